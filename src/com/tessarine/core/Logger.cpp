@@ -1,0 +1,62 @@
+#include "com/tessarine/core/Logger.h"
+
+#include <atomic>
+#include <cstdio>
+
+#include "platform/SystemLog.h"
+
+namespace com {
+namespace tessarine {
+namespace core {
+
+namespace {
+
+// Written at start-up, read by every thread that logs.
+std::atomic<int32> minimumLevel(0);
+
+} // namespace
+
+void Logger::setMinimumLevel(int32 level) {
+    minimumLevel.store(level, std::memory_order_relaxed);
+}
+
+int32 Logger::getMinimumLevel() {
+    return minimumLevel.load(std::memory_order_relaxed);
+}
+
+std::string Logger::shortenFunctionName(const std::string& function) {
+    std::string name = function.substr(0, function.find('('));
+    const std::string::size_type blank = name.rfind(' ');
+    if (blank != std::string::npos) {
+        name.erase(0, blank + 1);
+    }
+    return name;
+}
+
+int Logger::systemLogPriority(int32 level) {
+    switch (level) {
+    case LEVEL_INFO:
+        return 6;
+    case LEVEL_WARNING:
+        return 4;
+    case LEVEL_ERROR:
+        return 3;
+    default:
+        return 7;
+    }
+}
+
+void Logger::write(int32 level, const std::string& tag, const std::string& module, const std::string& function,
+                   uint32 line, const std::string& message) {
+    std::string text = tag + ": [" + module + "] Invoked in " + shortenFunctionName(function) + " line " +
+                       std::to_string(line) + ": " + message;
+    platform::SystemLog::write(systemLogPriority(level), text);
+    // One write per line, so that lines of several threads never interleave.
+    text += '\n';
+    std::fwrite(text.data(), 1, text.size(), stdout);
+    std::fflush(stdout);
+}
+
+} // namespace core
+} // namespace tessarine
+} // namespace com
