@@ -155,7 +155,7 @@ TEST(ClassTest, ImplementationsAreCreatedByNameAsTheirInterface) {
     ASSERT_TRUE(shape);
     EXPECT_EQ(4, shape->corners());
     EXPECT_EQ("registrationprobe::Square", shape->getClass()->getName());
-    EXPECT_TRUE(Shape::classObject->instanceof(std::dynamic_pointer_cast<Object>(shape)));
+    EXPECT_TRUE(Shape::classObject->instanceof (std::dynamic_pointer_cast<Object>(shape)));
     EXPECT_THROW(Class::forName("registrationprobe::Shape")->newInstance(), IllegalStateException);
 
     const std::shared_ptr<Shape> another = Class::newTypedInstance<Shape, Shape>(shape);
