@@ -1,0 +1,281 @@
+#include "com/tessarine/core/framework/Application.h"
+
+#include <algorithm>
+#include <atomic>
+
+#include "com/tessarine/core/ClassRegistration.h"
+#include "com/tessarine/core/IllegalArgumentException.h"
+#include "com/tessarine/core/IllegalStateException.h"
+#include "com/tessarine/core/NullPointerException.h"
+#include "com/tessarine/core/framework/ApplicationGraphicsMode.h"
+#include "com/tessarine/core/net/XMLHttpRequest.h"
+#include "com/tessarine/core/util/Timer.h"
+
+QPLX_REGISTER_ABSTRACT_CLASS(com::tessarine::core::framework::Application)
+
+namespace com {
+namespace tessarine {
+namespace core {
+namespace framework {
+
+namespace {
+
+// The published application. Worker threads read it while the main thread may
+// publish or withdraw it, so it is only ever read and written atomically.
+SPApplication instance;
+
+int commandLineArgumentCount = 0;
+char** commandLineArguments = nullptr;
+
+} // namespace
+
+Application::ApplicationEventNotifier::ApplicationEventNotifier(NotifyApplicationEventMethodPointer handler,
+                                                                ApplicationEvent::EventType type, const SPObject& data)
+    : handler(handler), event(std::make_shared<ApplicationEvent>(Application::getInstance(), type, data)) {
+    if (handler == nullptr) {
+        QPLX_THROW(IllegalArgumentException,
+                   "Tried to create an ApplicationEventNotifier with a null notifyApplicationMethodPointer");
+    }
+}
+
+void Application::ApplicationEventNotifier::operator()(const SPApplicationListener& listener) const {
+    if (!listener) {
+        QPLX_THROW(IllegalArgumentException,
+                   "ApplicationEventNotifier called with null applicationListener as parameter");
+    }
+    ((*listener).*handler)(event);
+}
+
+Application::Application() : frameInterval(1.0f / 60.0f), initialized(false), width(0), height(0) {
+    if (getInstance()) {
+        QPLX_THROW(IllegalStateException, "There can only be one Application instance.");
+    }
+}
+
+Application::~Application() = default;
+
+SPApplication Application::getInstance() {
+    return std::atomic_load(&instance);
+}
+
+void Application::setInstance(const SPApplication& application) {
+    std::atomic_store(&instance, application);
+}
+
+void Application::setCommandLineArguments(int argc, char** argv) {
+    commandLineArgumentCount = argc;
+    commandLineArguments = argv;
+}
+
+int Application::getCommandLineArgumentCount() {
+    return commandLineArgumentCount;
+}
+
+char** Application::getCommandLineArguments() {
+    return commandLineArguments;
+}
+
+int Application::getGraphicsMode() {
+    return getApplicationGraphicsMode();
+}
+
+void Application::setFrameInterval(float32 seconds) {
+    frameInterval = seconds;
+}
+
+uint32 Application::getWidth() {
+    return width;
+}
+
+uint32 Application::getWidthInPixels() {
+    return width;
+}
+
+uint32 Application::getHeight() {
+    return height;
+}
+
+uint32 Application::getHeightInPixels() {
+    return height;
+}
+
+util::Time Application::getCurrentTime() {
+    return timer ? timer->getCurrentTime() : util::Time();
+}
+
+util::Time Application::getElapsedTime() {
+    return timer ? timer->getElapsedTime() : util::Time();
+}
+
+util::Time Application::getAccumulatedTime() {
+    return timer ? timer->getAccumulatedTime() : util::Time();
+}
+
+void Application::forceToFinish() {
+}
+
+std::shared_ptr<ApplicationContext> Application::getApplicationContext() const {
+    return applicationContext;
+}
+
+void Application::setApplicationDecisionMaker(const std::shared_ptr<ApplicationDecisionMaker>& decisionMaker) {
+    applicationDecisionMaker = decisionMaker;
+}
+
+std::shared_ptr<ApplicationDecisionMaker> Application::getApplicationDecisionMaker() const {
+    return applicationDecisionMaker;
+}
+
+void Application::addApplicationListener(const SPApplicationListener& listener) {
+    if (!listener) {
+        QPLX_THROW(NullPointerException, "The given application listener cannot be null.");
+    }
+    if (std::find(applicationListeners.begin(), applicationListeners.end(), listener) == applicationListeners.end()) {
+        applicationListeners.push_back(listener);
+    }
+}
+
+void Application::removeApplicationListener(const SPApplicationListener& listener) {
+    if (!listener) {
+        QPLX_THROW(NullPointerException, "The given application listener cannot be null.");
+    }
+    const std::vector<SPApplicationListener>::iterator found =
+        std::find(applicationListeners.begin(), applicationListeners.end(), listener);
+    if (found != applicationListeners.end()) {
+        applicationListeners.erase(found);
+    }
+}
+
+void Application::deliver(NotifyApplicationEventMethodPointer handler, ApplicationEvent::EventType type,
+                          const SPObject& data) {
+    // Handlers may add or remove listeners: that takes effect with the next delivery.
+    const std::vector<SPApplicationListener> listeners = applicationListeners;
+    const ApplicationEventNotifier notifier(handler, type, data);
+    std::for_each(listeners.begin(), listeners.end(), notifier);
+}
+
+void Application::notifyApplicationLaunched(const SPObject& data) {
+    deliver(&ApplicationListener::applicationLaunched, ApplicationEvent::APPLICATION_LAUNCHED, data);
+}
+
+void Application::notifyApplicationFinished(const SPObject& data) {
+    deliver(&ApplicationListener::applicationFinished, ApplicationEvent::APPLICATION_FINISHED, data);
+}
+
+void Application::notifyApplicationDeactivating(const SPObject& data) {
+    deliver(&ApplicationListener::applicationDeactivating, ApplicationEvent::APPLICATION_DEACTIVATING, data);
+}
+
+void Application::notifyApplicationSuspended(const SPObject& data) {
+    deliver(&ApplicationListener::applicationSuspended, ApplicationEvent::APPLICATION_SUSPENDED, data);
+}
+
+void Application::notifyApplicationActivatingFromSuspension(const SPObject& data) {
+    deliver(&ApplicationListener::applicationActivatingFromSuspension,
+            ApplicationEvent::APPLICATION_ACTIVATING_FROM_SUSPENSION, data);
+}
+
+void Application::notifyApplicationActivated(const SPObject& data) {
+    deliver(&ApplicationListener::applicationActivated, ApplicationEvent::APPLICATION_ACTIVATED, data);
+}
+
+void Application::notifyApplicationTick(const SPObject& data) {
+    deliver(&ApplicationListener::applicationTick, ApplicationEvent::APPLICATION_TICK, data);
+}
+
+void Application::notifyApplicationEvent(ApplicationEvent::EventType type, const SPObject& data) {
+    deliver(&ApplicationListener::applicationEvent, type, data);
+}
+
+float32 Application::getFrameInterval() const {
+    return frameInterval;
+}
+
+bool Application::isInitialized() const {
+    return initialized;
+}
+
+std::shared_ptr<io::FileSystem> Application::getFileSystem() const {
+    return fileSystem;
+}
+
+std::shared_ptr<util::Cipher> Application::getCipher() const {
+    return cipher;
+}
+
+std::shared_ptr<util::Scheduler> Application::getScheduler() const {
+    return scheduler;
+}
+
+std::shared_ptr<util::Timer> Application::getTimer() const {
+    return timer;
+}
+
+std::shared_ptr<util::Timer> Application::createTimer() const {
+    return Class::newTypedInstance<util::Timer, util::Timer>(timer);
+}
+
+std::shared_ptr<util::GLContext> Application::getGLContext() const {
+    return glContext;
+}
+
+std::shared_ptr<vantro::audio::AudioSystem> Application::getMusicAndSound() const {
+    return musicAndSound;
+}
+
+std::shared_ptr<util::ResourceManager> Application::getResourceManager() const {
+    return resourceManager;
+}
+
+std::shared_ptr<util::StringUtils> Application::getStringUtils() const {
+    return stringUtils;
+}
+
+std::shared_ptr<util::WebUtils> Application::getWebUtils() const {
+    return webUtils;
+}
+
+std::shared_ptr<input::Input> Application::getInput() const {
+    return input;
+}
+
+std::shared_ptr<SystemInfo> Application::getSystemInfo() const {
+    return systemInfo;
+}
+
+std::shared_ptr<net::XMLHttpRequest> Application::createXMLHttpRequest() const {
+    return Class::newTypedInstance<net::XMLHttpRequest, net::XMLHttpRequest>(xmlHttpRequest);
+}
+
+std::shared_ptr<gui::GUICreator> Application::getGUICreator() const {
+    return guiCreator;
+}
+
+std::shared_ptr<util::FontManager> Application::getFontManager() const {
+    return fontManager;
+}
+
+std::shared_ptr<location::LocationManager> Application::getLocationManager() const {
+    return locationManager;
+}
+
+std::shared_ptr<util::Vibrator> Application::getVibrator() const {
+    return vibrator;
+}
+
+std::shared_ptr<input::Accelerometer> Application::getAccelerometer() const {
+    return accelerometer;
+}
+
+std::shared_ptr<input::Gyroscope> Application::getGyroscope() const {
+    return gyroscope;
+}
+
+std::shared_ptr<vantro::threading::ThreadPool> Application::getThreadPool() const {
+    return threadPool;
+}
+
+} // namespace framework
+} // namespace core
+} // namespace tessarine
+} // namespace com

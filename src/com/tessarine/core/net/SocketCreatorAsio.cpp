@@ -1,0 +1,19 @@
+#include "com/tessarine/core/net/SocketCreatorAsio.h"
+
+#include "com/tessarine/core/ClassRegistration.h"
+
+QPLX_REGISTER_CLASS(com::tessarine::core::net::SocketCreatorAsio)
+
+namespace com {
+namespace tessarine {
+namespace core {
+namespace net {
+
+SocketCreatorAsio::SocketCreatorAsio() = default;
+
+SocketCreatorAsio::~SocketCreatorAsio() = default;
+
+} // namespace net
+} // namespace core
+} // namespace tessarine
+} // namespace com

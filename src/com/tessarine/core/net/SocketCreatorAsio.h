@@ -1,0 +1,30 @@
+#ifndef COM_TESSARINE_CORE_NET_SOCKETCREATORASIO_H
+#define COM_TESSARINE_CORE_NET_SOCKETCREATORASIO_H
+
+#include "com/tessarine/core/net/SocketCreator.h"
+
+namespace com {
+namespace tessarine {
+namespace core {
+namespace net {
+
+/*!
+ @class SocketCreatorAsio
+ The socket creator on Boost.Asio. The application makes one when it starts;
+ the sockets it creates come with the networking layer.
+*/
+class SocketCreatorAsio : public Object, public SocketCreator {
+    QPLX_CLASS_OBJECT
+public:
+    SocketCreatorAsio();
+    ~SocketCreatorAsio() override;
+};
+
+typedef std::shared_ptr<SocketCreatorAsio> SPSocketCreatorAsio;
+
+} // namespace net
+} // namespace core
+} // namespace tessarine
+} // namespace com
+
+#endif

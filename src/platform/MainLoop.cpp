@@ -1,0 +1,215 @@
+#include "platform/MainLoop.h"
+
+#include <sys/eventfd.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <limits>
+
+#include "platform/Clock.h"
+#include "platform/MainLoopSource.h"
+
+namespace platform {
+
+namespace {
+
+int64 now() {
+    return Clock::monotonicNanoseconds();
+}
+
+// The shorter of two waits, where a negative wait is no limit.
+int64 shorterWait(int64 first, int64 second) {
+    if (first < 0) {
+        return second;
+    }
+    if (second < 0) {
+        return first;
+    }
+    return std::min(first, second);
+}
+
+} // namespace
+
+MainLoop::MainLoop()
+    : loopThread(std::this_thread::get_id()), wakeDescriptor(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)), lastTimerId(0),
+      stopRequested(false) {
+}
+
+MainLoop::~MainLoop() {
+    if (wakeDescriptor >= 0) {
+        close(wakeDescriptor);
+    }
+}
+
+MainLoop& MainLoop::getMain() {
+    static MainLoop mainLoop;
+    return mainLoop;
+}
+
+bool MainLoop::isLoopThread() const {
+    return std::this_thread::get_id() == loopThread;
+}
+
+void MainLoop::post(const Task& task) {
+    addTimer(0, task);
+}
+
+MainLoop::TimerId MainLoop::addTimer(int64 delayNanoseconds, const Task& task) {
+    const int64 start = now();
+    const int64 delay = std::max<int64>(delayNanoseconds, 0);
+    const int64 due =
+        delay > std::numeric_limits<int64>::max() - start ? std::numeric_limits<int64>::max() : start + delay;
+    TimerId id;
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        id = ++lastTimerId;
+        const Key key(due, id);
+        timers.emplace(key, task);
+        timerKeys.emplace(id, key);
+    }
+    wake();
+    return id;
+}
+
+bool MainLoop::cancelTimer(TimerId id) {
+    std::lock_guard<std::mutex> lock(mutex);
+    const std::map<TimerId, Key>::iterator found = timerKeys.find(id);
+    if (found == timerKeys.end()) {
+        return false;
+    }
+    timers.erase(found->second);
+    timerKeys.erase(found);
+    return true;
+}
+
+void MainLoop::addSource(MainLoopSource* source) {
+    if (std::find(sources.begin(), sources.end(), source) == sources.end()) {
+        sources.push_back(source);
+    }
+}
+
+void MainLoop::removeSource(MainLoopSource* source) {
+    sources.erase(std::remove(sources.begin(), sources.end(), source), sources.end());
+}
+
+void MainLoop::run() {
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        stopRequested = false;
+    }
+    for (;;) {
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            if (stopRequested) {
+                stopRequested = false;
+                return;
+            }
+        }
+        iterate(-1);
+    }
+}
+
+void MainLoop::stop() {
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        stopRequested = true;
+    }
+    wake();
+}
+
+void MainLoop::runUntilIdle() {
+    while (iterate(0)) {
+    }
+}
+
+bool MainLoop::runUntil(const std::function<bool()>& done, int64 timeoutNanoseconds) {
+    const int64 deadline = now() + timeoutNanoseconds;
+    while (!done()) {
+        const int64 remaining = deadline - now();
+        if (remaining <= 0) {
+            return done();
+        }
+        iterate(remaining);
+    }
+    return true;
+}
+
+bool MainLoop::iterate(int64 maxWaitNanoseconds) {
+    std::vector<Task> due = takeDueTasks(now());
+    if (due.empty() && maxWaitNanoseconds != 0) {
+        wait(shorterWait(maxWaitNanoseconds, nanosecondsUntilNextTimer(now())));
+        due = takeDueTasks(now());
+    } else {
+        wait(0);
+    }
+    for (const Task& task : due) {
+        task();
+    }
+    return !due.empty();
+}
+
+std::vector<MainLoop::Task> MainLoop::takeDueTasks(int64 time) {
+    std::vector<Task> due;
+    std::lock_guard<std::mutex> lock(mutex);
+    while (!timers.empty() && timers.begin()->first.first <= time) {
+        due.push_back(std::move(timers.begin()->second));
+        timerKeys.erase(timers.begin()->first.second);
+        timers.erase(timers.begin());
+    }
+    return due;
+}
+
+int64 MainLoop::nanosecondsUntilNextTimer(int64 time) {
+    std::lock_guard<std::mutex> lock(mutex);
+    return timers.empty() ? -1 : std::max<int64>(timers.begin()->first.first - time, 0);
+}
+
+// Sleeps until the wake descriptor, a source's descriptor or the time limit ends it, then lets the sources dispatch.
+void MainLoop::wait(int64 maxWaitNanoseconds) {
+    std::vector<pollfd> descriptors(1);
+    descriptors[0].fd = wakeDescriptor;
+    descriptors[0].events = POLLIN;
+    std::vector<std::pair<size_t, size_t>> ranges; // each source's slice of descriptors
+    int64 waitNanoseconds = maxWaitNanoseconds;
+    const std::vector<MainLoopSource*> current = sources;
+    for (MainLoopSource* source : current) {
+        std::vector<pollfd> wanted;
+        waitNanoseconds = shorterWait(waitNanoseconds, source->prepare(wanted));
+        ranges.emplace_back(descriptors.size(), wanted.size());
+        descriptors.insert(descriptors.end(), wanted.begin(), wanted.end());
+    }
+    int timeoutMilliseconds = -1;
+    if (waitNanoseconds >= 0) {
+        // Round up, so that a timer is never woken for just before it is due.
+        const int64 milliseconds = (waitNanoseconds + 999999) / 1000000;
+        timeoutMilliseconds = static_cast<int>(std::min<int64>(milliseconds, std::numeric_limits<int>::max()));
+    }
+    int ready;
+    do {
+        ready = poll(descriptors.data(), descriptors.size(), timeoutMilliseconds);
+    } while (ready < 0 && errno == EINTR);
+    if (ready > 0 && (descriptors[0].revents & POLLIN) != 0) {
+        uint64_t count;
+        while (read(wakeDescriptor, &count, sizeof count) > 0) {
+        }
+    }
+    for (size_t i = 0; i < current.size(); ++i) {
+        if (std::find(sources.begin(), sources.end(), current[i]) == sources.end()) {
+            continue; // removed while an earlier source dispatched
+        }
+        const std::vector<pollfd> answered(descriptors.begin() + static_cast<std::ptrdiff_t>(ranges[i].first),
+                                           descriptors.begin() +
+                                               static_cast<std::ptrdiff_t>(ranges[i].first + ranges[i].second));
+        current[i]->dispatch(answered);
+    }
+}
+
+void MainLoop::wake() {
+    const uint64_t one = 1;
+    // A full counter still wakes the loop, so a failed write needs no handling.
+    ssize_t written = write(wakeDescriptor, &one, sizeof one);
+    (void)written;
+}
+
+} // namespace platform

@@ -1,0 +1,98 @@
+#ifndef PLATFORM_MAINLOOP_H
+#define PLATFORM_MAINLOOP_H
+
+#include <functional>
+#include <map>
+#include <mutex>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "com/tessarine/core/Types.h"
+
+namespace platform {
+
+class MainLoopSource;
+
+/*!
+ @class MainLoop
+ The main thread's event loop: everything asynchronous in the system runs
+ here, one task at a time. Tasks are timers ordered by due time (a task posted
+ without delay is a timer due now); any thread may add or cancel them, and
+ adding one wakes the loop. A task never runs inside the call that adds it:
+ each pass of the loop runs the tasks that were due when the pass began, so
+ tasks added meanwhile wait for the next pass. Further sources (sockets, the
+ frame clock, other libraries' loops) plug in as MainLoopSources.
+
+ Tasks should not throw; whoever hands the loop outside code guards it.
+*/
+class MainLoop {
+public:
+    typedef std::function<void()> Task;
+    typedef uint64 TimerId;
+
+    /*! A loop whose thread is the calling thread. */
+    MainLoop();
+    ~MainLoop();
+
+    MainLoop(const MainLoop&) = delete;
+    MainLoop& operator=(const MainLoop&) = delete;
+
+    /*! The program's main loop, made on first use; its thread is the thread that first asks for it. */
+    static MainLoop& getMain();
+
+    /*! True on the thread that runs this loop. */
+    bool isLoopThread() const;
+
+    /*! Runs task on the loop's thread on a later pass. Any thread. */
+    void post(const Task& task);
+
+    /*! Runs task on the loop's thread once delay nanoseconds have passed. Any thread. */
+    TimerId addTimer(int64 delayNanoseconds, const Task& task);
+
+    /*! Withdraws a timer that has not run yet and answers true; false when it ran or never existed. Any thread. */
+    bool cancelTimer(TimerId id);
+
+    /*! Adds or removes a source. Loop thread only; the loop does not own it. */
+    void addSource(MainLoopSource* source);
+    void removeSource(MainLoopSource* source);
+
+    /*! Runs passes, sleeping while nothing is due, until stop is called. Loop thread only. */
+    void run();
+
+    /*! Makes run return after its current pass. Any thread. */
+    void stop();
+
+    /*! Runs passes while something is due now, then returns. Loop thread only. */
+    void runUntilIdle();
+
+    /*!
+     Runs passes, sleeping while nothing is due, until done answers true or
+     timeout nanoseconds have passed; answers done's last answer. Loop thread only.
+    */
+    bool runUntil(const std::function<bool()>& done, int64 timeoutNanoseconds);
+
+private:
+    typedef std::pair<int64, TimerId> Key; // due time, then the order of adding
+
+    // One pass: waits up to maxWait nanoseconds for something to be due, then runs what is due. Answers whether
+    // anything ran.
+    bool iterate(int64 maxWaitNanoseconds);
+    std::vector<Task> takeDueTasks(int64 now);
+    int64 nanosecondsUntilNextTimer(int64 now);
+    void wait(int64 maxWaitNanoseconds);
+    void wake();
+
+    const std::thread::id loopThread;
+    const int wakeDescriptor;
+    std::mutex mutex;
+    std::map<Key, Task> timers;
+    std::map<TimerId, Key> timerKeys;
+    TimerId lastTimerId;
+    bool stopRequested;
+    std::vector<MainLoopSource*> sources;
+};
+
+} // namespace platform
+
+#endif

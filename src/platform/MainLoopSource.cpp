@@ -1,0 +1,7 @@
+#include "platform/MainLoopSource.h"
+
+namespace platform {
+
+MainLoopSource::~MainLoopSource() = default;
+
+} // namespace platform

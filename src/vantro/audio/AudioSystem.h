@@ -1,0 +1,28 @@
+#ifndef VANTRO_AUDIO_AUDIOSYSTEM_H
+#define VANTRO_AUDIO_AUDIOSYSTEM_H
+
+#include "com/tessarine/core/Object.h"
+
+namespace vantro {
+namespace audio {
+
+/*!
+ @class AudioSystem
+ The audio system: loads sounds by name or URL into playable sounds and plays them.
+ Only its type is needed so far; its operations come with the audio engine.
+*/
+class AudioSystem {
+public:
+    virtual ~AudioSystem();
+
+    virtual ::com::tessarine::core::SPClass getClass() const = 0;
+
+    static ::com::tessarine::core::SPClass classObject;
+};
+
+typedef std::shared_ptr<AudioSystem> SPAudioSystem;
+
+} // namespace audio
+} // namespace vantro
+
+#endif

@@ -1,0 +1,156 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <set>
+#include <stdexcept>
+#include <thread>
+
+#include "com/tessarine/core/Class.h"
+#include "ios/com/tessarine/core/util/IOSScheduler.h"
+#include "platform/MainLoop.h"
+
+using ios::com::tessarine::core::util::IOSScheduler;
+using platform::MainLoop;
+
+namespace {
+
+const int64 tenSeconds = 10000000000LL;
+
+class IOSSchedulerTest : public ::testing::Test {
+protected:
+    void TearDown() override { MainLoop::getMain().runUntilIdle(); }
+
+    static bool pumpUntil(const std::function<bool()>& done) { return MainLoop::getMain().runUntil(done, tenSeconds); }
+
+    static std::string output(const std::function<void()>& calls) {
+        ::testing::internal::CaptureStdout();
+        calls();
+        return ::testing::internal::GetCapturedStdout();
+    }
+
+    IOSScheduler scheduler;
+};
+
+TEST_F(IOSSchedulerTest, IsCreatedByName) {
+    EXPECT_TRUE(com::tessarine::core::Class::forName("ios::com::tessarine::core::util::IOSScheduler")->newInstance());
+}
+
+TEST_F(IOSSchedulerTest, DelayedCallsGetConsecutiveIdsAndNeverRunInline) {
+    int runs = 0;
+    const uint64 first = scheduler.callFunctionAfterDelay([&] { ++runs; }, 0);
+    const uint64 second = scheduler.callFunctionAfterDelay([&] { ++runs; }, 0);
+    EXPECT_NE(0u, first);
+    EXPECT_EQ(first + 1, second);
+    EXPECT_EQ(0, runs);
+    MainLoop::getMain().runUntilIdle();
+    EXPECT_EQ(2, runs);
+}
+
+TEST_F(IOSSchedulerTest, DelayedCallsWaitForTheirDelay) {
+    bool ran = false;
+    scheduler.callFunctionAfterDelay([&] { ran = true; }, 50);
+    MainLoop::getMain().runUntilIdle();
+    EXPECT_FALSE(ran);
+    EXPECT_TRUE(pumpUntil([&] { return ran; }));
+}
+
+TEST_F(IOSSchedulerTest, CancelledCallsNeverRun) {
+    bool ran = false;
+    const uint64 id = scheduler.callFunctionAfterDelay([&] { ran = true; }, 0);
+    EXPECT_EQ("", output([&] { EXPECT_FALSE(scheduler.cancelFunctionCallAfterDelay(0)); }));
+    EXPECT_TRUE(scheduler.cancelFunctionCallAfterDelay(id));
+    const std::string warning = output([&] { EXPECT_FALSE(scheduler.cancelFunctionCallAfterDelay(id)); });
+    EXPECT_NE(std::string::npos,
+              warning.find("QPLX_LOG_WARNING: [QPLX] Invoked in "
+                           "ios::com::tessarine::core::util::IOSScheduler::cancelFunctionCallAfterDelay line "));
+    EXPECT_NE(std::string::npos,
+              warning.find(": trying to remove task id: " + std::to_string(id) + " and did not exist.\n"));
+    MainLoop::getMain().runUntilIdle();
+    EXPECT_FALSE(ran);
+}
+
+TEST_F(IOSSchedulerTest, CallsThatRanCannotBeCancelled) {
+    const uint64 id = scheduler.callFunctionAfterDelay([] {}, 0);
+    MainLoop::getMain().runUntilIdle();
+    EXPECT_NE("", output([&] { EXPECT_FALSE(scheduler.cancelFunctionCallAfterDelay(id)); }));
+}
+
+TEST_F(IOSSchedulerTest, CallsCancelledFromAnotherThreadNeverRun) {
+    std::atomic<bool> ran(false);
+    std::thread other([&] {
+        for (int i = 0; i < 50; ++i) {
+            const uint64 id = scheduler.callFunctionAfterDelay([&] { ran = true; }, 0);
+            EXPECT_TRUE(scheduler.cancelFunctionCallAfterDelay(id));
+        }
+    });
+    other.join();
+    MainLoop::getMain().runUntilIdle();
+    EXPECT_FALSE(ran);
+}
+
+TEST_F(IOSSchedulerTest, MainThreadCallsRunInlineOnTheMainThreadAndBlockElsewhere) {
+    bool ranInline = false;
+    scheduler.callFunctionOnMainThread([&] { ranInline = true; });
+    EXPECT_TRUE(ranInline);
+
+    std::atomic<bool> workerDone(false);
+    int result = 0;
+    std::thread::id ranOn;
+    std::thread worker([&] {
+        scheduler.callFunctionOnMainThread([&] {
+            result = 42;
+            ranOn = std::this_thread::get_id();
+        });
+        EXPECT_EQ(42, result);
+        workerDone = true;
+    });
+    EXPECT_TRUE(pumpUntil([&] { return workerDone.load(); }));
+    worker.join();
+    EXPECT_EQ(std::this_thread::get_id(), ranOn);
+}
+
+TEST_F(IOSSchedulerTest, BackgroundCallsRunOnNewThreads) {
+    std::mutex mutex;
+    std::set<std::thread::id> threads;
+    std::atomic<int> done(0);
+    for (int i = 0; i < 2; ++i) {
+        scheduler.callFunctionInBackground(
+            [&] {
+                {
+                    std::lock_guard<std::mutex> lock(mutex);
+                    threads.insert(std::this_thread::get_id());
+                }
+                ++done;
+            },
+            true, "");
+    }
+    EXPECT_TRUE(pumpUntil([&] { return done == 2; }));
+    std::lock_guard<std::mutex> lock(mutex);
+    EXPECT_EQ(2u, threads.size());
+    EXPECT_EQ(0u, threads.count(std::this_thread::get_id()));
+}
+
+TEST_F(IOSSchedulerTest, AThrowingCallIsLoggedAndTheLoopGoesOn) {
+    bool after = false;
+    scheduler.callFunctionAfterDelay([] { throw std::runtime_error("boom"); }, 0);
+    scheduler.callFunctionAfterDelay([] { throw 7; }, 0);
+    scheduler.callFunctionAfterDelay([&] { after = true; }, 0);
+    const std::string log = output([] { MainLoop::getMain().runUntilIdle(); });
+    EXPECT_NE(std::string::npos, log.find("QPLX_LOG_ERROR: [QPLX] Invoked in "));
+    EXPECT_NE(std::string::npos, log.find(": Exception calling function from scheduler: boom\n"));
+    EXPECT_NE(std::string::npos,
+              log.find(": Exception calling function from scheduler: an exception of an unknown type\n"));
+    EXPECT_TRUE(after);
+}
+
+TEST_F(IOSSchedulerTest, ASchedulerTakesItsPendingCallsWithIt) {
+    bool ran = false;
+    {
+        IOSScheduler shortLived;
+        shortLived.callFunctionAfterDelay([&] { ran = true; }, 0);
+    }
+    MainLoop::getMain().runUntilIdle();
+    EXPECT_FALSE(ran);
+}
+
+} // namespace

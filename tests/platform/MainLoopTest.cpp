@@ -1,0 +1,105 @@
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <atomic>
+#include <thread>
+#include <vector>
+
+#include "platform/MainLoop.h"
+#include "platform/MainLoopSource.h"
+
+using platform::MainLoop;
+
+namespace {
+
+const int64 second = 1000000000LL;
+
+TEST(MainLoopTest, PostedTasksRunInOrderOnALaterPassNeverInline) {
+    MainLoop loop;
+    std::vector<int> order;
+    loop.post([&] {
+        order.push_back(1);
+        loop.post([&] { order.push_back(3); });
+    });
+    loop.post([&] { order.push_back(2); });
+    EXPECT_TRUE(order.empty());
+    loop.runUntilIdle();
+    EXPECT_EQ((std::vector<int>{1, 2, 3}), order);
+}
+
+TEST(MainLoopTest, TimersRunByDueTimeAndCanBeCancelled) {
+    MainLoop loop;
+    std::vector<int> order;
+    loop.addTimer(20000000, [&] { order.push_back(2); });
+    const MainLoop::TimerId cancelled = loop.addTimer(0, [&] { order.push_back(99); });
+    loop.addTimer(1000000, [&] { order.push_back(1); });
+    EXPECT_TRUE(loop.cancelTimer(cancelled));
+    EXPECT_FALSE(loop.cancelTimer(cancelled));
+    EXPECT_TRUE(loop.runUntil([&] { return order.size() == 2; }, 10 * second));
+    EXPECT_EQ((std::vector<int>{1, 2}), order);
+    EXPECT_FALSE(loop.cancelTimer(12345));
+}
+
+TEST(MainLoopTest, AFarTimerDoesNotRunEarly) {
+    MainLoop loop;
+    bool ran = false;
+    const MainLoop::TimerId id = loop.addTimer(3600 * second, [&] { ran = true; });
+    loop.addTimer(std::numeric_limits<int64>::max(), [&] { ran = true; });
+    EXPECT_FALSE(loop.runUntil([&] { return ran; }, 20000000));
+    EXPECT_TRUE(loop.cancelTimer(id));
+}
+
+TEST(MainLoopTest, OtherThreadsWakeARunningLoopAndStopIt) {
+    MainLoop loop;
+    std::atomic<int> ran(0);
+    std::thread other([&] {
+        for (int i = 0; i < 100; ++i) {
+            loop.post([&] { ++ran; });
+        }
+        loop.post([&] { loop.stop(); });
+    });
+    loop.run();
+    other.join();
+    EXPECT_EQ(100, ran.load());
+    EXPECT_TRUE(loop.isLoopThread());
+}
+
+class PipeSource : public platform::MainLoopSource {
+public:
+    explicit PipeSource(int descriptor) : descriptor(descriptor) {}
+
+    int64 prepare(std::vector<pollfd>& fds) override {
+        fds.push_back({descriptor, POLLIN, 0});
+        return -1;
+    }
+
+    void dispatch(const std::vector<pollfd>& fds) override {
+        ASSERT_EQ(1u, fds.size());
+        if ((fds[0].revents & POLLIN) != 0) {
+            char byte;
+            if (read(descriptor, &byte, 1) == 1) {
+                received.push_back(byte);
+            }
+        }
+    }
+
+    const int descriptor;
+    std::string received;
+};
+
+TEST(MainLoopTest, SourcesAreWokenByTheirDescriptors) {
+    int descriptors[2];
+    ASSERT_EQ(0, pipe(descriptors));
+    MainLoop loop;
+    PipeSource source(descriptors[0]);
+    loop.addSource(&source);
+    std::thread writer([&] { EXPECT_EQ(1, write(descriptors[1], "x", 1)); });
+    EXPECT_TRUE(loop.runUntil([&] { return source.received == "x"; }, 10 * second));
+    writer.join();
+    loop.removeSource(&source);
+    close(descriptors[0]);
+    close(descriptors[1]);
+}
+
+} // namespace
