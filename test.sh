@@ -3,6 +3,8 @@
 #   ./test.sh              the normal build, in build/
 #   ./test.sh --sanitize   everything built with AddressSanitizer and
 #                          UndefinedBehaviorSanitizer, in build-sanitize/
+#   ./test.sh --threads    everything built with ThreadSanitizer, in
+#                          build-threads/
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -14,8 +16,12 @@ case "${1:-}" in
     build_dir=build-sanitize
     cmake_options=(-DPEVRIXJS_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug)
     ;;
+  --threads)
+    build_dir=build-threads
+    cmake_options=(-DPEVRIXJS_SANITIZE_THREADS=ON -DCMAKE_BUILD_TYPE=Debug)
+    ;;
   *)
-    echo "usage: $0 [--sanitize]" >&2
+    echo "usage: $0 [--sanitize | --threads]" >&2
     exit 2
     ;;
 esac

@@ -36,7 +36,10 @@ public:
 
     void record(const std::string& what, const SPApplicationEvent& event) {
         heard.push_back(what + ":" + std::to_string(event->getType()));
-        events.push_back(event);
+        // Keeping the event would keep its source, the application, which keeps this listener.
+        eventAddresses.push_back(event.get());
+        data.push_back(event->getData());
+        fromApplication.push_back(event->getSource() == Application::getInstance());
         if (log != nullptr) {
             log->push_back(name);
         }
@@ -45,7 +48,9 @@ public:
     std::string name;
     std::vector<std::string>* log = nullptr;
     std::vector<std::string> heard;
-    std::vector<SPApplicationEvent> events;
+    std::vector<const ApplicationEvent*> eventAddresses;
+    std::vector<SPObject> data;
+    std::vector<bool> fromApplication;
     std::function<void()> onTick;
 };
 
@@ -96,9 +101,9 @@ TEST(ApplicationTest, EveryNoticeReachesEveryListenerInRegistrationOrderWithOneS
     EXPECT_EQ(expected, second->heard);
     EXPECT_EQ("first", log[0]);
     EXPECT_EQ("second", log[1]);
-    EXPECT_EQ(first->events[0], second->events[0]);
-    EXPECT_EQ(options, first->events[0]->getData());
-    EXPECT_EQ(application.application, first->events[0]->getSource());
+    EXPECT_EQ(first->eventAddresses[0], second->eventAddresses[0]);
+    EXPECT_EQ(options, first->data[0]);
+    EXPECT_TRUE(first->fromApplication[0]);
 }
 
 TEST(ApplicationTest, ListenerChangesDuringADeliveryTakeEffectWithTheNext) {
