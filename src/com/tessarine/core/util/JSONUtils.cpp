@@ -15,6 +15,7 @@
 #include "com/tessarine/core/Error.h"
 #include "com/tessarine/core/Float32.h"
 #include "com/tessarine/core/Float64.h"
+#include "com/tessarine/core/Function.h"
 #include "com/tessarine/core/IllegalArgumentException.h"
 #include "com/tessarine/core/Int32.h"
 
@@ -192,6 +193,9 @@ std::string JSONUtils::SPObjectToJSON(const SPObject& object) {
     }
     if (const Error* error = dynamic_cast<const Error*>(object.get())) {
         return "{ message:" + quote(error->getMessage()) + ", code: " + std::to_string(error->getCode()) + " }";
+    }
+    if (dynamic_cast<const Function*>(object.get()) != nullptr) {
+        return "function(){}";
     }
     throw IllegalArgumentException(
         "SPObjectToJSON received an object it doesn't know how to translate to JSON. Object is of class " +

@@ -16,7 +16,7 @@ namespace util {
  JSON text to object trees and back. JSON objects become Dictionary, arrays
  Array, strings String, true and false Boolean, integers that fit a 32-bit
  signed integer Int32, every other number Float64, and null an empty pointer.
- The text written is meant to be pasted into script code, also inside
+ Functions are written as "function(){}". The text written is meant to be pasted into script code, also inside
  single-quoted strings, so every string it writes is escaped, apostrophes included.
 */
 class JSONUtils {

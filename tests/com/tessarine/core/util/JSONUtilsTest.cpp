@@ -10,6 +10,7 @@
 #include "com/tessarine/core/Error.h"
 #include "com/tessarine/core/Float32.h"
 #include "com/tessarine/core/Float64.h"
+#include "com/tessarine/core/Function.h"
 #include "com/tessarine/core/IllegalArgumentException.h"
 #include "com/tessarine/core/Int32.h"
 #include "com/tessarine/core/Int64.h"
@@ -131,6 +132,7 @@ TEST(JSONUtilsTest, WritingValues) {
         {String::New("a\"\\/\b\f\n\r\t\x01\x1f\xc3\xa9"), "\"a\\\"\\\\/\\b\\f\\n\\r\\t\\u0001\\u001F\xc3\xa9\""},
         {String::New(std::string("cut\0here", 8)), "\"cut\""},
         {std::make_shared<Error>(3, "it's \"x\"", SPObject()), "{ message:\"it\\u0027s \\\"x\\\"\", code: 3 }"},
+        {std::make_shared<Function>(Function::SyncFunctionWrapper(), Function::AsyncFunctionWrapper()), "function(){}"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(c.second, JSONUtils::SPObjectToJSON(c.first));
