@@ -6,19 +6,21 @@
 #include "com/tessarine/core/framework/Application.h"
 #include "com/tessarine/core/util/DefaultTimer.h"
 #include "ios/com/tessarine/core/util/IOSScheduler.h"
+#include "ios/com/tessarine/core/util/IOSStringUtils.h"
 #include "platform/MainLoop.h"
 
 namespace testsupport {
 
 /*!
- An application for tests: its platform layer is the real scheduler and
- timer, and tests may reach its fields.
+ An application for tests: its platform layer is the real scheduler,
+ timer and string utilities, and tests may reach its fields.
 */
 class TestApplication : public com::tessarine::core::framework::Application {
 public:
     void createPlatformLayer() override {
         timer = std::make_shared<com::tessarine::core::util::DefaultTimer>();
         scheduler = std::make_shared<ios::com::tessarine::core::util::IOSScheduler>();
+        stringUtils = std::make_shared<ios::com::tessarine::core::util::IOSStringUtils>();
     }
     void forceOrientationUpdate() override {}
     void setAutoLockEnabled(bool) override {}
