@@ -7,17 +7,19 @@
 #include "com/tessarine/core/util/DefaultTimer.h"
 #include "ios/com/tessarine/core/util/IOSScheduler.h"
 #include "ios/com/tessarine/core/util/IOSStringUtils.h"
+#include "ios_osx/com/tessarine/core/util/IOSAndOSXCipher.h"
 #include "platform/MainLoop.h"
 
 namespace testsupport {
 
 /*!
- An application for tests: its platform layer is the real scheduler,
+ An application for tests: its platform layer is the real cipher, scheduler,
  timer and string utilities, and tests may reach its fields.
 */
 class TestApplication : public com::tessarine::core::framework::Application {
 public:
     void createPlatformLayer() override {
+        cipher = std::make_shared<ios_osx::com::tessarine::core::util::IOSAndOSXCipher>();
         timer = std::make_shared<com::tessarine::core::util::DefaultTimer>();
         scheduler = std::make_shared<ios::com::tessarine::core::util::IOSScheduler>();
         stringUtils = std::make_shared<ios::com::tessarine::core::util::IOSStringUtils>();
@@ -25,6 +27,7 @@ public:
     void forceOrientationUpdate() override {}
     void setAutoLockEnabled(bool) override {}
 
+    using Application::cipher;
     using Application::deliver;
     using Application::height;
     using Application::threadPool;

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <set>
 #include <stdexcept>
 #include <thread>
@@ -110,22 +113,25 @@ TEST_F(IOSSchedulerTest, MainThreadCallsRunInlineOnTheMainThreadAndBlockElsewher
 }
 
 TEST_F(IOSSchedulerTest, BackgroundCallsRunOnNewThreads) {
+    // Both calls wait until both have started, so both threads live at once and their ids must differ.
     std::mutex mutex;
+    std::condition_variable changed;
     std::set<std::thread::id> threads;
-    std::atomic<int> done(0);
+    int finished = 0;
     for (int i = 0; i < 2; ++i) {
         scheduler.callFunctionInBackground(
             [&] {
-                {
-                    std::lock_guard<std::mutex> lock(mutex);
-                    threads.insert(std::this_thread::get_id());
-                }
-                ++done;
+                std::unique_lock<std::mutex> lock(mutex);
+                threads.insert(std::this_thread::get_id());
+                changed.notify_all();
+                changed.wait_for(lock, std::chrono::seconds(10), [&] { return threads.size() == 2; });
+                ++finished;
+                changed.notify_all();
             },
             true, "");
     }
-    EXPECT_TRUE(pumpUntil([&] { return done == 2; }));
-    std::lock_guard<std::mutex> lock(mutex);
+    std::unique_lock<std::mutex> lock(mutex);
+    EXPECT_TRUE(changed.wait_for(lock, std::chrono::seconds(10), [&] { return finished == 2; }));
     EXPECT_EQ(2u, threads.size());
     EXPECT_EQ(0u, threads.count(std::this_thread::get_id()));
 }

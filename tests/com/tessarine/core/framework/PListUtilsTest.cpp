@@ -1,0 +1,325 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <string>
+
+#include "com/tessarine/core/Array.h"
+#include "com/tessarine/core/Boolean.h"
+#include "com/tessarine/core/Data.h"
+#include "com/tessarine/core/Dictionary.h"
+#include "com/tessarine/core/Exception.h"
+#include "com/tessarine/core/Float32.h"
+#include "com/tessarine/core/Float64.h"
+#include "com/tessarine/core/IllegalArgumentException.h"
+#include "com/tessarine/core/Int16.h"
+#include "com/tessarine/core/Int32.h"
+#include "com/tessarine/core/Int64.h"
+#include "com/tessarine/core/Int8.h"
+#include "com/tessarine/core/NumberFormatException.h"
+#include "com/tessarine/core/String.h"
+#include "com/tessarine/core/UInt16.h"
+#include "com/tessarine/core/UInt32.h"
+#include "com/tessarine/core/UInt64.h"
+#include "com/tessarine/core/UInt8.h"
+#include "com/tessarine/core/framework/PListUtils.h"
+#include "support/ExceptionAssertions.h"
+
+using namespace com::tessarine::core;
+using com::tessarine::core::framework::PListUtils;
+using namespace std::string_literals;
+
+namespace {
+
+const std::string HEADER = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
+                           "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "
+                           "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">"
+                           "<plist version=\"1.0\">";
+
+SPDictionary dictionaryOf(std::initializer_list<std::pair<std::string, SPObject>> entries) {
+    const SPDictionary dictionary = Dictionary::New();
+    for (const auto& entry : entries) {
+        dictionary->put(entry.first, entry.second);
+    }
+    return dictionary;
+}
+
+SPObject integer(int64 value) {
+    return Number::New(value);
+}
+
+SPDictionary roundTrip(const SPDictionary& dictionary) {
+    return PListUtils::parsePList(PListUtils::fromDictionaryToPList(dictionary));
+}
+
+std::string writtenString(const std::string& text) {
+    const std::string written = PListUtils::fromDictionaryToPList(dictionaryOf({{"s", String::New(text)}}));
+    const std::string head = HEADER + "<dict><key>s</key><string>";
+    const std::string tail = "</string></dict></plist>";
+    EXPECT_EQ(head, written.substr(0, head.size()));
+    EXPECT_EQ(tail, written.substr(written.size() - tail.size()));
+    return written.substr(head.size(), written.size() - head.size() - tail.size());
+}
+
+TEST(PListUtilsTest, WritesOneLineWithEntriesInKeyOrder) {
+    const SPDictionary dictionary = dictionaryOf({
+        {"s", String::New("a<b&c>")},
+        {"i", Int32::New(7)},
+        {"r", Float64::New(0.25)},
+        {"b", Boolean::New(false)},
+        {"t", Boolean::New(true)},
+        {"e", String::New("")},
+        {"l", std::make_shared<Array>(
+                  Array::Elements{std::make_shared<UInt8>(1), String::New("x y"), Dictionary::New(), Array::New()})},
+    });
+    EXPECT_EQ(HEADER + "<dict><key>b</key><false/><key>e</key><string></string><key>i</key><integer>7</integer>"
+                       "<key>l</key><array><integer>1</integer><string>x y</string><dict></dict><array></array>"
+                       "</array><key>r</key><real>0.25</real><key>s</key><string>a&lt;b&amp;c&gt;</string>"
+                       "<key>t</key><true/></dict></plist>",
+              PListUtils::fromDictionaryToPList(dictionary));
+    EXPECT_EQ(HEADER + "<dict></dict></plist>", PListUtils::fromDictionaryToPList(Dictionary::New()));
+}
+
+// The reader condenses white space before it decodes references, and drops a
+// text of white space alone, so such white space is written in a form that
+// survives; a single blank between two characters stays as it is.
+TEST(PListUtilsTest, WritesWhiteSpaceThatReadingWouldChangeAsReferences) {
+    const struct {
+        std::string text;
+        std::string written;
+    } cases[] = {
+        {"a b c", "a b c"},
+        {"  a  b ", "&#32;&#32;a&#32;&#32;b&#32;"},
+        {"a\tb\nc\rd", "a&#9;b&#10;c&#13;d"},
+        {"a \nb", "a&#32;&#10;b"},
+        {" ", "<![CDATA[ ]]>"},
+        {"\t\n", "<![CDATA[\t\n]]>"},
+        {"&#32;", "&amp;#32;"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.written, writtenString(c.text)) << c.text;
+    }
+}
+
+TEST(PListUtilsTest, EverythingWrittenReadsBackExactly) {
+    const SPDictionary written = dictionaryOf({
+        {"", String::New("the empty key")},
+        {"  spaced\tkey ", String::New("  a  b ")},
+        {" ", String::New(" ")},
+        {"empty", String::New("")},
+        {"lines", String::New("line 1\r\nline 2\n\n")},
+        {"white", String::New("\t \n\v\f\r")},
+        {"markup", String::New("<a href=\"x\">&amp;</a> ]]>")},
+        {"utf8", String::New("caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80")},
+        {"latin1", String::New("\xE9tude")},
+        {"real", Float64::New(1700000000.5)},
+        {"tenth", Float64::New(0.1)},
+        {"tiny", Float64::New(5e-324)},
+        {"huge", Float64::New(std::numeric_limits<float64>::max())},
+        {"negativeZero", Float64::New(-0.0)},
+        {"largestUInt64", Number::New(std::numeric_limits<uint64>::max())},
+        {"int64Limits", std::make_shared<Array>(Array::Elements{Number::New(std::numeric_limits<int64>::min()),
+                                                                Number::New(std::numeric_limits<int64>::max())})},
+        {"nested", dictionaryOf({{"deeper", std::make_shared<Array>(Array::Elements{Boolean::New(true), Array::New(),
+                                                                                    dictionaryOf({})})}})},
+    });
+    const SPDictionary read = roundTrip(written);
+    EXPECT_TRUE(written->equals(read)) << PListUtils::fromDictionaryToPList(written) << "\n" << read->toString();
+    EXPECT_TRUE(std::signbit(read->getCheckedValue<Float64>("negativeZero", true)->float64Value()));
+}
+
+TEST(PListUtilsTest, NumbersComeBackAsInt64UInt64OrFloat64) {
+    const SPDictionary read = roundTrip(dictionaryOf({
+        {"int8", std::make_shared<Int8>(-8)},
+        {"uint16", std::make_shared<UInt16>(16)},
+        {"uint32", std::make_shared<UInt32>(4000000000u)},
+        {"uint64", Number::New(uint64(9223372036854775808ull))},
+        {"float32", Float32::New(0.1f)},
+    }));
+    const SPDictionary expected = dictionaryOf({
+        {"int8", integer(-8)},
+        {"uint16", integer(16)},
+        {"uint32", integer(4000000000)},
+        {"uint64", Number::New(uint64(9223372036854775808ull))},
+        {"float32", Float64::New(static_cast<float64>(0.1f))},
+    });
+    EXPECT_TRUE(expected->equals(read)) << read->toString();
+}
+
+TEST(PListUtilsTest, RefusesToWriteWhatCouldNotBeReadBack) {
+    const struct {
+        SPObject value;
+        std::string key;
+        std::string text;
+        std::string function;
+    } cases[] = {
+        {Data::New("bytes"), "k", "Unknown object class 'com::tessarine::core::Data' to be processed as a plist node",
+         "fromObjectToPList"},
+        {SPObject(), "k", "An empty object cannot be processed as a plist node", "fromObjectToPList"},
+        {Float64::New(std::numeric_limits<float64>::infinity()), "k",
+         "The real number inf cannot be processed as a plist node: only finite reals read back", "realText"},
+        {Float64::New(std::nan("")), "k",
+         "The real number nan cannot be processed as a plist node: only finite reals read back", "realText"},
+        {Float32::New(-std::numeric_limits<float32>::infinity()), "k",
+         "The real number -inf cannot be processed as a plist node: only finite reals read back", "realText"},
+        {String::New("a\0b"s), "k",
+         "A key or string holding a NUL character cannot be processed as a plist node (the text would end there "
+         "when read)",
+         "toCharacterData"},
+        {String::New("v"), "\0"s,
+         "A key or string holding a NUL character cannot be processed as a plist node (the text would end there "
+         "when read)",
+         "toCharacterData"},
+        {String::New("caf\xE9"), "k",
+         "A key or string with an incomplete UTF-8 sequence cannot be processed as a plist node (it would not read "
+         "back)",
+         "toCharacterData"},
+        {String::New("\xE9<"), "k",
+         "A key or string with an incomplete UTF-8 sequence cannot be processed as a plist node (it would not read "
+         "back)",
+         "toCharacterData"},
+    };
+    for (const auto& c : cases) {
+        const SPDictionary dictionary = dictionaryOf({{c.key, std::make_shared<Array>(Array::Elements{c.value})}});
+        try {
+            PListUtils::fromDictionaryToPList(dictionary);
+            FAIL() << c.text;
+        } catch (const IllegalArgumentException& e) {
+            EXPECT_TRUE(testsupport::IsDecorated(e.what(), "IllegalArgumentException", c.text, c.function));
+        }
+    }
+    EXPECT_THROW(PListUtils::fromDictionaryToPList(SPDictionary()), IllegalArgumentException);
+}
+
+TEST(PListUtilsTest, ReadsAHandWrittenList) {
+    const SPDictionary read = PListUtils::parsePList(R"(<?xml version="1.0" encoding="UTF-8"?>
+<!DOCTYPE plist PUBLIC "-//Apple//DTD PLIST 1.0//EN" "http://www.apple.com/DTDs/PropertyList-1.0.dtd">
+<plist version="1.0">
+  <dict>
+    <key>name</key>       <string>  A   game
+        title  </string>
+    <key>entities</key>   <string>&lt;&amp;&gt;&quot;&apos;&#65;&#x42;</string>
+    <key>empty</key>      <string/>
+    <key>count</key>      <integer>12</integer>
+    <key>negative</key>   <integer> -5 </integer>
+    <key>ratio</key>      <real>1.5</real>
+    <key>on</key>         <true>ignored</true>
+    <key>off</key>        <false/>
+    <key>list</key>
+    <array>
+      <string>x</string>
+      <array><integer>1</integer></array>
+      <dict><key>k</key><string>v</string></dict>
+    </array>
+    <key>count</key>      <integer>13</integer>
+    <key>beyondInt64</key><integer>18446744073709551615</integer>
+  </dict>
+</plist>
+)");
+    const SPDictionary expected = dictionaryOf({
+        {"name", String::New("A game title")},
+        {"entities", String::New("<&>\"'AB")},
+        {"empty", String::New("")},
+        {"count", integer(13)},
+        {"negative", integer(-5)},
+        {"ratio", Float64::New(1.5)},
+        {"on", Boolean::New(true)},
+        {"off", Boolean::New(false)},
+        {"list",
+         std::make_shared<Array>(Array::Elements{String::New("x"), std::make_shared<Array>(Array::Elements{integer(1)}),
+                                                 dictionaryOf({{"k", String::New("v")}})})},
+        {"beyondInt64", Number::New(std::numeric_limits<uint64>::max())},
+    });
+    EXPECT_TRUE(expected->equals(read)) << read->toString();
+    EXPECT_EQ(0u, PListUtils::parsePList("<plist><dict/></plist>")->size());
+}
+
+// The writer writes the empty key as an empty element; condensing makes a key
+// of white space alone the same thing.
+TEST(PListUtilsTest, AnEmptyKeyElementIsTheEmptyKey) {
+    for (const std::string key : {"<key></key>", "<key/>", "<key>  \n </key>"}) {
+        const SPDictionary read = PListUtils::parsePList("<plist><dict>" + key + "<integer>1</integer></dict></plist>");
+        EXPECT_TRUE(dictionaryOf({{"", integer(1)}})->equals(read)) << key << ": " << read->toString();
+    }
+}
+
+TEST(PListUtilsTest, MalformedOrForeignTextThrowsTheReadersErrors) {
+    enum Kind { BARE, DECORATED, NUMBER };
+    const struct {
+        std::string text;
+        Kind kind;
+        std::string message;
+        std::string function;
+    } cases[] = {
+        {"", DECORATED, "Could not parse the given string: ", "PListUtils::parsePList"},
+        {"<plist><dict></plist>", DECORATED, "Could not parse the given string: <plist><dict></plist>",
+         "PListUtils::parsePList"},
+        {"<?xml version=\"1.0\"?><plist><dict><key>a</key>", DECORATED,
+         "Could not parse the given string: <?xml version=\"1.0\"?><plist><dict><key>a</key>",
+         "PListUtils::parsePList"},
+        {"<other/>", BARE, "There is no 'root' node inside the string to be parsed: <other/>", ""},
+        {"<plist/>", BARE, "There is no 'dict' node inside the string to be parsed: <plist/>", ""},
+        {"<plist><array/></plist>", BARE,
+         "The found 'array' root node when dict'plist' was expected inside the string to be parsed: "
+         "<plist><array/></plist>",
+         ""},
+        {"<plist><dict/><dict/></plist>", BARE,
+         "The 'dict' node seems to have '1' siblings and '0' siblings were expected inside the 'string to be parsed: "
+         "<plist><dict/><dict/></plist>' resource",
+         ""},
+        {"<plist><dict/><!-- c --></plist>", BARE,
+         "The 'dict' node seems to have '1' siblings and '0' siblings were expected inside the 'string to be parsed: "
+         "<plist><dict/><!-- c --></plist>' resource",
+         ""},
+        {"<plist><dict>text</dict></plist>", BARE,
+         "The key node is not of ELEMENT type inside the string to be parsed: <plist><dict>text</dict></plist>", ""},
+        {"<plist><dict><string>v</string></dict></plist>", BARE,
+         "The found 'string' root node when key'plist' was expected inside the string to be parsed: "
+         "<plist><dict><string>v</string></dict></plist>",
+         ""},
+        {"<plist><dict><key><a/></key><true/></dict></plist>", BARE,
+         "The  node is not of TEXT type inside the string to be parsed: "
+         "<plist><dict><key><a/></key><true/></dict></plist>",
+         ""},
+        {"<plist><dict><key>k</key><integer/></dict></plist>", BARE,
+         "There is no '' node inside the string to be parsed: <plist><dict><key>k</key><integer/></dict></plist>", ""},
+        {"<plist><dict><key>k</key></dict></plist>", DECORATED,
+         "There is no value node for 'k' dictionary key inside the string to be parsed: "
+         "<plist><dict><key>k</key></dict></plist>",
+         "fromPListXMLNodeToObject"},
+        {"<plist><dict><key>k</key><date>2024-01-01T00:00:00Z</date></dict></plist>", DECORATED,
+         "Unknown node name 'date' (or type) to be processed as Object inside the string to be parsed: "
+         "<plist><dict><key>k</key><date>2024-01-01T00:00:00Z</date></dict></plist>",
+         "fromPListXMLNodeToObject"},
+        {"<plist><dict><key>k</key><data>AAE=</data></dict></plist>", DECORATED,
+         "Unknown node name 'data' (or type) to be processed as Object inside the string to be parsed: "
+         "<plist><dict><key>k</key><data>AAE=</data></dict></plist>",
+         "fromPListXMLNodeToObject"},
+        {"<plist><dict><key>k</key><array><!-- c --></array></dict></plist>", DECORATED,
+         "The given node to be processed as Object is not of ELEMENT type.", "fromPListXMLNodeToObject"},
+        {"<plist><dict><key>k</key><integer>x</integer></dict></plist>", NUMBER, "Cannot convert 'x'.", ""},
+        {"<plist><dict><key>k</key><integer>-9223372036854775809</integer></dict></plist>", NUMBER,
+         "Cannot convert '-9223372036854775809'.", ""},
+        {"<plist><dict><key>k</key><integer>18446744073709551616</integer></dict></plist>", NUMBER,
+         "Cannot convert '18446744073709551616'.", ""},
+        {"<plist><dict><key>k</key><real>1e999</real></dict></plist>", NUMBER, "Cannot convert '1e999'.", ""},
+    };
+    for (const auto& c : cases) {
+        try {
+            PListUtils::parsePList(c.text);
+            ADD_FAILURE() << "parsed " << c.text;
+        } catch (const NumberFormatException& e) {
+            EXPECT_EQ(NUMBER, c.kind) << c.text;
+            EXPECT_EQ(c.message, e.getMessage());
+        } catch (const IllegalArgumentException& e) {
+            EXPECT_EQ(DECORATED, c.kind) << c.text;
+            EXPECT_TRUE(testsupport::IsDecorated(e.what(), "IllegalArgumentException", c.message, c.function));
+        } catch (const Exception& e) {
+            EXPECT_EQ(BARE, c.kind) << c.text;
+            EXPECT_EQ("com::tessarine::core::Exception", e.getClass()->getName());
+            EXPECT_EQ(c.message, e.getMessage());
+        }
+    }
+}
+
+} // namespace
