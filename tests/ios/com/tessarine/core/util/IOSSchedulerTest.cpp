@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <set>
 #include <stdexcept>
 #include <thread>
@@ -111,21 +114,25 @@ TEST_F(IOSSchedulerTest, MainThreadCallsRunInlineOnTheMainThreadAndBlockElsewher
 
 TEST_F(IOSSchedulerTest, BackgroundCallsRunOnNewThreads) {
     std::mutex mutex;
+    std::condition_variable changed;
     std::set<std::thread::id> threads;
-    std::atomic<int> done(0);
+    int done = 0;
     for (int i = 0; i < 2; ++i) {
         scheduler.callFunctionInBackground(
             [&] {
-                {
-                    std::lock_guard<std::mutex> lock(mutex);
-                    threads.insert(std::this_thread::get_id());
-                }
+                std::unique_lock<std::mutex> lock(mutex);
+                threads.insert(std::this_thread::get_id());
+                // Each stays until both have arrived: a finished thread's id may be given to the next thread.
+                changed.notify_all();
+                changed.wait_for(lock, std::chrono::seconds(10), [&] { return threads.size() == 2; });
                 ++done;
+                // Under the lock: the test may end, and destroy all this, as soon as it sees done reach 2.
+                changed.notify_all();
             },
             true, "");
     }
-    EXPECT_TRUE(pumpUntil([&] { return done == 2; }));
-    std::lock_guard<std::mutex> lock(mutex);
+    std::unique_lock<std::mutex> lock(mutex);
+    EXPECT_TRUE(changed.wait_for(lock, std::chrono::seconds(10), [&] { return done == 2; }));
     EXPECT_EQ(2u, threads.size());
     EXPECT_EQ(0u, threads.count(std::this_thread::get_id()));
 }
