@@ -106,6 +106,7 @@ TEST_F(IOSSchedulerTest, MainThreadCallsRunInlineOnTheMainThreadAndBlockElsewher
         });
         EXPECT_EQ(42, result);
         workerDone = true;
+        MainLoop::getMain().post([] {}); // wakes the loop to see the flag
     });
     EXPECT_TRUE(pumpUntil([&] { return workerDone.load(); }));
     worker.join();
