@@ -5,6 +5,7 @@
 
 #include "com/tessarine/core/framework/Application.h"
 #include "com/tessarine/core/util/DefaultTimer.h"
+#include "ios/com/tessarine/core/io/IOSFileSystem.h"
 #include "ios/com/tessarine/core/util/IOSScheduler.h"
 #include "ios/com/tessarine/core/util/IOSStringUtils.h"
 #include "ios_osx/com/tessarine/core/util/IOSAndOSXCipher.h"
@@ -13,12 +14,15 @@
 namespace testsupport {
 
 /*!
- An application for tests: its platform layer is the real cipher, scheduler,
- timer and string utilities, and tests may reach its fields.
+ An application for tests: its platform layer is the real file system,
+ cipher, scheduler, timer and string utilities, and tests may reach its
+ fields. Tests that touch files point the storage folders elsewhere first
+ (StorageRoots.h).
 */
 class TestApplication : public com::tessarine::core::framework::Application {
 public:
     void createPlatformLayer() override {
+        fileSystem = std::make_shared<ios::com::tessarine::core::io::IOSFileSystem>();
         cipher = std::make_shared<ios_osx::com::tessarine::core::util::IOSAndOSXCipher>();
         timer = std::make_shared<com::tessarine::core::util::DefaultTimer>();
         scheduler = std::make_shared<ios::com::tessarine::core::util::IOSScheduler>();
