@@ -1,0 +1,56 @@
+#ifndef IOS_COM_TESSARINE_CORE_UTIL_IOSWEBUTILS_H
+#define IOS_COM_TESSARINE_CORE_UTIL_IOSWEBUTILS_H
+
+#include "com/tessarine/core/util/AbstractWebUtils.h"
+
+namespace ios {
+namespace com {
+namespace tessarine {
+namespace core {
+namespace util {
+
+/*!
+ @class IOSWebUtils
+ The platform's web utilities: percent-escaping, the URL check after
+ escaping, relative-URL resolution and opening a URL with the desktop's
+ opener. Holds no state.
+*/
+class IOSWebUtils : public ::com::tessarine::core::util::AbstractWebUtils {
+    QPLX_CLASS_OBJECT
+public:
+    IOSWebUtils();
+    ~IOSWebUtils() override;
+
+    /*!
+     Escapes, byte by byte as %XX in upper-case hex, every byte of the text
+     that RFC 3986 does not allow in a URL (blanks, controls, non-ASCII bytes,
+     and "\"", "<", ">", "\\", "^", "`", "{", "|", "}"). Letters, digits, "-",
+     ".", "_", "~", the reserved characters ":/?#[]@!$&'()*+,;=" and "%" stay.
+    */
+    std::string encodeURL(const std::string& text) override;
+
+    bool isURL(const std::string& text) override;
+
+    /*!
+     Hands url to the desktop's opener when it is a URL: a scheme, ":", and
+     only characters that may stand in a URL. Any other text, or a desktop
+     without a display, opens nothing; either is logged.
+    */
+    void openURL(const std::string& url) override;
+
+    /*!
+     The standard resolution of relativeURL against baseURL (RFC 3986): a
+     relative path replaces the base's last segment, "." and ".." segments are
+     resolved, a relative URL with its own scheme stands alone. A base without
+     a scheme is not a URL: the result is then baseURL followed by relativeURL.
+    */
+    std::string resolveURL(const std::string& baseURL, const std::string& relativeURL) override;
+};
+
+} // namespace util
+} // namespace core
+} // namespace tessarine
+} // namespace com
+} // namespace ios
+
+#endif

@@ -1,0 +1,119 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <functional>
+#include <string>
+
+#include "com/tessarine/core/Class.h"
+#include "com/tessarine/core/util/WebUtils.h"
+#include "ios/com/tessarine/core/util/IOSWebUtils.h"
+
+using com::tessarine::core::Class;
+using com::tessarine::core::util::WebUtils;
+using ios::com::tessarine::core::util::IOSWebUtils;
+
+namespace {
+
+class IOSWebUtilsTest : public ::testing::Test {
+protected:
+    static std::string output(const std::function<void()>& calls) {
+        ::testing::internal::CaptureStdout();
+        calls();
+        return ::testing::internal::GetCapturedStdout();
+    }
+
+    IOSWebUtils webUtils;
+};
+
+TEST_F(IOSWebUtilsTest, IsCreatedByNameAsWebUtils) {
+    EXPECT_TRUE(Class::newTypedInstance<WebUtils>("ios::com::tessarine::core::util::IOSWebUtils"));
+}
+
+TEST_F(IOSWebUtilsTest, EncodeURLEscapesWhatMayNotStandInAURL) {
+    const struct {
+        std::string text;
+        const char* expected;
+    } cases[] = {
+        {"http://example.com/my file.html", "http://example.com/my%20file.html"},
+        {"http://example.com/caf\xC3\xA9", "http://example.com/caf%C3%A9"},
+        {"http://example.com/a%20b%zz", "http://example.com/a%20b%zz"},
+        {"http://u:p@h:8/p;x?a=1&b=2+3#f[0]!$'()*,~._-", "http://u:p@h:8/p;x?a=1&b=2+3#f[0]!$'()*,~._-"},
+        {"\"<>\\^`{|}", "%22%3C%3E%5C%5E%60%7B%7C%7D"},
+        {"a\tb\r\nc\x7F", "a%09b%0D%0Ac%7F"},
+        {std::string("a\0b", 3), "a%00b"},
+        {"\xFF\xFE", "%FF%FE"},
+        {"", ""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.expected, webUtils.encodeURL(c.text)) << c.text;
+    }
+}
+
+TEST_F(IOSWebUtilsTest, IsURLChecksTheEscapedText) {
+    const struct {
+        const char* text;
+        bool isURL;
+    } cases[] = {
+        {"http://example.com/my file.html", true},
+        {"http://example.com/caf\xC3\xA9", true},
+        {"https://example.com/{id}", true},
+        {"http://example.com/", true},
+        {"http://", false},
+        {"HTTP://example.com", false},
+        {"http://example.com/end.", false},
+        {"games/index.html", false},
+        {"see http://example.com", false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.isURL, webUtils.isURL(c.text)) << c.text;
+    }
+    EXPECT_FALSE(WebUtils::isValidURL("http://example.com/my file.html")) << "only the escaped text passes";
+}
+
+TEST_F(IOSWebUtilsTest, ResolveURLResolvesAgainstAURLAndJoinsOtherwise) {
+    const struct {
+        const char* base;
+        const char* relative;
+        const char* expected;
+    } cases[] = {
+        {"http://example.com/game/index.html", "js/main.js", "http://example.com/game/js/main.js"},
+        {"http://example.com/game/index.html", "../img/a.png", "http://example.com/img/a.png"},
+        {"http://example.com/game/", "/root.js", "http://example.com/root.js"},
+        {"http://example.com/game/index.html", "https://cdn.example.com/lib.js", "https://cdn.example.com/lib.js"},
+        {"http://example.com/game/index.html?level=2#top", "", "http://example.com/game/index.html?level=2"},
+        {"http://example.com", "a.js", "http://example.com/a.js"},
+        {"http://example.com/game/index.html", "my file.js", "http://example.com/game/my file.js"},
+        {"file:///data/game/index.html", "sound/a.ogg", "file:///data/game/sound/a.ogg"},
+        {"game/index.html", "main.js", "game/index.htmlmain.js"},
+        {"", "main.js", "main.js"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.expected, webUtils.resolveURL(c.base, c.relative)) << c.base << " + " << c.relative;
+    }
+}
+
+TEST_F(IOSWebUtilsTest, OpenURLHandsOnlyURLsToTheOpener) {
+    for (const char* text : {"--help", "/etc/passwd", "http://example.com/a b", "relative/page.html", ""}) {
+        const std::string log = output([&] { webUtils.openURL(text); });
+        EXPECT_NE(std::string::npos, log.find("Cannot open '" + std::string(text) + "': it is not a URL.")) << log;
+    }
+}
+
+TEST_F(IOSWebUtilsTest, OpenURLWithoutADisplayOpensNothing) {
+    const char* display = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    const std::string savedDisplay = display ? display : "";
+    const std::string savedWayland = wayland ? wayland : "";
+    unsetenv("DISPLAY");
+    unsetenv("WAYLAND_DISPLAY");
+    const std::string log = output([&] { webUtils.openURL("http://example.com/?q=1"); });
+    EXPECT_NE(std::string::npos, log.find("Could not open 'http://example.com/?q=1': there is no display.")) << log;
+    if (display) {
+        setenv("DISPLAY", savedDisplay.c_str(), 1);
+    }
+    if (wayland) {
+        setenv("WAYLAND_DISPLAY", savedWayland.c_str(), 1);
+    }
+}
+
+} // namespace
