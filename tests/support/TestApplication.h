@@ -34,6 +34,7 @@ public:
     using Application::cipher;
     using Application::deliver;
     using Application::height;
+    using Application::scheduler;
     using Application::threadPool;
     using Application::timer;
     using Application::width;
