@@ -9,11 +9,17 @@ namespace audio {
 /*!
  @class AudioSystem
  The audio system: loads sounds by name or URL into playable sounds and plays them.
- Only its type is needed so far; its operations come with the audio engine.
+ Only its start is needed so far; its other operations come with the audio engine.
 */
 class AudioSystem {
 public:
     virtual ~AudioSystem();
+
+    /*!
+     Starts the engine. The platform application calls it on the main thread
+     right after creating the audio system.
+    */
+    virtual void startAudioSystem() = 0;
 
     virtual ::com::tessarine::core::SPClass getClass() const = 0;
 

@@ -1,0 +1,33 @@
+#ifndef IOS_COM_TESSARINE_CORE_INPUT_IOSACCELEROMETER_H
+#define IOS_COM_TESSARINE_CORE_INPUT_IOSACCELEROMETER_H
+
+#include "com/tessarine/core/Object.h"
+#include "com/tessarine/core/input/Accelerometer.h"
+
+namespace ios {
+namespace com {
+namespace tessarine {
+namespace core {
+namespace input {
+
+/*!
+ @class IOSAccelerometer
+ The platform's acceleration source. This build reads no motion sensor
+ yet, so it is inert: it never has a reading to report. It exists so that the
+ application has its full set of platform objects; the readings come with the
+ motion sensors.
+*/
+class IOSAccelerometer : public ::com::tessarine::core::Object, public ::com::tessarine::core::input::Accelerometer {
+    QPLX_CLASS_OBJECT
+public:
+    IOSAccelerometer();
+    ~IOSAccelerometer() override;
+};
+
+} // namespace input
+} // namespace core
+} // namespace tessarine
+} // namespace com
+} // namespace ios
+
+#endif
