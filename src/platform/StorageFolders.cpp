@@ -56,12 +56,6 @@ std::string absoluteFolder(const std::string& folder) {
     return withoutTrailingSeparators(text);
 }
 
-std::string applicationName() {
-    const std::string name = boost::filesystem::path(StorageFolders::getApplicationPackageFolder()).filename().string();
-    // The package may be the file-system root, or unknown.
-    return name.empty() || name == "/" || name == "." ? std::string("application") : name;
-}
-
 std::string homeFolder() {
     const std::string home = absoluteEnvironmentValue("HOME");
     if (!home.empty()) {
@@ -106,6 +100,12 @@ std::string StorageFolders::getApplicationPackageFolder() {
     return absoluteFolder(".");
 }
 
+std::string StorageFolders::getApplicationName() {
+    const std::string name = boost::filesystem::path(getApplicationPackageFolder()).filename().string();
+    // The package may be the file-system root, or unknown.
+    return name.empty() || name == "/" || name == "." ? std::string("application") : name;
+}
+
 std::string StorageFolders::getDataFolder() {
     std::string base = absoluteEnvironmentValue("XDG_DATA_HOME");
     if (base.empty()) {
@@ -115,7 +115,7 @@ std::string StorageFolders::getDataFolder() {
         }
         base = below(home, ".local/share");
     }
-    const std::string folder = below(absoluteFolder(base), "pevrixjs/" + applicationName());
+    const std::string folder = below(absoluteFolder(base), "pevrixjs/" + getApplicationName());
     return makeFolder(folder) ? folder : std::string();
 }
 
@@ -124,7 +124,7 @@ std::string StorageFolders::getTemporaryFolder() {
     if (base.empty()) {
         base = "/tmp";
     }
-    const std::string folder = below(absoluteFolder(base), "pevrixjs-" + applicationName());
+    const std::string folder = below(absoluteFolder(base), "pevrixjs-" + getApplicationName());
     if (!makeFolder(folder)) {
         return std::string();
     }

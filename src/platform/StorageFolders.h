@@ -30,6 +30,9 @@ public:
     /*! The folder set, or the current working directory when none was set. */
     static std::string getApplicationPackageFolder();
 
+    /*! The application's name: the package folder's last element, or "application" when it has none. */
+    static std::string getApplicationName();
+
     /*!
      The application's private data folder, made (with its missing parents)
      when it is missing. The empty text when no home folder is known or the

@@ -44,6 +44,13 @@ TEST(StorageFoldersTest, DataAndTemporaryFoldersAreNamedAfterThePackageAndMadePr
     EXPECT_EQ(roots.temporaryHome + "/pevrixjs-other", StorageFolders::getTemporaryFolder());
 }
 
+TEST(StorageFoldersTest, ApplicationNameIsThePackageFoldersName) {
+    const testsupport::StorageRoots roots;
+    EXPECT_EQ("game", StorageFolders::getApplicationName());
+    StorageFolders::setApplicationPackageFolder("/");
+    EXPECT_EQ("application", StorageFolders::getApplicationName());
+}
+
 TEST(StorageFoldersTest, DataHomeFallsBackToTheHomeFolder) {
     const testsupport::StorageRoots roots;
     const testsupport::ScopedEnvironmentVariable home("HOME", (roots.folder.path + "/home/").c_str());
