@@ -35,6 +35,7 @@ public:
     using Application::deliver;
     using Application::height;
     using Application::scheduler;
+    using Application::systemInfo;
     using Application::threadPool;
     using Application::timer;
     using Application::width;
