@@ -2,14 +2,28 @@
 
 #include <algorithm>
 #include <atomic>
+#include <exception>
+#include <functional>
 
 #include "com/tessarine/core/ClassRegistration.h"
 #include "com/tessarine/core/IllegalArgumentException.h"
 #include "com/tessarine/core/IllegalStateException.h"
+#include "com/tessarine/core/Logger.h"
 #include "com/tessarine/core/NullPointerException.h"
+#include "com/tessarine/core/framework/ApplicationContext.h"
+#include "com/tessarine/core/framework/ApplicationDecisionMaker.h"
+#include "com/tessarine/core/framework/ApplicationDecisionMakerData.h"
+#include "com/tessarine/core/framework/ApplicationDecisionMakerResponse.h"
 #include "com/tessarine/core/framework/ApplicationGraphicsMode.h"
+#include "com/tessarine/core/framework/PListUtils.h"
+#include "com/tessarine/core/net/SocketCreatorAsio.h"
 #include "com/tessarine/core/net/XMLHttpRequest.h"
+#include "com/tessarine/core/util/Cipher.h"
+#include "com/tessarine/core/util/Preferences.h"
+#include "com/tessarine/core/util/ResourceManagerException.h"
+#include "com/tessarine/core/util/ResourceManagerMP.h"
 #include "com/tessarine/core/util/Timer.h"
+#include "vantro/threading/ThreadPool.h"
 
 QPLX_REGISTER_ABSTRACT_CLASS(com::tessarine::core::framework::Application)
 
@@ -52,7 +66,156 @@ Application::Application() : frameInterval(1.0f / 60.0f), initialized(false), wi
     }
 }
 
-Application::~Application() = default;
+Application::~Application() {
+    if (!initialized) {
+        return;
+    }
+    // Destructors must not throw: the process would end here. Say so, and take the framework down in order.
+    QPLX_LOG_ERROR(Exception::decorate("IllegalStateException",
+                                       "The Application is still initialized while the destructor call.",
+                                       __PRETTY_FUNCTION__, __LINE__));
+    try {
+        Application::end();
+    } catch (const std::exception& e) {
+        QPLX_LOG_ERROR("Ending the application in its destructor: %s", e.what());
+    } catch (...) {
+        QPLX_LOG_ERROR("Ending the application in its destructor: %s", "an exception of an unknown type");
+    }
+}
+
+void Application::init(uint32 width, uint32 height) {
+    if (initialized) {
+        QPLX_THROW(IllegalStateException, "Trying to initialize an already initialized application");
+    }
+    this->width = width;
+    this->height = height;
+    Logger::setMinimumLevel(Logger::LEVEL_INFO);
+    resourceManager = std::make_shared<util::ResourceManagerMP>();
+    createPlatformLayer();
+    // The first missing platform object, in this order, is the one reported.
+    const std::pair<bool, const char*> checks[] = {
+        {fileSystem != nullptr, "FileSystem"},
+        {cipher != nullptr, "Cipher"},
+        {timer != nullptr, "Timer"},
+        {scheduler != nullptr, "Scheduler"},
+        {glContext != nullptr || getGraphicsMode() != 1, "GLContext"},
+        {musicAndSound != nullptr, "MusicAndSound"},
+        {resourceManager != nullptr, "ResourceManager"},
+        {stringUtils != nullptr, "StringUtils"},
+        {webUtils != nullptr, "WebUtils"},
+        {input != nullptr, "Input"},
+        {systemInfo != nullptr, "SystemInfo"},
+        {dateTime != nullptr, "DateTime"},
+        {xmlHttpRequest != nullptr, "XMLHttpRequest"},
+        {preferences != nullptr, "Preferences"},
+        {guiCreator != nullptr, "GuiCreator"},
+        {fontManager != nullptr, "FontManager"},
+        {locationManager != nullptr, "LocationManager"},
+        {compassManager != nullptr, "CompassManager"},
+        {vibrator != nullptr, "vibrator"},
+        {accelerometer != nullptr, "accelerometer"},
+        {gyroscope != nullptr, "gyroscope"},
+    };
+    for (const auto& check : checks) {
+        if (!check.first) {
+            QPLX_THROW(IllegalStateException,
+                       std::string("The abstract layer has not been correctly initialized. A valid ") + check.second +
+                           " instance has not been created.");
+        }
+    }
+
+    QPLX_LOG_DEBUG("Initializing socket creator...");
+    socketCreator = std::make_shared<net::SocketCreatorAsio>();
+    QPLX_LOG_DEBUG("Initializing threadpool...");
+    threadPool = std::make_shared<vantro::threading::ThreadPool>(3);
+    QPLX_LOG_DEBUG("Initializing resource manager...");
+    resourceManager->init(getInstance());
+    QPLX_LOG_DEBUG("Resource manager initialized");
+    QPLX_LOG_DEBUG("Initializing preferences...");
+    preferences->init();
+    QPLX_LOG_DEBUG("Preferences initialized");
+
+    applicationContext = std::make_shared<ApplicationContext>();
+    QPLX_LOG_DEBUG("Loading framework configuration file...");
+    std::string configurationText;
+    const SPDictionary configuration = loadConfiguration(configurationText);
+    applicationContext->init(getSPThis<Application>(), configuration);
+    QPLX_LOG_DEBUG("%s", configurationText);
+    QPLX_LOG_DEBUG("Application framework initialized");
+    initialized = true;
+}
+
+// Loads, deciphers (with the default password) and parses the configuration; text receives the plain text.
+SPDictionary Application::loadConfiguration(std::string& text) const {
+    try {
+        const SPData ciphered = resourceManager->loadResource("applicationFrameworkConfiguration", nullptr);
+        if (!ciphered) {
+            throw IllegalStateException("Ciphered framework configuration file (or data) not found.");
+        }
+        text = cipher->decipherWithPassword(ciphered, "")->toString();
+        return PListUtils::parsePList(text);
+    } catch (const util::ResourceManagerException& e) {
+        QPLX_LOG_ERROR("Ciphered framework configuration file not found.");
+        throw util::ResourceManagerException(e.getMessage());
+    }
+}
+
+void Application::end() {
+    if (!initialized) {
+        QPLX_THROW(IllegalStateException, "Trying to end a non initialized application");
+    }
+    // Every step runs, whatever an earlier one did; the first failure is reported at the end.
+    std::exception_ptr firstFailure;
+    const auto attempt = [&firstFailure](const std::function<void()>& step) {
+        try {
+            step();
+        } catch (const std::exception& e) {
+            QPLX_LOG_ERROR("Ending the application: %s", e.what());
+            if (!firstFailure) {
+                firstFailure = std::current_exception();
+            }
+        }
+    };
+    attempt([this] { applicationContext->end(); });
+    applicationContext.reset();
+    while (!applicationListeners.empty()) {
+        applicationListeners.pop_back();
+    }
+    applicationDecisionMaker.reset();
+    attempt([this] { resourceManager->end(); });
+    attempt([this] { preferences->end(); });
+    initialized = false;
+    if (firstFailure) {
+        std::rethrow_exception(firstFailure);
+    }
+}
+
+std::shared_ptr<ApplicationDecisionMakerResponse>
+Application::makeADecision(const std::shared_ptr<ApplicationDecisionMakerData>& data) {
+    const auto answered = [](const SPApplicationDecisionMakerResponse& response) {
+        return response && response->getType() != 0;
+    };
+    SPApplicationDecisionMakerResponse response;
+    if (!applicationDecisionMaker) {
+        return response;
+    }
+    response = applicationDecisionMaker->makeADecision(data);
+    if (answered(response) || !applicationContext) {
+        return response;
+    }
+    for (const SPService& service : applicationContext->getServicesThatAreInstanceOf(
+             "com::tessarine::core::framework::ApplicationDecisionMaker")) {
+        if (answered(response)) {
+            break;
+        }
+        const std::shared_ptr<ApplicationDecisionMaker> decisionMaker =
+            std::dynamic_pointer_cast<ApplicationDecisionMaker>(service);
+        if (decisionMaker) {
+            response = decisionMaker->makeADecision(data);
+        }
+    }
+    return response;
+}
 
 SPApplication Application::getInstance() {
     return std::atomic_load(&instance);

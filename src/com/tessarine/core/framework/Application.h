@@ -3,6 +3,7 @@
 
 #include <vector>
 
+#include "com/tessarine/core/Dictionary.h"
 #include "com/tessarine/core/Object.h"
 #include "com/tessarine/core/framework/ApplicationEvent.h"
 #include "com/tessarine/core/framework/ApplicationListener.h"
@@ -60,6 +61,8 @@ namespace framework {
 class Application;
 class ApplicationContext;
 class ApplicationDecisionMaker;
+class ApplicationDecisionMakerData;
+class ApplicationDecisionMakerResponse;
 class SystemInfo;
 
 typedef std::shared_ptr<Application> SPApplication;
@@ -101,6 +104,7 @@ public:
         SPApplicationEvent event;
     };
 
+    /*! An application still initialised here was never ended: that is logged, and it is released anyway. */
     ~Application() override;
 
     static SPApplication getInstance();
@@ -113,6 +117,25 @@ public:
 
     /*! Creates every platform object and stores it in its field. */
     virtual void createPlatformLayer() = 0;
+
+    /*!
+     Starts the framework: the resource manager, the platform objects (each
+     checked), the socket creator, the thread pool, the preferences, then the
+     enciphered configuration, from which the application context brings up
+     every configured service. The application must be published first.
+     Throws IllegalStateException when already initialised or when a platform
+     object or the configuration is missing; a failed start leaves the
+     application not initialised.
+    */
+    virtual void init(uint32 width, uint32 height);
+
+    /*!
+     Takes the framework down: the context with its services, the listeners,
+     the decision maker, the resource manager and the preferences. Every step
+     runs even when an earlier one fails; the first failure is thrown at the
+     end. Throws IllegalStateException when not initialised.
+    */
+    virtual void end();
 
     virtual void setFrameInterval(float32 seconds);
     virtual uint32 getWidth();
@@ -132,6 +155,15 @@ public:
     std::shared_ptr<ApplicationContext> getApplicationContext() const;
     void setApplicationDecisionMaker(const std::shared_ptr<ApplicationDecisionMaker>& decisionMaker);
     std::shared_ptr<ApplicationDecisionMaker> getApplicationDecisionMaker() const;
+
+    /*!
+     Answers a platform question through the main decision maker and, when it
+     gives no answer of its own (empty or of type 0), through the other
+     decision-maker services in the context's order. Empty without a main
+     decision maker.
+    */
+    std::shared_ptr<ApplicationDecisionMakerResponse>
+    makeADecision(const std::shared_ptr<ApplicationDecisionMakerData>& data);
 
     /*! Appends listener unless it is already registered; throws NullPointerException for an empty one. */
     void addApplicationListener(const SPApplicationListener& listener);
@@ -181,6 +213,10 @@ protected:
 
     void deliver(NotifyApplicationEventMethodPointer handler, ApplicationEvent::EventType type, const SPObject& data);
 
+private:
+    SPDictionary loadConfiguration(std::string& text) const;
+
+protected:
     std::shared_ptr<ApplicationContext> applicationContext;
     std::shared_ptr<ApplicationDecisionMaker> applicationDecisionMaker;
     std::vector<SPApplicationListener> applicationListeners;

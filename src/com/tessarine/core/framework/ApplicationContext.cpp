@@ -205,11 +205,11 @@ void ApplicationContext::chooseApplicationDecisionMaker(const std::string& decis
                            "' key at the application configuration data structure corresponds to a service that is "
                            "not an instance of the ApplicationDecisionMaker class.");
         }
-        application->setApplicationDecisionMaker(decisionMaker);
+        getApplication()->setApplicationDecisionMaker(decisionMaker);
         return;
     }
 
-    if (application->getApplicationDecisionMaker()) {
+    if (getApplication()->getApplicationDecisionMaker()) {
         return;
     }
     std::vector<SPService> decisionMakers;
@@ -235,7 +235,7 @@ void ApplicationContext::chooseApplicationDecisionMaker(const std::string& decis
                        "name in the '" +
                        DECISION_MAKER_KEY + "' key.");
     }
-    application->setApplicationDecisionMaker(
+    getApplication()->setApplicationDecisionMaker(
         std::dynamic_pointer_cast<ApplicationDecisionMaker>(decisionMakers.front()));
 }
 
@@ -287,7 +287,7 @@ std::vector<SPService> ApplicationContext::getServicesThatAreInstanceOf(const st
 }
 
 SPApplication ApplicationContext::getApplication() const {
-    return application;
+    return application.lock();
 }
 
 const std::shared_ptr<ServiceRegistry>& ApplicationContext::getServiceRegistry() const {

@@ -78,7 +78,8 @@ private:
     void chooseApplicationDecisionMaker(const std::string& decisionMakerName);
 
     bool initialized;
-    SPApplication application;
+    // The application owns its context: a strong pointer back would keep both alive forever.
+    std::weak_ptr<Application> application;
     std::shared_ptr<ModuleManager> moduleManager;
     std::shared_ptr<ServiceRegistry> serviceRegistry;
     SPDictionary data;
