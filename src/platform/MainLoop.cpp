@@ -124,9 +124,11 @@ void MainLoop::runUntilIdle() {
 }
 
 bool MainLoop::runUntil(const std::function<bool()>& done, int64 timeoutNanoseconds) {
-    const int64 deadline = now() + timeoutNanoseconds;
+    // The time-out guards against waiting forever, so it is measured on the system's clock even when the
+    // clock is virtual: virtual time that nothing advances would never let it expire.
+    const int64 deadline = Clock::systemMonotonicNanoseconds() + timeoutNanoseconds;
     while (!done()) {
-        const int64 remaining = deadline - now();
+        const int64 remaining = deadline - Clock::systemMonotonicNanoseconds();
         if (remaining <= 0) {
             return done();
         }
@@ -140,13 +142,20 @@ bool MainLoop::iterate(int64 maxWaitNanoseconds) {
     if (due.empty() && maxWaitNanoseconds != 0) {
         wait(shorterWait(maxWaitNanoseconds, nanosecondsUntilNextTimer(now())));
         due = takeDueTasks(now());
+        runTasks(due);
     } else {
+        // What was due when the pass began runs before the sources dispatch, so a task that came due before a
+        // frame never waits behind the next one.
+        runTasks(due);
         wait(0);
     }
-    for (const Task& task : due) {
+    return !due.empty();
+}
+
+void MainLoop::runTasks(const std::vector<Task>& tasks) {
+    for (const Task& task : tasks) {
         task();
     }
-    return !due.empty();
 }
 
 std::vector<MainLoop::Task> MainLoop::takeDueTasks(int64 time) {
@@ -162,7 +171,14 @@ std::vector<MainLoop::Task> MainLoop::takeDueTasks(int64 time) {
 
 int64 MainLoop::nanosecondsUntilNextTimer(int64 time) {
     std::lock_guard<std::mutex> lock(mutex);
-    return timers.empty() ? -1 : std::max<int64>(timers.begin()->first.first - time, 0);
+    if (timers.empty()) {
+        return -1;
+    }
+    const int64 remaining = timers.begin()->first.first - time;
+    if (remaining > 0 && Clock::isVirtual()) {
+        return -1; // virtual time does not pass while the loop sleeps: whatever advances it wakes the loop
+    }
+    return std::max<int64>(remaining, 0);
 }
 
 // Sleeps until the wake descriptor, a source's descriptor or the time limit ends it, then lets the sources dispatch.

@@ -24,6 +24,11 @@ class MainLoopSource;
  tasks added meanwhile wait for the next pass. Further sources (sockets, the
  frame clock, other libraries' loops) plug in as MainLoopSources.
 
+ Due times are read from platform::Clock. When that clock is virtual the
+ loop never sleeps for a timer, since time passes only when something on the
+ loop's thread advances it (the frame driver); the time-outs of runUntil are
+ still measured on the system's clock.
+
  Tasks should not throw; whoever hands the loop outside code guards it.
 */
 class MainLoop {
@@ -68,7 +73,7 @@ public:
 
     /*!
      Runs passes, sleeping while nothing is due, until done answers true or
-     timeout nanoseconds have passed; answers done's last answer. Loop thread only.
+     timeout nanoseconds have passed on the system's clock; answers done's last answer. Loop thread only.
     */
     bool runUntil(const std::function<bool()>& done, int64 timeoutNanoseconds);
 
@@ -79,6 +84,7 @@ private:
     // anything ran.
     bool iterate(int64 maxWaitNanoseconds);
     std::vector<Task> takeDueTasks(int64 now);
+    static void runTasks(const std::vector<Task>& tasks);
     int64 nanosecondsUntilNextTimer(int64 now);
     void wait(int64 maxWaitNanoseconds);
     void wake();

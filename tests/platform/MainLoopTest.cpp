@@ -6,6 +6,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/Clock.h"
 #include "platform/MainLoop.h"
 #include "platform/MainLoopSource.h"
 
@@ -100,6 +101,40 @@ TEST(MainLoopTest, SourcesAreWokenByTheirDescriptors) {
     loop.removeSource(&source);
     close(descriptors[0]);
     close(descriptors[1]);
+}
+
+} // namespace
+
+namespace {
+
+class MainLoopVirtualClockTest : public ::testing::Test {
+protected:
+    void SetUp() override { platform::Clock::useVirtualTime(); }
+    void TearDown() override { platform::Clock::useSystemTime(); }
+};
+
+TEST_F(MainLoopVirtualClockTest, TimersFallDueOnlyAsTheVirtualClockIsAdvanced) {
+    MainLoop loop;
+    bool ran = false;
+    loop.addTimer(2 * second, [&] { ran = true; });
+    loop.runUntilIdle();
+    platform::Clock::advance(2 * second - 1);
+    loop.runUntilIdle();
+    EXPECT_FALSE(ran);
+    platform::Clock::advance(1);
+    loop.runUntilIdle();
+    EXPECT_TRUE(ran);
+}
+
+TEST_F(MainLoopVirtualClockTest, WaitingTimesOutOnTheSystemsClockWhenNothingAdvancesTheVirtualOne) {
+    MainLoop loop;
+    bool ran = false;
+    loop.addTimer(1, [&] { ran = true; });
+    // Neither sleeps for the virtual timer nor waits for a virtual time-out that would never come.
+    EXPECT_FALSE(loop.runUntil([&] { return ran; }, 20000000));
+    EXPECT_FALSE(ran);
+    platform::Clock::advance(1);
+    EXPECT_TRUE(loop.runUntil([&] { return ran; }, 10 * second));
 }
 
 } // namespace

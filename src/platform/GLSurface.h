@@ -1,0 +1,70 @@
+#ifndef PLATFORM_GLSURFACE_H
+#define PLATFORM_GLSURFACE_H
+
+#include <vector>
+
+#include "com/tessarine/core/Types.h"
+
+namespace platform {
+
+/*!
+ @class GLSurface
+ An OpenGL ES context and the framebuffer the whole system draws into. There
+ are two kinds: HeadlessGLSurface (no display at all) and WindowGLSurface (a
+ window on the desktop).
+
+ The default framebuffer is always a framebuffer object of the surface's,
+ never the window system's framebuffer 0: graphics code binds
+ getDefaultFramebuffer. It has RGBA8 colour and a depth and stencil buffer,
+ and keeps its contents from frame to frame. present shows it (in a window)
+ and leaves every piece of the context's GL state as it found it, because
+ the graphics contexts keep a cache of that state.
+
+ All calls are made on the main thread, where the surface's context stays
+ current; a surface is made current when it is created.
+*/
+class GLSurface {
+public:
+    virtual ~GLSurface();
+
+    /*! Makes the surface's context current on the calling thread. */
+    virtual void makeCurrent() = 0;
+
+    /*! True for an OpenGL ES 2.0 context, false for OpenGL ES 1.1. */
+    virtual bool isOpenGLES2() const = 0;
+
+    /*! The default framebuffer's width in pixels. */
+    virtual uint32 getBackingWidth() const = 0;
+
+    /*! The default framebuffer's height in pixels. */
+    virtual uint32 getBackingHeight() const = 0;
+
+    /*! Pixels per point: screens here are not scaled, so always 1. */
+    float32 getContentScaleFactor() const;
+
+    /*! The name of the framebuffer object that stands for the screen. */
+    virtual uint32 getDefaultFramebuffer() const = 0;
+
+    /*!
+     Fits the default framebuffer to the drawable's current size (a window's
+     size after the user resized it; a headless surface keeps the size it was
+     made with). The framebuffer keeps its name; its contents are undefined
+     after a change. Answers false when the framebuffer could not be made
+     complete at the new size.
+    */
+    virtual bool resize() = 0;
+
+    /*! Shows the frame drawn into the default framebuffer; GL state is left as it was. */
+    virtual void present() = 0;
+
+    /*!
+     The default framebuffer's pixels: getBackingHeight rows of
+     getBackingWidth RGBA pixels, 4 bytes each, the top row first. GL state is
+     left as it was.
+    */
+    virtual std::vector<uint8> readPixels() = 0;
+};
+
+} // namespace platform
+
+#endif

@@ -1,0 +1,95 @@
+#include "platform/TerminationSignals.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+#include <stdexcept>
+#include <string>
+
+#include "platform/MainLoop.h"
+
+namespace platform {
+
+namespace {
+
+const int handledSignals[] = {SIGINT, SIGTERM};
+const size_t handledSignalCount = sizeof handledSignals / sizeof handledSignals[0];
+
+// The pipe's writing end for the handler; -1 while no instance exists.
+std::atomic<int> signalPipe(-1);
+struct sigaction previousActions[handledSignalCount];
+
+extern "C" void onSignal(int signal) {
+    const int savedErrno = errno; // the interrupted code may be about to read it
+    const int descriptor = signalPipe.load();
+    if (descriptor >= 0) {
+        const unsigned char byte = static_cast<unsigned char>(signal);
+        // A full pipe already holds a request that the loop will see.
+        ssize_t written = write(descriptor, &byte, 1);
+        (void)written;
+    }
+    errno = savedErrno;
+}
+
+} // namespace
+
+TerminationSignals::TerminationSignals(MainLoop& loop, const std::function<void()>& onTerminate)
+    : loop(loop), onTerminate(onTerminate), readDescriptor(-1), writeDescriptor(-1) {
+    int descriptors[2];
+    if (pipe2(descriptors, O_CLOEXEC | O_NONBLOCK) != 0) {
+        throw std::runtime_error(std::string("No pipe for the termination signals: ") + std::strerror(errno));
+    }
+    int expected = -1;
+    if (!signalPipe.compare_exchange_strong(expected, descriptors[1])) {
+        close(descriptors[0]);
+        close(descriptors[1]);
+        throw std::logic_error("Only one TerminationSignals may exist at a time");
+    }
+    readDescriptor = descriptors[0];
+    writeDescriptor = descriptors[1];
+    struct sigaction action;
+    std::memset(&action, 0, sizeof action);
+    action.sa_handler = onSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART; // other threads' system calls go on undisturbed
+    for (size_t i = 0; i < handledSignalCount; ++i) {
+        sigaction(handledSignals[i], &action, &previousActions[i]);
+    }
+    loop.addSource(this);
+}
+
+TerminationSignals::~TerminationSignals() {
+    loop.removeSource(this);
+    for (size_t i = 0; i < handledSignalCount; ++i) {
+        sigaction(handledSignals[i], &previousActions[i], nullptr);
+    }
+    signalPipe.store(-1);
+    close(writeDescriptor);
+    close(readDescriptor);
+}
+
+int64 TerminationSignals::prepare(std::vector<pollfd>& fds) {
+    fds.push_back({readDescriptor, POLLIN, 0});
+    return -1;
+}
+
+void TerminationSignals::dispatch(const std::vector<pollfd>& fds) {
+    if (fds.empty() || (fds[0].revents & POLLIN) == 0) {
+        return;
+    }
+    bool arrived = false;
+    unsigned char bytes[64];
+    ssize_t count;
+    while ((count = read(readDescriptor, bytes, sizeof bytes)) > 0) {
+        arrived = true;
+    }
+    if (arrived && onTerminate) {
+        onTerminate();
+    }
+}
+
+} // namespace platform

@@ -1,0 +1,51 @@
+#ifndef PLATFORM_TERMINATIONSIGNALS_H
+#define PLATFORM_TERMINATIONSIGNALS_H
+
+#include <functional>
+
+#include "platform/MainLoopSource.h"
+
+namespace platform {
+
+class MainLoop;
+
+/*!
+ @class TerminationSignals
+ Turns SIGINT and SIGTERM into a "terminate requested" callback on the main
+ loop, so that the program ends through its orderly path instead of dying
+ where it stands. The signal handler only writes to a pipe that the loop
+ watches (the self-pipe way), so it works whichever thread the signal hits.
+ No other signal is touched (the script engine takes SIGSEGV, SIGBUS and
+ SIGUSR1 for itself).
+
+ One instance at a time; made, used and destroyed on the main loop's thread.
+ While it lives, the two signals no longer end the program by themselves.
+*/
+class TerminationSignals : public MainLoopSource {
+public:
+    /*!
+     Installs the handlers. onTerminate runs on loop after each arrival of a
+     signal (several signals arriving before the loop looks count as one).
+     Throws std::logic_error when another instance exists.
+    */
+    TerminationSignals(MainLoop& loop, const std::function<void()>& onTerminate);
+
+    /*! Puts back the handlers that were there before. */
+    ~TerminationSignals() override;
+
+    TerminationSignals(const TerminationSignals&) = delete;
+    TerminationSignals& operator=(const TerminationSignals&) = delete;
+
+    int64 prepare(std::vector<pollfd>& fds) override;
+    void dispatch(const std::vector<pollfd>& fds) override;
+
+private:
+    MainLoop& loop;
+    const std::function<void()> onTerminate;
+    int readDescriptor;
+    int writeDescriptor;
+};
+
+} // namespace platform
+
+#endif
