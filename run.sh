@@ -1,10 +1,21 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds the program and runs it. Arguments are
-# handed to the program.
+# Installs what is missing, builds the program and the sample package, and
+# runs the sample headless for 120 frames (two seconds), writing the last frame
+# to sample.png. Arguments, when given, replace that run's arguments.
 set -euo pipefail
 cd "$(dirname "$0")"
 
 ./scripts/install-dependencies.sh
 cmake -S . -B build
-cmake --build build -j "$(nproc)" --target pevrixjs
-exec build/bin/pevrixjs "$@"
+cmake --build build -j "$(nproc)" --target pevrixjs sample_package
+sample=false
+if [ $# -eq 0 ]; then
+  sample=true
+  set -- --headless --frames 120 --screenshot sample.png build/samples/sample
+fi
+status=0
+build/bin/pevrixjs "$@" || status=$?
+if [ "$sample" = true ] && [ "$status" -ne 0 ]; then
+  echo "run.sh: the sample did not start: it names the launcher and script services, which are not built yet (see README.md)." >&2
+fi
+exit "$status"

@@ -1,16 +1,30 @@
-// The program entry. For now it starts, shows that logging and the class
-// registry work, and exits: the game host is built on top of it step by step.
+// The program entry: reads the command line and runs the application package.
 
-#include "com/tessarine/core/Class.h"
+#include <cstdio>
+#include <exception>
+
 #include "com/tessarine/core/Logger.h"
+#include "com/tessarine/core/framework/Application.h"
+#include "ios/ProgramOptions.h"
+#include "ios/com/tessarine/core/framework/QPLXUIApplication.h"
 
-int main() {
-    using com::tessarine::core::Class;
-
-    QPLX_LOG_INFO("PevrixJS %s started.", PEVRIXJS_VERSION);
-    QPLX_LOG_DEBUG("The class registry holds %u classes.", static_cast<unsigned>(Class::getClassMap()->size()));
-    QPLX_LOG_WARNING("This build cannot run games yet: it has the object model, exceptions and logging only.");
-    QPLX_LOG_ERROR("This is how an error line looks; no error occurred.");
-    QPLX_LOG_INFO("PevrixJS finished.");
-    return 0;
+int main(int argc, char** argv) {
+    com::tessarine::core::framework::Application::setCommandLineArguments(argc, argv);
+    const ios::ProgramOptions options = ios::ProgramOptions::parse(argc, argv);
+    switch (options.request) {
+    case ios::ProgramOptions::HELP:
+        std::fputs(ios::ProgramOptions::usage().c_str(), stdout);
+        return 0;
+    case ios::ProgramOptions::MISTAKE:
+        std::fprintf(stderr, "pevrixjs: %s\n\n%s", options.mistake.c_str(), ios::ProgramOptions::usage().c_str());
+        return 2;
+    case ios::ProgramOptions::RUN:
+        break;
+    }
+    try {
+        return ios::com::tessarine::core::framework::QPLXUIApplication(options).run();
+    } catch (const std::exception& e) {
+        QPLX_LOG_ERROR("Exception thrown: %s", e.what());
+        return 1;
+    }
 }

@@ -42,6 +42,9 @@ public:
     /*! Pixels per point: screens here are not scaled, so always 1. */
     float32 getContentScaleFactor() const;
 
+    /*! Waits until every GL command given so far has been carried out. */
+    void finish();
+
     /*! The name of the framebuffer object that stands for the screen. */
     virtual uint32 getDefaultFramebuffer() const = 0;
 

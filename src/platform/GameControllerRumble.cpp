@@ -5,6 +5,10 @@
 #define SDL_MAIN_HANDLED
 #include <SDL.h>
 
+#include <string>
+
+#include "platform/SDLLibrary.h"
+
 namespace platform {
 
 namespace {
@@ -16,9 +20,6 @@ public:
     ~Controllers() {
         if (controller != nullptr) {
             SDL_GameControllerClose(controller);
-        }
-        if (started) {
-            SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
         }
     }
 
@@ -53,7 +54,8 @@ private:
     bool start() {
         if (!started && !startFailed) {
             // Only the controllers: no window, no video driver, so this works headless.
-            started = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+            std::string error;
+            started = SDLLibrary::startGameControllers(error);
             startFailed = !started;
         }
         return started;

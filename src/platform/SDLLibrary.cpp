@@ -8,6 +8,7 @@ namespace {
 
 bool videoStarted = false;
 bool eventsStarted = false;
+bool gameControllersStarted = false;
 
 void setHints() {
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
@@ -46,6 +47,23 @@ bool SDLLibrary::startEvents(std::string& error) {
     }
     eventsStarted = true;
     return true;
+}
+
+bool SDLLibrary::startGameControllers(std::string& error) {
+    if (gameControllersStarted) {
+        return true;
+    }
+    setHints();
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
+        error = SDL_GetError();
+        return false;
+    }
+    gameControllersStarted = true;
+    return true;
+}
+
+bool SDLLibrary::isVideoStarted() {
+    return videoStarted;
 }
 
 } // namespace platform

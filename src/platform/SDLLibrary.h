@@ -28,6 +28,10 @@ public:
 
     /*! Starts the event queue alone (no window system needed); false, with the reason in error, when it fails. */
     static bool startEvents(std::string& error);
+    /*! Starts the game controllers (no window system needed); false, with the reason in error, when it fails. */
+    static bool startGameControllers(std::string& error);
+    /*! True once startVideo succeeded: there is a window system to talk to. */
+    static bool isVideoStarted();
 };
 
 } // namespace platform

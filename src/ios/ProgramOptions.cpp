@@ -1,0 +1,110 @@
+#include "ios/ProgramOptions.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+
+namespace ios {
+
+namespace {
+
+// A whole decimal number of at most max, with nothing after it.
+bool readNumber(const std::string& text, uint64 max, uint64& value) {
+    if (text.empty() || text.size() > 20 || text.find_first_not_of("0123456789") != std::string::npos) {
+        return false;
+    }
+    errno = 0;
+    const unsigned long long read = std::strtoull(text.c_str(), nullptr, 10);
+    if (errno != 0 || read > max) {
+        return false;
+    }
+    value = read;
+    return true;
+}
+
+bool readSize(const std::string& text, uint32& width, uint32& height) {
+    const std::string::size_type x = text.find('x');
+    uint64 w = 0;
+    uint64 h = 0;
+    const uint64 largest = 16384;
+    if (x == std::string::npos || !readNumber(text.substr(0, x), largest, w) ||
+        !readNumber(text.substr(x + 1), largest, h) || w == 0 || h == 0) {
+        return false;
+    }
+    width = static_cast<uint32>(w);
+    height = static_cast<uint32>(h);
+    return true;
+}
+
+bool hasDisplay() {
+    const char* x11 = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    return (x11 != nullptr && *x11 != '\0') || (wayland != nullptr && *wayland != '\0');
+}
+
+ProgramOptions mistaken(const std::string& what) {
+    ProgramOptions options;
+    options.request = ProgramOptions::MISTAKE;
+    options.mistake = what;
+    return options;
+}
+
+} // namespace
+
+ProgramOptions ProgramOptions::parse(int argc, char** argv) {
+    ProgramOptions options;
+    options.headless = !hasDisplay();
+    for (int i = 1; i < argc; ++i) {
+        const std::string argument = argv[i];
+        const bool hasValue = i + 1 < argc;
+        if (argument == "--help") {
+            options.request = HELP;
+            return options;
+        } else if (argument == "--headless") {
+            options.headless = true;
+        } else if (argument == "--gles1") {
+            options.openGLES1 = true;
+        } else if (argument == "--size") {
+            if (!hasValue || !readSize(argv[++i], options.width, options.height)) {
+                return mistaken("--size takes WIDTHxHEIGHT, each from 1 to 16384, for example 1024x768");
+            }
+        } else if (argument == "--frames") {
+            if (!hasValue || !readNumber(argv[++i], std::numeric_limits<uint64>::max(), options.frames) ||
+                options.frames == 0) {
+                return mistaken("--frames takes a whole number of frames greater than 0");
+            }
+        } else if (argument == "--screenshot") {
+            if (!hasValue || std::strlen(argv[i + 1]) == 0) {
+                return mistaken("--screenshot takes the name of the PNG file to write");
+            }
+            options.screenshot = argv[++i];
+        } else if (argument.compare(0, 2, "--") == 0) {
+            return mistaken("unknown option " + argument);
+        } else if (options.applicationFolder.empty()) {
+            options.applicationFolder = argument;
+        } else {
+            return mistaken("only one application folder can be run");
+        }
+    }
+    if (options.applicationFolder.empty()) {
+        return mistaken("the application folder is missing");
+    }
+    options.request = RUN;
+    return options;
+}
+
+std::string ProgramOptions::usage() {
+    return "Usage: pevrixjs [options] APP_DIR\n"
+           "Runs the application package in APP_DIR (the folder that holds\n"
+           "QPLXApplicationFrameworkConfiguration.cf and the game's files).\n"
+           "\n"
+           "  --headless         draw off screen (the default when there is no display)\n"
+           "  --size WxH         the screen size in pixels (default 1024x768)\n"
+           "  --frames N         finish after N display frames (60 a second)\n"
+           "  --screenshot FILE  after the last frame, write what was drawn to FILE as PNG\n"
+           "  --gles1            draw with OpenGL ES 1.1 instead of 2.0\n"
+           "  --help             print this text\n";
+}
+
+} // namespace ios

@@ -1,0 +1,43 @@
+#ifndef IOS_PROGRAMOPTIONS_H
+#define IOS_PROGRAMOPTIONS_H
+
+#include <string>
+
+#include "com/tessarine/core/Types.h"
+
+namespace ios {
+
+/*!
+ @class ProgramOptions
+ The command line of the program:
+
+     pevrixjs [--headless] [--size WxH] [--frames N] [--screenshot FILE] [--gles1] APP_DIR
+*/
+class ProgramOptions {
+public:
+    /*! What the command line asks for. */
+    enum Request { RUN, HELP, MISTAKE };
+
+    /*! Reads argv; windowed unless asked, or unless neither DISPLAY nor WAYLAND_DISPLAY is set. */
+    static ProgramOptions parse(int argc, char** argv);
+
+    /*! The text --help prints. */
+    static std::string usage();
+
+    Request request = MISTAKE;
+    /*! What was wrong with the command line, for MISTAKE. */
+    std::string mistake;
+
+    std::string applicationFolder;
+    bool headless = true;
+    uint32 width = 1024;
+    uint32 height = 768;
+    /*! Display frames (60 a second) to run before finishing; 0 runs until the program is told to end. */
+    uint64 frames = 0;
+    std::string screenshot;
+    bool openGLES1 = false;
+};
+
+} // namespace ios
+
+#endif

@@ -1,0 +1,141 @@
+#include "ios/com/tessarine/core/framework/IOSApplication.h"
+
+#include <utility>
+
+#include "com/tessarine/core/ClassRegistration.h"
+#include "com/tessarine/core/util/DefaultTimer.h"
+#include "com/tessarine/core/util/PreferencesToCipheredFile.h"
+#include "ios/com/tessarine/core/framework/IOSSystemInfo.h"
+#include "ios/com/tessarine/core/framework/QPLXGLUIView.h"
+#include "ios/com/tessarine/core/framework/QPLXUIApplicationDelegate.h"
+#include "ios/com/tessarine/core/framework/QPLXUIViewController.h"
+#include "ios/com/tessarine/core/gui/IOSGUICreator.h"
+#include "ios/com/tessarine/core/input/IOSAccelerometer.h"
+#include "ios/com/tessarine/core/input/IOSGyroscope.h"
+#include "ios/com/tessarine/core/input/IOSInput.h"
+#include "ios/com/tessarine/core/io/IOSFileSystem.h"
+#include "ios/com/tessarine/core/location/IOSLocationManager.h"
+#include "ios/com/tessarine/core/net/IOSXMLHttpRequest.h"
+#include "ios/com/tessarine/core/util/IOSFontManager.h"
+#include "ios/com/tessarine/core/util/IOSGLContext.h"
+#include "ios/com/tessarine/core/util/IOSScheduler.h"
+#include "ios/com/tessarine/core/util/IOSStringUtils.h"
+#include "ios/com/tessarine/core/util/IOSVibrator.h"
+#include "ios/com/tessarine/core/util/IOSWebUtils.h"
+#include "ios/vantro/audio/IOSAudioSystem.h"
+#include "ios_osx/com/tessarine/core/location/IOSAndOSXCompassManager.h"
+#include "ios_osx/com/tessarine/core/util/IOSAndOSXCipher.h"
+#include "ios_osx/com/tessarine/core/util/IOSAndOSXDateTime.h"
+#include "platform/ScreenSaver.h"
+
+QPLX_REGISTER_ABSTRACT_CLASS(ios::com::tessarine::core::framework::IOSApplication)
+
+namespace ios {
+namespace com {
+namespace tessarine {
+namespace core {
+namespace framework {
+
+IOSApplication::IOSApplication(QPLXUIApplicationDelegate* delegate) : delegate(delegate) {
+}
+
+IOSApplication::~IOSApplication() = default;
+
+void IOSApplication::createPlatformLayer() {
+    fileSystem = std::make_shared<io::IOSFileSystem>();
+    cipher = std::make_shared<::ios_osx::com::tessarine::core::util::IOSAndOSXCipher>();
+    timer = std::make_shared<::com::tessarine::core::util::DefaultTimer>();
+    scheduler = std::make_shared<util::IOSScheduler>();
+    if (getGraphicsMode() == 1) {
+        const auto context = std::make_shared<util::IOSGLContext>();
+        const std::shared_ptr<QPLXGLUIView> view = delegate ? delegate->getQPLXGLUIView() : nullptr;
+        context->setRenderer(view ? view->getQPKGLRenderer() : nullptr);
+        glContext = context;
+    }
+    const auto audio = std::make_shared<vantro::audio::IOSAudioSystem>();
+    musicAndSound = audio;
+    audio->startAudioSystem();
+    stringUtils = std::make_shared<util::IOSStringUtils>();
+    input = std::make_shared<::ios::com::tessarine::core::input::IOSInput>();
+    webUtils = std::make_shared<util::IOSWebUtils>();
+    systemInfo = std::make_shared<IOSSystemInfo>();
+    dateTime = std::make_shared<::ios_osx::com::tessarine::core::util::IOSAndOSXDateTime>();
+    guiCreator = std::make_shared<gui::IOSGUICreator>();
+    preferences = std::make_shared<::com::tessarine::core::util::PreferencesToCipheredFile>();
+    fontManager = std::make_shared<util::IOSFontManager>();
+    locationManager = std::make_shared<location::IOSLocationManager>();
+    compassManager = std::make_shared<::ios_osx::com::tessarine::core::location::IOSAndOSXCompassManager>();
+    vibrator = std::make_shared<util::IOSVibrator>();
+    accelerometer = std::make_shared<input::IOSAccelerometer>();
+    gyroscope = std::make_shared<input::IOSGyroscope>();
+    xmlHttpRequest = std::make_shared<net::IOSXMLHttpRequest>();
+}
+
+void IOSApplication::init(uint32 width, uint32 height) {
+    Application::init(width, height);
+    if (getGraphicsMode() == 1 && delegate && delegate->getQPLXUIViewController()) {
+        delegate->getQPLXUIViewController()->start();
+    }
+}
+
+void IOSApplication::end() {
+    if (getGraphicsMode() == 1 && delegate && delegate->getQPLXUIViewController()) {
+        delegate->getQPLXUIViewController()->stop();
+    }
+    Application::end();
+}
+
+void IOSApplication::setFrameInterval(float32 seconds) {
+    Application::setFrameInterval(seconds);
+    const std::shared_ptr<QPLXUIViewController> controller = delegate ? delegate->getQPLXUIViewController() : nullptr;
+    if (controller && controller->isAnimating()) {
+        controller->stop();
+        controller->start();
+    }
+}
+
+uint32 IOSApplication::getWidth() {
+    const std::shared_ptr<QPLXGLUIView> view = delegate ? delegate->getQPLXGLUIView() : nullptr;
+    return view ? static_cast<uint32>(view->getBounds().width) : width;
+}
+
+uint32 IOSApplication::getHeight() {
+    const std::shared_ptr<QPLXGLUIView> view = delegate ? delegate->getQPLXGLUIView() : nullptr;
+    return view ? static_cast<uint32>(view->getBounds().height) : height;
+}
+
+uint32 IOSApplication::getWidthInPixels() {
+    const std::shared_ptr<QPLXGLUIView> view = delegate ? delegate->getQPLXGLUIView() : nullptr;
+    return view ? static_cast<uint32>(static_cast<float32>(getWidth()) * view->getContentScaleFactor()) : 0;
+}
+
+uint32 IOSApplication::getHeightInPixels() {
+    const std::shared_ptr<QPLXGLUIView> view = delegate ? delegate->getQPLXGLUIView() : nullptr;
+    return view ? static_cast<uint32>(static_cast<float32>(getHeight()) * view->getContentScaleFactor()) : 0;
+}
+
+void IOSApplication::forceOrientationUpdate() {
+    if (delegate && delegate->getQPLXUIViewController()) {
+        delegate->getQPLXUIViewController()->presentViewController();
+    }
+}
+
+void IOSApplication::setAutoLockEnabled(bool enabled) {
+    platform::ScreenSaver::setAllowed(enabled);
+}
+
+QPLXUIApplicationDelegate* IOSApplication::getUIApplicationDelegate() const {
+    return delegate;
+}
+
+void IOSApplication::adjustSizeToOrientation(bool landscape) {
+    if (landscape ? width < height : height < width) {
+        std::swap(width, height);
+    }
+}
+
+} // namespace framework
+} // namespace core
+} // namespace tessarine
+} // namespace com
+} // namespace ios

@@ -1,0 +1,72 @@
+#include "ios/com/tessarine/core/framework/QPLXGLRenderer.h"
+
+#include "com/tessarine/core/Logger.h"
+#include "platform/GLSurface.h"
+#include "platform/HeadlessGLSurface.h"
+#include "platform/WindowGLSurface.h"
+
+namespace ios {
+namespace com {
+namespace tessarine {
+namespace core {
+namespace framework {
+
+QPLXGLRenderer::QPLXGLRenderer(std::unique_ptr<platform::GLSurface> surface) : surface(std::move(surface)) {
+}
+
+QPLXGLRenderer::~QPLXGLRenderer() = default;
+
+std::unique_ptr<platform::GLSurface> QPLXGLRenderer::createSurface(const SurfaceRequest& request, bool openGLES2) {
+    std::string error;
+    std::unique_ptr<platform::GLSurface> made;
+    if (request.headless) {
+        made = platform::HeadlessGLSurface::create(request.width, request.height, !openGLES2, error);
+    } else {
+        made = platform::WindowGLSurface::create(request.title, request.width, request.height, !openGLES2, error);
+    }
+    if (!made) {
+        QPLX_LOG_WARNING("No OpenGL ES %s surface: %s", openGLES2 ? "2.0" : "1.1", error);
+        return nullptr;
+    }
+    if (made->isOpenGLES2() != openGLES2) {
+        // The surface fell back to the other API version: that is the other renderer's to take.
+        return nullptr;
+    }
+    return made;
+}
+
+bool QPLXGLRenderer::resizeFromLayer() {
+    return surface->resize();
+}
+
+void QPLXGLRenderer::render() {
+    surface->present();
+}
+
+::com::tessarine::core::Dimension2D QPLXGLRenderer::backingSize() const {
+    return ::com::tessarine::core::Dimension2D(static_cast<float32>(surface->getBackingWidth()),
+                                               static_cast<float32>(surface->getBackingHeight()));
+}
+
+uint32 QPLXGLRenderer::defaultFrameBuffer() const {
+    return surface->getDefaultFramebuffer();
+}
+
+bool QPLXGLRenderer::isOpenGLES2() const {
+    return surface->isOpenGLES2();
+}
+
+platform::GLSurface& QPLXGLRenderer::getSurface() const {
+    return *surface;
+}
+
+std::string QPLXGLRenderer::description() const {
+    return "<" + className() + " = | size = " + std::to_string(surface->getBackingWidth()) + "x" +
+           std::to_string(surface->getBackingHeight()) + ">";
+}
+
+} // namespace framework
+} // namespace core
+} // namespace tessarine
+} // namespace com
+} // namespace ios

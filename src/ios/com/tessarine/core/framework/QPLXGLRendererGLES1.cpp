@@ -1,0 +1,31 @@
+#include "ios/com/tessarine/core/framework/QPLXGLRendererGLES1.h"
+
+#include "platform/GLSurface.h"
+
+namespace ios {
+namespace com {
+namespace tessarine {
+namespace core {
+namespace framework {
+
+QPLXGLRendererGLES1::QPLXGLRendererGLES1(std::unique_ptr<platform::GLSurface> surface)
+    : QPLXGLRenderer(std::move(surface)) {
+}
+
+std::unique_ptr<QPLXGLRenderer> QPLXGLRendererGLES1::create(const SurfaceRequest& request) {
+    std::unique_ptr<platform::GLSurface> surface = createSurface(request, false);
+    if (!surface) {
+        return nullptr;
+    }
+    return std::unique_ptr<QPLXGLRenderer>(new QPLXGLRendererGLES1(std::move(surface)));
+}
+
+std::string QPLXGLRendererGLES1::className() const {
+    return "QPLXGLRendererGLES1";
+}
+
+} // namespace framework
+} // namespace core
+} // namespace tessarine
+} // namespace com
+} // namespace ios

@@ -1,0 +1,31 @@
+#include "ios/com/tessarine/core/framework/QPLXGLRendererGLES2.h"
+
+#include "platform/GLSurface.h"
+
+namespace ios {
+namespace com {
+namespace tessarine {
+namespace core {
+namespace framework {
+
+QPLXGLRendererGLES2::QPLXGLRendererGLES2(std::unique_ptr<platform::GLSurface> surface)
+    : QPLXGLRenderer(std::move(surface)) {
+}
+
+std::unique_ptr<QPLXGLRenderer> QPLXGLRendererGLES2::create(const SurfaceRequest& request) {
+    std::unique_ptr<platform::GLSurface> surface = createSurface(request, true);
+    if (!surface) {
+        return nullptr;
+    }
+    return std::unique_ptr<QPLXGLRenderer>(new QPLXGLRendererGLES2(std::move(surface)));
+}
+
+std::string QPLXGLRendererGLES2::className() const {
+    return "QPLXGLRendererGLES2";
+}
+
+} // namespace framework
+} // namespace core
+} // namespace tessarine
+} // namespace com
+} // namespace ios

@@ -1,0 +1,89 @@
+#include "ios/com/tessarine/core/framework/QPLXGLUIView.h"
+
+#include "com/tessarine/core/ValueHolder.h"
+#include "com/tessarine/core/util/Scheduler.h"
+#include "ios/com/tessarine/core/framework/IOSApplication.h"
+#include "ios/com/tessarine/core/framework/QPLXGLRendererGLES1.h"
+#include "ios/com/tessarine/core/framework/QPLXGLRendererGLES2.h"
+
+namespace ios {
+namespace com {
+namespace tessarine {
+namespace core {
+namespace framework {
+
+using ::com::tessarine::core::Dimension2D;
+
+QPLXGLUIView::QPLXGLUIView(std::unique_ptr<QPLXGLRenderer> renderer, const std::shared_ptr<IOSApplication>& application)
+    : iosApplication(application), renderer(std::move(renderer)) {
+}
+
+std::shared_ptr<QPLXGLUIView> QPLXGLUIView::create(const QPLXGLRenderer::SurfaceRequest& request, bool openGLES1Only,
+                                                   const std::shared_ptr<IOSApplication>& application) {
+    std::unique_ptr<QPLXGLRenderer> renderer;
+    if (!openGLES1Only) {
+        renderer = QPLXGLRendererGLES2::create(request);
+    }
+    if (!renderer) {
+        renderer = QPLXGLRendererGLES1::create(request);
+    }
+    if (!renderer) {
+        return nullptr;
+    }
+    return std::shared_ptr<QPLXGLUIView>(new QPLXGLUIView(std::move(renderer), application));
+}
+
+std::shared_ptr<IOSApplication> QPLXGLUIView::getIOSApplication() const {
+    return iosApplication;
+}
+
+QPLXGLRenderer* QPLXGLUIView::getQPKGLRenderer() const {
+    return renderer.get();
+}
+
+float32 QPLXGLUIView::getContentScaleFactor() const {
+    return 1.0f;
+}
+
+Dimension2D QPLXGLUIView::getBounds() const {
+    const Dimension2D pixels = renderer->backingSize();
+    return Dimension2D(pixels.width / getContentScaleFactor(), pixels.height / getContentScaleFactor());
+}
+
+void QPLXGLUIView::layoutSubviews() {
+    if (renderer->resizeFromLayer()) {
+        notifyViewResized();
+        return;
+    }
+    const std::shared_ptr<::com::tessarine::core::util::Scheduler> scheduler = iosApplication->getScheduler();
+    if (!scheduler) {
+        notifyViewResized();
+        return;
+    }
+    const std::weak_ptr<QPLXGLUIView> view = shared_from_this();
+    scheduler->callFunctionAfterDelay(
+        [view]() {
+            if (const std::shared_ptr<QPLXGLUIView> still = view.lock()) {
+                still->layoutWithDelay();
+            }
+        },
+        300);
+}
+
+void QPLXGLUIView::layoutWithDelay() {
+    renderer->resizeFromLayer();
+    notifyViewResized();
+}
+
+void QPLXGLUIView::notifyViewResized() const {
+    const Dimension2D pixels(static_cast<float32>(iosApplication->getWidthInPixels()),
+                             static_cast<float32>(iosApplication->getHeightInPixels()));
+    iosApplication->notifyApplicationEvent(::com::tessarine::core::framework::ApplicationEvent::VIEW_RESIZED,
+                                           std::make_shared<::com::tessarine::core::ValueHolder<Dimension2D>>(pixels));
+}
+
+} // namespace framework
+} // namespace core
+} // namespace tessarine
+} // namespace com
+} // namespace ios

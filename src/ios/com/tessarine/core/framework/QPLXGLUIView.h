@@ -1,0 +1,63 @@
+#ifndef IOS_COM_TESSARINE_CORE_FRAMEWORK_QPLXGLUIVIEW_H
+#define IOS_COM_TESSARINE_CORE_FRAMEWORK_QPLXGLUIVIEW_H
+
+#include <memory>
+
+#include "com/tessarine/core/Dimension2D.h"
+#include "ios/com/tessarine/core/framework/QPLXGLRenderer.h"
+
+namespace ios {
+namespace com {
+namespace tessarine {
+namespace core {
+namespace framework {
+
+class IOSApplication;
+
+/*!
+ @class QPLXGLUIView
+ The view the system draws in: it owns the renderer (OpenGL ES 2.0, or 1.1
+ when 2.0 cannot start) and tells the application when the drawable's size
+ may have changed. Main thread only.
+*/
+class QPLXGLUIView : public std::enable_shared_from_this<QPLXGLUIView> {
+public:
+    /*!
+     A view over a new surface: the OpenGL ES 2.0 renderer first, then 1.1
+     (only 1.1 when openGLES1Only). Nothing when neither can start.
+    */
+    static std::shared_ptr<QPLXGLUIView> create(const QPLXGLRenderer::SurfaceRequest& request, bool openGLES1Only,
+                                                const std::shared_ptr<IOSApplication>& application);
+
+    std::shared_ptr<IOSApplication> getIOSApplication() const;
+    QPLXGLRenderer* getQPKGLRenderer() const;
+
+    /*! Pixels per point; Linux screens are not scaled. */
+    float32 getContentScaleFactor() const;
+
+    /*! The view's size in points. */
+    ::com::tessarine::core::Dimension2D getBounds() const;
+
+    /*!
+     Fits the drawable to the view and tells the application (event 11); when
+     the drawable cannot be fitted, tries once more 0.3 s later and tells it then.
+    */
+    void layoutSubviews();
+
+private:
+    QPLXGLUIView(std::unique_ptr<QPLXGLRenderer> renderer, const std::shared_ptr<IOSApplication>& application);
+
+    void layoutWithDelay();
+    void notifyViewResized() const;
+
+    std::shared_ptr<IOSApplication> iosApplication;
+    std::unique_ptr<QPLXGLRenderer> renderer;
+};
+
+} // namespace framework
+} // namespace core
+} // namespace tessarine
+} // namespace com
+} // namespace ios
+
+#endif

@@ -1,0 +1,155 @@
+#include "ios/com/tessarine/core/framework/QPLXUIApplication.h"
+
+#include <exception>
+#include <vector>
+
+#include "com/tessarine/core/Logger.h"
+#include "ios/com/tessarine/core/framework/IOSApplication.h"
+#include "ios/com/tessarine/core/framework/QPLXGLUIView.h"
+#include "ios/com/tessarine/core/framework/QPLXUIApplicationDelegate.h"
+#include "ios/com/tessarine/core/framework/QPLXUIViewController.h"
+#include "platform/Clock.h"
+#include "platform/GLSurface.h"
+#include "platform/MainLoop.h"
+#include "platform/PngWriter.h"
+#include "platform/StorageFolders.h"
+#include "platform/TerminationSignals.h"
+#include "platform/WindowEvents.h"
+
+namespace ios {
+namespace com {
+namespace tessarine {
+namespace core {
+namespace framework {
+
+QPLXUIApplication::QPLXUIApplication(const ProgramOptions& options)
+    : options(options), framesShown(0), state(INACTIVE) {
+}
+
+QPLXUIApplication::~QPLXUIApplication() = default;
+
+int QPLXUIApplication::run() {
+    platform::MainLoop& loop = platform::MainLoop::getMain();
+    if (options.headless) {
+        // Frames then run back to back and time follows them, so a headless run is the same every time.
+        platform::Clock::useVirtualTime();
+    }
+    platform::StorageFolders::setApplicationPackageFolder(options.applicationFolder);
+
+    QPLXUIApplicationDelegate::Screen screen;
+    screen.headless = options.headless;
+    screen.width = options.width;
+    screen.height = options.height;
+    screen.openGLES1Only = options.openGLES1;
+    delegate.reset(new QPLXUIApplicationDelegate(screen));
+
+    int status = 0;
+    try {
+        const platform::TerminationSignals signals(loop, [&loop]() { loop.stop(); });
+        std::unique_ptr<platform::WindowEvents> windowEvents;
+        if (!options.headless) {
+            platform::WindowEvents::Callbacks callbacks;
+            callbacks.focusLost = [this]() { focusLost(); };
+            callbacks.focusGained = [this]() { focusGained(); };
+            callbacks.minimised = [this]() { minimised(); };
+            callbacks.restored = [this]() { restored(); };
+            callbacks.closeRequested = [&loop]() { loop.stop(); };
+            callbacks.resized = [this]() { delegate->viewDidResize(); };
+            windowEvents.reset(new platform::WindowEvents(loop, callbacks));
+        }
+        launch();
+        loop.run();
+        if (!options.screenshot.empty() && !writeScreenshot()) {
+            status = 1;
+        }
+        delegate->applicationWillTerminate();
+    } catch (const std::exception& e) {
+        QPLX_LOG_ERROR("Exception thrown: %s", e.what());
+        status = 1;
+    }
+    // Everything goes now, in order, while the main loop and the platform still exist.
+    IOSApplication::setInstance(nullptr);
+    delegate.reset();
+    loop.runUntilIdle();
+    return status;
+}
+
+void QPLXUIApplication::launch() {
+    delegate->applicationDidFinishLaunching();
+    const std::shared_ptr<QPLXUIViewController> controller = delegate->getQPLXUIViewController();
+    controller->setFrameObserver([this]() { countFrame(); });
+    controller->askRotationQuestions();
+    delegate->applicationDidBecomeActive();
+    state = ACTIVE;
+}
+
+// Frames are counted in display refreshes: a frame that lasts two refreshes counts two.
+void QPLXUIApplication::countFrame() {
+    if (options.frames == 0) {
+        return;
+    }
+    const std::shared_ptr<QPLXUIViewController> controller = delegate->getQPLXUIViewController();
+    framesShown += controller->getFrameInterval();
+    if (framesShown >= options.frames) {
+        controller->stop();
+        platform::MainLoop::getMain().stop();
+    }
+}
+
+void QPLXUIApplication::focusLost() {
+    if (state == ACTIVE) {
+        delegate->applicationWillResignActive();
+        state = INACTIVE;
+    }
+}
+
+void QPLXUIApplication::focusGained() {
+    if (state == INACTIVE) {
+        delegate->applicationDidBecomeActive();
+        state = ACTIVE;
+    }
+}
+
+void QPLXUIApplication::minimised() {
+    focusLost();
+    if (state == INACTIVE) {
+        delegate->applicationDidEnterBackground();
+        state = BACKGROUND;
+    }
+}
+
+void QPLXUIApplication::restored() {
+    if (state == BACKGROUND) {
+        delegate->applicationWillEnterForeground();
+        delegate->applicationDidBecomeActive();
+        state = ACTIVE;
+    }
+}
+
+bool QPLXUIApplication::writeScreenshot() const {
+    const std::shared_ptr<QPLXGLUIView> view = delegate->getQPLXGLUIView();
+    if (!view) {
+        QPLX_LOG_ERROR("No screenshot was written to '%s': nothing was drawn.", options.screenshot);
+        return false;
+    }
+    platform::GLSurface& surface = view->getQPKGLRenderer()->getSurface();
+    std::vector<uint8> pixels = surface.readPixels();
+    // The view is opaque: what a frame leaves in the alpha channel is not part of the picture.
+    for (std::vector<uint8>::size_type alpha = 3; alpha < pixels.size(); alpha += 4) {
+        pixels[alpha] = 255;
+    }
+    std::string error;
+    if (!platform::PngWriter::write(options.screenshot, surface.getBackingWidth(), surface.getBackingHeight(), pixels,
+                                    error)) {
+        QPLX_LOG_ERROR("No screenshot was written to '%s': %s", options.screenshot, error);
+        return false;
+    }
+    QPLX_LOG_INFO("The last frame was written to '%s'.", options.screenshot);
+    return true;
+}
+
+} // namespace framework
+} // namespace core
+} // namespace tessarine
+} // namespace com
+} // namespace ios

@@ -1,0 +1,92 @@
+#ifndef IOS_COM_TESSARINE_CORE_FRAMEWORK_QPLXUIAPPLICATIONDELEGATE_H
+#define IOS_COM_TESSARINE_CORE_FRAMEWORK_QPLXUIAPPLICATIONDELEGATE_H
+
+#include <memory>
+#include <string>
+
+#include "com/tessarine/core/Types.h"
+
+namespace ios {
+namespace com {
+namespace tessarine {
+namespace core {
+namespace framework {
+
+class IOSApplication;
+class QPLXGLUIView;
+class QPLXUIViewController;
+
+/*!
+ @class QPLXUIApplicationDelegate
+ Where every notice of the application's life cycle enters the system. The
+ first notice builds the shell (the application object, the root view
+ controller and the GL view) and starts the application; each notice then
+ becomes a listener notification or an application event. Main thread only.
+*/
+class QPLXUIApplicationDelegate {
+public:
+    /*! The screen the shell is built for. */
+    struct Screen {
+        bool headless = true;
+        std::string title = "PevrixJS";
+        uint32 width = 1024;
+        uint32 height = 768;
+        bool openGLES1Only = false;
+    };
+
+    explicit QPLXUIApplicationDelegate(const Screen& screen);
+    ~QPLXUIApplicationDelegate();
+
+    QPLXUIApplicationDelegate(const QPLXUIApplicationDelegate&) = delete;
+    QPLXUIApplicationDelegate& operator=(const QPLXUIApplicationDelegate&) = delete;
+
+    /*!
+     Builds the shell once: the application (published as the single
+     application), the root view controller, the GL view, then init with the
+     screen's size. A failure is logged and thrown as IllegalStateException
+     with the same text.
+    */
+    void internalInitialization();
+
+    /*! The program has started: applicationLaunched. */
+    void applicationDidFinishLaunching();
+    /*! The window lost the focus: applicationDeactivating. */
+    void applicationWillResignActive();
+    /*! The window was minimised: applicationSuspended, then the display link stops. */
+    void applicationDidEnterBackground();
+    /*! The window comes back: applicationActivatingFromSuspension. */
+    void applicationWillEnterForeground();
+    /*! The window is active: the display link starts, then applicationActivated. */
+    void applicationDidBecomeActive();
+    /*! The program ends: applicationFinished, then the application's end; the delegate lets it go. */
+    void applicationWillTerminate();
+    /*! Application event 17. */
+    void applicationDidReceiveMemoryWarning();
+    /*! The drawable's size changed: the GL view fits itself and tells the application. */
+    void viewDidResize();
+
+    /*!
+     Asks the decision maker whether the application opens url (decision 4);
+     true only for a type-1 answer holding a true Boolean. A type-1 answer of
+     another kind throws IllegalArgumentException.
+    */
+    bool openURL(const std::string& url, const std::string& sourceApplication);
+
+    std::shared_ptr<IOSApplication> getIOSApplication() const;
+    std::shared_ptr<QPLXGLUIView> getQPLXGLUIView() const;
+    std::shared_ptr<QPLXUIViewController> getQPLXUIViewController() const;
+
+private:
+    const Screen screen;
+    std::shared_ptr<IOSApplication> iosApplication;
+    std::shared_ptr<QPLXGLUIView> qplxGLUIView;
+    std::shared_ptr<QPLXUIViewController> qplxUIViewController;
+};
+
+} // namespace framework
+} // namespace core
+} // namespace tessarine
+} // namespace com
+} // namespace ios
+
+#endif

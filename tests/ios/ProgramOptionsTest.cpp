@@ -1,0 +1,74 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <vector>
+
+#include "ios/ProgramOptions.h"
+#include "support/StorageRoots.h"
+
+using ios::ProgramOptions;
+
+namespace {
+
+ProgramOptions parse(std::vector<std::string> arguments) {
+    arguments.insert(arguments.begin(), "pevrixjs");
+    std::vector<char*> argv;
+    for (std::string& argument : arguments) {
+        argv.push_back(&argument[0]);
+    }
+    return ProgramOptions::parse(static_cast<int>(argv.size()), argv.data());
+}
+
+TEST(ProgramOptionsTest, ReadsEveryOption) {
+    const ProgramOptions options =
+        parse({"--headless", "--size", "320x200", "--frames", "120", "--screenshot", "out.png", "--gles1", "game"});
+    EXPECT_EQ(ProgramOptions::RUN, options.request);
+    EXPECT_TRUE(options.headless);
+    EXPECT_EQ(320u, options.width);
+    EXPECT_EQ(200u, options.height);
+    EXPECT_EQ(120u, options.frames);
+    EXPECT_EQ("out.png", options.screenshot);
+    EXPECT_TRUE(options.openGLES1);
+    EXPECT_EQ("game", options.applicationFolder);
+}
+
+TEST(ProgramOptionsTest, DefaultsFollowTheDisplay) {
+    {
+        testsupport::ScopedEnvironmentVariable x11("DISPLAY", nullptr);
+        testsupport::ScopedEnvironmentVariable wayland("WAYLAND_DISPLAY", nullptr);
+        const ProgramOptions options = parse({"game"});
+        EXPECT_TRUE(options.headless);
+        EXPECT_EQ(1024u, options.width);
+        EXPECT_EQ(768u, options.height);
+        EXPECT_EQ(0u, options.frames);
+        EXPECT_FALSE(options.openGLES1);
+    }
+    testsupport::ScopedEnvironmentVariable x11("DISPLAY", ":7");
+    EXPECT_FALSE(parse({"game"}).headless);
+    EXPECT_TRUE(parse({"--headless", "game"}).headless);
+}
+
+TEST(ProgramOptionsTest, RefusesMistakes) {
+    const std::vector<std::vector<std::string>> mistakes = {
+        {},
+        {"--size", "0x10", "game"},
+        {"--size", "10", "game"},
+        {"--size", "99999x10", "game"},
+        {"--size", "-1x10", "game"},
+        {"--frames", "0", "game"},
+        {"--frames", "12abc", "game"},
+        {"--frames", "99999999999999999999999", "game"},
+        {"game", "--frames"},
+        {"--screenshot", "", "game"},
+        {"--fullscreen", "game"},
+        {"one", "two"},
+    };
+    for (const auto& arguments : mistakes) {
+        const ProgramOptions options = parse(arguments);
+        EXPECT_EQ(ProgramOptions::MISTAKE, options.request) << ::testing::PrintToString(arguments);
+        EXPECT_FALSE(options.mistake.empty());
+    }
+    EXPECT_EQ(ProgramOptions::HELP, parse({"--help", "--bogus"}).request);
+}
+
+} // namespace
