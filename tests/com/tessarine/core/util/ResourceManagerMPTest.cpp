@@ -24,6 +24,7 @@
 #include "com/tessarine/core/util/ResourceManagerException.h"
 #include "com/tessarine/core/util/ResourceManagerMP.h"
 #include "platform/MainLoop.h"
+#include "support/FakeSystemInfo.h"
 #include "support/LogAssertions.h"
 #include "support/StorageRoots.h"
 #include "support/TestApplication.h"
@@ -91,33 +92,7 @@ namespace {
 
 using resourcestest::RecordingDownloader;
 
-// The platform and language a test chooses; nothing else is asked.
-class FakeSystemInfo : public SystemInfo {
-public:
-    uint32 getPlatform() override { return platform; }
-    std::string getLanguage() override { return language; }
-    uint32 getOrientation() override { return 1; }
-    std::string getOSVersion() override { return ""; }
-    std::string getDeviceModelName() override { return ""; }
-    std::string getApplicationVersion() override { return ""; }
-    uint32 getScreenWidthInPixels() override { return 0; }
-    uint32 getScreenHeightInPixels() override { return 0; }
-    float32 getScreenScale() override { return 1; }
-    std::string getDeviceId() override { return ""; }
-    std::string getApplicationId() override { return ""; }
-    std::string getBrand() override { return ""; }
-    std::string getModel() override { return ""; }
-    std::string getIMEI() override { return ""; }
-    std::string getPlatformId() override { return ""; }
-    std::string getODIN() override { return ""; }
-    std::string getOpenUDID() override { return ""; }
-    bool isNetworkReachable() override { return false; }
-    void addNetworkStateListener(const SPNetworkStateListener&) override {}
-    void removeNetworkStateListener(const SPNetworkStateListener&) override {}
-
-    uint32 platform = SystemInfo::PLATFORM_IOS;
-    std::string language = "fr-FR";
-};
+using testsupport::FakeSystemInfo;
 
 // Writes down every delegate call, in order.
 class RecordingDelegate : public Object, public ResourceManagerDelegate {
