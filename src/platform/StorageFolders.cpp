@@ -71,8 +71,8 @@ std::string homeFolder() {
     return std::string();
 }
 
-// Makes the folder's missing parents, then the folder itself for this user alone, as the base directory
-// specification asks; answers whether the folder is there.
+// Makes the folder's missing parents, then the folder itself for this user alone, as the XDG rules for data
+// folders ask; answers whether the folder is there.
 bool makeFolder(const std::string& folder) {
     boost::system::error_code error;
     boost::filesystem::create_directories(boost::filesystem::path(folder).parent_path(), error);
