@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <exception>
 #include <limits>
 
 #include "platform/Clock.h"
@@ -153,8 +154,20 @@ bool MainLoop::iterate(int64 maxWaitNanoseconds) {
 }
 
 void MainLoop::runTasks(const std::vector<Task>& tasks) {
+    // The tasks are already off the queue: one that throws must not take the
+    // rest of the pass with it. Its exception leaves once they have all run.
+    std::exception_ptr failure;
     for (const Task& task : tasks) {
-        task();
+        try {
+            task();
+        } catch (...) {
+            if (!failure) {
+                failure = std::current_exception();
+            }
+        }
+    }
+    if (failure) {
+        std::rethrow_exception(failure);
     }
 }
 

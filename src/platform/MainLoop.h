@@ -29,7 +29,9 @@ class MainLoopSource;
  loop's thread advances it (the frame driver); the time-outs of runUntil are
  still measured on the system's clock.
 
- Tasks should not throw; whoever hands the loop outside code guards it.
+ Tasks should not throw; whoever hands the loop outside code guards it. A
+ task that throws anyway does not cost the others of its pass: they run, then
+ the first exception leaves the pass.
 */
 class MainLoop {
 public:

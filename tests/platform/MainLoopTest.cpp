@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <stdexcept>
 #include <thread>
 #include <vector>
 
@@ -27,6 +28,22 @@ TEST(MainLoopTest, PostedTasksRunInOrderOnALaterPassNeverInline) {
     EXPECT_TRUE(order.empty());
     loop.runUntilIdle();
     EXPECT_EQ((std::vector<int>{1, 2, 3}), order);
+}
+
+TEST(MainLoopTest, ATaskThatThrowsDoesNotCostTheRestOfItsPass) {
+    MainLoop loop;
+    std::vector<int> order;
+    loop.post([] { throw std::runtime_error("first"); });
+    loop.post([&] { order.push_back(1); });
+    loop.post([] { throw std::runtime_error("second"); });
+    loop.post([&] { order.push_back(2); });
+    try {
+        loop.runUntilIdle();
+        ADD_FAILURE() << "the exception did not leave the pass";
+    } catch (const std::runtime_error& error) {
+        EXPECT_STREQ("first", error.what());
+    }
+    EXPECT_EQ((std::vector<int>{1, 2}), order);
 }
 
 TEST(MainLoopTest, TimersRunByDueTimeAndCanBeCancelled) {

@@ -31,6 +31,7 @@ public:
     void forceOrientationUpdate() override {}
     void setAutoLockEnabled(bool) override {}
 
+    using Application::applicationContext;
     using Application::cipher;
     using Application::deliver;
     using Application::height;

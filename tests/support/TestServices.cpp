@@ -6,6 +6,7 @@
 #include "com/tessarine/core/ClassRegistration.h"
 #include "com/tessarine/core/IllegalStateException.h"
 #include "com/tessarine/core/String.h"
+#include "com/tessarine/core/framework/ApplicationDecisionMakerResponse.h"
 
 QPLX_REGISTER_CLASS(frameworktest::PlainService)
 QPLX_REGISTER_CLASS(frameworktest::ListenerService)
@@ -113,7 +114,16 @@ void ListenerService::applicationTick(const SPApplicationEvent&) {
     journal().push_back("tick " + name);
 }
 
+void DecisionMakerService::init(const SPServiceContext& context) {
+    declines = context->getCheckedDefaultValue<Boolean>("declines", Boolean(false))->boolValue();
+    TestService::init(context);
+}
+
 SPApplicationDecisionMakerResponse DecisionMakerService::makeADecision(const SPApplicationDecisionMakerData& data) {
+    journal().push_back("asked " + name);
+    if (declines) {
+        return std::make_shared<ApplicationDecisionMakerResponse>(0, SPObject());
+    }
     return answerDecisionRequest(data, 5, 0);
 }
 

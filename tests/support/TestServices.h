@@ -23,11 +23,15 @@
    "failEnd"     Boolean: end throws after it has been journalled;
    "failSolved"  Boolean: dependenciesSolved throws;
    "keepContext" Boolean: the service keeps its context (a listener must not:
-                 the application would then hold the whole framework).
+                 the application would then hold the whole framework);
+   "declines"    Boolean: a decision maker answers every question with type 0.
 */
 namespace frameworktest {
 
-/*! What the services did, in order: "init A", "set A.attr=B" (or "=null"), "solved A", "end A". */
+/*!
+ What the services did, in order: "init A", "set A.attr=B" (or "=null"), "solved A", "end A",
+ and "asked A" for a question put to a decision maker.
+*/
 std::vector<std::string>& journal();
 
 class TestService;
@@ -76,15 +80,19 @@ public:
     void applicationTick(const com::tessarine::core::framework::SPApplicationEvent& event) override;
 };
 
-/*! Answers the orientation questions for portrait and landscape left (mask 5). */
+/*! Answers the orientation questions for portrait and landscape left (mask 5), unless it declines. */
 class DecisionMakerService : public com::tessarine::core::Object,
                              public TestService,
                              public com::tessarine::core::framework::ApplicationDecisionMaker {
     QPLX_CLASS_OBJECT
 public:
+    void init(const com::tessarine::core::framework::SPServiceContext& context) override;
     void set(const std::string& key, const com::tessarine::core::SPObject& value) override;
     com::tessarine::core::framework::SPApplicationDecisionMakerResponse
     makeADecision(const com::tessarine::core::framework::SPApplicationDecisionMakerData& data) override;
+
+private:
+    bool declines = false;
 };
 
 /*! Creatable by name, but no service. */

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "com/tessarine/core/ClassRegistration.h"
+#include "com/tessarine/core/NullPointerException.h"
 
 QPLX_REGISTER_ABSTRACT_CLASS(com::tessarine::core::Data)
 
@@ -11,6 +12,9 @@ namespace tessarine {
 namespace core {
 
 Data::Data(void* source, uint32 length, bool copy) : bytes(nullptr), length(length), owner(copy) {
+    if (source == nullptr && length != 0) {
+        QPLX_THROW(NullPointerException, "The given source cannot be null.");
+    }
     if (copy) {
         bytes = new uint8[length];
         if (length != 0) {

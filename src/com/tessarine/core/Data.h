@@ -21,7 +21,10 @@ typedef std::shared_ptr<Data> SPData;
 class Data : public Object {
     QPLX_CLASS_OBJECT
 public:
-    /*! With copy, a new buffer holding a copy of source's length bytes; without, source itself, not owned. */
+    /*!
+     With copy, a new buffer holding a copy of source's length bytes; without, source itself, not owned.
+     A null source with a length throws NullPointerException.
+    */
     Data(void* source, uint32 length, bool copy);
 
     /*! A new, owned, uninitialised buffer of length bytes for the creator to fill through getBytes. */

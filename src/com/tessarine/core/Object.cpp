@@ -18,7 +18,8 @@ bool Object::equals(const Object& other) const {
 }
 
 bool Object::equals(const SPObject& other) const {
-    return equals(*other);
+    // An absent value (a missing dictionary entry, say) equals nothing.
+    return other && equals(*other);
 }
 
 std::string Object::toString() const {

@@ -56,7 +56,7 @@ public:
     /*! The class object registered for the object's class, or for its nearest registered base. */
     virtual SPClass getClass() const;
 
-    /*! Calls the virtual equals with the object that other points to; other must not be empty. */
+    /*! Calls the virtual equals with the object that other points to; an empty pointer equals nothing. */
     bool equals(const SPObject& other) const;
 
     /*!

@@ -11,7 +11,7 @@ namespace core {
 String::String(const std::string& text) : text(text) {
 }
 
-String::String(const char* text) : text(text) {
+String::String(const char* text) : text(text != nullptr ? text : "") {
 }
 
 String::~String() = default;

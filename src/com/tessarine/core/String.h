@@ -21,6 +21,7 @@ class String : public Object {
 public:
     String() = default;
     String(const std::string& text);
+    /*! A copy of text up to its first zero byte; a null text gives the empty string. */
     String(const char* text);
     ~String() override;
 

@@ -5,6 +5,7 @@
 #include "com/tessarine/core/Class.h"
 #include "com/tessarine/core/Data.h"
 #include "com/tessarine/core/IllegalStateException.h"
+#include "com/tessarine/core/NullPointerException.h"
 
 using namespace com::tessarine::core;
 
@@ -53,6 +54,13 @@ TEST(DataTest, SizedBufferIsFilledByItsCreator) {
     EXPECT_EQ(0u, empty.getLength());
     EXPECT_EQ("", empty.toString());
     EXPECT_EQ("", Data::New("")->toString());
+}
+
+TEST(DataTest, ANullSourceIsRefusedUnlessItIsEmpty) {
+    EXPECT_THROW(Data(nullptr, 4, true), NullPointerException);
+    EXPECT_THROW(Data(nullptr, 4, false), NullPointerException);
+    EXPECT_EQ("", Data(nullptr, 0, true).toString());
+    EXPECT_EQ("", Data(nullptr, 0, false).toString());
 }
 
 TEST(DataTest, EqualityIsIdentity) {

@@ -27,6 +27,7 @@ TEST(ObjectTest, EqualsIsIdentity) {
     EXPECT_TRUE(first->equals(first));
     EXPECT_FALSE(first->equals(*second));
     EXPECT_FALSE(first->equals(second));
+    EXPECT_FALSE(first->equals(SPObject()));
 }
 
 TEST(ObjectTest, SetIsIgnoredAndGetIsEmpty) {

@@ -37,6 +37,7 @@ TEST(StringTest, TheCStringFactoryStopsAtTheFirstZeroByte) {
     EXPECT_EQ("ab", String::New(bytes)->getText());
     EXPECT_EQ(5u, String::New(std::string(bytes, 5))->getText().size());
     EXPECT_EQ(std::string(bytes, 5), String::New(std::string(bytes, 5))->toString());
+    EXPECT_EQ("", String::New(static_cast<const char*>(nullptr))->getText());
 }
 
 TEST(StringTest, CreatedByNameIsEmpty) {

@@ -36,7 +36,14 @@ namespace {
 
 // The published application. Worker threads read it while the main thread may
 // publish or withdraw it, so it is only ever read and written atomically.
-SPApplication instance;
+// The holder is never destroyed: an application still published when the
+// process exits is left to the operating system, because destroying it from
+// the holder's own destructor would have its services ask for the instance
+// while the holder is half gone.
+SPApplication& publishedInstance() {
+    static SPApplication* const holder = new SPApplication();
+    return *holder;
+}
 
 int commandLineArgumentCount = 0;
 char** commandLineArguments = nullptr;
@@ -218,11 +225,11 @@ Application::makeADecision(const std::shared_ptr<ApplicationDecisionMakerData>& 
 }
 
 SPApplication Application::getInstance() {
-    return std::atomic_load(&instance);
+    return std::atomic_load(&publishedInstance());
 }
 
 void Application::setInstance(const SPApplication& application) {
-    std::atomic_store(&instance, application);
+    std::atomic_store(&publishedInstance(), application);
 }
 
 void Application::setCommandLineArguments(int argc, char** argv) {

@@ -66,6 +66,8 @@ public:
 
     SPClass getClass() const override { return XMLHttpRequestListener::classObject; }
 
+    bool hasFinished() const { return finished; }
+
 private:
     void scheduleDeletion() {
         const framework::SPApplication application = framework::Application::getInstance();
@@ -101,8 +103,18 @@ void AbstractWebUtils::readContentsOfURLAsync(const SPXMLHttpRequest& request, c
         new ReadContentsOfURLAsyncHelper(request, completion, progress));
     request->addXMLHttpRequestListener(net::SPXMLHttpRequestListener(helper.get(), NullDeleter()));
     // From here the reader owns itself, until the load end.
-    helper.release();
-    request->send(SPData());
+    ReadContentsOfURLAsyncHelper* const reader = helper.release();
+    try {
+        request->send(SPData());
+    } catch (...) {
+        // A request that could not start never reports its end: take the reader
+        // back, or it and the request it holds would never be freed.
+        if (!reader->hasFinished()) {
+            request->removeAllXMLHttpRequestListeners();
+            delete reader;
+        }
+        throw;
+    }
 }
 
 std::string AbstractWebUtils::stringEncodingToString(StringEncoding encoding) {

@@ -183,26 +183,15 @@ void ResourceManagerMP::init(const framework::SPApplication& application) {
     downloaderConfig.clear();
     downloaderClassName.clear();
     QPLX_LOG_DEBUG("Loading the resources configuration file...");
-    bool manifestRead = false;
-    try {
-        const SPData manifest = loadManifest();
-        if (manifest) {
-            readManifest(manifest->toString());
-            manifestRead = true;
-        }
-    } catch (const Exception& exception) {
-        // A manifest that does not decipher or parse, or declares nonsense, must not stop the application: it runs
-        // with the files of its package, as without a manifest.
-        QPLX_LOG_ERROR("The resources configuration file cannot be used: %s", exception.getMessage());
-        forgetTables();
-        translation.clear();
-        downloaderConfig.clear();
-        downloaderClassName.clear();
-    }
-    if (!manifestRead) {
+    // A manifest that does not decipher, parse or read stops the start-up with
+    // its error: running on without the resources it declares would only fail
+    // later, and less clearly.
+    const SPData manifest = loadManifest();
+    if (!manifest) {
         setUpLocally();
         return;
     }
+    readManifest(manifest->toString());
     QPLX_LOG_DEBUG("Initializing downloader...");
     downloader->init(downloaderConfig, getSPThis<ResourceManager>());
 }

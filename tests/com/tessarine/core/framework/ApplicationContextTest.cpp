@@ -10,6 +10,8 @@
 #include "com/tessarine/core/NullPointerException.h"
 #include "com/tessarine/core/String.h"
 #include "com/tessarine/core/framework/Application.h"
+#include "com/tessarine/core/framework/ApplicationDecisionMakerData.h"
+#include "com/tessarine/core/framework/ApplicationDecisionMakerResponse.h"
 #include "support/ExceptionAssertions.h"
 #include "support/LogAssertions.h"
 #include "support/StartUpFixture.h"
@@ -190,6 +192,32 @@ TEST_F(ApplicationContextTest, TheNamedDecisionMakerWinsAndEndTakesEverythingDow
     // A context starts again with a fresh registry.
     ASSERT_TRUE(start(usable({}))) << failureMessage;
     EXPECT_THROW(context->getServiceByName("plain"), IllegalArgumentException);
+}
+
+TEST_F(ApplicationContextTest, WhenTheMainDecisionMakerDeclinesTheOthersAreAskedInTurn) {
+    const SPDictionary modules =
+        dictionary({{"A", moduleElement({
+                              {"first", serviceElement("first", DECISION_MAKER, {{"declines", Boolean::New(true)}})},
+                              {"second", serviceElement("second", DECISION_MAKER)},
+                          })}});
+    ASSERT_TRUE(start(configuration({{"Modules", modules}, {DECISION_MAKER_KEY, String::New("first")}})))
+        << failureMessage;
+    application->applicationContext = context;
+    const auto question = std::make_shared<ApplicationDecisionMakerData>(1, SPObject());
+
+    journal().clear();
+    const SPApplicationDecisionMakerResponse answer = application->makeADecision(question);
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(1u, answer->getType());
+    EXPECT_EQ(5u, std::dynamic_pointer_cast<Number>(answer->getData())->uint32Value());
+    // The main decision maker is asked again in the walk, being one of them.
+    EXPECT_EQ((Lines{"asked first", "asked first", "asked second"}), journal());
+
+    journal().clear();
+    application->setApplicationDecisionMaker(SPApplicationDecisionMaker());
+    EXPECT_FALSE(application->makeADecision(question));
+    EXPECT_TRUE(journal().empty()) << "without a main decision maker nobody is asked";
+    application->applicationContext.reset();
 }
 
 TEST_F(ApplicationContextTest, WithoutANameTheOnlyDecisionMakerIsChosenUnlessOneWasChosenBefore) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include <boost/filesystem.hpp>
 
 #include "com/tessarine/core/Boolean.h"
@@ -171,6 +173,26 @@ TEST_F(ApplicationStartUpTest, DestroyingAnApplicationThatWasNotEndedOnlyLogs) {
     const std::string log = ::testing::internal::GetCapturedStdout();
     EXPECT_NE(std::string::npos,
               log.find("IllegalStateException: The Application is still initialized while the destructor call. at "));
+}
+
+TEST_F(ApplicationStartUpTest, AProcessThatExitsWithItsApplicationStillStartedEndsCleanly) {
+    installConfiguration();
+    // The child process keeps its output in the temporary folder, which the
+    // platform otherwise makes only when asked for it.
+    boost::filesystem::create_directories(std::getenv("TMPDIR"));
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            Application::setInstance(nullptr);
+            {
+                const auto published = std::make_shared<testsupport::FullPlatformApplication>();
+                Application::setInstance(published);
+                published->init(1024, 768);
+            }
+            // Only the published instance holds it now, and end was never called.
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 TEST_F(ApplicationStartUpTest, DecisionsGoToTheMainDecisionMakerFirst) {

@@ -5,12 +5,14 @@
 
 #include "com/tessarine/core/ClassRegistration.h"
 #include "com/tessarine/core/Error.h"
+#include "com/tessarine/core/IllegalStateException.h"
 #include "com/tessarine/core/NullPointerException.h"
 #include "com/tessarine/core/util/AbstractWebUtils.h"
 #include "platform/MainLoop.h"
 #include "support/TestApplication.h"
 
 using com::tessarine::core::Error;
+using com::tessarine::core::IllegalStateException;
 using com::tessarine::core::NullPointerException;
 using com::tessarine::core::Object;
 using com::tessarine::core::SPClass;
@@ -43,6 +45,9 @@ public:
     void send(const SPData& body) override {
         ++sends;
         sentBody = body;
+        if (refuseToSend) {
+            QPLX_THROW(IllegalStateException, "The request is not opened.");
+        }
     }
     SPClass getClass() const override { return Object::getClass(); }
 
@@ -72,6 +77,7 @@ public:
     std::vector<SPXMLHttpRequestListener> listeners;
     int sends = 0;
     SPData sentBody;
+    bool refuseToSend = false;
 };
 
 // Someone else's listener on the same request.
@@ -163,6 +169,15 @@ TEST_F(ReadContentsOfURLAsyncTest, EmptyCallbacksAreSkipped) {
     request->progress();
     request->loadEnd();
     EXPECT_TRUE(request->listeners.empty());
+}
+
+TEST_F(ReadContentsOfURLAsyncTest, ARequestThatCannotBeSentLetsTheReaderGo) {
+    request->refuseToSend = true;
+    const std::weak_ptr<FakeRequest> watched = request;
+    EXPECT_THROW(read(), IllegalStateException);
+    EXPECT_TRUE(request->listeners.empty());
+    request.reset();
+    EXPECT_TRUE(watched.expired()) << "the reader still holds the request";
 }
 
 TEST_F(ReadContentsOfURLAsyncTest, AnEmptyRequestIsRefused) {

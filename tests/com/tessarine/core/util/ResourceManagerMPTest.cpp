@@ -548,50 +548,56 @@ TEST_F(ResourceManagerMPTest, ADownloaderThatCannotBeMadeGivesTheLocalOne) {
     EXPECT_TRUE(RecordingDownloader::calls.empty());
 }
 
-TEST_F(ResourceManagerMPTest, AnUnusableManifestIsLoggedAndGivesTheLocalSetUp) {
+TEST_F(ResourceManagerMPTest, AnUnusableManifestStopsTheStartWithItsError) {
     const std::string valid = "<resource_manager><resources><resource id=\"one\"/></resources><i18n/>"
                               "</resource_manager>";
     const struct {
         std::string manifest;
         bool encipher;
         const char* error;
+        bool wholeMessage;
     } cases[] = {
-        {valid, false, "Could not decipher the given data using the given password."},
-        {"", true, "ResourceManagerImpl::load = unable to load file [TinyXML says: "},
-        {"not XML at all", true, "ResourceManagerImpl::load = unable to load file [TinyXML says: "},
-        {"<resource_manager><resources>", true, "ResourceManagerImpl::load = unable to load file [TinyXML says: "},
-        {"<other/>", true, "ResourceManagerImpl::getResourceManager = unable to find resource_manager section"},
+        {valid, false, "Could not decipher the given data using the given password.", false},
+        {"", true, "ResourceManagerImpl::load = unable to load file [TinyXML says: ", false},
+        {"not XML at all", true, "ResourceManagerImpl::load = unable to load file [TinyXML says: ", false},
+        {"<resource_manager><resources>", true,
+         "ResourceManagerImpl::load = unable to load file [TinyXML says: ", false},
+        {"<other/>", true, "ResourceManagerImpl::getResourceManager = unable to find resource_manager section", false},
         {"<resource_manager><i18n/></resource_manager>", true,
-         "ResourceManagerImpl::getSection = unable to find section [resources]"},
+         "ResourceManagerImpl::getSection = unable to find section [resources]", false},
         {"<resource_manager><resources/></resource_manager>", true,
-         "ResourceManagerImpl::getSection = unable to find section [i18n]"},
+         "ResourceManagerImpl::getSection = unable to find section [i18n]", false},
         {"<resource_manager><resources><resource/></resources><i18n/></resource_manager>", true,
-         "ResourceManagerImpl::getAttribute = Attribute [id] not found"},
+         "ResourceManagerImpl::getAttribute = Attribute [id] not found", false},
         {"<resource_manager><resources><resource id=\"x\"><!-- no --></resource></resources><i18n/>"
          "</resource_manager>",
-         true, "Unknown platform: \n"},
+         true, "Unknown platform: ", true},
         {"<resource_manager><resources><resource id=\"x\"><p platform=\"Windows\"/></resource></resources>"
          "<i18n/></resource_manager>",
-         true, "Unknown platform: windows\n"},
+         true, "Unknown platform: windows", true},
         {"<resource_manager><resources><resource id=\"x\" storage=\"SD_CARD\"/></resources><i18n/>"
          "</resource_manager>",
-         true, "stringToStorageType received an unknown storage type: SD_CARD"},
+         true, "stringToStorageType received an unknown storage type: SD_CARD", false},
         {"<resource_manager><resources><resource id=\"x\" update=\"{60 25 * * * *}\"/></resources><i18n/>"
          "</resource_manager>",
-         true, "Invalid value for Hour = 25"},
+         true, "Invalid value for Hour = 25", false},
         {"<resource_manager><resources><resource id=\"x\"><p platform=\"ios\" when=\"{5-1}\"/></resource>"
          "</resources><i18n/></resource_manager>",
-         true, "Invalid Range definition 5-1"},
+         true, "Invalid Range definition 5-1", false},
     };
     for (const auto& c : cases) {
         const std::string bytes = c.encipher ? Cipher::cipher(Data::New(c.manifest), "")->toString() : c.manifest;
         write(FileSystem::INTERNAL_STORAGE, ResourceManagerMP::MANIFEST_FILE_NAME, bytes);
-        ASSERT_NO_THROW(start()) << c.manifest;
-        EXPECT_TRUE(Logged(log, "QPLX_LOG_ERROR", "The resources configuration file cannot be used: ")) << c.manifest;
-        EXPECT_NE(std::string::npos, log.find(c.error)) << c.manifest << "\n" << log;
-        EXPECT_EQ(1u, manager->getResourceCount()) << c.manifest;
-        EXPECT_EQ("configuration", load(CONFIGURATION_ID)) << c.manifest;
-        EXPECT_EQ("com::tessarine::core::util::ResourceManagerDownloaderMP", downloaderClass()) << c.manifest;
+        try {
+            start();
+            ADD_FAILURE() << "started with " << c.manifest;
+        } catch (const std::exception& e) {
+            if (c.wholeMessage) {
+                EXPECT_STREQ(c.error, e.what()) << c.manifest;
+            } else {
+                EXPECT_NE(std::string::npos, std::string(e.what()).find(c.error)) << c.manifest << "\n" << e.what();
+            }
+        }
     }
 }
 

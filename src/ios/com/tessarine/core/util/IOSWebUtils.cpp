@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include <boost/algorithm/string/predicate.hpp>
+
 #include "com/tessarine/core/ClassRegistration.h"
 #include "com/tessarine/core/Logger.h"
 #include "ios/com/tessarine/core/util/URIReference.h"
@@ -56,8 +58,16 @@ bool IOSWebUtils::isURL(const std::string& text) {
 void IOSWebUtils::openURL(const std::string& url) {
     // Only a well-formed URL reaches the opener: a bare path or a text such as
     // "--help" would be taken by it for a file or an option.
-    if (!URIReference(url).hasScheme() || encodeURL(url) != url) {
+    const URIReference reference(url);
+    if (!reference.hasScheme() || encodeURL(url) != url) {
         QPLX_LOG_ERROR("Cannot open '%s': it is not a URL.", url);
+        return;
+    }
+    // The opener would open a local file with whatever program claims it,
+    // launchers and scripts included: a game may send the player to the web
+    // or another application, never run a file of the machine.
+    if (boost::algorithm::iequals(reference.getScheme(), "file")) {
+        QPLX_LOG_ERROR("Cannot open '%s': local files are not opened.", url);
         return;
     }
     std::string failure;

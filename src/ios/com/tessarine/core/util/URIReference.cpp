@@ -73,6 +73,10 @@ bool URIReference::hasScheme() const {
     return schemeDefined;
 }
 
+const std::string& URIReference::getScheme() const {
+    return scheme;
+}
+
 URIReference URIReference::resolvedAgainst(const URIReference& base) const {
     URIReference target;
     if (schemeDefined) {

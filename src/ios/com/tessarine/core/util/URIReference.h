@@ -18,13 +18,17 @@ namespace util {
 */
 class URIReference {
 public:
-    /*! Splits text into scheme, authority, path, query and fragment. A scheme must be a letter and then letters,
-     * digits,
-     * "+", "-" or "."; otherwise the text up to its ":" is path. */
+    /*!
+     Splits text into scheme, authority, path, query and fragment. A scheme must be a letter and then letters,
+     digits, "+", "-" or "."; otherwise the text up to its ":" is path.
+    */
     explicit URIReference(const std::string& text);
 
     /*! True when the text began with a scheme: an absolute URI rather than a relative reference. */
     bool hasScheme() const;
+
+    /*! The scheme as written, without its ":"; empty for a relative reference. */
+    const std::string& getScheme() const;
 
     /*! The reference resolved against base, which should have a scheme. */
     URIReference resolvedAgainst(const URIReference& base) const;

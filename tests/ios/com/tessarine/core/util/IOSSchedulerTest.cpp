@@ -3,6 +3,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstdlib>
 #include <mutex>
 #include <set>
 #include <stdexcept>
@@ -47,6 +48,17 @@ TEST_F(IOSSchedulerTest, DelayedCallsGetConsecutiveIdsAndNeverRunInline) {
     EXPECT_EQ(0, runs);
     MainLoop::getMain().runUntilIdle();
     EXPECT_EQ(2, runs);
+}
+
+TEST_F(IOSSchedulerTest, TheFirstIdOfAProcessIsOne) {
+    // A new process, so that no earlier test has taken ids from the counter.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            const uint64 id = scheduler.callFunctionAfterDelay([] {}, 0);
+            std::exit(id == 1 ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 TEST_F(IOSSchedulerTest, DelayedCallsWaitForTheirDelay) {

@@ -97,6 +97,11 @@ TEST_F(IOSWebUtilsTest, OpenURLHandsOnlyURLsToTheOpener) {
         const std::string log = output([&] { webUtils.openURL(text); });
         EXPECT_NE(std::string::npos, log.find("Cannot open '" + std::string(text) + "': it is not a URL.")) << log;
     }
+    for (const char* text : {"file:///usr/share/applications/xterm.desktop", "FILE:///tmp/run.sh"}) {
+        const std::string log = output([&] { webUtils.openURL(text); });
+        EXPECT_NE(std::string::npos, log.find("Cannot open '" + std::string(text) + "': local files are not opened."))
+            << log;
+    }
 }
 
 TEST_F(IOSWebUtilsTest, OpenURLWithoutADisplayOpensNothing) {
