@@ -9,22 +9,26 @@
 #include "ios/com/tessarine/core/framework/QPLXUIApplication.h"
 
 int main(int argc, char** argv) {
-    com::tessarine::core::framework::Application::setCommandLineArguments(argc, argv);
-    const ios::ProgramOptions options = ios::ProgramOptions::parse(argc, argv);
-    switch (options.request) {
-    case ios::ProgramOptions::HELP:
-        std::fputs(ios::ProgramOptions::usage().c_str(), stdout);
-        return 0;
-    case ios::ProgramOptions::MISTAKE:
-        std::fprintf(stderr, "pevrixjs: %s\n\n%s", options.mistake.c_str(), ios::ProgramOptions::usage().c_str());
-        return 2;
-    case ios::ProgramOptions::RUN:
-        break;
-    }
     try {
+        com::tessarine::core::framework::Application::setCommandLineArguments(argc, argv);
+        const ios::ProgramOptions options = ios::ProgramOptions::parse(argc, argv);
+        switch (options.request) {
+        case ios::ProgramOptions::HELP:
+            std::fputs(ios::ProgramOptions::usage().c_str(), stdout);
+            return 0;
+        case ios::ProgramOptions::MISTAKE:
+            std::fprintf(stderr, "pevrixjs: %s\n\n%s", options.mistake.c_str(), ios::ProgramOptions::usage().c_str());
+            return 2;
+        case ios::ProgramOptions::RUN:
+            break;
+        }
         return ios::com::tessarine::core::framework::QPLXUIApplication(options).run();
     } catch (const std::exception& e) {
         QPLX_LOG_ERROR("Exception thrown: %s", e.what());
+        return 1;
+    } catch (...) {
+        // Nothing may end the program without a word and a failing status, whatever it throws.
+        QPLX_LOG_ERROR("Exception thrown: %s", "an exception of an unknown type");
         return 1;
     }
 }

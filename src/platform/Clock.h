@@ -13,8 +13,10 @@ namespace platform {
  A headless run switches it to virtual time, which stands still until
  advance moves it: every timer of the system and every delayed call of the
  main loop then follows the frames that advance it, however fast they are
- drawn, so the run is deterministic. Any thread may read the clock; the mode
- is switched once, at start-up, before other threads read it, or by a test.
+ drawn, so the run is deterministic. While no frames run, the main loop may
+ move it on to its next delayed call (MainLoop::setAdvancesVirtualTimeWhenIdle).
+ Any thread may read the clock; the mode is switched once, at start-up,
+ before other threads read it, or by a test.
 */
 class Clock {
 public:

@@ -145,12 +145,14 @@ bool GLFramebuffer::create(bool openGLES2, ProcAddressLoader loader, uint32 newW
     return true;
 }
 
-bool GLFramebuffer::resize(uint32 newWidth, uint32 newHeight, std::string& error) {
+bool GLFramebuffer::resize(uint32 newWidth, uint32 newHeight, uint32& framebufferStatus, std::string& error) {
+    framebufferStatus = 0;
     if (framebuffer == 0) {
         error = "There is no default framebuffer to resize";
         return false;
     }
     if (newWidth == width && newHeight == height) {
+        framebufferStatus = GL_FRAMEBUFFER_COMPLETE;
         return true;
     }
     GLint savedTexture = 0;
@@ -163,6 +165,9 @@ bool GLFramebuffer::resize(uint32 newWidth, uint32 newHeight, std::string& error
         functions->bindFramebuffer(GL_FRAMEBUFFER, framebuffer);
         resized = allocate(newWidth, newHeight, error);
         const GLenum status = functions->checkFramebufferStatus(GL_FRAMEBUFFER);
+        if (resized) {
+            framebufferStatus = status;
+        }
         if (resized && status != GL_FRAMEBUFFER_COMPLETE) {
             std::ostringstream text;
             text << "The default framebuffer is not complete at " << newWidth << "x" << newHeight

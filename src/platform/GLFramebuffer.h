@@ -38,8 +38,14 @@ public:
     */
     bool create(bool openGLES2, ProcAddressLoader loader, uint32 width, uint32 height, std::string& error);
 
-    /*! Gives the buffers new storage at width by height, keeping every name and every binding of the context. */
-    bool resize(uint32 width, uint32 height, std::string& error);
+    /*!
+     Gives the buffers new storage at width by height, keeping every name and
+     every binding of the context. framebufferStatus receives the
+     framebuffer's completeness status, or 0 when no storage could be had;
+     answers whether the framebuffer is complete at the new size, with the
+     reason in error when not.
+    */
+    bool resize(uint32 width, uint32 height, uint32& framebufferStatus, std::string& error);
 
     /*! Deletes the GL objects; harmless when there are none. */
     void destroy();

@@ -15,4 +15,9 @@ void GLSurface::finish() {
     glFinish();
 }
 
+uint32 GLSurface::takeError() {
+    makeCurrent();
+    return glGetError();
+}
+
 } // namespace platform

@@ -1,6 +1,7 @@
 #ifndef PLATFORM_GLSURFACE_H
 #define PLATFORM_GLSURFACE_H
 
+#include <string>
 #include <vector>
 
 #include "com/tessarine/core/Types.h"
@@ -45,6 +46,9 @@ public:
     /*! Waits until every GL command given so far has been carried out. */
     void finish();
 
+    /*! Takes the oldest OpenGL error the context has recorded and not yet given out (glGetError); 0 for none. */
+    virtual uint32 takeError();
+
     /*! The name of the framebuffer object that stands for the screen. */
     virtual uint32 getDefaultFramebuffer() const = 0;
 
@@ -52,10 +56,13 @@ public:
      Fits the default framebuffer to the drawable's current size (a window's
      size after the user resized it; a headless surface keeps the size it was
      made with). The framebuffer keeps its name; its contents are undefined
-     after a change. Answers false when the framebuffer could not be made
-     complete at the new size.
+     after a change. Answers true with framebufferStatus
+     GL_FRAMEBUFFER_COMPLETE when it fits. Answers false when it does not:
+     framebufferStatus is then the status of a framebuffer that got its new
+     storage but is not complete, or 0 when no storage of the new size could
+     be had, and error says why.
     */
-    virtual bool resize() = 0;
+    virtual bool resize(uint32& framebufferStatus, std::string& error) = 0;
 
     /*! Shows the frame drawn into the default framebuffer; GL state is left as it was. */
     virtual void present() = 0;

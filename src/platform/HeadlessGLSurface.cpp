@@ -159,8 +159,10 @@ uint32 HeadlessGLSurface::getDefaultFramebuffer() const {
     return framebuffer.getName();
 }
 
-bool HeadlessGLSurface::resize() {
-    return true; // nothing outside changes the size of a surface without a display
+bool HeadlessGLSurface::resize(uint32& framebufferStatus, std::string&) {
+    // Nothing outside changes the size of a surface without a display.
+    framebufferStatus = GL_FRAMEBUFFER_COMPLETE;
+    return true;
 }
 
 void HeadlessGLSurface::present() {

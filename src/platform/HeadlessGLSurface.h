@@ -34,7 +34,7 @@ public:
     uint32 getBackingWidth() const override;
     uint32 getBackingHeight() const override;
     uint32 getDefaultFramebuffer() const override;
-    bool resize() override;
+    bool resize(uint32& framebufferStatus, std::string& error) override;
     void present() override;
     std::vector<uint8> readPixels() override;
 

@@ -34,7 +34,7 @@ int64 shorterWait(int64 first, int64 second) {
 
 MainLoop::MainLoop()
     : loopThread(std::this_thread::get_id()), wakeDescriptor(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)), lastTimerId(0),
-      stopRequested(false) {
+      stopRequested(false), advancesVirtualTimeWhenIdle(false) {
 }
 
 MainLoop::~MainLoop() {
@@ -92,6 +92,10 @@ void MainLoop::addSource(MainLoopSource* source) {
 
 void MainLoop::removeSource(MainLoopSource* source) {
     sources.erase(std::remove(sources.begin(), sources.end(), source), sources.end());
+}
+
+void MainLoop::setAdvancesVirtualTimeWhenIdle(bool advances) {
+    advancesVirtualTimeWhenIdle = advances;
 }
 
 void MainLoop::run() {
@@ -194,6 +198,18 @@ int64 MainLoop::nanosecondsUntilNextTimer(int64 time) {
     return std::max<int64>(remaining, 0);
 }
 
+bool MainLoop::nextVirtualTimer(int64& due) {
+    if (!Clock::isVirtual()) {
+        return false;
+    }
+    std::lock_guard<std::mutex> lock(mutex);
+    if (timers.empty() || timers.begin()->first.first <= now()) {
+        return false;
+    }
+    due = timers.begin()->first.first;
+    return true;
+}
+
 // Sleeps until the wake descriptor, a source's descriptor or the time limit ends it, then lets the sources dispatch.
 void MainLoop::wait(int64 maxWaitNanoseconds) {
     std::vector<pollfd> descriptors(1);
@@ -214,10 +230,26 @@ void MainLoop::wait(int64 maxWaitNanoseconds) {
         const int64 milliseconds = (waitNanoseconds + 999999) / 1000000;
         timeoutMilliseconds = static_cast<int>(std::min<int64>(milliseconds, std::numeric_limits<int>::max()));
     }
+    // Waiting for a virtual timer that nothing advances the clock towards would be waiting forever. While
+    // nothing else happens, the clock follows the system's for as long as the timer is ahead, then is put on the
+    // timer's due time exactly: the calls still run in order and at their virtual times, and an idle program
+    // sleeps as it would in a window rather than spinning through its timers.
+    int64 idleTimerDue = 0;
+    bool advancesClock = advancesVirtualTimeWhenIdle && waitNanoseconds != 0 && nextVirtualTimer(idleTimerDue);
+    if (advancesClock) {
+        const int64 milliseconds = (idleTimerDue - Clock::monotonicNanoseconds() + 999999) / 1000000;
+        const int64 limit = timeoutMilliseconds < 0 ? std::numeric_limits<int>::max() : timeoutMilliseconds;
+        // A shorter limit (a caller's time-out) ends the wait before the timer is due: the clock stays then.
+        advancesClock = milliseconds <= limit;
+        timeoutMilliseconds = static_cast<int>(std::min<int64>(milliseconds, limit));
+    }
     int ready;
     do {
         ready = poll(descriptors.data(), descriptors.size(), timeoutMilliseconds);
     } while (ready < 0 && errno == EINTR);
+    if (advancesClock && ready == 0) {
+        Clock::advance(idleTimerDue - Clock::monotonicNanoseconds());
+    }
     if (ready > 0 && (descriptors[0].revents & POLLIN) != 0) {
         uint64_t count;
         while (read(wakeDescriptor, &count, sizeof count) > 0) {

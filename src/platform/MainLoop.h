@@ -27,7 +27,9 @@ class MainLoopSource;
  Due times are read from platform::Clock. When that clock is virtual the
  loop never sleeps for a timer, since time passes only when something on the
  loop's thread advances it (the frame driver); the time-outs of runUntil are
- still measured on the system's clock.
+ still measured on the system's clock. A loop told to advance virtual time
+ when idle moves it on itself when nothing else would
+ (setAdvancesVirtualTimeWhenIdle).
 
  Tasks should not throw; whoever hands the loop outside code guards it. A
  task that throws anyway does not cost the others of its pass: they run, then
@@ -64,6 +66,18 @@ public:
     void addSource(MainLoopSource* source);
     void removeSource(MainLoopSource* source);
 
+    /*!
+     While on, a loop on virtual time that would wait with nothing to do but
+     a timer sleeps for as long as the timer is ahead on the virtual clock,
+     then moves the clock to that timer's due time, so that its delayed calls
+     still run, in order and at their virtual times, when nothing drives the
+     clock (no frames). Anything else to do first keeps the clock where it
+     is: a source that wants to run at once (running frames), a ready
+     descriptor, a wake-up. With no timer the loop waits as usual. Off until
+     set; runUntilIdle never moves the clock. Loop thread only.
+    */
+    void setAdvancesVirtualTimeWhenIdle(bool advances);
+
     /*! Runs passes, sleeping while nothing is due, until stop is called. Loop thread only. */
     void run();
 
@@ -88,6 +102,9 @@ private:
     std::vector<Task> takeDueTasks(int64 now);
     static void runTasks(const std::vector<Task>& tasks);
     int64 nanosecondsUntilNextTimer(int64 now);
+    // The due time of the first timer when it lies ahead of the virtual clock; false on the system's clock or
+    // when there is none.
+    bool nextVirtualTimer(int64& due);
     void wait(int64 maxWaitNanoseconds);
     void wake();
 
@@ -98,6 +115,7 @@ private:
     std::map<TimerId, Key> timerKeys;
     TimerId lastTimerId;
     bool stopRequested;
+    bool advancesVirtualTimeWhenIdle;
     std::vector<MainLoopSource*> sources;
 };
 

@@ -160,12 +160,11 @@ uint32 WindowGLSurface::getDefaultFramebuffer() const {
     return framebuffer.getName();
 }
 
-bool WindowGLSurface::resize() {
+bool WindowGLSurface::resize(uint32& framebufferStatus, std::string& error) {
     uint32 width = 0;
     uint32 height = 0;
     drawableSize(window, width, height);
-    std::string error;
-    return framebuffer.resize(width, height, error);
+    return framebuffer.resize(width, height, framebufferStatus, error);
 }
 
 void WindowGLSurface::present() {

@@ -125,6 +125,33 @@ TEST_F(FrameDriverTest, StartsOnceStopsFromItsOwnCallbackAndRestartsAPeriodLater
     EXPECT_EQ(stoppedAt + 16666666, frameTimes.back());
 }
 
+TEST_F(FrameDriverTest, ALoopThatAdvancesIdleTimeKeepsFramesAsTheyWereAndRunsDelayedCallsWhenTheyStop) {
+    loop.setAdvancesVirtualTimeWhenIdle(true);
+    int framesSeenByTimer = -1;
+    loop.addTimer(2 * second, [&] { framesSeenByTimer = frames; });
+    driver.setFrameCallback([&] {
+        ++frames;
+        frameTimes.push_back(Clock::monotonicNanoseconds());
+        if (frames == 150) {
+            driver.stop();
+        }
+    });
+    driver.start();
+    ASSERT_TRUE(runFrames(150));
+    EXPECT_EQ(120, framesSeenByTimer);
+
+    // Nothing moves the clock now but the loop: a call a second away still comes, after exactly a second.
+    const int64 stoppedAt = Clock::monotonicNanoseconds();
+    int64 restartedAt = -1;
+    loop.addTimer(second, [&] {
+        restartedAt = Clock::monotonicNanoseconds();
+        driver.start();
+    });
+    ASSERT_TRUE(runFrames(1));
+    EXPECT_EQ(stoppedAt + second, restartedAt);
+    EXPECT_EQ(stoppedAt + second + 16666666, frameTimes.back());
+}
+
 TEST(FrameDriverSystemClockTest, FramesFallDueOnThePeriodOfTheSystemsClock) {
     ASSERT_FALSE(Clock::isVirtual());
     MainLoop loop;

@@ -73,7 +73,10 @@ TEST_P(HeadlessGLSurfaceTest, MakesTheAskedContextCurrentWithANamedDefaultFrameb
     EXPECT_GE(integer(GL_DEPTH_BITS), 16);
     EXPECT_EQ(8, integer(GL_ALPHA_BITS));
     // The size is fixed without a window.
-    EXPECT_TRUE(surface->resize());
+    uint32 status = 0;
+    std::string error;
+    EXPECT_TRUE(surface->resize(status, error));
+    EXPECT_EQ(static_cast<uint32>(GL_FRAMEBUFFER_COMPLETE), status);
     EXPECT_EQ(width, surface->getBackingWidth());
     EXPECT_EQ(GL_NO_ERROR, glGetError());
 }

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <stdexcept>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "platform/Clock.h"
@@ -152,6 +153,66 @@ TEST_F(MainLoopVirtualClockTest, WaitingTimesOutOnTheSystemsClockWhenNothingAdva
     EXPECT_FALSE(ran);
     platform::Clock::advance(1);
     EXPECT_TRUE(loop.runUntil([&] { return ran; }, 10 * second));
+}
+
+TEST_F(MainLoopVirtualClockTest, AnIdleLoopThatAdvancesTheClockTakesItToEachTimerInTurnAndNoFurther) {
+    // The idle loop sleeps on the system's clock for as long as the next timer is ahead: short steps.
+    const int64 step = 20000000;
+    MainLoop loop;
+    loop.setAdvancesVirtualTimeWhenIdle(true);
+    const int64 start = platform::Clock::monotonicNanoseconds();
+    std::vector<std::pair<char, int64>> runs; // which timer, and how long after the start
+    const auto record = [&](char name) { runs.emplace_back(name, platform::Clock::monotonicNanoseconds() - start); };
+    loop.addTimer(2 * step, [&] { record('b'); });
+    loop.addTimer(step, [&] {
+        record('a');
+        loop.addTimer(step / 2, [&] { record('c'); });
+    });
+    loop.runUntilIdle();
+    EXPECT_TRUE(runs.empty());
+    EXPECT_EQ(start, platform::Clock::monotonicNanoseconds());
+    EXPECT_FALSE(loop.runUntil([&] { return !runs.empty(); }, step / 4));
+    EXPECT_EQ(start, platform::Clock::monotonicNanoseconds()) << "a wait its time-out cut short moved the clock";
+
+    ASSERT_TRUE(loop.runUntil([&] { return runs.size() == 3; }, 10 * second));
+    EXPECT_EQ((std::vector<std::pair<char, int64>>{{'a', step}, {'c', 3 * step / 2}, {'b', 2 * step}}), runs);
+    EXPECT_EQ(start + 2 * step, platform::Clock::monotonicNanoseconds());
+}
+
+// Wants to run at once a number of times, as running frames do, then has nothing more to do.
+class BusySource : public platform::MainLoopSource {
+public:
+    explicit BusySource(int runs) : remaining(runs) {}
+
+    int64 prepare(std::vector<pollfd>&) override { return remaining > 0 ? 0 : -1; }
+    void dispatch(const std::vector<pollfd>&) override {
+        if (remaining > 0) {
+            --remaining;
+            ++ran;
+        }
+    }
+
+    int remaining;
+    int ran = 0;
+};
+
+TEST_F(MainLoopVirtualClockTest, AnIdleLoopLeavesTheClockAloneWhileASourceWantsToRunAtOnce) {
+    const int64 step = 20000000;
+    MainLoop loop;
+    loop.setAdvancesVirtualTimeWhenIdle(true);
+    BusySource busy(5);
+    loop.addSource(&busy);
+    const int64 start = platform::Clock::monotonicNanoseconds();
+    int sourceRunsBeforeTimer = -1;
+    int64 timerRanAfter = -1;
+    loop.addTimer(step, [&] {
+        sourceRunsBeforeTimer = busy.ran;
+        timerRanAfter = platform::Clock::monotonicNanoseconds() - start;
+    });
+    ASSERT_TRUE(loop.runUntil([&] { return timerRanAfter >= 0; }, 10 * second));
+    loop.removeSource(&busy);
+    EXPECT_EQ(5, sourceRunsBeforeTimer);
+    EXPECT_EQ(step, timerRanAfter);
 }
 
 } // namespace

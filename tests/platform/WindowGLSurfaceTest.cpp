@@ -208,13 +208,16 @@ TEST_P(WindowGLSurfaceTest, TheDefaultFramebufferFollowsTheWindowsSizeAndKeepsIt
 
     SDL_SetWindowSize(window, 200, 150);
     ASSERT_TRUE(loop.runUntil([&] { return resizes > 0; }, guard));
-    EXPECT_TRUE(surface->resize());
+    uint32 status = 0;
+    std::string error;
+    EXPECT_TRUE(surface->resize(status, error)) << error;
+    EXPECT_EQ(static_cast<uint32>(GL_FRAMEBUFFER_COMPLETE), status);
     EXPECT_EQ(200u, surface->getBackingWidth());
     EXPECT_EQ(150u, surface->getBackingHeight());
     EXPECT_EQ(name, surface->getDefaultFramebuffer());
     EXPECT_EQ(static_cast<GLint>(name), integer(GL_FRAMEBUFFER_BINDING));
     // An unchanged size is no change.
-    EXPECT_TRUE(surface->resize());
+    EXPECT_TRUE(surface->resize(status, error)) << error;
 
     glViewport(0, 0, 200, 150);
     draw(0.0f, 1.0f, 0.0f);

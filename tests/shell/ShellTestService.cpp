@@ -2,10 +2,20 @@
 // asks for a frame period, counts ticks, draws a green rectangle in every
 // frame, and tells on standard output every notice it hears, so that a test
 // can read the run from the program's output.
+//
+// Two environment variables make it misbehave on purpose:
+// - SHELLTEST_PAUSE=<tick>:<milliseconds> stops the frames through the GL
+//   context at that tick and starts them again with a call delayed by that
+//   long;
+// - SHELLTEST_THROW_ON_LAUNCH=std|other throws a std::exception, or something
+//   that is not one, from applicationLaunched.
 
 #include <GLES2/gl2.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <stdexcept>
+#include <string>
 
 #include "com/tessarine/core/ClassRegistration.h"
 #include "com/tessarine/core/Float64.h"
@@ -18,6 +28,8 @@
 #include "com/tessarine/core/framework/Service.h"
 #include "com/tessarine/core/framework/ServiceContext.h"
 #include "com/tessarine/core/util/GLContext.h"
+#include "com/tessarine/core/util/Scheduler.h"
+#include "platform/Clock.h"
 
 namespace shelltest {
 
@@ -38,10 +50,25 @@ public:
         Application::getInstance()->setFrameInterval(static_cast<float32>(period));
         tell("init");
     }
-    void end() override { tell("end"); }
+    void end() override {
+        // Services may still reach the GL context when they end.
+        const std::shared_ptr<util::GLContext> context = Application::getInstance()->getGLContext();
+        std::printf("shelltest: drawable %ux%u at end\n", context->getBackingWidth(), context->getBackingHeight());
+        std::fflush(stdout);
+        tell("end");
+    }
     void dependenciesSolved(const SPServiceContext&) override {}
 
-    void applicationLaunched(const SPApplicationEvent&) override { tell("launched"); }
+    void applicationLaunched(const SPApplicationEvent&) override {
+        tell("launched");
+        const char* const kind = std::getenv("SHELLTEST_THROW_ON_LAUNCH");
+        if (kind != nullptr && std::string(kind) == "std") {
+            throw std::runtime_error("launch failed on purpose");
+        }
+        if (kind != nullptr && std::string(kind) == "other") {
+            throw 42;
+        }
+    }
     void applicationActivated(const SPApplicationEvent&) override { tell("activated"); }
     void applicationDeactivating(const SPApplicationEvent&) override { tell("deactivating"); }
     void applicationSuspended(const SPApplicationEvent&) override { tell("suspended"); }
@@ -57,6 +84,13 @@ public:
     void applicationTick(const SPApplicationEvent&) override {
         ++ticks;
         drawRectangle();
+        unsigned pauseTick = 0;
+        unsigned pauseMilliseconds = 0;
+        const char* const pause = std::getenv("SHELLTEST_PAUSE");
+        if (pause != nullptr && std::sscanf(pause, "%u:%u", &pauseTick, &pauseMilliseconds) == 2 &&
+            ticks == pauseTick) {
+            pauseFrames(pauseMilliseconds);
+        }
     }
 
     SPApplicationDecisionMakerResponse makeADecision(const SPApplicationDecisionMakerData& data) override {
@@ -67,6 +101,22 @@ public:
     }
 
 private:
+    void pauseFrames(unsigned milliseconds) {
+        const SPApplication application = Application::getInstance();
+        application->getGLContext()->stop();
+        std::printf("shelltest: paused at tick %u\n", ticks);
+        std::fflush(stdout);
+        const int64 pausedAt = platform::Clock::monotonicNanoseconds();
+        application->getScheduler()->callFunctionAfterDelay(
+            [this, pausedAt]() {
+                const int64 elapsed = platform::Clock::monotonicNanoseconds() - pausedAt;
+                std::printf("shelltest: resumed at tick %u after %lld ns\n", ticks, static_cast<long long>(elapsed));
+                std::fflush(stdout);
+                Application::getInstance()->getGLContext()->start();
+            },
+            milliseconds);
+    }
+
     static void tell(const char* notice) {
         std::printf("shelltest: %s\n", notice);
         std::fflush(stdout);

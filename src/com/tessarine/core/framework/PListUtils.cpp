@@ -61,6 +61,28 @@ std::size_t readerSequenceLength(unsigned char lead) {
     return 1;
 }
 
+/*!
+ The code point of a three-byte sequence that TinyXML skips as white space
+ where it skips white space (at the start of a text, among others): U+FEFF
+ (the byte order mark), U+FFFE and U+FFFF; 0 for any other sequence. Written
+ as themselves they would vanish from the start of a key or string. A
+ character reference begins with '&', where the skipping stops, and the
+ reader decodes it to the same bytes, so it is written wherever the
+ character stands.
+*/
+unsigned skippedSequence(const std::string& text, std::size_t at) {
+    if (text.compare(at, 3, "\xEF\xBB\xBF") == 0) {
+        return 0xFEFF;
+    }
+    if (text.compare(at, 3, "\xEF\xBF\xBE") == 0) {
+        return 0xFFFE;
+    }
+    if (text.compare(at, 3, "\xEF\xBF\xBF") == 0) {
+        return 0xFFFF;
+    }
+    return 0;
+}
+
 /*! True when toCharacterData writes c as itself, never as part of a reference. */
 bool isWrittenAsItself(char c) {
     return c != '&' && c != '<' && c != '>' && c != '\0' && !isCondensedWhiteSpace(c);
@@ -71,9 +93,11 @@ bool isWrittenAsItself(char c) {
  The reader condenses white space before it decodes references, so white space
  that condensing would touch (leading, trailing, doubled, and any but a blank)
  is written as a character reference; a single blank between two other
- characters survives as it is. A text of white space alone would still vanish
- (the reader drops a text node that decodes to white space only), so it goes
- into a CDATA section, which the reader takes verbatim.
+ characters survives as it is. The characters the reader skips like white
+ space are written as references too (skippedSequence). A text of white
+ space alone would still vanish (the reader drops a text node that decodes
+ to white space only), so it goes into a CDATA section, which the reader
+ takes verbatim.
 */
 std::string toCharacterData(const std::string& text) {
     if (text.find('\0') != std::string::npos) {
@@ -98,7 +122,11 @@ std::string toCharacterData(const std::string& text) {
                 QPLX_THROW(IllegalArgumentException, "A key or string with an incomplete UTF-8 sequence cannot be "
                                                      "processed as a plist node (it would not read back)");
             }
-            result.append(text, i, sequence);
+            if (const unsigned skipped = skippedSequence(text, i)) {
+                result += "&#" + std::to_string(skipped) + ";";
+            } else {
+                result.append(text, i, sequence);
+            }
             i += sequence;
             continue;
         }

@@ -15,6 +15,7 @@
 #include "com/tessarine/core/NullPointerException.h"
 #include "com/tessarine/core/framework/Application.h"
 #include "com/tessarine/core/util/StringUtils.h"
+#include "platform/DiskFlush.h"
 
 QPLX_REGISTER_ABSTRACT_CLASS(com::tessarine::core::io::AbstractFileSystem)
 
@@ -55,6 +56,10 @@ std::string joinPath(const std::string& base, const std::string& name) {
 
 std::string cannotOpenMessage(const std::string& fullPath) {
     return "Cannot open the given '" + fullPath + "' file path.";
+}
+
+std::string writingErrorMessage(uint32 length, const std::string& fullPath) {
+    return "Error writing the '" + std::to_string(length) + " bytes' block to the given '" + fullPath + "' file path.";
 }
 
 std::string cannotReserveMessage(const std::string& size, const std::string& fullPath) {
@@ -384,12 +389,14 @@ void AbstractFileSystem::saveFile(const std::string& fullPath, const SPData& dat
     }
     const uint32 length = data->getLength();
     bool written = length == 0 || std::fwrite(data->getBytes(), length, 1, file) == 1;
-    // Closing flushes what the library still buffers, and reports whether that reached the file.
+    // The new bytes must be on the disk before the new file takes the old one's place: after a power loss the
+    // renamed file could otherwise come back empty, with the old bytes already gone.
+    written = written && platform::DiskFlush::file(file);
+    // Some file systems report a failed write only when the file is closed.
     written = std::fclose(file) == 0 && written;
     if (!written) {
         fs::remove(temporary, error);
-        QPLX_THROW(IllegalStateException, "Error writing the '" + std::to_string(length) +
-                                              " bytes' block to the given '" + fullPath + "' file path.");
+        QPLX_THROW(IllegalStateException, writingErrorMessage(length, fullPath));
     }
     const fs::file_status old = fs::status(target, error);
     if (fs::is_regular_file(old)) {
@@ -399,6 +406,13 @@ void AbstractFileSystem::saveFile(const std::string& fullPath, const SPData& dat
         std::perror("Error");
         fs::remove(temporary, error);
         QPLX_THROW(IllegalArgumentException, cannotOpenMessage(fullPath));
+    }
+    // The rename lives in the folder's entries: until they are on the disk, a power loss can bring back the old
+    // file, or no file at all for a new one. The new bytes are in place by now, but the caller must not take them
+    // for kept.
+    if (!platform::DiskFlush::folder(folder.empty() ? "." : folder.string())) {
+        std::perror("Error");
+        QPLX_THROW(IllegalStateException, writingErrorMessage(length, fullPath));
     }
 }
 

@@ -65,9 +65,14 @@ public:
      gives an empty file), creating its missing folders. The bytes go to a new
      file in the same folder that then takes the old one's place, so the old
      file is untouched unless the new one was written completely; a link is
-     written through. Throws NullPointerException for no data,
-     IllegalArgumentException when the file cannot be created or replaced,
-     IllegalStateException when the bytes cannot be written.
+     written through. The new file is on the disk before it takes the old
+     one's place, and the folder's entries after, so that a power loss
+     leaves the old file or the new one, never an empty one. Throws
+     NullPointerException for no data, IllegalArgumentException when the file
+     cannot be created or replaced, IllegalStateException when the bytes
+     cannot be written or flushed to the disk (when only the folder could not
+     be flushed, the new bytes are in place but may not survive a power
+     loss).
     */
     static void saveFile(const std::string& fullPath, const SPData& data);
 

@@ -71,25 +71,14 @@ void PreferencesToCipheredFile::end() {
 }
 
 void PreferencesToCipheredFile::setObject(const std::string& key, const SPObject& value) {
-    const bool hadKey = settings->hasKey(key);
-    const SPObject previous = settings->get(key);
+    // A value the file cannot hold would make every later save fail, before init as after it: it is refused with
+    // the writer's error before anything is put.
+    const SPDictionary entry = Dictionary::New();
+    entry->put(key, value);
+    framework::PListUtils::fromDictionaryToPList(entry);
+
     settings->put(key, value);
-    if (!initialized) {
-        save(); // refuses, and the value stays in memory for a later init to keep
-    }
-    std::string text;
-    try {
-        text = framework::PListUtils::fromDictionaryToPList(settings);
-    } catch (...) {
-        // A value the file cannot hold would make every later save fail too.
-        if (hadKey) {
-            settings->put(key, previous);
-        } else {
-            settings->remove(key);
-        }
-        throw;
-    }
-    write(text);
+    save(); // before init this refuses, and the value stays in memory for init to keep
 }
 
 SPObject PreferencesToCipheredFile::getObject(const std::string& key, const SPObject& defaultValue) const {
@@ -159,10 +148,7 @@ void PreferencesToCipheredFile::save() {
     if (!initialized) {
         QPLX_THROW(IllegalStateException, "Preferences are not initialized.");
     }
-    write(framework::PListUtils::fromDictionaryToPList(settings));
-}
-
-void PreferencesToCipheredFile::write(const std::string& text) {
+    const std::string text = framework::PListUtils::fromDictionaryToPList(settings);
     const SPData ciphered = Cipher::cipher(Data::New(text), PREFERENCES_PASSWORD);
     fileSystem()->saveFile(io::FileSystem::INTERNAL_STORAGE, FILE_NAME, ciphered);
 }

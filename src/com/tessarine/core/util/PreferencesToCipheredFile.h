@@ -35,9 +35,11 @@ public:
     void end() override;
 
     /*!
-     Puts value under key and saves. Throws IllegalStateException when not
-     initialised (the value stays in memory), and the property-list writer's
-     exception, with the key's previous state restored, for a value it refuses.
+     Puts value under key and saves through save, so that a subclass's save
+     is the one used. Throws the property-list writer's exception for a value
+     it refuses, with nothing put (initialised or not); otherwise
+     IllegalStateException when not initialised (the value stays in memory),
+     and save's errors.
     */
     void setObject(const std::string& key, const SPObject& value) override;
     SPObject getObject(const std::string& key, const SPObject& defaultValue) const override;
@@ -58,7 +60,6 @@ public:
 
 private:
     SPNumber storedNumber(const std::string& key) const;
-    void write(const std::string& text);
 
     SPDictionary settings;
     bool initialized;

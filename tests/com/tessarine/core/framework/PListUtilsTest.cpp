@@ -36,6 +36,11 @@ const std::string HEADER = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
                            "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">"
                            "<plist version=\"1.0\">";
 
+// The characters TinyXML skips like white space in a UTF-8 document.
+const std::string U_FEFF = "\xEF\xBB\xBF";
+const std::string U_FFFE = "\xEF\xBF\xBE";
+const std::string U_FFFF = "\xEF\xBF\xBF";
+
 SPDictionary dictionaryOf(std::initializer_list<std::pair<std::string, SPObject>> entries) {
     const SPDictionary dictionary = Dictionary::New();
     for (const auto& entry : entries) {
@@ -82,7 +87,8 @@ TEST(PListUtilsTest, WritesOneLineWithEntriesInKeyOrder) {
 
 // The reader condenses white space before it decodes references, and drops a
 // text of white space alone, so such white space is written in a form that
-// survives; a single blank between two characters stays as it is.
+// survives; a single blank between two characters stays as it is. The
+// characters it skips like white space are always references.
 TEST(PListUtilsTest, WritesWhiteSpaceThatReadingWouldChangeAsReferences) {
     const struct {
         std::string text;
@@ -95,6 +101,10 @@ TEST(PListUtilsTest, WritesWhiteSpaceThatReadingWouldChangeAsReferences) {
         {" ", "<![CDATA[ ]]>"},
         {"\t\n", "<![CDATA[\t\n]]>"},
         {"&#32;", "&amp;#32;"},
+        {U_FEFF + "a" + U_FEFF, "&#65279;a&#65279;"},
+        {U_FFFE + U_FFFF, "&#65534;&#65535;"},
+        {" " + U_FEFF, "&#32;&#65279;"},
+        {"\xEF\xBB\xBE\xEF\xBF\xBD", "\xEF\xBB\xBE\xEF\xBF\xBD"}, // U+FEFE and U+FFFD are not skipped
     };
     for (const auto& c : cases) {
         EXPECT_EQ(c.written, writtenString(c.text)) << c.text;
@@ -112,6 +122,10 @@ TEST(PListUtilsTest, EverythingWrittenReadsBackExactly) {
         {"markup", String::New("<a href=\"x\">&amp;</a> ]]>")},
         {"utf8", String::New("caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80")},
         {"latin1", String::New("\xE9tude")},
+        {U_FEFF + "marked key", String::New(U_FEFF + "marked")},
+        {U_FFFE, String::New(U_FFFF)},
+        {"skipped", String::New(U_FFFE + U_FFFF + " a" + U_FEFF + "b " + U_FFFE)},
+        {"spacedSkipped", String::New(" " + U_FEFF + " ")},
         {"real", Float64::New(1700000000.5)},
         {"tenth", Float64::New(0.1)},
         {"tiny", Float64::New(5e-324)},

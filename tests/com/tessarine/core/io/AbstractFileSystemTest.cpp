@@ -188,20 +188,32 @@ TEST_F(AbstractFileSystemTest, EmptyFilesLoadAndSaveLikeAnyOther) {
 }
 
 TEST_F(AbstractFileSystemTest, AnInterruptedSaveLeavesTheOldFileAsItWas) {
-    writeFile(internal + "/save.dat", "the previous save");
-    const std::string bytes(256 * 1024, 'x');
-    try {
-        // As a disk that fills up while the new bytes are written.
-        const testsupport::FileSizeLimit limit(4096);
-        fileSystem.saveFile(INTERNAL, "save.dat", Data::New(bytes));
-        ADD_FAILURE() << "the save succeeded";
-    } catch (const IllegalStateException& e) {
-        EXPECT_TRUE(testsupport::IsDecorated(
-            e.getMessage(), "IllegalStateException",
-            "Error writing the '262144 bytes' block to the given '" + internal + "/save.dat' file path.", "saveFile"));
+    // As a disk that fills up while the new bytes are written: a large save fails while it writes, a small one,
+    // which the library holds in its buffer, only when it is flushed to the disk.
+    const struct {
+        std::size_t length;
+        std::size_t limit;
+    } cases[] = {
+        {256 * 1024, 4096},
+        {3000, 1024},
+    };
+    for (const auto& c : cases) {
+        writeFile(internal + "/save.dat", "the previous save");
+        try {
+            const testsupport::FileSizeLimit limit(c.limit);
+            fileSystem.saveFile(INTERNAL, "save.dat", Data::New(std::string(c.length, 'x')));
+            ADD_FAILURE() << "the save of " << c.length << " bytes succeeded";
+        } catch (const IllegalStateException& e) {
+            EXPECT_TRUE(testsupport::IsDecorated(e.getMessage(), "IllegalStateException",
+                                                 "Error writing the '" + std::to_string(c.length) +
+                                                     " bytes' block to the given '" + internal +
+                                                     "/save.dat' file path.",
+                                                 "saveFile"));
+        }
+        EXPECT_EQ("the previous save", readFile(internal + "/save.dat")) << c.length;
+        // nothing half-written is left
+        EXPECT_EQ((std::vector<std::string>{"save.dat"}), folderContents(internal)) << c.length;
     }
-    EXPECT_EQ("the previous save", readFile(internal + "/save.dat"));
-    EXPECT_EQ((std::vector<std::string>{"save.dat"}), folderContents(internal)); // nothing half-written is left
 }
 
 TEST_F(AbstractFileSystemTest, SaveFailuresAreReportedAndLeaveNothingBehind) {

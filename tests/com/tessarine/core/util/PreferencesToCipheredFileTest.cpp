@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "com/tessarine/core/Class.h"
 #include "com/tessarine/core/Data.h"
 #include "com/tessarine/core/IllegalArgumentException.h"
@@ -99,6 +101,48 @@ TEST_F(PreferencesTest, ARefusedValueLeavesTheSettingsAsTheyWere) {
     EXPECT_FALSE(preferences->getObject("new", SPObject()));
     preferences->setInt32("after", 1); // later saves still work
     EXPECT_EQ(1, started()->getInt32("after", 0));
+}
+
+TEST_F(PreferencesTest, ARefusedValueSetBeforeInitIsNotKept) {
+    PreferencesToCipheredFile preferences;
+    EXPECT_THROW(preferences.setObject("early", Data::New("bytes")), IllegalArgumentException);
+    EXPECT_FALSE(preferences.getObject("early", SPObject()));
+    preferences.init();
+    preferences.setInt32("after", 1); // would fail for as long as the refused value stayed
+    EXPECT_EQ(1, started()->getInt32("after", 0));
+}
+
+// Counts the saves, then saves as its base does.
+class CountingPreferences : public PreferencesToCipheredFile {
+public:
+    void save() override {
+        ++saves;
+        PreferencesToCipheredFile::save();
+    }
+
+    int saves = 0;
+};
+
+TEST_F(PreferencesTest, EverySetSavesThroughTheObjectsOwnSave) {
+    CountingPreferences preferences;
+    preferences.init();
+    const std::function<void()> sets[] = {
+        [&] { preferences.setObject("object", String::New("x")); },
+        [&] { preferences.setBool("bool", true); },
+        [&] { preferences.setString("string", "x"); },
+        [&] { preferences.setInt32("int32", -1); },
+        [&] { preferences.setUInt32("uint32", 1); },
+        [&] { preferences.setNumber("number", Int32::New(1)); },
+        [&] { preferences.setFloat32("float32", 0.5f); },
+    };
+    int expected = 0;
+    for (const auto& set : sets) {
+        set();
+        EXPECT_EQ(++expected, preferences.saves);
+    }
+    EXPECT_THROW(preferences.setObject("refused", Data::New("bytes")), IllegalArgumentException);
+    EXPECT_EQ(expected, preferences.saves); // nothing to save
+    EXPECT_EQ(1, started()->getInt32("uint32", 0));
 }
 
 TEST_F(PreferencesTest, UnreadableFilesStartEmpty) {

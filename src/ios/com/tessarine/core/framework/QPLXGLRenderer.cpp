@@ -1,5 +1,6 @@
 #include "ios/com/tessarine/core/framework/QPLXGLRenderer.h"
 
+#include "com/tessarine/core/IllegalStateException.h"
 #include "com/tessarine/core/Logger.h"
 #include "platform/GLSurface.h"
 #include "platform/HeadlessGLSurface.h"
@@ -35,8 +36,28 @@ std::unique_ptr<platform::GLSurface> QPLXGLRenderer::createSurface(const Surface
     return made;
 }
 
+void QPLXGLRenderer::checkSetUp() const {
+    const uint32 error = surface->takeError();
+    if (error == 0) {
+        return;
+    }
+    QPLX_LOG_ERROR("OpenGL error 0x%04X", error);
+    throw ::com::tessarine::core::IllegalStateException("OpenGL error '" + std::to_string(error) + "'");
+}
+
 bool QPLXGLRenderer::resizeFromLayer() {
-    return surface->resize();
+    uint32 framebufferStatus = 0;
+    std::string error;
+    if (surface->resize(framebufferStatus, error)) {
+        return true;
+    }
+    if (framebufferStatus != 0) {
+        QPLX_LOG_ERROR("Failed to make complete framebuffer object %x", framebufferStatus);
+    } else {
+        // No storage at the new size; the view tries once more later, so this is a warning, not yet a failure.
+        QPLX_LOG_WARNING("%s", error);
+    }
+    return false;
 }
 
 void QPLXGLRenderer::render() {

@@ -37,7 +37,10 @@ public:
 
     virtual ~QPLXGLRenderer();
 
-    /*! Fits the default framebuffer to the drawable; false when it cannot be made complete at the new size. */
+    /*!
+     Fits the default framebuffer to the drawable; false when it cannot be
+     made complete at the new size (an incomplete framebuffer is logged).
+    */
     bool resizeFromLayer();
     /*! Shows the frame drawn into the default framebuffer. */
     void render();
@@ -57,6 +60,13 @@ protected:
 
     /*! A new surface for request with a context of the given kind, or nothing (the reason logged). */
     static std::unique_ptr<platform::GLSurface> createSurface(const SurfaceRequest& request, bool openGLES2);
+
+    /*!
+     A set-up that left an OpenGL error behind gives a renderer nobody can
+     trust: the error is logged and thrown as IllegalStateException. Nothing
+     happens when there is none.
+    */
+    void checkSetUp() const;
 
     virtual std::string className() const = 0;
 

@@ -17,7 +17,9 @@ std::unique_ptr<QPLXGLRenderer> QPLXGLRendererGLES1::create(const SurfaceRequest
     if (!surface) {
         return nullptr;
     }
-    return std::unique_ptr<QPLXGLRenderer>(new QPLXGLRendererGLES1(std::move(surface)));
+    std::unique_ptr<QPLXGLRendererGLES1> renderer(new QPLXGLRendererGLES1(std::move(surface)));
+    renderer->checkSetUp();
+    return renderer;
 }
 
 std::string QPLXGLRendererGLES1::className() const {

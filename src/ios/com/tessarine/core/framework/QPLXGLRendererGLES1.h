@@ -15,7 +15,10 @@ namespace framework {
 */
 class QPLXGLRendererGLES1 : public QPLXGLRenderer {
 public:
-    /*! A renderer on a new surface, or nothing when no OpenGL ES 1.1 surface can be had. */
+    /*!
+     A renderer on a new surface, or nothing when no OpenGL ES 1.1 surface can
+     be had. A set-up that leaves an OpenGL error throws IllegalStateException.
+    */
     static std::unique_ptr<QPLXGLRenderer> create(const SurfaceRequest& request);
 
 protected:

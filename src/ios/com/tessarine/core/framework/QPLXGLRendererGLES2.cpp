@@ -17,7 +17,9 @@ std::unique_ptr<QPLXGLRenderer> QPLXGLRendererGLES2::create(const SurfaceRequest
     if (!surface) {
         return nullptr;
     }
-    return std::unique_ptr<QPLXGLRenderer>(new QPLXGLRendererGLES2(std::move(surface)));
+    std::unique_ptr<QPLXGLRendererGLES2> renderer(new QPLXGLRendererGLES2(std::move(surface)));
+    renderer->checkSetUp();
+    return renderer;
 }
 
 std::string QPLXGLRendererGLES2::className() const {

@@ -5,6 +5,7 @@
 #include "ios/com/tessarine/core/framework/IOSApplication.h"
 #include "ios/com/tessarine/core/framework/QPLXGLRendererGLES1.h"
 #include "ios/com/tessarine/core/framework/QPLXGLRendererGLES2.h"
+#include "ios/com/tessarine/core/util/IOSGLContext.h"
 
 namespace ios {
 namespace com {
@@ -31,6 +32,17 @@ std::shared_ptr<QPLXGLUIView> QPLXGLUIView::create(const QPLXGLRenderer::Surface
         return nullptr;
     }
     return std::shared_ptr<QPLXGLUIView>(new QPLXGLUIView(std::move(renderer), application));
+}
+
+QPLXGLUIView::~QPLXGLUIView() {
+    if (!iosApplication) {
+        return;
+    }
+    const auto context =
+        std::dynamic_pointer_cast<::ios::com::tessarine::core::util::IOSGLContext>(iosApplication->getGLContext());
+    if (context && context->getRenderer() == renderer.get()) {
+        context->setRenderer(nullptr);
+    }
 }
 
 std::shared_ptr<IOSApplication> QPLXGLUIView::getIOSApplication() const {

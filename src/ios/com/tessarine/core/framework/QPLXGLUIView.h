@@ -29,6 +29,9 @@ public:
     static std::shared_ptr<QPLXGLUIView> create(const QPLXGLRenderer::SurfaceRequest& request, bool openGLES1Only,
                                                 const std::shared_ptr<IOSApplication>& application);
 
+    /*! The application's GL context stops forwarding to the renderer, which goes with the view. */
+    ~QPLXGLUIView();
+
     std::shared_ptr<IOSApplication> getIOSApplication() const;
     QPLXGLRenderer* getQPKGLRenderer() const;
 

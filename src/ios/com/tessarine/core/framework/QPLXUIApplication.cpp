@@ -26,22 +26,31 @@ QPLXUIApplication::QPLXUIApplication(const ProgramOptions& options)
     : options(options), framesShown(0), state(INACTIVE) {
 }
 
+QPLXUIApplication::QPLXUIApplication(const ProgramOptions& options, std::unique_ptr<QPLXUIApplicationDelegate> delegate)
+    : options(options), delegate(std::move(delegate)), framesShown(0), state(INACTIVE) {
+}
+
 QPLXUIApplication::~QPLXUIApplication() = default;
 
 int QPLXUIApplication::run() {
     platform::MainLoop& loop = platform::MainLoop::getMain();
     if (options.headless) {
-        // Frames then run back to back and time follows them, so a headless run is the same every time.
+        // Frames then run back to back and time follows them, so a headless run is the same every time. While
+        // the frames are stopped nothing else moves time, and delayed calls would never come due: the loop then
+        // moves it on to the next of them.
         platform::Clock::useVirtualTime();
+        loop.setAdvancesVirtualTimeWhenIdle(true);
     }
     platform::StorageFolders::setApplicationPackageFolder(options.applicationFolder);
 
-    QPLXUIApplicationDelegate::Screen screen;
-    screen.headless = options.headless;
-    screen.width = options.width;
-    screen.height = options.height;
-    screen.openGLES1Only = options.openGLES1;
-    delegate.reset(new QPLXUIApplicationDelegate(screen));
+    if (!delegate) {
+        QPLXUIApplicationDelegate::Screen screen;
+        screen.headless = options.headless;
+        screen.width = options.width;
+        screen.height = options.height;
+        screen.openGLES1Only = options.openGLES1;
+        delegate.reset(new QPLXUIApplicationDelegate(screen));
+    }
 
     int status = 0;
     try {
@@ -54,7 +63,7 @@ int QPLXUIApplication::run() {
             callbacks.minimised = [this]() { minimised(); };
             callbacks.restored = [this]() { restored(); };
             callbacks.closeRequested = [&loop]() { loop.stop(); };
-            callbacks.resized = [this]() { delegate->viewDidResize(); };
+            callbacks.resized = [this]() { resized(); };
             windowEvents.reset(new platform::WindowEvents(loop, callbacks));
         }
         launch();
@@ -66,10 +75,14 @@ int QPLXUIApplication::run() {
     } catch (const std::exception& e) {
         QPLX_LOG_ERROR("Exception thrown: %s", e.what());
         status = 1;
+    } catch (...) {
+        QPLX_LOG_ERROR("Exception thrown: %s", "an exception of an unknown type");
+        status = 1;
     }
-    // Everything goes now, in order, while the main loop and the platform still exist.
-    IOSApplication::setInstance(nullptr);
+    // Everything goes now, in order, while the main loop and the platform still exist. The shell goes first: an
+    // application that a failure left started is ended by it while still published, so its services find it.
     delegate.reset();
+    IOSApplication::setInstance(nullptr);
     loop.runUntilIdle();
     return status;
 }
@@ -124,6 +137,10 @@ void QPLXUIApplication::restored() {
         delegate->applicationDidBecomeActive();
         state = ACTIVE;
     }
+}
+
+void QPLXUIApplication::resized() {
+    delegate->viewDidResize();
 }
 
 bool QPLXUIApplication::writeScreenshot() const {

@@ -23,6 +23,8 @@ class QPLXUIApplicationDelegate;
 class QPLXUIApplication {
 public:
     explicit QPLXUIApplication(const ProgramOptions& options);
+    /*! The program over a delegate whose shell is there already (hosted by initWithIOSApplication). */
+    QPLXUIApplication(const ProgramOptions& options, std::unique_ptr<QPLXUIApplicationDelegate> delegate);
     ~QPLXUIApplication();
 
     QPLXUIApplication(const QPLXUIApplication&) = delete;
@@ -31,15 +33,26 @@ public:
     /*! Runs the application to its end; answers the exit status: 0, or 1 after any failure. */
     int run();
 
-private:
-    enum State { ACTIVE, INACTIVE, BACKGROUND };
-
+    /*! The start: the application is launched, asked the rotation questions, and becomes active. */
     void launch();
-    void countFrame();
+
+    /*!
+     The window's notices, as run hears them from the window. Losing the focus
+     deactivates an active application and regaining it activates it again;
+     minimising suspends it (deactivating it first) and stops the frames, and
+     restoring brings it back from suspension and starts them; a resize tells
+     the listeners the new drawable size.
+    */
     void focusLost();
     void focusGained();
     void minimised();
     void restored();
+    void resized();
+
+private:
+    enum State { ACTIVE, INACTIVE, BACKGROUND };
+
+    void countFrame();
     bool writeScreenshot() const;
 
     const ProgramOptions options;

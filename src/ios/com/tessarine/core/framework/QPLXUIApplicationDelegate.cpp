@@ -8,11 +8,14 @@
 #include "com/tessarine/core/IllegalStateException.h"
 #include "com/tessarine/core/Logger.h"
 #include "com/tessarine/core/String.h"
+#include "com/tessarine/core/VoidPointer.h"
 #include "com/tessarine/core/framework/ApplicationDecisionMakerData.h"
 #include "com/tessarine/core/framework/ApplicationDecisionMakerResponse.h"
 #include "ios/com/tessarine/core/framework/IOSApplication.h"
+#include "ios/com/tessarine/core/framework/IOSSystemInfo.h"
 #include "ios/com/tessarine/core/framework/QPLXGLUIView.h"
 #include "ios/com/tessarine/core/framework/QPLXUIViewController.h"
+#include "ios/com/tessarine/core/util/IOSGLContext.h"
 #include "platform/GLSurface.h"
 
 namespace ios {
@@ -24,10 +27,31 @@ namespace framework {
 using ::com::tessarine::core::SPObject;
 using ::com::tessarine::core::framework::ApplicationEvent;
 
+namespace {
+
+// The platform's masks of window orientations.
+const uint32 ALL_ORIENTATIONS = 30;
+const uint32 ALL_BUT_UPSIDE_DOWN = 26;
+
+} // namespace
+
 QPLXUIApplicationDelegate::QPLXUIApplicationDelegate(const Screen& screen) : screen(screen) {
 }
 
-QPLXUIApplicationDelegate::~QPLXUIApplicationDelegate() = default;
+QPLXUIApplicationDelegate::~QPLXUIApplicationDelegate() {
+    // The application's own destructor would end it only after the view, and the renderer its GL context points
+    // to, had gone.
+    if (!iosApplication || !iosApplication->isInitialized()) {
+        return;
+    }
+    try {
+        iosApplication->end();
+    } catch (const std::exception& e) {
+        QPLX_LOG_ERROR("Ending the application: %s", e.what());
+    } catch (...) {
+        QPLX_LOG_ERROR("Ending the application: %s", "an exception of an unknown type");
+    }
+}
 
 void QPLXUIApplicationDelegate::internalInitialization() {
     if (iosApplication) {
@@ -50,9 +74,33 @@ void QPLXUIApplicationDelegate::internalInitialization() {
         }
         iosApplication->setAutoLockEnabled(false);
         iosApplication->init(screen.width, screen.height);
+        if (qplxGLUIView) {
+            // The view is shown now, and its first layout tells the services the drawable's size.
+            qplxGLUIView->layoutSubviews();
+        }
     } catch (const std::exception& e) {
         QPLX_LOG_ERROR("%s", e.what());
         throw ::com::tessarine::core::IllegalStateException(e.what());
+    }
+}
+
+void QPLXUIApplicationDelegate::initWithIOSApplication(const std::shared_ptr<IOSApplication>& application,
+                                                       const std::shared_ptr<QPLXUIViewController>& controller) {
+    qplxUIViewController = controller;
+    iosApplication = application;
+    IOSApplication::setInstance(iosApplication);
+}
+
+void QPLXUIApplicationDelegate::setQPLXGLUIView(const std::shared_ptr<QPLXGLUIView>& view) {
+    if (view == qplxGLUIView) {
+        return;
+    }
+    qplxGLUIView = view;
+    if (iosApplication && IOSApplication::getGraphicsMode() == 1) {
+        if (const auto context = std::dynamic_pointer_cast<::ios::com::tessarine::core::util::IOSGLContext>(
+                iosApplication->getGLContext())) {
+            context->setRenderer(view ? view->getQPKGLRenderer() : nullptr);
+        }
     }
 }
 
@@ -105,12 +153,16 @@ void QPLXUIApplicationDelegate::viewDidResize() {
     }
 }
 
-bool QPLXUIApplicationDelegate::openURL(const std::string& url, const std::string& sourceApplication) {
+bool QPLXUIApplicationDelegate::openURL(const std::string& url, const std::string& sourceApplication,
+                                        void* annotation) {
     internalInitialization();
     const ::com::tessarine::core::SPDictionary question = ::com::tessarine::core::Dictionary::New();
     question->put("urlString", ::com::tessarine::core::String::New(url));
     if (!sourceApplication.empty()) {
         question->put("applicationId", ::com::tessarine::core::String::New(sourceApplication));
+    }
+    if (annotation != nullptr) {
+        question->put("annotation", std::make_shared<::com::tessarine::core::VoidPointer>(annotation));
     }
     const auto response = iosApplication->makeADecision(
         std::make_shared<::com::tessarine::core::framework::ApplicationDecisionMakerData>(4, question));
@@ -123,6 +175,10 @@ bool QPLXUIApplicationDelegate::openURL(const std::string& url, const std::strin
                    "The decision maker returned an object that is not a boolean.");
     }
     return answer->boolValue();
+}
+
+uint32 QPLXUIApplicationDelegate::supportedInterfaceOrientationsForWindow() const {
+    return IOSSystemInfo::isIPad(IOSSystemInfo::getDeviceModel()) ? ALL_ORIENTATIONS : ALL_BUT_UPSIDE_DOWN;
 }
 
 std::shared_ptr<IOSApplication> QPLXUIApplicationDelegate::getIOSApplication() const {

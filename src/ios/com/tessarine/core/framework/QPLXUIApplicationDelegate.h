@@ -35,6 +35,11 @@ public:
     };
 
     explicit QPLXUIApplicationDelegate(const Screen& screen);
+    /*!
+     An application still started (a run that failed on the way never ended
+     it) is ended first, while the GL view and the view controller that its
+     services may reach still exist.
+    */
     ~QPLXUIApplicationDelegate();
 
     QPLXUIApplicationDelegate(const QPLXUIApplicationDelegate&) = delete;
@@ -43,10 +48,26 @@ public:
     /*!
      Builds the shell once: the application (published as the single
      application), the root view controller, the GL view, then init with the
-     screen's size. A failure is logged and thrown as IllegalStateException
-     with the same text.
+     screen's size; then the GL view is laid out, which tells the listeners
+     the drawable's size (event 11). A failure is logged and thrown as
+     IllegalStateException with the same text.
     */
     void internalInitialization();
+
+    /*!
+     Hosts the shell around an application and view controller made by the
+     caller (the application made with this delegate), instead of building
+     it: both are kept and the application becomes the single application.
+    */
+    void initWithIOSApplication(const std::shared_ptr<IOSApplication>& application,
+                                const std::shared_ptr<QPLXUIViewController>& controller);
+
+    /*!
+     Replaces the GL view (nothing when it is the current one); when the
+     application draws through the GL context, the context forwards to the
+     new view's renderer from then on (to none for an empty view).
+    */
+    void setQPLXGLUIView(const std::shared_ptr<QPLXGLUIView>& view);
 
     /*! The program has started: applicationLaunched. */
     void applicationDidFinishLaunching();
@@ -66,11 +87,20 @@ public:
     void viewDidResize();
 
     /*!
-     Asks the decision maker whether the application opens url (decision 4);
-     true only for a type-1 answer holding a true Boolean. A type-1 answer of
-     another kind throws IllegalArgumentException.
+     Asks the decision maker whether the application opens url (decision 4,
+     with "urlString", and "applicationId" and "annotation" when given); true
+     only for a type-1 answer holding a true Boolean. A type-1 answer of
+     another kind throws IllegalArgumentException. The annotation is passed
+     on, never owned or read.
     */
-    bool openURL(const std::string& url, const std::string& sourceApplication);
+    bool openURL(const std::string& url, const std::string& sourceApplication, void* annotation = nullptr);
+
+    /*!
+     The platform mask of the orientations any window may take: all four (30)
+     on a tablet, all but upside down (26) otherwise, the device model
+     deciding. The decision maker is not asked: the view controller does that.
+    */
+    uint32 supportedInterfaceOrientationsForWindow() const;
 
     std::shared_ptr<IOSApplication> getIOSApplication() const;
     std::shared_ptr<QPLXGLUIView> getQPLXGLUIView() const;

@@ -23,6 +23,10 @@ void IOSGLContext::setRenderer(framework::QPLXGLRenderer* renderer) {
     this->renderer = renderer;
 }
 
+framework::QPLXGLRenderer* IOSGLContext::getRenderer() const {
+    return renderer;
+}
+
 void IOSGLContext::present() {
     if (renderer != nullptr) {
         renderer->render();

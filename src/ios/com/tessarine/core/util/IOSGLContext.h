@@ -25,8 +25,9 @@ public:
     IOSGLContext();
     ~IOSGLContext() override;
 
-    /*! The renderer to forward to; empty for none. */
+    /*! The renderer to forward to; empty for none. Whoever owns it clears it here before it goes. */
     void setRenderer(framework::QPLXGLRenderer* renderer);
+    framework::QPLXGLRenderer* getRenderer() const;
 
     void present() override;
     uint32 getBackingWidth() override;

@@ -7,10 +7,22 @@
 
 #include <boost/filesystem.hpp>
 #include <cstdio>
+#include <cstdlib>
+#include <map>
 #include <string>
+#include <utility>
 
+#include "ios/ProgramOptions.h"
+#include "ios/com/tessarine/core/framework/QPLXGLUIView.h"
+#include "ios/com/tessarine/core/framework/QPLXUIApplication.h"
+#include "support/HostedShell.h"
+#include "support/LogAssertions.h"
 #include "support/PngFiles.h"
 #include "support/StorageRoots.h"
+
+using ios::com::tessarine::core::framework::QPLXGLRenderer;
+using ios::com::tessarine::core::framework::QPLXGLUIView;
+using ios::com::tessarine::core::framework::QPLXUIApplication;
 
 namespace {
 
@@ -45,9 +57,26 @@ protected:
     QPLXUIApplicationTest() : package(folder.path + "/package"), screenshot(folder.path + "/frame.png") {
         boost::filesystem::create_directories(package);
         // The program keeps its data and temporary files in the test's folder.
-        setenv("XDG_DATA_HOME", (folder.path + "/data").c_str(), 1);
-        setenv("TMPDIR", (folder.path + "/tmp").c_str(), 1);
+        keep("XDG_DATA_HOME", folder.path + "/data");
+        keep("TMPDIR", folder.path + "/tmp");
         boost::filesystem::create_directories(folder.path + "/tmp");
+    }
+
+    // The next test makes its folder where temporary files went before this one.
+    ~QPLXUIApplicationTest() override {
+        for (const auto& variable : savedEnvironment) {
+            if (variable.second.first) {
+                setenv(variable.first.c_str(), variable.second.second.c_str(), 1);
+            } else {
+                unsetenv(variable.first.c_str());
+            }
+        }
+    }
+
+    void keep(const std::string& name, const std::string& value) {
+        const char* const old = getenv(name.c_str());
+        savedEnvironment[name] = std::make_pair(old != nullptr, old != nullptr ? std::string(old) : std::string());
+        setenv(name.c_str(), value.c_str(), 1);
     }
 
     void installConfiguration() const {
@@ -55,9 +84,11 @@ protected:
                                      package + "/QPLXApplicationFrameworkConfiguration.cf");
     }
 
-    ProgramRun runHost(const std::string& options) const {
-        return run(std::string("env -u DISPLAY -u WAYLAND_DISPLAY ") + PEVRIXJS_TEST_HOST + " " + options + " " +
-                   quoted(package));
+    // Runs the test host headless on the package, with environment settings ("NAME=value ...") for its service.
+    // A run that hangs is ended by the time-out (exit status 124).
+    ProgramRun runHost(const std::string& options, const std::string& environment = "") const {
+        return run(std::string("timeout 120 env -u DISPLAY -u WAYLAND_DISPLAY ") + environment + " " +
+                   PEVRIXJS_TEST_HOST + " " + options + " " + quoted(package));
     }
 
     // Where a notice stands in the output; npos when it is not there.
@@ -65,6 +96,7 @@ protected:
         return result.output.find("shelltest: " + notice + "\n");
     }
 
+    std::map<std::string, std::pair<bool, std::string>> savedEnvironment; // name: whether it was set, and to what
     testsupport::TemporaryFolder folder;
     const std::string package;
     const std::string screenshot;
@@ -76,7 +108,7 @@ TEST_P(HeadlessRun, TicksAtItsFramePeriodDrawsAndFinishesCleanly) {
     installConfiguration();
     const bool openGLES1 = GetParam();
     const ProgramRun result = runHost(std::string("--headless --size 320x240 --frames 120 --screenshot ") +
-                               quoted(screenshot) + (openGLES1 ? " --gles1" : ""));
+                                      quoted(screenshot) + (openGLES1 ? " --gles1" : ""));
     ASSERT_EQ(0, result.status) << result.output;
 
     // 120 display frames at one tick every two of them.
@@ -87,10 +119,14 @@ TEST_P(HeadlessRun, TicksAtItsFramePeriodDrawsAndFinishesCleanly) {
     const std::string::size_type finished = at(result, "finished");
     const std::string::size_type ended = at(result, "end");
     ASSERT_NE(std::string::npos, ended) << result.output;
-    EXPECT_LT(init, launched);
+    // The GL view's first layout, once the services exist, tells them the drawable's size.
+    const std::string::size_type resized = at(result, "event 11");
+    EXPECT_LT(init, resized);
+    EXPECT_LT(resized, launched);
     EXPECT_LT(launched, activated);
     EXPECT_LT(activated, finished);
     EXPECT_LT(finished, ended);
+    EXPECT_NE(std::string::npos, at(result, "drawable 320x240 at end")) << result.output;
 
     const testsupport::PngImage image = testsupport::readPng(screenshot);
     ASSERT_EQ(320u, image.width);
@@ -109,6 +145,45 @@ INSTANTIATE_TEST_SUITE_P(OpenGLES, HeadlessRun, ::testing::Values(false, true),
                          [](const ::testing::TestParamInfo<bool>& info) {
                              return info.param ? "Version1" : "Version2";
                          });
+
+class FailedLaunch : public QPLXUIApplicationTest,
+                     public ::testing::WithParamInterface<std::pair<std::string, std::string>> {};
+
+// Whatever a failure throws, the run says so and fails, and the application it left started ends while its
+// drawable is still there for the services.
+TEST_P(FailedLaunch, IsLoggedFailsTheRunAndStillEndsTheServicesBeforeTheirDrawableGoes) {
+    installConfiguration();
+    const ProgramRun result =
+        runHost("--headless --size 320x240 --frames 10", std::string("SHELLTEST_THROW_ON_LAUNCH=") + GetParam().first);
+    EXPECT_EQ(1, result.status) << result.output;
+    EXPECT_TRUE(
+        testsupport::Logged(result.output, "QPLX_LOG_ERROR", std::string("Exception thrown: ") + GetParam().second));
+    EXPECT_EQ(std::string::npos, at(result, "finished"));
+    EXPECT_NE(std::string::npos, at(result, "drawable 320x240 at end")) << result.output;
+    EXPECT_LT(at(result, "launched"), at(result, "end"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Throwing, FailedLaunch,
+                         ::testing::Values(std::make_pair(std::string("std"), std::string("launch failed on purpose")),
+                                           std::make_pair(std::string("other"),
+                                                          std::string("an exception of an unknown type"))),
+                         [](const ::testing::TestParamInfo<std::pair<std::string, std::string>>& info) {
+                             return info.param.first == "std" ? "StdException" : "OtherType";
+                         });
+
+TEST_F(QPLXUIApplicationTest, DelayedCallsStillRunWhileAHeadlessRunsFramesAreStopped) {
+    installConfiguration();
+    // The service stops the frames at its 20th tick and starts them again with a call delayed by 1.5 s.
+    const ProgramRun result = runHost("--headless --size 320x240 --frames 120", "SHELLTEST_PAUSE=20:1500");
+    ASSERT_EQ(0, result.status) << result.output;
+    const std::string::size_type paused = at(result, "paused at tick 20");
+    // No frame in between, and exactly the time the call asked for.
+    const std::string::size_type resumed = at(result, "resumed at tick 20 after 1500000000 ns");
+    ASSERT_NE(std::string::npos, paused) << result.output;
+    ASSERT_NE(std::string::npos, resumed) << result.output;
+    EXPECT_LT(paused, resumed);
+    EXPECT_LT(resumed, at(result, "ticks 60")) << result.output;
+}
 
 TEST_F(QPLXUIApplicationTest, AMissingConfigurationEndsTheRunWithAnError) {
     const ProgramRun result = runHost("--headless --frames 10");
@@ -143,15 +218,90 @@ TEST_F(QPLXUIApplicationTest, OpensAWindowWhenThereIsADisplay) {
         GTEST_SKIP() << "xvfb-run is not installed";
     }
     installConfiguration();
-    const ProgramRun result = run(std::string("DBUS_SESSION_BUS_ADDRESS=disabled: xvfb-run -a -s '-screen 0 640x480x24' ") +
-                           PEVRIXJS_TEST_HOST + " --size 320x240 --frames 20 --screenshot " + quoted(screenshot) + " " +
-                           quoted(package));
+    const ProgramRun result = run(
+        std::string("DBUS_SESSION_BUS_ADDRESS=disabled: xvfb-run -a -s '-screen 0 640x480x24' ") + PEVRIXJS_TEST_HOST +
+        " --size 320x240 --frames 20 --screenshot " + quoted(screenshot) + " " + quoted(package));
     ASSERT_EQ(0, result.status) << result.output;
     EXPECT_NE(std::string::npos, at(result, "ticks 10")) << result.output;
     const testsupport::PngImage image = testsupport::readPng(screenshot);
     ASSERT_EQ(320u, image.width);
     const size_t offset = (static_cast<size_t>(image.height - 1 - 25) * image.width + 30) * 4;
     EXPECT_EQ(255, image.rgba[offset + 1]);
+}
+
+// The window's life cycle, on a shell hosted around a test's own application: no window is needed for it.
+class WindowLifeCycleTest : public ::testing::Test {
+protected:
+    typedef void (QPLXUIApplication::*WindowNotice)();
+
+    WindowLifeCycleTest() : recorder(std::make_shared<testsupport::NoticeRecorder>()) {}
+
+    // A launched program over a new shell; the recorder hears from then on.
+    std::unique_ptr<QPLXUIApplication> launchedProgram() {
+        shell.reset(); // there is only ever one application
+        shell.reset(new testsupport::HostedShell());
+        std::unique_ptr<QPLXUIApplication> program(
+            new QPLXUIApplication(ios::ProgramOptions(), std::move(shell->delegate)));
+        shell->application->addApplicationListener(recorder);
+        program->launch();
+        recorder->notices.clear();
+        return program;
+    }
+
+    const std::shared_ptr<testsupport::NoticeRecorder> recorder;
+    std::unique_ptr<testsupport::HostedShell> shell;
+};
+
+TEST_F(WindowLifeCycleTest, LaunchingActivatesAndStartsTheFrames) {
+    shell.reset(new testsupport::HostedShell());
+    QPLXUIApplication program(ios::ProgramOptions(), std::move(shell->delegate));
+    shell->application->addApplicationListener(recorder);
+    program.launch();
+    EXPECT_EQ((std::vector<std::string>{"launched", "activated"}), recorder->notices);
+    EXPECT_TRUE(shell->controller->isAnimating());
+}
+
+TEST_F(WindowLifeCycleTest, FocusAndMinimisingBecomeTheLifeCycleNoticesAndStopAndStartTheFrames) {
+    const WindowNotice lost = &QPLXUIApplication::focusLost;
+    const WindowNotice gained = &QPLXUIApplication::focusGained;
+    const WindowNotice minimised = &QPLXUIApplication::minimised;
+    const WindowNotice restored = &QPLXUIApplication::restored;
+    const struct {
+        std::vector<WindowNotice> window;
+        std::vector<std::string> notices;
+        bool framesRun;
+    } cases[] = {
+        {{lost}, {"deactivating"}, true},
+        {{lost, gained}, {"deactivating", "activated"}, true},
+        {{lost, lost, gained, gained}, {"deactivating", "activated"}, true},
+        {{minimised}, {"deactivating", "suspended"}, false},
+        {{minimised, restored}, {"deactivating", "suspended", "activating", "activated"}, true},
+        {{lost, minimised, restored}, {"deactivating", "suspended", "activating", "activated"}, true},
+        // A minimised window that gets the focus is not back until it is restored.
+        {{minimised, gained}, {"deactivating", "suspended"}, false},
+        // Nothing to restore, nothing to activate.
+        {{restored, gained}, {}, true},
+    };
+    for (size_t i = 0; i < sizeof cases / sizeof cases[0]; ++i) {
+        const std::unique_ptr<QPLXUIApplication> program = launchedProgram();
+        for (const WindowNotice notice : cases[i].window) {
+            ((*program).*notice)();
+        }
+        EXPECT_EQ(cases[i].notices, recorder->notices) << "case " << i;
+        EXPECT_EQ(cases[i].framesRun, shell->controller->isAnimating()) << "case " << i;
+    }
+}
+
+TEST_F(WindowLifeCycleTest, AResizeTellsTheDrawablesSize) {
+    const std::unique_ptr<QPLXUIApplication> program = launchedProgram();
+    QPLXGLRenderer::SurfaceRequest request;
+    request.width = 64;
+    request.height = 48;
+    const std::shared_ptr<QPLXGLUIView> view = QPLXGLUIView::create(request, false, shell->application);
+    ASSERT_TRUE(view);
+    shell->application->getUIApplicationDelegate()->setQPLXGLUIView(view);
+    program->resized();
+    EXPECT_EQ((std::vector<std::string>{"event 11 64x48"}), recorder->notices);
 }
 
 } // namespace

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 #include "com/tessarine/core/Int32.h"
 #include "com/tessarine/core/String.h"
@@ -10,6 +12,7 @@
 #include "ios/com/tessarine/core/framework/IOSApplication.h"
 #include "ios/com/tessarine/core/framework/QPLXUIViewController.h"
 #include "platform/MainLoop.h"
+#include "support/HostedShell.h"
 
 using namespace com::tessarine::core;
 using namespace com::tessarine::core::framework;
@@ -152,6 +155,54 @@ TEST(IOSApplicationTest, SizesFollowTheOrientation) {
     EXPECT_EQ(480u, application.getHeight());
     // Without a GL view nothing is drawn, so there are no pixels.
     EXPECT_EQ(0u, application.getWidthInPixels());
+}
+
+TEST(QPLXUIViewControllerRotationTest, ARotationTellsTheTargetTheSizeAndThenWhetherItTurnedTheScreenSideways) {
+    // With no device to turn, the interface's orientation after a turn is the one its size gives it.
+    typedef QPLXUIViewController C;
+    const struct {
+        uint32 width;
+        uint32 height;
+        int to;
+        int from;
+        std::vector<std::string> notices;
+    } cases[] = {
+        {480, 320, C::LANDSCAPE_RIGHT, C::PORTRAIT, {"event 9 8", "event 11 0x0", "event 10 1"}},
+        {320, 480, C::PORTRAIT, C::LANDSCAPE_LEFT, {"event 9 1", "event 11 0x0", "event 10 4"}},
+        {320, 480, C::PORTRAIT_UPSIDE_DOWN, C::PORTRAIT, {"event 9 2", "event 11 0x0"}},
+        {480, 320, C::LANDSCAPE_LEFT, C::LANDSCAPE_RIGHT, {"event 9 4", "event 11 0x0"}},
+    };
+    for (const auto& c : cases) {
+        const auto application = std::make_shared<SizedApplication>(c.width, c.height);
+        Application::setInstance(application); // the source of every event
+        const auto recorder = std::make_shared<testsupport::NoticeRecorder>();
+        application->addApplicationListener(recorder);
+        QPLXUIViewController controller(application);
+        controller.willRotateToInterfaceOrientation(c.to);
+        controller.didRotateFromInterfaceOrientation(c.from);
+        Application::setInstance(nullptr);
+        EXPECT_EQ(c.notices, recorder->notices) << c.from << " to " << c.to;
+    }
+}
+
+TEST(IOSApplicationTest, AFramePeriodRestartsARunningDisplayLinkAndIsOnlyKeptWhileItIsStopped) {
+    testsupport::HostedShell shell;
+    shell.controller->start();
+    ASSERT_EQ(1u, shell.controller->getFrameInterval());
+    shell.application->setFrameInterval(1.0f / 30);
+    EXPECT_TRUE(shell.controller->isAnimating());
+    EXPECT_EQ(2u, shell.controller->getFrameInterval());
+
+    shell.controller->stop();
+    shell.application->setFrameInterval(0.1f);
+    EXPECT_FALSE(shell.controller->isAnimating());
+    EXPECT_EQ(2u, shell.controller->getFrameInterval());
+    shell.controller->start();
+    EXPECT_EQ(6u, shell.controller->getFrameInterval());
+
+    // A running display link restarted with no period stays off.
+    shell.application->setFrameInterval(0);
+    EXPECT_FALSE(shell.controller->isAnimating());
 }
 
 } // namespace
