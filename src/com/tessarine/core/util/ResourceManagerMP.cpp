@@ -89,6 +89,23 @@ private:
 };
 
 /*!
+ The answer of an operation on a declared resource: redirected(to) when the
+ resource's forward applies and does not lead back into its own chain (the
+ step is held while the redirected operation runs), else own().
+*/
+template <typename Redirected, typename Own>
+auto answerThroughForward(const void* manager, const char* operation, const std::string& key, const Resource& resource,
+                          Redirected redirected, Own own) -> decltype(own()) {
+    if (resource.forward.applies()) {
+        const ForwardStep step(manager, operation, key, resource.forward.to);
+        if (step.isTaken()) {
+            return redirected(resource.forward.to);
+        }
+    }
+    return own();
+}
+
+/*!
  Sets the chain aside while the downloader and the delegate run: what they ask
  of the manager starts new chains, which must not be taken for loops of the
  one that led here.
@@ -454,20 +471,18 @@ SPData ResourceManagerMP::loadResource(const std::string& id, ResourceManagerDel
         return findUndeclared(id);
     }
     Resource* resource = found->second;
-    if (resource->forward.applies()) {
-        const ForwardStep step(this, "loadResource", key, resource->forward.to);
-        if (step.isTaken()) {
-            return loadResource(resource->forward.to, delegate);
-        }
-    }
-    QPLX_LOG_DEBUG("Loading resource: '%s'", key);
-    const std::string fileName = translation.translate(key);
-    QPLX_LOG_INFO("Resource '%s' file name '%s'", key, fileName);
-    if (resource->remote && delegate != nullptr) {
-        const ForwardChainPause pause;
-        fetchRemote(resource, key, fileName, delegate);
-    }
-    return findDeclared(resource->storage, fileName);
+    return answerThroughForward(
+        this, "loadResource", key, *resource, [&](const std::string& to) { return loadResource(to, delegate); },
+        [&] {
+            QPLX_LOG_DEBUG("Loading resource: '%s'", key);
+            const std::string fileName = translation.translate(key);
+            QPLX_LOG_INFO("Resource '%s' file name '%s'", key, fileName);
+            if (resource->remote && delegate != nullptr) {
+                const ForwardChainPause pause;
+                fetchRemote(resource, key, fileName, delegate);
+            }
+            return findDeclared(resource->storage, fileName);
+        });
 }
 
 void ResourceManagerMP::fetchRemote(Resource* resource, const std::string& key, const std::string& fileName,
@@ -563,14 +578,9 @@ std::string ResourceManagerMP::getResourceFileName(const std::string& id) const 
     if (found == resources.end()) {
         return std::string();
     }
-    const Resource* resource = found->second;
-    if (resource->forward.applies()) {
-        const ForwardStep step(this, "getResourceFileName", key, resource->forward.to);
-        if (step.isTaken()) {
-            return getResourceFileName(resource->forward.to);
-        }
-    }
-    return translation.translate(key);
+    return answerThroughForward(
+        this, "getResourceFileName", key, *found->second,
+        [this](const std::string& to) { return getResourceFileName(to); }, [&] { return translation.translate(key); });
 }
 
 std::string ResourceManagerMP::getResourceFullPath(const std::string& id) const {
@@ -580,41 +590,31 @@ std::string ResourceManagerMP::getResourceFullPath(const std::string& id) const 
         return std::string();
     }
     const Resource* resource = found->second;
-    if (resource->forward.applies()) {
-        const ForwardStep step(this, "getResourceFullPath", key, resource->forward.to);
-        if (step.isTaken()) {
-            return getResourceFullPath(resource->forward.to);
-        }
-    }
-    const io::SPFileSystem fileSystem = getFileSystem();
-    const std::string fileName = translation.translate(key);
-    if (fileSystem->exists(resource->storage, fileName)) {
-        return join(fileSystem->getStoragePath(resource->storage), fileName);
-    }
-    if (fileSystem->exists(FileSystem::APP_STORAGE, fileName)) {
-        return join(fileSystem->getStoragePath(FileSystem::APP_STORAGE), fileName);
-    }
-    const std::string lastName = FileSystem::getFileName(fileName);
-    if (fileSystem->exists(FileSystem::APP_STORAGE, lastName)) {
-        return join(fileSystem->getStoragePath(FileSystem::APP_STORAGE), lastName);
-    }
-    return std::string();
+    return answerThroughForward(
+        this, "getResourceFullPath", key, *resource, [this](const std::string& to) { return getResourceFullPath(to); },
+        [&] {
+            const io::SPFileSystem fileSystem = getFileSystem();
+            const std::string fileName = translation.translate(key);
+            if (fileSystem->exists(resource->storage, fileName)) {
+                return join(fileSystem->getStoragePath(resource->storage), fileName);
+            }
+            if (fileSystem->exists(FileSystem::APP_STORAGE, fileName)) {
+                return join(fileSystem->getStoragePath(FileSystem::APP_STORAGE), fileName);
+            }
+            const std::string lastName = FileSystem::getFileName(fileName);
+            if (fileSystem->exists(FileSystem::APP_STORAGE, lastName)) {
+                return join(fileSystem->getStoragePath(FileSystem::APP_STORAGE), lastName);
+            }
+            return std::string();
+        });
 }
 
 io::FileSystem::StorageType ResourceManagerMP::getResourceStorageType(const std::string& id) const {
     const std::string key = normalizeId(id);
-    const auto found = resources.find(key);
-    if (found == resources.end()) {
-        throw ResourceManagerException("Resource " + key + " not found");
-    }
-    const Resource* resource = found->second;
-    if (resource->forward.applies()) {
-        const ForwardStep step(this, "getResourceStorageType", key, resource->forward.to);
-        if (step.isTaken()) {
-            return getResourceStorageType(resource->forward.to);
-        }
-    }
-    return resource->storage;
+    const Resource& resource = declaredResource(key, "Resource " + key + " not found");
+    return answerThroughForward(
+        this, "getResourceStorageType", key, resource,
+        [this](const std::string& to) { return getResourceStorageType(to); }, [&] { return resource.storage; });
 }
 
 std::string ResourceManagerMP::translate(const std::string& key) const {
@@ -645,37 +645,20 @@ uint32 ResourceManagerMP::getResourceCount() const {
 
 bool ResourceManagerMP::isDownloaded(const std::string& id) const {
     const std::string key = normalizeId(id);
-    const auto found = resources.find(key);
-    if (found == resources.end()) {
-        throw ResourceManagerException("ResourceManagerImpl::isDownloaded = inexistent resource [" + key + "]");
-    }
-    const Resource* resource = found->second;
-    if (resource->forward.applies()) {
-        const ForwardStep step(this, "isDownloaded", key, resource->forward.to);
-        if (step.isTaken()) {
-            return isDownloaded(resource->forward.to);
-        }
-    }
-    if (!resource->remote) {
-        return true;
-    }
-    return getFileSystem()->exists(resource->storage, translation.translate(key));
+    const Resource& resource =
+        declaredResource(key, "ResourceManagerImpl::isDownloaded = inexistent resource [" + key + "]");
+    return answerThroughForward(
+        this, "isDownloaded", key, resource, [this](const std::string& to) { return isDownloaded(to); },
+        [&] { return !resource.remote || getFileSystem()->exists(resource.storage, translation.translate(key)); });
 }
 
 bool ResourceManagerMP::isRemote(const std::string& id) const {
     const std::string key = normalizeId(id);
-    const auto found = resources.find(key);
-    if (found == resources.end()) {
-        throw ResourceManagerException("ResourceManagerImpl::isRemote = inexistent resource [" + key + "]");
-    }
-    const Resource* resource = found->second;
-    if (resource->forward.applies()) {
-        const ForwardStep step(this, "isRemote", key, resource->forward.to);
-        if (step.isTaken()) {
-            return isRemote(resource->forward.to);
-        }
-    }
-    return resource->remote;
+    const Resource& resource =
+        declaredResource(key, "ResourceManagerImpl::isRemote = inexistent resource [" + key + "]");
+    return answerThroughForward(
+        this, "isRemote", key, resource, [this](const std::string& to) { return isRemote(to); },
+        [&] { return resource.remote; });
 }
 
 bool ResourceManagerMP::isUpToDate(const std::string& id) const {
@@ -683,14 +666,17 @@ bool ResourceManagerMP::isUpToDate(const std::string& id) const {
     if (found == resources.end()) {
         return false;
     }
-    const Resource* resource = found->second;
-    if (resource->forward.applies()) {
-        const ForwardStep step(this, "isUpToDate", id, resource->forward.to);
-        if (step.isTaken()) {
-            return isUpToDate(resource->forward.to);
-        }
+    return answerThroughForward(
+        this, "isUpToDate", id, *found->second, [this](const std::string& to) { return isUpToDate(to); },
+        [&] { return downloader && downloader->isUpToDate(normalizeId(id)); });
+}
+
+const Resource& ResourceManagerMP::declaredResource(const std::string& key, const std::string& missingText) const {
+    const auto found = resources.find(key);
+    if (found == resources.end()) {
+        throw ResourceManagerException(missingText);
     }
-    return downloader && downloader->isUpToDate(normalizeId(id));
+    return *found->second;
 }
 
 std::string ResourceManagerMP::normalizeId(const std::string& id) const {

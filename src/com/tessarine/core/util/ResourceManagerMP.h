@@ -115,6 +115,8 @@ private:
     SPData findUndeclared(const std::string& id) const;
     /*! The file of a declared resource: in its storage kind, else in the package, else by its last name there. */
     SPData findDeclared(io::FileSystem::StorageType storage, const std::string& fileName) const;
+    /*! The resource declared under key; a ResourceManagerException with missingText when there is none. */
+    const Resource& declaredResource(const std::string& key, const std::string& missingText) const;
     /*! The file's bytes, or null when it does not exist or cannot be read (logged). */
     SPData readFile(io::FileSystem::StorageType storage, const std::string& path) const;
     /*! Throws IllegalStateException when the application or its file system is gone. */
