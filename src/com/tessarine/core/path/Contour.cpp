@@ -51,8 +51,12 @@ void Contour::reset() {
 }
 
 void Contour::setCurrentPoint(float32 x, float32 y) {
-    currentPoint = Point2D(x, y);
+    setCurrentPointCoordinates(x, y);
     currentPointSet = true;
+}
+
+void Contour::setCurrentPointCoordinates(float32 x, float32 y) {
+    currentPoint = Point2D(x, y);
 }
 
 const Point2D& Contour::getCurrentPoint() const {

@@ -58,7 +58,14 @@ public:
     /*! Sets the current point. */
     void setCurrentPoint(float32 x, float32 y);
 
-    /*! The current point's coordinates (meaningful while hasCurrentPoint). */
+    /*!
+     Moves the current point's coordinates and leaves hasCurrentPoint as it
+     is: a new contour continues from where the previous one ended, while a
+     lineTo on it only sets the point.
+    */
+    void setCurrentPointCoordinates(float32 x, float32 y);
+
+    /*! The current point's coordinates (curves start from them, whether or not hasCurrentPoint). */
     const Point2D& getCurrentPoint() const;
 
     bool hasCurrentPoint() const;
