@@ -38,19 +38,20 @@ bool checkSides(const char* kind, uint32 width, uint32 height, uint32 maxSide, s
     return true;
 }
 
-bool allocate(std::vector<uint8>& buffer, uint32 width, uint32 height, std::string& error) {
-    try {
-        buffer.assign(static_cast<std::size_t>(width) * height * 4, 0);
-        return true;
-    } catch (const std::bad_alloc&) {
+bool allocate(std::unique_ptr<uint8[]>& buffer, uint32 width, uint32 height, std::string& error) {
+    buffer.reset(new (std::nothrow) uint8[static_cast<std::size_t>(width) * height * 4]());
+    if (!buffer) {
         error = "There is not enough memory for an image of " + sizeText(width, height) + " pixels";
         return false;
     }
+    return true;
 }
 
 // Colours carried with their coverage, as the drawing code blends them; rounded to the nearest value.
-void premultiply(std::vector<uint8>& rgba) {
-    for (std::size_t i = 0; i + 3 < rgba.size(); i += 4) {
+void premultiply(ImageCodec::Pixels& pixels) {
+    uint8* rgba = pixels.rgba.get();
+    const std::size_t size = static_cast<std::size_t>(pixels.width) * pixels.height * 4;
+    for (std::size_t i = 0; i < size; i += 4) {
         const uint32 alpha = rgba[i + 3];
         if (alpha == 255) {
             continue;
@@ -83,13 +84,13 @@ bool decodePng(const uint8* bytes, std::size_t length, uint32 maxSide, ImageCode
         return false;
     }
     image.format = PNG_FORMAT_RGBA;
-    if (png_image_finish_read(&image, nullptr, decoded.rgba.data(), 0, nullptr) == 0) {
+    if (png_image_finish_read(&image, nullptr, decoded.rgba.get(), 0, nullptr) == 0) {
         error = std::string("The PNG image cannot be decoded: ") + image.message;
         png_image_free(&image);
         return false;
     }
     if (decoded.hasAlpha) {
-        premultiply(decoded.rgba);
+        premultiply(decoded);
     }
     pixels = std::move(decoded);
     return true;
@@ -125,7 +126,7 @@ void catchJpegErrors(jpeg_error_mgr& manager) {
 
 // Kept apart from decodeJpeg so that nothing this frame changes after setjmp is read after the jump: the buffer
 // lives in the caller, and the results are written only on success.
-bool readJpeg(const uint8* bytes, std::size_t length, uint32 maxSide, std::vector<uint8>& buffer, uint32& width,
+bool readJpeg(const uint8* bytes, std::size_t length, uint32 maxSide, std::unique_ptr<uint8[]>& buffer, uint32& width,
               uint32& height, std::string& error) {
     jpeg_decompress_struct info;
     JpegFailure failure;
@@ -150,7 +151,7 @@ bool readJpeg(const uint8* bytes, std::size_t length, uint32 maxSide, std::vecto
     jpeg_start_decompress(&info);
     const std::size_t stride = static_cast<std::size_t>(info.output_width) * 4;
     while (info.output_scanline < info.output_height) {
-        JSAMPROW row = buffer.data() + info.output_scanline * stride;
+        JSAMPROW row = buffer.get() + info.output_scanline * stride;
         jpeg_read_scanlines(&info, &row, 1);
     }
     jpeg_finish_decompress(&info);
@@ -216,7 +217,7 @@ void paintFirstFrame(const GifFileType& gif, ImageCodec::Pixels& pixels) {
                 continue;
             }
             const int index = frame.RasterBits[static_cast<std::size_t>(y) * place.Width + x];
-            uint8* pixel = &pixels.rgba[(static_cast<std::size_t>(screenY) * pixels.width + screenX) * 4];
+            uint8* pixel = &pixels.rgba.get()[(static_cast<std::size_t>(screenY) * pixels.width + screenX) * 4];
             // An index beyond the colour table (a damaged file) is drawn as black.
             if (index == transparent) {
                 continue;

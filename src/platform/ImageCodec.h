@@ -2,8 +2,8 @@
 #define PLATFORM_IMAGECODEC_H
 
 #include <cstddef>
+#include <memory>
 #include <string>
-#include <vector>
 
 #include "com/tessarine/core/Types.h"
 
@@ -26,8 +26,11 @@ public:
          B, A premultiplied then; otherwise R, G, B and 255.
         */
         bool hasAlpha = false;
-        /*! width × height pixels, 4 bytes each, the top row first. */
-        std::vector<uint8> rgba;
+        /*!
+         width × height pixels, 4 bytes each, the top row first; allocated
+         with new[], so that an image can take it over as it is.
+        */
+        std::unique_ptr<uint8[]> rgba;
     };
 
     /*!

@@ -21,12 +21,17 @@ const uint32 MAX_SIDE = 32767;
 struct Decoded {
     bool ok;
     ImageCodec::Pixels pixels;
+    std::vector<uint8> rgba;
     std::string error;
 };
 
 Decoded decode(const std::vector<uint8>& file) {
     Decoded result;
     result.ok = ImageCodec::decode(file.data(), file.size(), MAX_SIDE, result.pixels, result.error);
+    if (result.ok) {
+        const uint8* rgba = result.pixels.rgba.get();
+        result.rgba.assign(rgba, rgba + static_cast<std::size_t>(result.pixels.width) * result.pixels.height * 4);
+    }
     return result;
 }
 
@@ -67,7 +72,7 @@ TEST(ImageCodecTest, DecodesEveryPngKindToFourBytesAPixel) {
         EXPECT_EQ(c.width, decoded.pixels.width) << c.name;
         EXPECT_EQ(1u, decoded.pixels.height) << c.name;
         EXPECT_EQ(c.hasAlpha, decoded.pixels.hasAlpha) << c.name;
-        EXPECT_EQ(c.rgba, decoded.pixels.rgba) << c.name;
+        EXPECT_EQ(c.rgba, decoded.rgba) << c.name;
     }
 }
 
@@ -75,12 +80,12 @@ TEST(ImageCodecTest, DecodesAJpegWithAFourthByteOf255) {
     const Decoded decoded = decode(fixtures::jpeg(8, 8, flat(8, 8, {200, 100, 50})));
     ASSERT_TRUE(decoded.ok) << decoded.error;
     EXPECT_FALSE(decoded.pixels.hasAlpha);
-    ASSERT_EQ(8u * 8 * 4, decoded.pixels.rgba.size());
-    for (std::size_t i = 0; i < decoded.pixels.rgba.size(); i += 4) {
-        EXPECT_NEAR(200, decoded.pixels.rgba[i], 3);
-        EXPECT_NEAR(100, decoded.pixels.rgba[i + 1], 3);
-        EXPECT_NEAR(50, decoded.pixels.rgba[i + 2], 3);
-        EXPECT_EQ(255, decoded.pixels.rgba[i + 3]);
+    ASSERT_EQ(8u * 8 * 4, decoded.rgba.size());
+    for (std::size_t i = 0; i < decoded.rgba.size(); i += 4) {
+        EXPECT_NEAR(200, decoded.rgba[i], 3);
+        EXPECT_NEAR(100, decoded.rgba[i + 1], 3);
+        EXPECT_NEAR(50, decoded.rgba[i + 2], 3);
+        EXPECT_EQ(255, decoded.rgba[i + 3]);
     }
 }
 
@@ -89,12 +94,12 @@ TEST(ImageCodecTest, DecodesAGifWithItsTransparentIndex) {
         decode(fixtures::gif(3, 1, {0, 1, 2}, {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}}, 2));
     ASSERT_TRUE(decoded.ok) << decoded.error;
     EXPECT_TRUE(decoded.pixels.hasAlpha);
-    EXPECT_EQ((std::vector<uint8>{255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 0, 0}), decoded.pixels.rgba);
+    EXPECT_EQ((std::vector<uint8>{255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 0, 0}), decoded.rgba);
 
     const Decoded opaque = decode(fixtures::gif(1, 1, {1}, {{255, 0, 0}, {0, 255, 0}}, -1));
     ASSERT_TRUE(opaque.ok) << opaque.error;
     EXPECT_FALSE(opaque.pixels.hasAlpha);
-    EXPECT_EQ((std::vector<uint8>{0, 255, 0, 255}), opaque.pixels.rgba);
+    EXPECT_EQ((std::vector<uint8>{0, 255, 0, 255}), opaque.rgba);
 }
 
 TEST(ImageCodecTest, RefusesDamagedDataAndSidesBeyondTheLimit) {
@@ -149,8 +154,8 @@ TEST(ImageCodecTest, WritesAJpegWholeOrNotAtAll) {
     ASSERT_TRUE(decoded.ok) << decoded.error;
     EXPECT_EQ(4u, decoded.pixels.width);
     EXPECT_EQ(2u, decoded.pixels.height);
-    EXPECT_NEAR(128, decoded.pixels.rgba[1], 2);
-    EXPECT_NEAR(255, decoded.pixels.rgba[2], 2);
+    EXPECT_NEAR(128, decoded.rgba[1], 2);
+    EXPECT_NEAR(255, decoded.rgba[2], 2);
 
     EXPECT_FALSE(ImageCodec::writeJpeg(path, 4, 3, rgb.data(), rgb.size(), 100, error)) << "too few pixels";
     EXPECT_FALSE(ImageCodec::writeJpeg(folder.path + "/missing/picture.jpg", 4, 2, rgb.data(), rgb.size(), 100,
