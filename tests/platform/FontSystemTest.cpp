@@ -8,6 +8,7 @@
 
 #include "platform/FontFace.h"
 #include "platform/FontSystem.h"
+#include "support/GoldenImages.h"
 #include "support/StorageRoots.h"
 #include "support/TestFonts.h"
 
@@ -213,6 +214,20 @@ TEST_F(FontSystemTest, DrawsInTheColourGivenPremultiplied) {
         sawFull = sawFull || rgba[i + 3] == 128;
     }
     EXPECT_TRUE(sawFull);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(FontSystemTest, DrawsHelloAsItsGoldenShows) {
+    const std::unique_ptr<FontFace> face = open("DejaVu Sans", 20);
+    ASSERT_TRUE(face);
+    uint32 width = 0;
+    uint32 height = 0;
+    ASSERT_TRUE(face->measure("Hello", width, height));
+    EXPECT_TRUE(testsupport::GoldenImages::matches("hello-dejavu-sans-20.png", width, height,
+                                                   render(*face, "Hello", width, height)));
 }
 
 } // namespace
