@@ -15,11 +15,13 @@ namespace util {
 
 /*!
  @class IOSFontManager
- The platform's font system. This build has no font rendering yet, so it is
- inert: it registers no font file, knows no metrics, measures every text as
- empty and makes no text texture, and says so in the log. It exists so that
- the application has its full set of platform objects; the fonts come with
- text rendering.
+ The platform's font system: registers the font files a game ships with
+ fontconfig and FreeType. Registrations are process-wide and last for the
+ process, as the platform's own font registrations do: every instance sees
+ them. Main thread only.
+
+ Text rendering is not built yet: it knows no metrics, measures every text
+ as empty and makes no text texture, and says so in the log.
 */
 class IOSFontManager : public ::com::tessarine::core::Object, public ::com::tessarine::core::util::FontManager {
     QPLX_CLASS_OBJECT
@@ -27,8 +29,20 @@ public:
     IOSFontManager();
     ~IOSFontManager() override;
 
-    /*! Registers nothing: answers false and logs a WARNING naming the file. */
+    /*!
+     registerFontFile with path joined to the root of the storage kind; false
+     (with an ERROR line) for a value that is no storage kind.
+    */
     bool loadFont(int32 storageType, const std::string& path) override;
+
+    /*!
+     Registers the font file at fullPath; a path registered before answers
+     true at once. The file's name without folder and extension becomes
+     another name of the font, through its PostScript name. Answers false,
+     with an ERROR line, and records nothing when the file cannot be opened
+     as a font.
+    */
+    bool registerFontFile(const std::string& fullPath);
 
     /*! Five zeros. */
     ::com::tessarine::core::util::FontMetrics getFontMetrics(const ::com::tessarine::core::SPFont& font) override;
