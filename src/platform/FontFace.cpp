@@ -10,6 +10,7 @@
 #include <cmath>
 #include <map>
 #include <new>
+#include <vector>
 
 #include "platform/TextEncoding.h"
 
@@ -248,7 +249,7 @@ bool FontFace::measure(const std::string& text, uint32& width, uint32& height) c
 }
 
 bool FontFace::render(const std::string& text, uint32 width, uint32 height, Alignment alignment, float32 lineWidth,
-                      const Colour& colour, std::vector<uint8>& rgba, std::string& error) const {
+                      const Colour& colour, std::unique_ptr<uint8[]>& rgba, std::string& error) const {
     if (!TextEncoding::isValidUTF8(reinterpret_cast<const uint8*>(text.data()), text.size())) {
         error = "The text is not valid UTF-8";
         return false;
@@ -257,10 +258,8 @@ bool FontFace::render(const std::string& text, uint32 width, uint32 height, Alig
         error = "A text cannot be drawn into " + std::to_string(width) + "x" + std::to_string(height) + " pixels";
         return false;
     }
-    std::vector<uint8> bitmap;
-    try {
-        bitmap.assign(static_cast<std::size_t>(width) * height * 4, 0);
-    } catch (const std::bad_alloc&) {
+    std::unique_ptr<uint8[]> bitmap(new (std::nothrow) uint8[static_cast<std::size_t>(width) * height * 4]());
+    if (!bitmap) {
         error = "There is not enough memory for a text of " + std::to_string(width) + "x" + std::to_string(height) +
                 " pixels";
         return false;

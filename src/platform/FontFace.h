@@ -3,7 +3,6 @@
 
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "com/tessarine/core/Types.h"
 
@@ -75,7 +74,8 @@ public:
 
     /*!
      Draws text into a new bitmap of width × height pixels: rgba gets
-     width × height × 4 bytes, R, G, B, A premultiplied, transparent where
+     width × height × 4 bytes (allocated with new[], so that an image can take
+     it over), R, G, B, A premultiplied, transparent where
      nothing is drawn. Lines longer than width wrap after a space, or inside
      a word that is longer than a line; each line is aligned within the
      width; lines below the bitmap are cut off. With a lineWidth above 0 the
@@ -84,7 +84,7 @@ public:
      UTF-8, an empty bitmap or a glyph FreeType cannot draw.
     */
     bool render(const std::string& text, uint32 width, uint32 height, Alignment alignment, float32 lineWidth,
-                const Colour& colour, std::vector<uint8>& rgba, std::string& error) const;
+                const Colour& colour, std::unique_ptr<uint8[]>& rgba, std::string& error) const;
 
     /*! FreeType's objects, known only to the source. */
     struct State;

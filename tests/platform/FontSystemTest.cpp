@@ -51,11 +51,15 @@ bool inked(const std::vector<uint8>& rgba, uint32 width, uint32 x0, uint32 y0, u
 }
 
 std::vector<uint8> render(const FontFace& face, const std::string& text, uint32 width, uint32 height,
-                          FontFace::Alignment alignment = FontFace::LEFT, float32 lineWidth = 0) {
-    std::vector<uint8> rgba;
+                          FontFace::Alignment alignment = FontFace::LEFT, float32 lineWidth = 0,
+                          const FontFace::Colour& colour = FontFace::Colour()) {
+    std::unique_ptr<uint8[]> rgba;
     std::string error;
-    EXPECT_TRUE(face.render(text, width, height, alignment, lineWidth, FontFace::Colour(), rgba, error)) << error;
-    return rgba;
+    EXPECT_TRUE(face.render(text, width, height, alignment, lineWidth, colour, rgba, error)) << error;
+    if (!rgba) {
+        return std::vector<uint8>();
+    }
+    return std::vector<uint8>(rgba.get(), rgba.get() + static_cast<std::size_t>(width) * height * 4);
 }
 
 TEST_F(FontSystemTest, FindsOnlyTheFamiliesItHas) {
@@ -134,10 +138,10 @@ TEST_F(FontSystemTest, MeasuresWithTheAdvancesItDrawsWith) {
     EXPECT_EQ(0u, width);
     EXPECT_EQ(0u, height);
     EXPECT_FALSE(face->measure("caf\xc3", width, height));
-    std::vector<uint8> untouched = {1};
+    std::unique_ptr<uint8[]> untouched;
     std::string error;
     EXPECT_FALSE(face->render("\xed\xa0\x80", 10, 10, FontFace::LEFT, 0, FontFace::Colour(), untouched, error));
-    EXPECT_EQ(std::vector<uint8>{1}, untouched);
+    EXPECT_FALSE(untouched);
 
     const std::unique_ptr<FontFace> mono = open("DejaVu Sans Mono", 20);
     ASSERT_TRUE(mono);
@@ -201,10 +205,8 @@ TEST_F(FontSystemTest, StrokesOutlinesWhenGivenALineWidth) {
 TEST_F(FontSystemTest, DrawsInTheColourGivenPremultiplied) {
     const std::unique_ptr<FontFace> face = open("DejaVu Sans", 20);
     ASSERT_TRUE(face);
-    std::vector<uint8> rgba;
-    std::string error;
     const FontFace::Colour red = {1, 0, 0, 0.5f};
-    ASSERT_TRUE(face->render("I", 20, 24, FontFace::LEFT, 0, red, rgba, error)) << error;
+    const std::vector<uint8> rgba = render(*face, "I", 20, 24, FontFace::LEFT, 0, red);
     bool sawFull = false;
     for (std::size_t i = 0; i < rgba.size(); i += 4) {
         EXPECT_EQ(rgba[i], rgba[i + 3]);

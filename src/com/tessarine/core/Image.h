@@ -4,7 +4,9 @@
 #include <memory>
 #include <string>
 
+#include "com/tessarine/core/Color4.h"
 #include "com/tessarine/core/Data.h"
+#include "com/tessarine/core/Font.h"
 #include "com/tessarine/core/Object.h"
 
 namespace com {
@@ -69,6 +71,21 @@ public:
     */
     bool initWithBytes(const uint8* bytes, int64 length, int32 format, int32 width, int32 height,
                        int32 bitsPerComponent);
+
+    /*!
+     Renders text into new premultiplied RGBA pixels with the platform font
+     of font, in colour: in a bitmap of width × height, or, when both are 0,
+     of the text's measured width and the larger of its line height and the
+     font's size. Lines wrap at spaces within the width and are aligned by
+     the low four bits of alignment: 2 right, 3 centre, anything else left
+     (the codes 49, 50, 51 are left, right, centre). With a lineWidth above 0
+     the glyphs' outlines are stroked instead of filled. The image records
+     FORMAT_PNG. Answers false for an empty text, and with an ERROR line for
+     no font, text that is not valid UTF-8, one side 0 and the other not, or
+     a side out of range.
+    */
+    bool initWithText(const std::string& text, int32 width, int32 height, int32 alignment, const SPFont& font,
+                      float32 lineWidth, const Color4<float>& colour);
 
     /*!
      Writes the image to path: as PNG when path contains ".png" anywhere

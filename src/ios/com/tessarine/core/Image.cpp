@@ -3,11 +3,15 @@
 
 #include "com/tessarine/core/Image.h"
 
+#include <algorithm>
 #include <cstring>
 #include <new>
 #include <vector>
 
 #include "com/tessarine/core/Logger.h"
+#include "com/tessarine/core/framework/Application.h"
+#include "ios/com/tessarine/core/util/IOSFontManager.h"
+#include "platform/FontFace.h"
 #include "platform/ImageCodec.h"
 #include "platform/PngWriter.h"
 
@@ -70,6 +74,66 @@ bool Image::initWithBytes(const uint8* bytes, int64 length, int32 format, int32 
     this->bitsPerComponent = 8;
     hasAlpha = true;
     premultiplied = true;
+    return true;
+}
+
+bool Image::initWithText(const std::string& text, int32 width, int32 height, int32 alignment, const SPFont& font,
+                         float32 lineWidth, const Color4<float>& colour) {
+    if (text.empty()) {
+        return false;
+    }
+    if (!font) {
+        QPLX_LOG_ERROR("A text cannot be rendered without a font.");
+        return false;
+    }
+    const framework::SPApplication application = framework::Application::getInstance();
+    const auto fontManager = std::dynamic_pointer_cast<ios::com::tessarine::core::util::IOSFontManager>(
+        application ? application->getFontManager() : nullptr);
+    if (!fontManager) {
+        QPLX_LOG_ERROR("A text cannot be rendered without the platform's font manager.");
+        return false;
+    }
+    const ios::com::tessarine::core::util::IOSFontManager::SPCachedFont platformFont =
+        fontManager->getPlatformFont(font);
+    if (!platformFont) {
+        return false;
+    }
+    const platform::FontFace& face = platformFont->getFace();
+    if (width == 0 && height == 0) {
+        uint32 measuredWidth = 0;
+        uint32 measuredHeight = 0;
+        if (!face.measure(text, measuredWidth, measuredHeight)) {
+            QPLX_LOG_ERROR("The text to render is not valid UTF-8.");
+            return false;
+        }
+        const float32 size = font->getSize();
+        width = static_cast<int32>(std::min<uint32>(measuredWidth, MAX_SIDE + 1));
+        height = static_cast<int32>(std::max<float32>(std::min<float32>(measuredHeight, MAX_SIDE + 1.0f),
+                                                      size >= 0 && size <= MAX_SIDE + 1.0f ? size : 0.0f));
+    }
+    if (!validSide(width) || !validSide(height)) {
+        QPLX_LOG_ERROR("A text cannot be rendered into %dx%d pixels: each side must be 1 to %d pixels.", width, height,
+                       MAX_SIDE);
+        return false;
+    }
+    const int32 code = alignment & 0x0f;
+    const platform::FontFace::Alignment placement =
+        code == 2 ? platform::FontFace::RIGHT : code == 3 ? platform::FontFace::CENTRE : platform::FontFace::LEFT;
+    const platform::FontFace::Colour paint = {colour.r, colour.g, colour.b, colour.a};
+    std::unique_ptr<uint8[]> rgba;
+    std::string error;
+    if (!face.render(text, static_cast<uint32>(width), static_cast<uint32>(height), placement, lineWidth, paint, rgba,
+                     error)) {
+        QPLX_LOG_ERROR("The text cannot be rendered: %s", error);
+        return false;
+    }
+    replacePixels(rgba.release());
+    this->width = static_cast<int16>(width);
+    this->height = static_cast<int16>(height);
+    bitsPerComponent = 8;
+    hasAlpha = true;
+    premultiplied = true;
+    format = FORMAT_PNG;
     return true;
 }
 
