@@ -9,7 +9,11 @@
 
 #include <boost/filesystem.hpp>
 
+#include "com/tessarine/core/Color4.h"
+#include "com/tessarine/core/Font.h"
 #include "com/tessarine/core/Image.h"
+#include "support/GoldenImages.h"
+#include "support/HeadlessGLApplication.h"
 #include "support/ImageFixtures.h"
 #include "support/LogAssertions.h"
 #include "support/PngFiles.h"
@@ -211,6 +215,99 @@ TEST_F(ImageSavingTest, AnswersFalseWhenNothingIsWritten) {
                                                                    path("empty.png") + "."));
     EXPECT_NE(std::string::npos, output.find("missing/a.jpg")) << output;
     EXPECT_TRUE(boost::filesystem::is_empty(folder.path));
+}
+
+class ImageTextTest : public ::testing::Test {
+protected:
+    bool render(Image& image, const std::string& text, int32 width, int32 height, int32 alignment = 49,
+                float32 lineWidth = 0, float32 size = 20) {
+        return image.initWithText(text, width, height, alignment,
+                                  std::make_shared<com::tessarine::core::Font>("DejaVu Sans", size, 0), lineWidth,
+                                  com::tessarine::core::Color4<float>(1, 1, 1, 1));
+    }
+
+    // Whether any pixel of columns [x0, x1) is drawn.
+    static bool inkedColumns(const Image& image, int32 x0, int32 x1) {
+        for (int32 y = 0; y < image.getHeight(); ++y) {
+            for (int32 x = x0; x < x1; ++x) {
+                if (image.getPixels()[(y * image.getWidth() + x) * 4 + 3] != 0) {
+                    return true;
+                }
+            }
+        }
+        return false;
+    }
+
+    testsupport::HeadlessGLApplication application;
+};
+
+TEST_F(ImageTextTest, FitsHelloAsItsGoldenShows) {
+    Image image;
+    ASSERT_TRUE(render(image, "Hello", 0, 0));
+    EXPECT_EQ(24, image.getHeight());
+    EXPECT_EQ(Image::FORMAT_PNG, image.getFormat());
+    EXPECT_TRUE(image.getHasAlpha());
+    EXPECT_TRUE(image.isPremultiplied());
+    EXPECT_TRUE(testsupport::GoldenImages::matches("hello-dejavu-sans-20.png", image.getWidth(), image.getHeight(),
+                                                   pixelsOf(image)));
+}
+
+TEST_F(ImageTextTest, StrokesOnlyTheOutlinesForALineWidth) {
+    Image filled;
+    Image outlined;
+    ASSERT_TRUE(render(filled, "O", 0, 0, 49, 0, 100));
+    ASSERT_TRUE(render(outlined, "O", 0, 0, 49, 2, 100));
+    // Along the middle row, the filled ring is one solid run on the left; outlined, its middle is clear.
+    const int32 row = filled.getHeight() / 2 - 10;
+    int32 first = 0;
+    while (first < filled.getWidth() && filled.getPixels()[(row * filled.getWidth() + first) * 4 + 3] != 255) {
+        ++first;
+    }
+    int32 last = first;
+    while (last < filled.getWidth() && filled.getPixels()[(row * filled.getWidth() + last) * 4 + 3] == 255) {
+        ++last;
+    }
+    ASSERT_GT(last - first, 8);
+    EXPECT_EQ(0, outlined.getPixels()[(row * outlined.getWidth() + (first + last) / 2) * 4 + 3]);
+    EXPECT_EQ(0, outlined.getPixels()[(row * outlined.getWidth() + outlined.getWidth() / 2) * 4 + 3]);
+}
+
+TEST_F(ImageTextTest, AlignsAndWrapsInAGivenBox) {
+    Image left;
+    Image right;
+    Image centre;
+    ASSERT_TRUE(render(left, "Hi", 100, 24, 49));
+    ASSERT_TRUE(render(right, "Hi", 100, 24, 50));
+    ASSERT_TRUE(render(centre, "Hi", 100, 24, 51));
+    EXPECT_TRUE(inkedColumns(left, 0, 20));
+    EXPECT_FALSE(inkedColumns(left, 50, 100));
+    EXPECT_FALSE(inkedColumns(right, 0, 50));
+    EXPECT_TRUE(inkedColumns(right, 80, 100));
+    EXPECT_FALSE(inkedColumns(centre, 0, 30));
+    EXPECT_FALSE(inkedColumns(centre, 70, 100));
+    EXPECT_TRUE(inkedColumns(centre, 40, 60));
+
+    Image wrapped;
+    ASSERT_TRUE(render(wrapped, "Hello Hello", 70, 72));
+    bool secondLine = false;
+    for (int32 i = 24 * 70; i < 48 * 70; ++i) {
+        secondLine = secondLine || wrapped.getPixels()[i * 4 + 3] != 0;
+    }
+    EXPECT_TRUE(secondLine);
+}
+
+TEST_F(ImageTextTest, RefusesWhatCannotBeRendered) {
+    Image image;
+    EXPECT_FALSE(render(image, "", 0, 0));
+    ::testing::internal::CaptureStdout();
+    EXPECT_FALSE(render(image, "Hello", 100, 0));
+    EXPECT_FALSE(render(image, "Hello", 40000, 10));
+    EXPECT_FALSE(render(image, "caf\xc3", 0, 0));
+    EXPECT_FALSE(image.initWithText("Hello", 0, 0, 49, nullptr, 0, com::tessarine::core::Color4<float>(1, 1, 1, 1)));
+    const std::string output = ::testing::internal::GetCapturedStdout();
+    EXPECT_TRUE(testsupport::Logged(output, "QPLX_LOG_ERROR",
+                                    "A text cannot be rendered into 100x0 pixels: each side must be 1 to 32767 pixels."));
+    EXPECT_EQ(nullptr, image.getPixels());
 }
 
 } // namespace
