@@ -45,7 +45,7 @@ public:
     };
 
     /*! The longest side an image may have: the sides are signed 16-bit numbers. */
-    static const int32 MAX_SIDE = 32767;
+    static constexpr int32 MAX_SIDE = 32767;
 
     /*! An empty image: no pixels, 0 by 0, no alpha, not premultiplied, 0 bits. */
     Image();

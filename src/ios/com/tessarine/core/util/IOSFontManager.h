@@ -48,7 +48,7 @@ public:
     typedef std::shared_ptr<CachedFont> SPCachedFont;
 
     /*! How many looked-up fonts the cache keeps. */
-    static const uint32 FONT_CACHE_CAPACITY = 30;
+    static constexpr uint32 FONT_CACHE_CAPACITY = 30;
 
     IOSFontManager();
     ~IOSFontManager() override;
