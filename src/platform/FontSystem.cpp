@@ -4,6 +4,8 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
+#include <unistd.h>
+
 #include <algorithm>
 
 namespace platform {
@@ -62,7 +64,7 @@ bool bestMatch(FcConfig* configuration, FcPattern* pattern, FontSystem::Face& fa
     return !face.path.empty();
 }
 
-// Every face with the value for object, sorted by PostScript name, then file, so that the order never depends on
+// Every readable face with the value for object, sorted by PostScript name, then file, so that the order never depends on
 // the order of the font folders.
 std::vector<FontSystem::Face> listWith(FcConfig* configuration, const char* object, const std::string& value) {
     std::vector<FontSystem::Face> faces;
@@ -76,7 +78,11 @@ std::vector<FontSystem::Face> listWith(FcConfig* configuration, const char* obje
         return faces;
     }
     for (int i = 0; i < set->nfont; ++i) {
-        faces.push_back(faceOf(set->fonts[i]));
+        FontSystem::Face face = faceOf(set->fonts[i]);
+        // fontconfig keeps listing an added file after it is gone.
+        if (access(face.path.c_str(), R_OK) == 0) {
+            faces.push_back(face);
+        }
     }
     FcFontSetDestroy(set);
     std::sort(faces.begin(), faces.end(), [](const FontSystem::Face& a, const FontSystem::Face& b) {

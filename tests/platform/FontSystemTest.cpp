@@ -97,6 +97,11 @@ TEST_F(FontSystemTest, AddsReadableFontFilesOnly) {
     std::string error;
     ASSERT_TRUE(fonts->addFontFile(font, name, error)) << error;
     EXPECT_EQ("DejaVuSansMono", name);
+    // A removed file is not answered any more, though fontconfig still lists it.
+    boost::filesystem::remove(font);
+    FontSystem::Face face;
+    ASSERT_TRUE(fonts->findPostScriptName("DejaVuSansMono", face));
+    EXPECT_EQ(testsupport::dejaVuFolder() + "/DejaVuSansMono.ttf", face.path);
 
     const std::string notAFont = folder.path + "/notes.ttf";
     std::FILE* file = std::fopen(notAFont.c_str(), "w");
