@@ -45,17 +45,18 @@ public:
     SPClass getClass() const override { return TouchListener::classObject; }
 
     std::function<void()> whenTold;
-    std::vector<SPEvent> events;
+    // Raw: the events' source, the Input, holds this listener, and a kept event would close the circle.
+    std::vector<const Object*> sources;
 
 private:
     void record(const std::string& what, const SPTouchEvent& event) {
-        events.push_back(event);
+        sources.push_back(event->getSource().get());
         log.push_back(name + what + " type " + std::to_string(event->getType()) + " [" + idsOf(event->getTouches()) +
                       "] all [" + idsOf(event->getAllTouches()) + "]");
         tell();
     }
     void record(const std::string& what, const SPGestureEvent& event) {
-        events.push_back(event);
+        sources.push_back(event->getSource().get());
         log.push_back(name + what + " type " + std::to_string(event->getType()) + " at " +
                       std::to_string(event->getPosition().x) + "," + std::to_string(event->getPosition().y));
         tell();
@@ -135,8 +136,8 @@ TEST_F(InputTest, EachPhaseTellsItsTouchesAndTheActiveOnes) {
         "cancelled type 3 [1] all []",
     };
     EXPECT_EQ(expected, log);
-    for (const SPEvent& event : recorder->events) {
-        EXPECT_EQ(input, event->getSource());
+    for (const Object* source : recorder->sources) {
+        EXPECT_EQ(input.get(), source);
     }
 }
 
@@ -147,7 +148,7 @@ TEST_F(InputTest, TapsTellTheirPosition) {
     const std::vector<std::string> expected = {"single type 0 at 1.500000,2.000000",
                                                "double type 1 at 3.000000,4.000000"};
     EXPECT_EQ(expected, log);
-    EXPECT_EQ(input, recorder->events[0]->getSource());
+    EXPECT_EQ(input.get(), recorder->sources[0]);
 }
 
 TEST_F(InputTest, ListenersAreKeptOnceAndToldOverACopyOfTheList) {
