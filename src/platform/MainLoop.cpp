@@ -34,7 +34,7 @@ int64 shorterWait(int64 first, int64 second) {
 
 MainLoop::MainLoop()
     : loopThread(std::this_thread::get_id()), wakeDescriptor(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)), lastTimerId(0),
-      stopRequested(false), advancesVirtualTimeWhenIdle(false) {
+      stopRequested(false), finished(false), advancesVirtualTimeWhenIdle(false) {
 }
 
 MainLoop::~MainLoop() {
@@ -52,8 +52,8 @@ bool MainLoop::isLoopThread() const {
     return std::this_thread::get_id() == loopThread;
 }
 
-void MainLoop::post(const Task& task) {
-    addTimer(0, task);
+bool MainLoop::post(const Task& task) {
+    return addTimer(0, task) != 0;
 }
 
 MainLoop::TimerId MainLoop::addTimer(int64 delayNanoseconds, const Task& task) {
@@ -64,6 +64,9 @@ MainLoop::TimerId MainLoop::addTimer(int64 delayNanoseconds, const Task& task) {
     TimerId id;
     {
         std::lock_guard<std::mutex> lock(mutex);
+        if (finished) {
+            return 0;
+        }
         id = ++lastTimerId;
         const Key key(due, id);
         timers.emplace(key, task);
@@ -121,6 +124,22 @@ void MainLoop::stop() {
         stopRequested = true;
     }
     wake();
+}
+
+void MainLoop::finish() {
+    std::map<Key, Task> dropped;
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        finished = true;
+        dropped.swap(timers);
+        timerKeys.clear();
+    }
+    // The dropped tasks are destroyed here, outside the lock: what they hold may post in its destructor.
+}
+
+bool MainLoop::isFinished() const {
+    std::lock_guard<std::mutex> lock(mutex);
+    return finished;
 }
 
 void MainLoop::runUntilIdle() {

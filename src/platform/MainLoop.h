@@ -53,10 +53,17 @@ public:
     /*! True on the thread that runs this loop. */
     bool isLoopThread() const;
 
-    /*! Runs task on the loop's thread on a later pass. Any thread. */
-    void post(const Task& task);
+    /*!
+     Runs task on the loop's thread on a later pass and answers true; answers
+     false, and drops task, once the loop has finished. Any thread.
+    */
+    bool post(const Task& task);
 
-    /*! Runs task on the loop's thread once delay nanoseconds have passed. Any thread. */
+    /*!
+     Runs task on the loop's thread once delay nanoseconds have passed. Answers
+     the timer's id, never 0; once the loop has finished, answers 0 and drops
+     task. Any thread.
+    */
     TimerId addTimer(int64 delayNanoseconds, const Task& task);
 
     /*! Withdraws a timer that has not run yet and answers true; false when it ran or never existed. Any thread. */
@@ -84,6 +91,16 @@ public:
     /*! Makes run return after its current pass. Any thread. */
     void stop();
 
+    /*!
+     Ends the loop for good, when the program's run is over: the tasks still
+     waiting are dropped without running, and every later post or timer is
+     refused. Loop thread only.
+    */
+    void finish();
+
+    /*! True once finish was called. Any thread. */
+    bool isFinished() const;
+
     /*! Runs passes while something is due now, then returns. Loop thread only. */
     void runUntilIdle();
 
@@ -110,11 +127,12 @@ private:
 
     const std::thread::id loopThread;
     const int wakeDescriptor;
-    std::mutex mutex;
+    mutable std::mutex mutex;
     std::map<Key, Task> timers;
     std::map<TimerId, Key> timerKeys;
     TimerId lastTimerId;
     bool stopRequested;
+    bool finished;
     bool advancesVirtualTimeWhenIdle;
     std::vector<MainLoopSource*> sources;
 };

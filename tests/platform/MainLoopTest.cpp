@@ -47,6 +47,20 @@ TEST(MainLoopTest, ATaskThatThrowsDoesNotCostTheRestOfItsPass) {
     EXPECT_EQ((std::vector<int>{1, 2}), order);
 }
 
+TEST(MainLoopTest, AFinishedLoopDropsWhatWaitsAndRefusesWhatComesLater) {
+    MainLoop loop;
+    int runs = 0;
+    EXPECT_TRUE(loop.post([&] { ++runs; }));
+    loop.addTimer(1000000, [&] { ++runs; });
+    EXPECT_FALSE(loop.isFinished());
+    loop.finish();
+    EXPECT_TRUE(loop.isFinished());
+    EXPECT_FALSE(loop.post([&] { ++runs; }));
+    EXPECT_EQ(0u, loop.addTimer(0, [&] { ++runs; }));
+    EXPECT_FALSE(loop.runUntil([] { return false; }, 20000000));
+    EXPECT_EQ(0, runs);
+}
+
 TEST(MainLoopTest, TimersRunByDueTimeAndCanBeCancelled) {
     MainLoop loop;
     std::vector<int> order;

@@ -8,9 +8,17 @@
 //   context at that tick and starts them again with a call delayed by that
 //   long;
 // - SHELLTEST_THROW_ON_LAUNCH=std|other throws a std::exception, or something
-//   that is not one, from applicationLaunched.
+//   that is not one, from applicationLaunched;
+// - SHELLTEST_BACKGROUND=<milliseconds> starts, at launch, background work
+//   that asks the main thread for a call every few milliseconds for that long,
+//   then says "background done";
+// - SHELLTEST_TERMINATE_AT=<tick> sends the program SIGTERM at that tick.
 
 #include <GLES2/gl2.h>
+
+#include <csignal>
+#include <chrono>
+#include <thread>
 
 #include <cstdio>
 #include <cstdlib>
@@ -61,6 +69,11 @@ public:
 
     void applicationLaunched(const SPApplicationEvent&) override {
         tell("launched");
+        unsigned backgroundMilliseconds = 0;
+        const char* const background = std::getenv("SHELLTEST_BACKGROUND");
+        if (background != nullptr && std::sscanf(background, "%u", &backgroundMilliseconds) == 1) {
+            startBackgroundWork(backgroundMilliseconds);
+        }
         const char* const kind = std::getenv("SHELLTEST_THROW_ON_LAUNCH");
         if (kind != nullptr && std::string(kind) == "std") {
             throw std::runtime_error("launch failed on purpose");
@@ -91,6 +104,12 @@ public:
             ticks == pauseTick) {
             pauseFrames(pauseMilliseconds);
         }
+        unsigned terminateTick = 0;
+        const char* const terminate = std::getenv("SHELLTEST_TERMINATE_AT");
+        if (terminate != nullptr && std::sscanf(terminate, "%u", &terminateTick) == 1 && ticks == terminateTick) {
+            tell("terminating");
+            std::raise(SIGTERM);
+        }
     }
 
     SPApplicationDecisionMakerResponse makeADecision(const SPApplicationDecisionMakerData& data) override {
@@ -115,6 +134,23 @@ private:
                 Application::getInstance()->getGLContext()->start();
             },
             milliseconds);
+    }
+
+    // Work on a thread of its own that keeps needing the main thread, as a network or audio thread does.
+    static void startBackgroundWork(unsigned milliseconds) {
+        const std::shared_ptr<util::Scheduler> scheduler = Application::getInstance()->getScheduler();
+        scheduler->callFunctionInBackground(
+            [scheduler, milliseconds]() {
+                const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+                unsigned calls = 0;
+                while (std::chrono::steady_clock::now() < end) {
+                    scheduler->callFunctionOnMainThread([&calls]() { ++calls; });
+                    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+                }
+                std::printf("shelltest: background done after %s\n", calls > 0 ? "main-thread calls" : "none");
+                std::fflush(stdout);
+            },
+            true, "shelltest background");
     }
 
     static void tell(const char* notice) {

@@ -1,5 +1,6 @@
 #include "vantro/threading/ThreadPool.h"
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,9 @@ thread_local const void* currentWorkerPool = nullptr;
 
 // An idle worker looks for work this often, and notices a stop no later.
 const float32 idleWaitSeconds = 0.01f;
+
+// A stopping thread looks this often for main-thread calls that its workers wait for.
+const std::chrono::milliseconds mainThreadCallsLookedAtEvery(5);
 
 } // namespace
 
@@ -97,10 +101,19 @@ void ThreadPool::startWorker() {
 
 void ThreadPool::stop() {
     const int32 destroyingWorker = currentWorkerPool == state.get() ? 1 : 0;
+    const SPScheduler scheduler = state->scheduler.lock();
     {
         std::unique_lock<std::mutex> lock(state->workersMutex);
         state->stopped = true;
-        state->workersLeft.wait(lock, [this, destroyingWorker] { return state->runningWorkers <= destroyingWorker; });
+        const auto allLeft = [this, destroyingWorker] { return state->runningWorkers <= destroyingWorker; };
+        while (!state->workersLeft.wait_for(lock, mainThreadCallsLookedAtEvery, allLeft)) {
+            // A worker's task may be waiting for the main thread, which may be this one: its call runs here.
+            if (scheduler) {
+                lock.unlock();
+                scheduler->runCallsWaitingForMainThread();
+                lock.lock();
+            }
+        }
     }
     // The queued tasks go now, on this thread, rather than with whichever worker lets go of the state last.
     SPTask task;

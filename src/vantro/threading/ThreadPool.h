@@ -37,9 +37,9 @@ namespace threading {
 
  Destroying the pool stops the workers and waits until every one has left
  before it returns; the tasks still queued are dropped, and none of its tasks
- starts afterwards. A task that the destroying thread waits for must not wait
- for that thread in turn (for instance a worker task that blocks on the main
- thread while the main thread destroys the pool).
+ starts afterwards. A main thread that destroys the pool runs, while it
+ waits, the calls that the workers' tasks wait for on the main thread, so
+ the two never wait for each other.
 */
 class ThreadPool {
 public:

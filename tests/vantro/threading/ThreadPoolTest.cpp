@@ -359,6 +359,23 @@ TEST_F(ThreadPoolTest, DestroyingThePoolWaitsForTheTaskStillRunning) {
     EXPECT_TRUE(finished);
 }
 
+TEST_F(ThreadPoolTest, StoppingOnTheMainThreadRunsWhatAWorkerWaitsForThere) {
+    ThreadPool& pool = makePool(2);
+    Gate started;
+    std::atomic<bool> finished(false);
+    std::thread::id ranOn;
+    pool.addTask(createFunctionTask("Waits for the main thread", [&] {
+        started.open();
+        app->getScheduler()->callFunctionOnMainThread([&] { ranOn = std::this_thread::get_id(); });
+        finished = true;
+    }));
+    ASSERT_TRUE(started.wait());
+    // The main thread stops the pool without running its loop: it must run the worker's call itself.
+    app->threadPool.reset();
+    EXPECT_TRUE(finished);
+    EXPECT_EQ(std::this_thread::get_id(), ranOn);
+}
+
 TEST_F(ThreadPoolTest, APoolReleasedByItsOwnTaskStopsWithoutWaitingForThatTask) {
     // Holds the pool's last reference, and says when letting it go has returned.
     class LastOwner {

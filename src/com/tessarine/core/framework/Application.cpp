@@ -185,6 +185,8 @@ void Application::end() {
     };
     attempt([this] { applicationContext->end(); });
     applicationContext.reset();
+    // The pool's workers are background threads: they stop with the services they served.
+    threadPool.reset();
     while (!applicationListeners.empty()) {
         applicationListeners.pop_back();
     }

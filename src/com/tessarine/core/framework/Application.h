@@ -130,10 +130,11 @@ public:
     virtual void init(uint32 width, uint32 height);
 
     /*!
-     Takes the framework down: the context with its services, the listeners,
-     the decision maker, the resource manager and the preferences. Every step
-     runs even when an earlier one fails; the first failure is thrown at the
-     end. Throws IllegalStateException when not initialised.
+     Takes the framework down: the context with its services, the thread pool,
+     the listeners, the decision maker, the resource manager and the
+     preferences. Every step runs even when an earlier one fails; the first
+     failure is thrown at the end. Throws IllegalStateException when not
+     initialised.
     */
     virtual void end();
 

@@ -24,6 +24,7 @@
 #include "com/tessarine/core/UInt64.h"
 #include "com/tessarine/core/UInt8.h"
 #include "com/tessarine/core/util/StringUtils.h"
+#include "com/tessarine/core/util/XMLTextParser.h"
 
 namespace com {
 namespace tessarine {
@@ -352,8 +353,7 @@ SPDictionary loadPList(TiXmlDocument& document, const std::string& source) {
 
 SPDictionary PListUtils::parsePList(const std::string& text) {
     TiXmlDocument document;
-    document.Parse(text.c_str());
-    if (document.Error()) {
+    if (!util::XMLTextParser::parse(document, text)) {
         QPLX_LOG_ERROR("The property-list text is not well-formed XML: %s (line %d, column %d).", document.ErrorDesc(),
                        document.ErrorRow(), document.ErrorCol());
         QPLX_THROW(IllegalArgumentException, "Could not parse the given string: " + text);

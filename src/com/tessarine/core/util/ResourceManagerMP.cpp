@@ -17,6 +17,7 @@
 #include "com/tessarine/core/util/ResourceManagerDownloaderMP.h"
 #include "com/tessarine/core/util/ResourceManagerException.h"
 #include "com/tessarine/core/util/StringUtils.h"
+#include "com/tessarine/core/util/XMLTextParser.h"
 
 QPLX_REGISTER_CLASS(com::tessarine::core::util::ResourceManagerMP)
 
@@ -242,8 +243,7 @@ void ResourceManagerMP::setUpLocally() {
 void ResourceManagerMP::readManifest(const std::string& text) {
     QPLX_LOG_DEBUG("ResourcesConfig.xml: \n%s", text);
     TiXmlDocument document;
-    document.Parse(text.c_str());
-    if (document.Error()) {
+    if (!XMLTextParser::parse(document, text)) {
         throw ResourceManagerException(loadErrorMessage(document));
     }
     const TiXmlElement* resourceManager = getResourceManagerElement(document);
@@ -379,8 +379,7 @@ void ResourceManagerMP::readSectionResource(const std::string& section, const st
             QPLX_LOG_WARNING("The i18n section '%s' names the resource '%s', which has no data", section, resourceId);
         } else {
             TiXmlDocument document;
-            document.Parse(data->toString().c_str());
-            if (document.Error()) {
+            if (!XMLTextParser::parse(document, data->toString())) {
                 throw ResourceManagerException(loadErrorMessage(document));
             }
             if (const TiXmlElement* nested = document.FirstChildElement()) {

@@ -32,11 +32,27 @@ public:
     */
     virtual uint64 callFunctionAfterDelay(const Call& call, uint64 delay) = 0;
 
-    /*! Runs call on the main thread and returns once it has run; on the main thread it runs at once. */
+    /*!
+     Runs call on the main thread and returns once it has run; on the main
+     thread it runs at once. Once the main loop has finished for good, call
+     does not run: the caller is told with a warning and returns.
+    */
     virtual void callFunctionOnMainThread(const Call& call) = 0;
 
-    /*! Runs call on a new thread and returns at once. The flag and the thread name are hints only. */
+    /*!
+     Runs call on a new thread and returns at once. The flag and the thread
+     name are hints only. Once the application has ended, call is refused with
+     a warning.
+    */
     virtual void callFunctionInBackground(const Call& call, bool flag, const std::string& threadName) = 0;
+
+    /*!
+     On the main thread, runs the calls that other threads are waiting for in
+     callFunctionOnMainThread, and answers whether any ran; elsewhere does
+     nothing and answers false. A main thread that waits for another thread
+     calls this while it waits, so that the two never wait for each other.
+    */
+    virtual bool runCallsWaitingForMainThread() = 0;
 
     /*!
      Withdraws a pending delayed call so that it never runs, and answers true.

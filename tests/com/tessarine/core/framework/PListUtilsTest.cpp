@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <string>
 
@@ -337,3 +338,18 @@ TEST(PListUtilsTest, MalformedOrForeignTextThrowsTheReadersErrors) {
 }
 
 } // namespace
+
+// TinyXML takes a character's length from its first byte. A text that ends in a cut-off character must not be
+// read past its end: here the bytes after it, in the string's own spare room, would close the list.
+TEST(PListUtilsTest, ACutOffLastCharacterIsNeverReadPastTheText) {
+    const std::string text = "<?xml version=\"1.0\"?><plist><dict><key>k</key><string>a\xEE";
+    const std::string beyond("\0XY</string></dict></plist>", 27);
+    std::string held = text + beyond;
+    held.resize(text.size()); // keeps the capacity: what followed the cut stays behind the terminator
+    ASSERT_EQ(0, std::memcmp(held.data() + held.size(), beyond.data(), beyond.size()));
+
+    ::testing::internal::CaptureStdout();
+    EXPECT_THROW(PListUtils::parsePList(held), IllegalArgumentException);
+    EXPECT_NE(std::string::npos,
+              ::testing::internal::GetCapturedStdout().find("The property-list text is not well-formed XML"));
+}

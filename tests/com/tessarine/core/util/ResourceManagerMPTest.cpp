@@ -376,12 +376,15 @@ TEST_F(ResourceManagerMPTest, SectionsAreReadFromResourcesWithoutLoopingForEver)
                 <it-IT resource="missing.xml"/>
                 <es-ES resource="broken"/>
                 <pt-BR resource="elsewhere.xml"/>
+                <ja-JP resource="cut.xml"/>
             </i18n>
         </resource_manager>)");
     write(FileSystem::APP_STORAGE, "strings/fr.xml", "<fr-FR><title>Titre</title><subtitle/>  <empty></empty></fr-FR>");
     write(FileSystem::APP_STORAGE, "loop_a.xml", R"(<de-DE resource="loop_b.xml"/>)");
     write(FileSystem::APP_STORAGE, "loop_b.xml", R"(<de-DE resource="loop_a.xml"/>)");
     write(FileSystem::APP_STORAGE, "broken", "<es-ES><title>Título");
+    // Ends in a cut-off character: read up to its end and no further.
+    write(FileSystem::APP_STORAGE, "cut.xml", "<?xml version=\"1.0\"?><ja-JP><title>T\xC3");
     write(FileSystem::APP_STORAGE, "elsewhere.xml", "<xx-XX><title>Título</title></xx-XX>");
     start();
 
@@ -393,6 +396,9 @@ TEST_F(ResourceManagerMPTest, SectionsAreReadFromResourcesWithoutLoopingForEver)
                        "has no data"));
     EXPECT_TRUE(Logged(log, "QPLX_LOG_WARNING",
                        "The resource 'broken' of the i18n section 'es-ES' could not be read: "
+                       "ResourceManagerImpl::load = unable to load file [TinyXML says: "));
+    EXPECT_TRUE(Logged(log, "QPLX_LOG_WARNING",
+                       "The resource 'cut.xml' of the i18n section 'ja-JP' could not be read: "
                        "ResourceManagerImpl::load = unable to load file [TinyXML says: "));
     EXPECT_TRUE(Logged(log, "QPLX_LOG_WARNING",
                        "The resource 'elsewhere.xml' of the i18n section 'pt-BR' could not be read: "
@@ -407,7 +413,7 @@ TEST_F(ResourceManagerMPTest, SectionsAreReadFromResourcesWithoutLoopingForEver)
     EXPECT_EQ("Bye (US)", manager->translate("farewell"));
     EXPECT_EQ("Subtitle", manager->translate("subtitle"));
     EXPECT_EQ("empty", manager->translate("empty"));
-    for (const char* locale : {"de-DE", "it-IT", "es-ES", "pt-BR"}) {
+    for (const char* locale : {"de-DE", "it-IT", "es-ES", "pt-BR", "ja-JP"}) {
         manager->setLocale(locale);
         EXPECT_EQ("Title (US)", manager->translate("title")) << locale;
     }
@@ -561,6 +567,9 @@ TEST_F(ResourceManagerMPTest, AnUnusableManifestStopsTheStartWithItsError) {
         {"", true, "ResourceManagerImpl::load = unable to load file [TinyXML says: ", false},
         {"not XML at all", true, "ResourceManagerImpl::load = unable to load file [TinyXML says: ", false},
         {"<resource_manager><resources>", true,
+         "ResourceManagerImpl::load = unable to load file [TinyXML says: ", false},
+        // A cut-off last character: never read past the deciphered text.
+        {"<?xml version=\"1.0\"?><resource_manager><resources><resource id=\"a\xEE", true,
          "ResourceManagerImpl::load = unable to load file [TinyXML says: ", false},
         {"<other/>", true, "ResourceManagerImpl::getResourceManager = unable to find resource_manager section", false},
         {"<resource_manager><i18n/></resource_manager>", true,

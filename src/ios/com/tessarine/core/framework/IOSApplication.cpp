@@ -82,7 +82,20 @@ void IOSApplication::end() {
     if (getGraphicsMode() == 1 && delegate && delegate->getQPLXUIViewController()) {
         delegate->getQPLXUIViewController()->stop();
     }
-    Application::end();
+    // Whatever the framework's end does, no background call may outlive the application by more than a bound.
+    const std::shared_ptr<util::IOSScheduler> backgroundScheduler =
+        std::dynamic_pointer_cast<util::IOSScheduler>(scheduler);
+    try {
+        Application::end();
+    } catch (...) {
+        if (backgroundScheduler) {
+            backgroundScheduler->endBackgroundCalls();
+        }
+        throw;
+    }
+    if (backgroundScheduler) {
+        backgroundScheduler->endBackgroundCalls();
+    }
 }
 
 void IOSApplication::setFrameInterval(float32 seconds) {

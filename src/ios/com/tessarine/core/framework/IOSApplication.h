@@ -29,7 +29,11 @@ public:
     void createPlatformLayer() override;
     /*! Application::init, then the display link starts. */
     void init(uint32 width, uint32 height) override;
-    /*! The display link stops, then Application::end. */
+    /*!
+     The display link stops, then Application::end; then the background calls
+     end: later ones are refused, and those still running are waited for, at
+     most IOSScheduler::BACKGROUND_CALLS_END_WAIT milliseconds.
+    */
     void end() override;
     /*! Stores the period; a running display link restarts with the frame interval it asks for. */
     void setFrameInterval(float32 seconds) override;

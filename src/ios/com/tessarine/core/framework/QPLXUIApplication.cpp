@@ -84,6 +84,8 @@ int QPLXUIApplication::run() {
     delegate.reset();
     IOSApplication::setInstance(nullptr);
     loop.runUntilIdle();
+    // The run is over: a thread still waiting for the main thread is let go instead of waiting for ever.
+    loop.finish();
     return status;
 }
 

@@ -30,7 +30,10 @@ public:
     QPLXUIApplication(const QPLXUIApplication&) = delete;
     QPLXUIApplication& operator=(const QPLXUIApplication&) = delete;
 
-    /*! Runs the application to its end; answers the exit status: 0, or 1 after any failure. */
+    /*!
+     Runs the application to its end; answers the exit status: 0, or 1 after
+     any failure. The main loop has then finished for good.
+    */
     int run();
 
     /*! The start: the application is launched, asked the rotation questions, and becomes active. */

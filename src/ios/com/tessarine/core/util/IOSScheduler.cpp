@@ -1,10 +1,15 @@
 #include "ios/com/tessarine/core/util/IOSScheduler.h"
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <deque>
 #include <exception>
-#include <future>
 #include <limits>
 #include <thread>
+
+#include <boost/core/demangle.hpp>
 
 #include "com/tessarine/core/ClassRegistration.h"
 #include "com/tessarine/core/Logger.h"
@@ -27,7 +32,74 @@ int64 millisecondsToNanoseconds(uint64 milliseconds) {
     return milliseconds > limit ? std::numeric_limits<int64>::max() : static_cast<int64>(milliseconds * 1000000);
 }
 
+// How often a waiting thread looks again at what it cannot be woken for: a main loop that finished, a main-thread
+// call that came in while it waited.
+const std::chrono::milliseconds lookAgainEvery(5);
+
+// The name a log line gives a call: the type of the function it holds.
+std::string nameOf(const IOSScheduler::Call& call) {
+    return call.empty() ? std::string("<empty>") : boost::core::demangle(call.target_type().name());
+}
+
 } // namespace
+
+// The calls that other threads wait for on the main thread, in the order they came.
+struct IOSScheduler::MainThreadCalls {
+    struct Waiting {
+        Call call;
+        bool done = false;
+    };
+
+    std::mutex mutex;
+    std::condition_variable ran;
+    std::deque<std::shared_ptr<Waiting>> queue;
+
+    // Runs every call in the queue, the ones added meanwhile too. Main thread only.
+    bool runAll() {
+        bool any = false;
+        for (;;) {
+            std::shared_ptr<Waiting> next;
+            {
+                std::lock_guard<std::mutex> lock(mutex);
+                if (queue.empty()) {
+                    return any;
+                }
+                next = queue.front();
+                queue.pop_front();
+            }
+            callGuarded(next->call);
+            any = true;
+            std::lock_guard<std::mutex> lock(mutex);
+            next->done = true;
+            ran.notify_all();
+        }
+    }
+
+    // Takes waiting out of the queue, if it is still there (not yet run, not running).
+    bool withdraw(const std::shared_ptr<Waiting>& waiting) {
+        for (auto it = queue.begin(); it != queue.end(); ++it) {
+            if (*it == waiting) {
+                queue.erase(it);
+                return true;
+            }
+        }
+        return false;
+    }
+};
+
+// The background threads still running, and whether new ones are still taken.
+struct IOSScheduler::BackgroundCalls {
+    std::mutex mutex;
+    std::condition_variable left;
+    int32 running = 0;
+    bool ended = false;
+
+    void leave() {
+        std::lock_guard<std::mutex> lock(mutex);
+        --running;
+        left.notify_all();
+    }
+};
 
 struct IOSScheduler::PendingCalls {
     struct Entry {
@@ -54,7 +126,12 @@ struct IOSScheduler::PendingCalls {
     }
 };
 
-IOSScheduler::IOSScheduler() : loop(platform::MainLoop::getMain()), pending(std::make_shared<PendingCalls>()) {
+IOSScheduler::IOSScheduler() : IOSScheduler(platform::MainLoop::getMain()) {
+}
+
+IOSScheduler::IOSScheduler(platform::MainLoop& loop)
+    : loop(loop), pending(std::make_shared<PendingCalls>()), mainThreadCalls(std::make_shared<MainThreadCalls>()),
+      backgroundCalls(std::make_shared<BackgroundCalls>()) {
 }
 
 IOSScheduler::~IOSScheduler() {
@@ -73,6 +150,10 @@ uint64 IOSScheduler::callFunctionAfterDelay(const Call& call, uint64 delay) {
     PendingCalls::Entry& entry = pending->entries[id];
     entry.call = call;
     entry.timer = loop.addTimer(millisecondsToNanoseconds(delay), [calls, id]() { calls->run(id); });
+    if (entry.timer == 0) {
+        pending->entries.erase(id);
+        QPLX_LOG_WARNING("The main loop has finished: the delayed call %s will not run.", nameOf(call));
+    }
     return id;
 }
 
@@ -81,16 +162,73 @@ void IOSScheduler::callFunctionOnMainThread(const Call& call) {
         callGuarded(call);
         return;
     }
-    std::promise<void> done;
-    loop.post([&call, &done]() {
-        callGuarded(call);
-        done.set_value();
-    });
-    done.get_future().wait();
+    const std::shared_ptr<MainThreadCalls> calls = mainThreadCalls;
+    const auto waiting = std::make_shared<MainThreadCalls::Waiting>();
+    waiting->call = call;
+    std::unique_lock<std::mutex> lock(calls->mutex);
+    calls->queue.push_back(waiting);
+    // Posted under the lock, so that a loop finishing meanwhile is seen below with the call still queued.
+    bool posted = loop.post([calls]() { calls->runAll(); });
+    while (posted && !waiting->done) {
+        if (calls->ran.wait_for(lock, lookAgainEvery, [&waiting] { return waiting->done; })) {
+            return;
+        }
+        // A finished loop runs nothing more; a call already taken off the queue is running and is waited for.
+        posted = !(loop.isFinished() && calls->withdraw(waiting));
+    }
+    if (!posted) {
+        calls->withdraw(waiting);
+        lock.unlock();
+        QPLX_LOG_WARNING("The main loop has finished: the call %s did not run on the main thread.", nameOf(call));
+    }
 }
 
 void IOSScheduler::callFunctionInBackground(const Call& call, bool, const std::string&) {
-    std::thread([call]() { callGuarded(call); }).detach();
+    const std::shared_ptr<BackgroundCalls> calls = backgroundCalls;
+    {
+        std::lock_guard<std::mutex> lock(calls->mutex);
+        if (calls->ended) {
+            QPLX_LOG_WARNING("The application has ended: the background call %s was refused.", nameOf(call));
+            return;
+        }
+        ++calls->running;
+    }
+    try {
+        std::thread([calls, task = call]() mutable {
+            callGuarded(task);
+            // What the call holds goes before it is counted out: the application's end may be waiting for it.
+            task.clear();
+            calls->leave();
+        }).detach();
+    } catch (...) {
+        calls->leave();
+        throw;
+    }
+}
+
+bool IOSScheduler::runCallsWaitingForMainThread() {
+    return loop.isLoopThread() && mainThreadCalls->runAll();
+}
+
+bool IOSScheduler::endBackgroundCalls(int64 timeoutMilliseconds) {
+    const std::shared_ptr<BackgroundCalls> calls = backgroundCalls;
+    const std::chrono::steady_clock::time_point deadline =
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(std::max<int64>(timeoutMilliseconds, 0));
+    std::unique_lock<std::mutex> lock(calls->mutex);
+    calls->ended = true;
+    while (calls->running > 0) {
+        const std::chrono::steady_clock::time_point now = std::chrono::steady_clock::now();
+        if (now >= deadline) {
+            QPLX_LOG_ERROR("The application ended with %d background calls still running.", calls->running);
+            return false;
+        }
+        calls->left.wait_for(lock, std::min<std::chrono::steady_clock::duration>(deadline - now, lookAgainEvery));
+        // A background call may be waiting for this very thread.
+        lock.unlock();
+        runCallsWaitingForMainThread();
+        lock.lock();
+    }
+    return true;
 }
 
 bool IOSScheduler::cancelFunctionCallAfterDelay(uint64 id) {

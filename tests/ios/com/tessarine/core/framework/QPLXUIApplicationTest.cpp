@@ -185,6 +185,20 @@ TEST_F(QPLXUIApplicationTest, DelayedCallsStillRunWhileAHeadlessRunsFramesAreSto
     EXPECT_LT(resumed, at(result, "ticks 60")) << result.output;
 }
 
+// The end waits for the background work, which keeps needing the main thread while the end waits for it.
+TEST_F(QPLXUIApplicationTest, TerminatedWhileBackgroundWorkRunsItEndsInOrderOnceThatWorkIsDone) {
+    installConfiguration();
+    const ProgramRun result = runHost("--headless --size 320x240 --frames 100000",
+                                      "SHELLTEST_BACKGROUND=300 SHELLTEST_TERMINATE_AT=5");
+    EXPECT_EQ(0, result.status) << result.output;
+    const std::string::size_type terminating = at(result, "terminating");
+    ASSERT_NE(std::string::npos, terminating) << result.output;
+    EXPECT_LT(terminating, at(result, "finished"));
+    EXPECT_LT(at(result, "finished"), at(result, "end"));
+    EXPECT_NE(std::string::npos, at(result, "background done after main-thread calls")) << result.output;
+    EXPECT_EQ(std::string::npos, result.output.find("background calls still running")) << result.output;
+}
+
 TEST_F(QPLXUIApplicationTest, AMissingConfigurationEndsTheRunWithAnError) {
     const ProgramRun result = runHost("--headless --frames 10");
     EXPECT_NE(0, result.status);

@@ -8,13 +8,16 @@
 #include <set>
 #include <stdexcept>
 #include <thread>
+#include <vector>
 
 #include "com/tessarine/core/Class.h"
 #include "ios/com/tessarine/core/util/IOSScheduler.h"
 #include "platform/MainLoop.h"
+#include "support/LogAssertions.h"
 
 using ios::com::tessarine::core::util::IOSScheduler;
 using platform::MainLoop;
+using testsupport::Logged;
 
 namespace {
 
@@ -170,6 +173,125 @@ TEST_F(IOSSchedulerTest, ASchedulerTakesItsPendingCallsWithIt) {
     }
     MainLoop::getMain().runUntilIdle();
     EXPECT_FALSE(ran);
+}
+
+// A one-way gate that threads wait at until it opens.
+class Gate {
+public:
+    void open() {
+        std::lock_guard<std::mutex> lock(mutex);
+        opened = true;
+        condition.notify_all();
+    }
+
+    bool wait(std::chrono::milliseconds limit = std::chrono::seconds(10)) {
+        std::unique_lock<std::mutex> lock(mutex);
+        return condition.wait_for(lock, limit, [this] { return opened; });
+    }
+
+private:
+    std::mutex mutex;
+    std::condition_variable condition;
+    bool opened = false;
+};
+
+// On a loop of its own, which a test may finish for good without touching the program's main loop.
+class IOSSchedulerOnItsOwnLoopTest : public ::testing::Test {
+protected:
+    bool pumpUntil(const std::function<bool()>& done) { return loop.runUntil(done, tenSeconds); }
+
+    MainLoop loop;
+    IOSScheduler scheduler{loop};
+};
+
+TEST_F(IOSSchedulerOnItsOwnLoopTest, MainThreadCallsPostedBeforeTheLoopRunsRunInOrderOnceItDoes) {
+    std::vector<std::string> order;
+    std::atomic<bool> returned(false);
+    std::thread worker([&] {
+        scheduler.callFunctionAfterDelay([&] { order.push_back("delayed"); }, 0);
+        scheduler.callFunctionOnMainThread([&] { order.push_back("waited for"); });
+        returned = true;
+        loop.post([] {}); // wakes the loop to see the flag
+    });
+    // Nothing runs the loop for a while: the worker waits, and its call is not lost.
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_FALSE(returned);
+    EXPECT_TRUE(pumpUntil([&] { return returned.load(); }));
+    worker.join();
+    EXPECT_EQ((std::vector<std::string>{"delayed", "waited for"}), order);
+}
+
+TEST_F(IOSSchedulerOnItsOwnLoopTest, AFinishedLoopLetsWaitingCallersGoWithAWarning) {
+    std::atomic<int> ran(0);
+    ::testing::internal::CaptureStdout();
+    // One caller already waits when the loop finishes, another comes afterwards.
+    std::thread early([&] { scheduler.callFunctionOnMainThread([&] { ++ran; }); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    loop.finish();
+    const auto start = std::chrono::steady_clock::now();
+    early.join();
+    std::thread late([&] { scheduler.callFunctionOnMainThread([&] { ++ran; }); });
+    late.join();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+    scheduler.callFunctionAfterDelay([&] { ++ran; }, 0);
+    loop.runUntilIdle();
+    const std::string log = ::testing::internal::GetCapturedStdout();
+
+    EXPECT_EQ(0, ran);
+    const std::string warning = "The main loop has finished: the call ";
+    const std::string::size_type first = log.find(warning);
+    ASSERT_NE(std::string::npos, first) << log;
+    EXPECT_NE(std::string::npos, log.find(warning, first + 1)) << log;
+    EXPECT_NE(std::string::npos, log.find("lambda")) << log; // the call is named
+    EXPECT_TRUE(Logged(log, "QPLX_LOG_WARNING", "The main loop has finished: the delayed call "));
+}
+
+TEST_F(IOSSchedulerOnItsOwnLoopTest, TheEndWaitsForBackgroundCallsAndRunsWhatTheyWaitForOnTheMainThread) {
+    std::atomic<bool> slept(false);
+    std::atomic<bool> askedMainThread(false);
+    std::thread::id ranOn;
+    scheduler.callFunctionInBackground(
+        [&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            slept = true;
+        },
+        true, "");
+    scheduler.callFunctionInBackground(
+        [&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            scheduler.callFunctionOnMainThread([&] { ranOn = std::this_thread::get_id(); });
+            askedMainThread = true;
+        },
+        true, "");
+    ::testing::internal::CaptureStdout();
+    EXPECT_TRUE(scheduler.endBackgroundCalls());
+    EXPECT_TRUE(slept);
+    EXPECT_TRUE(askedMainThread);
+    EXPECT_EQ(std::this_thread::get_id(), ranOn);
+
+    // After the end nothing more starts.
+    std::atomic<bool> lateRan(false);
+    scheduler.callFunctionInBackground([&] { lateRan = true; }, true, "");
+    const std::string log = ::testing::internal::GetCapturedStdout();
+    EXPECT_TRUE(Logged(log, "QPLX_LOG_WARNING", "The application has ended: the background call ")) << log;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_FALSE(lateRan);
+}
+
+TEST_F(IOSSchedulerOnItsOwnLoopTest, TheEndGivesUpOnABackgroundCallThatNeverEndsAfterItsBound) {
+    Gate release;
+    scheduler.callFunctionInBackground([&] { release.wait(); }, true, "");
+    ::testing::internal::CaptureStdout();
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_FALSE(scheduler.endBackgroundCalls(300));
+    const auto waited = std::chrono::steady_clock::now() - start;
+    const std::string log = ::testing::internal::GetCapturedStdout();
+    EXPECT_GE(waited, std::chrono::milliseconds(300));
+    EXPECT_LT(waited, std::chrono::seconds(5));
+    EXPECT_TRUE(Logged(log, "QPLX_LOG_ERROR", "The application ended with 1 background calls still running."));
+    release.open();
+    // Counted out once it leaves, so a second end finds nothing running.
+    EXPECT_TRUE(scheduler.endBackgroundCalls());
 }
 
 } // namespace

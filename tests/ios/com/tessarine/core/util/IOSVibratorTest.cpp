@@ -36,6 +36,7 @@ public:
     }
     void callFunctionOnMainThread(const Call& call) override { call(); }
     void callFunctionInBackground(const Call& call, bool, const std::string&) override { call(); }
+    bool runCallsWaitingForMainThread() override { return false; }
     bool cancelFunctionCallAfterDelay(uint64 id) override {
         cancelled.push_back(id);
         for (auto entry = pending.begin(); entry != pending.end(); ++entry) {
