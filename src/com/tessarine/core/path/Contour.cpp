@@ -55,6 +55,10 @@ void Contour::setCurrentPoint(float32 x, float32 y) {
     currentPointSet = true;
 }
 
+void Contour::placeCurrentPoint(float32 x, float32 y) {
+    currentPoint = Point2D(x, y);
+}
+
 const Point2D& Contour::getCurrentPoint() const {
     return currentPoint;
 }

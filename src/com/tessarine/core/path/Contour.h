@@ -58,6 +58,12 @@ public:
     /*! Sets the current point. */
     void setCurrentPoint(float32 x, float32 y);
 
+    /*!
+     Moves the current point's coordinates without setting the current point:
+     a following lineTo only records its point, while a curve starts here.
+    */
+    void placeCurrentPoint(float32 x, float32 y);
+
     /*! The current point's coordinates (meaningful while hasCurrentPoint). */
     const Point2D& getCurrentPoint() const;
 
