@@ -6,16 +6,20 @@ namespace core {
 namespace path {
 
 VertexStore::VertexStore(std::size_t blockCoordinates)
-    : blockVertices(blockCoordinates / 3 > 0 ? (blockCoordinates + 2) / 3 : 1), usedInLastBlock(0), count(0) {
+    : blockVertices(blockCoordinates / 3 > 0 ? (blockCoordinates + 2) / 3 : 1), lastBlock(0), usedInLastBlock(0),
+      count(0) {
     blocks.push_back(std::unique_ptr<float64[]>(new float64[blockVertices * 3]));
 }
 
 float64* VertexStore::add(float64 x, float64 y, float64 z) {
     if (usedInLastBlock == blockVertices) {
-        blocks.push_back(std::unique_ptr<float64[]>(new float64[blockVertices * 3]));
+        ++lastBlock;
+        if (lastBlock == blocks.size()) {
+            blocks.push_back(std::unique_ptr<float64[]>(new float64[blockVertices * 3]));
+        }
         usedInLastBlock = 0;
     }
-    float64* vertex = blocks.back().get() + usedInLastBlock * 3;
+    float64* vertex = blocks[lastBlock].get() + usedInLastBlock * 3;
     vertex[0] = x;
     vertex[1] = y;
     vertex[2] = z;
@@ -25,7 +29,7 @@ float64* VertexStore::add(float64 x, float64 y, float64 z) {
 }
 
 void VertexStore::clear() {
-    blocks.resize(1);
+    lastBlock = 0;
     usedInLastBlock = 0;
     count = 0;
 }

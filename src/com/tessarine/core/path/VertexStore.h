@@ -18,7 +18,8 @@ namespace path {
  store is emptied: the polygon tessellator keeps pointers to every vertex it
  is given or makes until the polygon ends. The store grows by blocks of at
  least the size it was made with and never moves a stored vertex; emptying
- keeps the first block for the next polygon and frees the others.
+ keeps the blocks for the next polygons, so a path filled every frame
+ stores its vertices without allocating.
  Main thread only.
 */
 class VertexStore {
@@ -32,7 +33,7 @@ public:
     /*! Stores (x, y, z) and answers where: three consecutive doubles, valid until clear. */
     float64* add(float64 x, float64 y, float64 z);
 
-    /*! Forgets every vertex; the first block stays for reuse. */
+    /*! Forgets every vertex; the blocks stay for reuse. */
     void clear();
 
     /*! The vertices stored since the last clear. */
@@ -41,6 +42,8 @@ public:
 private:
     std::size_t blockVertices;
     std::vector<std::unique_ptr<float64[]>> blocks;
+    // The block being filled, and the vertices it holds.
+    std::size_t lastBlock;
     std::size_t usedInLastBlock;
     std::size_t count;
 };

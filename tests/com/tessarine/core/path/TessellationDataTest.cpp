@@ -122,6 +122,8 @@ TEST(TessellationDataTest, StoredVerticesNeverMove) {
     EXPECT_EQ(99.0, added[99][1]);
     store.clear();
     EXPECT_EQ(0u, store.size());
-    // The first block is kept for the next polygon.
+    // The blocks are kept for the next polygon.
     EXPECT_EQ(first, store.add(4, 5, 6));
+    store.add(7, 8, 9);
+    EXPECT_EQ(added[1], store.add(0, 0, 0));
 }
