@@ -1,5 +1,7 @@
 #include "com/tessarine/core/path/ConvexFill.h"
 
+#include "com/tessarine/core/path/TriangleFan.h"
+
 namespace com {
 namespace tessarine {
 namespace core {
@@ -36,20 +38,9 @@ void ConvexFill::fillCircleContour(const PointList& points, TessellationData& re
     const Point3D& last = points.back();
     const Point2D hub(first.x + (last.x - first.x) * 0.5f, first.y + (last.y - first.y) * 0.5f);
 
-    result.reserveVertices(3);
-    uint32 hubIndex = result.addVertex(hub, color);
-    result.addVertex(position(points[0]), color);
-    uint32 previousIndex = result.addVertex(position(points[1]), color);
-    result.addTriangle(hubIndex, hubIndex + 1, previousIndex);
-    for (std::size_t i = 2; i < points.size(); ++i) {
-        if (result.reserveVertices(1)) {
-            // The fan goes on in a new chunk from its hub and its last point.
-            hubIndex = result.addVertex(hub, color);
-            previousIndex = result.addVertex(position(points[i - 1]), color);
-        }
-        const uint32 index = result.addVertex(position(points[i]), color);
-        result.addTriangle(hubIndex, previousIndex, index);
-        previousIndex = index;
+    TriangleFan fan(result, hub, color);
+    for (const Point3D& point : points) {
+        fan.add(position(point));
     }
 }
 

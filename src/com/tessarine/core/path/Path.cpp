@@ -390,11 +390,7 @@ SPTessellationData Path::getFillTessellation(const Color4<unsigned char>* color)
         fillResult->setColor(color);
         return fillResult;
     }
-    if (fillResult) {
-        fillResult->reset();
-    } else {
-        fillResult = std::make_shared<TessellationData>();
-    }
+    TessellationData::resetOrCreate(fillResult);
     const PointLists& lists = *getPointLists();
     if (general) {
         Tessellator::getTessellator().tessellateFill(lists, *fillResult, color);
@@ -423,11 +419,7 @@ SPTessellationData Path::getStrokeTessellation(float32 width, int32 cap, int32 j
         strokeResult->setColor(color);
         return strokeResult;
     }
-    if (strokeResult) {
-        strokeResult->reset();
-    } else {
-        strokeResult = std::make_shared<TessellationData>();
-    }
+    TessellationData::resetOrCreate(strokeResult);
     StrokeTessellator::tessellateStroke(*getPointLists(), *strokeResult, width, cap, join, color);
     strokeResult->setStrokeParameters(width, cap, join);
     strokeDirty = false;

@@ -22,11 +22,7 @@ SPTessellationData Shape::getTessellation() {
         result->setChanged(false);
         return result;
     }
-    if (result) {
-        result->reset();
-    } else {
-        result = std::make_shared<TessellationData>();
-    }
+    TessellationData::resetOrCreate(result);
     for (const SPPath& path : paths) {
         if (path) {
             path->appendStyledTessellation(*result);

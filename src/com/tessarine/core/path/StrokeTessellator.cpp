@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "com/tessarine/core/path/TriangleFan.h"
+
 namespace com {
 namespace tessarine {
 namespace core {
@@ -103,16 +105,10 @@ void StrokeTessellator::addRoundCap(TessellationData& result, const Point3D& fro
     }
     const float32 startAngle = std::atan2(to.y - from.y, to.x - from.x) - static_cast<float32>(M_PI / 2);
     const float32 radius = width / 2.0f;
-    result.reserveVertices(capSteps + 2);
-    const uint32 centre = result.addVertex(Point2D(to.x, to.y), color);
-    uint32 previous =
-        result.addVertex(Point2D(to.x + radius * std::cos(startAngle), to.y + radius * std::sin(startAngle)), color);
-    for (int32 i = 1; i <= capSteps; ++i) {
+    TriangleFan fan(result, Point2D(to.x, to.y), color);
+    for (int32 i = 0; i <= capSteps; ++i) {
         const float32 angle = startAngle + i * static_cast<float32>(M_PI) / capSteps;
-        const uint32 vertex =
-            result.addVertex(Point2D(to.x + radius * std::cos(angle), to.y + radius * std::sin(angle)), color);
-        result.addTriangle(centre, previous, vertex);
-        previous = vertex;
+        fan.add(Point2D(to.x + radius * std::cos(angle), to.y + radius * std::sin(angle)));
     }
 }
 

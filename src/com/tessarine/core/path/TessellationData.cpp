@@ -75,6 +75,14 @@ void TessellationData::reset() {
     changed = true;
 }
 
+void TessellationData::resetOrCreate(SPTessellationData& result) {
+    if (result) {
+        result->reset();
+    } else {
+        result = std::make_shared<TessellationData>();
+    }
+}
+
 void TessellationData::setColor(const Color4<unsigned char>* color) {
     for (uint32 i = 0; i < chunksInUse; ++i) {
         Chunk& chunk = chunks[i];

@@ -97,6 +97,12 @@ public:
     void reset();
 
     /*!
+     Makes result an empty result to build into: the one it holds reset
+     (keeping its room and its buffers), or a new one.
+    */
+    static void resetOrCreate(SPTessellationData& result);
+
+    /*!
      Brings the vertices to the colour asked for. With a colour: positions
      become coloured vertices of that colour when there are none, and coloured
      vertices of another colour take it. Without one: the positions are filled
