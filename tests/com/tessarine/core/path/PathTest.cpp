@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "com/tessarine/core/path/Path.h"
@@ -319,4 +321,36 @@ TEST(PathTest, ACopiedResultNamesNoBuffersAndIsToBeUploaded) {
     EXPECT_EQ(fill->getVertexCount(), copiedFill->getVertexCount());
     EXPECT_EQ(stroke->getIndexCount(), copiedStroke->getIndexCount());
     EXPECT_EQ(fill->getChunk(0).vertices[2].x, copiedFill->getChunk(0).vertices[2].x);
+}
+
+TEST(PathTest, ExportsPrintThePathAsScript) {
+    Path path;
+    path.moveTo(1, 2);
+    path.lineTo(3, 4);
+    path.setFillStyle("red");
+    path.setLineWidth("2");
+
+    testing::internal::CaptureStdout();
+    path.exportToCanvas();
+    std::fflush(stdout);
+    const std::string canvas = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(0u, canvas.find("\nctx.fillStyle='red';\nctx.lineWidth='2';\nctx.beginPath();\nctx.moveTo(1.000000,"
+                              "2.000000);\n"));
+    EXPECT_NE(std::string::npos, canvas.find("ctx.fill();\n\n"));
+    EXPECT_EQ(std::string::npos, canvas.find("ctx.stroke();"));
+
+    Path unstyled;
+    unstyled.rect(0, 0, 1, 1);
+    testing::internal::CaptureStdout();
+    path.exportToPath();
+    unstyled.exportToPath();
+    std::fflush(stdout);
+    const std::string script = testing::internal::GetCapturedStdout();
+    int first = -1;
+    ASSERT_EQ(1, std::sscanf(script.c_str(), "/// Path: %d\n", &first));
+    EXPECT_NE(std::string::npos, script.find("/// Path: " + std::to_string(first + 1) + "\n"));
+    EXPECT_NE(std::string::npos, script.find("(function(p) {\n  var ctx= new Path();\n    ctx.beginPath();\n    "
+                                             "ctx.moveTo(1.000000,2.000000);\n"));
+    EXPECT_NE(std::string::npos, script.find("ctx.fillStyle='red';\n  p.push( ctx );\n})(paths);\n\n"));
+    EXPECT_NE(std::string::npos, script.find("       ////// ----> contorno sin fill ni stroke.\n"));
 }
