@@ -51,11 +51,11 @@ void Contour::reset() {
 }
 
 void Contour::setCurrentPoint(float32 x, float32 y) {
-    currentPoint = Point2D(x, y);
+    setCurrentPointCoordinates(x, y);
     currentPointSet = true;
 }
 
-void Contour::placeCurrentPoint(float32 x, float32 y) {
+void Contour::setCurrentPointCoordinates(float32 x, float32 y) {
     currentPoint = Point2D(x, y);
 }
 

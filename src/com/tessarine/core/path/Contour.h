@@ -59,12 +59,13 @@ public:
     void setCurrentPoint(float32 x, float32 y);
 
     /*!
-     Moves the current point's coordinates without setting the current point:
-     a following lineTo only records its point, while a curve starts here.
+     Moves the current point's coordinates and leaves hasCurrentPoint as it
+     is: a new contour continues from where the previous one ended, while a
+     lineTo on it only sets the point.
     */
-    void placeCurrentPoint(float32 x, float32 y);
+    void setCurrentPointCoordinates(float32 x, float32 y);
 
-    /*! The current point's coordinates (meaningful while hasCurrentPoint). */
+    /*! The current point's coordinates (curves start from them, whether or not hasCurrentPoint). */
     const Point2D& getCurrentPoint() const;
 
     bool hasCurrentPoint() const;

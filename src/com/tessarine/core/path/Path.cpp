@@ -122,9 +122,9 @@ void Path::newContour() {
     // A curve in the new contour starts where the last one ended; the first
     // contour of a path starts at the origin.
     if (currentContour != nullptr) {
-        contour->placeCurrentPoint(currentContour->getCurrentPoint().x, currentContour->getCurrentPoint().y);
+        contour->setCurrentPointCoordinates(currentContour->getCurrentPoint().x, currentContour->getCurrentPoint().y);
     } else {
-        contour->placeCurrentPoint(0.0f, 0.0f);
+        contour->setCurrentPointCoordinates(0.0f, 0.0f);
     }
     contours.push_back(contour);
     currentContour = contour;

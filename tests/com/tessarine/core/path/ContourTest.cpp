@@ -67,6 +67,19 @@ TEST(ContourTest, BuildsSegmentsFromTheCurrentPoint) {
     EXPECT_EQ(1u, alone.getSegments().size());
     EXPECT_EQ(PathSegment::WINDING_ANTICLOCKWISE, alone.getWindingRule());
 
+    // A contour continuing from another: its curves start at the coordinates, a line only sets the point.
+    Contour next;
+    next.setCurrentPointCoordinates(5, 6);
+    EXPECT_FALSE(next.hasCurrentPoint());
+    next.quadraticCurveTo(7, 8, 9, 10);
+    EXPECT_EQ(5.0f, next.getStartSegmentPoint().x);
+    EXPECT_EQ(6.0f, next.getStartSegmentPoint().y);
+    EXPECT_TRUE(next.hasCurrentPoint());
+    Contour following;
+    following.setCurrentPointCoordinates(5, 6);
+    following.lineTo(9, 10);
+    EXPECT_TRUE(following.getSegments().empty());
+
     Contour rect;
     rect.addRect(0, 0, 10, 0, 10, 10, 0, 10);
     EXPECT_EQ(PathSegment::CONTOUR_RECT, rect.getType());
