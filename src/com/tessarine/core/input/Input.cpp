@@ -1,6 +1,10 @@
 #include "com/tessarine/core/input/Input.h"
 
+#include <algorithm>
+
 #include "com/tessarine/core/ClassRegistration.h"
+#include "com/tessarine/core/IllegalArgumentException.h"
+#include "com/tessarine/core/NullPointerException.h"
 
 QPLX_REGISTER_ABSTRACT_CLASS(com::tessarine::core::input::Input)
 
@@ -9,7 +13,131 @@ namespace tessarine {
 namespace core {
 namespace input {
 
-Input::Input() = default;
+namespace {
+
+// Appends listener unless the same object is there already.
+template <typename Listener>
+void addOnce(std::vector<std::shared_ptr<Listener>>& listeners, const std::shared_ptr<Listener>& listener) {
+    if (std::find(listeners.begin(), listeners.end(), listener) == listeners.end()) {
+        listeners.push_back(listener);
+    }
+}
+
+// Removes the first entry that is listener, if any.
+template <typename Listener>
+void removeFirst(std::vector<std::shared_ptr<Listener>>& listeners, const std::shared_ptr<Listener>& listener) {
+    const auto found = std::find(listeners.begin(), listeners.end(), listener);
+    if (found != listeners.end()) {
+        listeners.erase(found);
+    }
+}
+
+const char* const NULL_TOUCH_LISTENER = "The given touch listener cannot be null";
+const char* const NULL_GESTURE_LISTENER = "The given gesture listener cannot be null";
+
+} // namespace
+
+Input::Input() : nextTouchId(0) {
+}
+
+Input::~Input() = default;
+
+void Input::addTouchListener(const SPTouchListener& listener) {
+    if (!listener) {
+        QPLX_THROW(NullPointerException, NULL_TOUCH_LISTENER);
+    }
+    addOnce(touchListeners, listener);
+}
+
+void Input::removeTouchListener(const SPTouchListener& listener) {
+    if (!listener) {
+        QPLX_THROW(NullPointerException, NULL_TOUCH_LISTENER);
+    }
+    removeFirst(touchListeners, listener);
+}
+
+void Input::addGestureListener(const SPGestureListener& listener) {
+    if (!listener) {
+        QPLX_THROW(NullPointerException, NULL_GESTURE_LISTENER);
+    }
+    addOnce(gestureListeners, listener);
+}
+
+void Input::removeGestureListener(const SPGestureListener& listener) {
+    if (!listener) {
+        QPLX_THROW(NullPointerException, NULL_GESTURE_LISTENER);
+    }
+    removeFirst(gestureListeners, listener);
+}
+
+SPTouch Input::getTouchForOriginalTouch(void* platformTouch) {
+    const std::map<void*, SPTouch>::const_iterator found = platformTouches.find(platformTouch);
+    if (found != platformTouches.end()) {
+        return found->second;
+    }
+    // The low 32 bits: identifiers wrap, as signed values, only after 2^32 touches.
+    const SPTouch touch = std::make_shared<Touch>(static_cast<int32>(static_cast<uint32>(nextTouchId)));
+    ++nextTouchId;
+    platformTouches[platformTouch] = touch;
+    touches.push_back(touch);
+    return touch;
+}
+
+void Input::releaseTouchForOriginalTouch(void* platformTouch) {
+    const std::map<void*, SPTouch>::iterator found = platformTouches.find(platformTouch);
+    if (found == platformTouches.end()) {
+        QPLX_THROW(IllegalArgumentException, "The given original touch could not be found inside the created touches");
+    }
+    const std::vector<SPTouch>::iterator active = std::find(touches.begin(), touches.end(), found->second);
+    if (active == touches.end()) {
+        QPLX_THROW(IllegalArgumentException, "The given original touch could be found but the touch could not be "
+                                             "found inside all the touches container.");
+    }
+    touches.erase(active);
+    platformTouches.erase(found);
+}
+
+void Input::notifyTouchListenersTouchStart(const std::vector<SPTouch>& phaseTouches) {
+    notifyTouchListeners(TouchEvent::START, phaseTouches, &TouchListener::touchesBegan);
+}
+
+void Input::notifyTouchListenersTouchMove(const std::vector<SPTouch>& phaseTouches) {
+    notifyTouchListeners(TouchEvent::MOVE, phaseTouches, &TouchListener::touchesMoved);
+}
+
+void Input::notifyTouchListenersTouchEnd(const std::vector<SPTouch>& phaseTouches) {
+    notifyTouchListeners(TouchEvent::END, phaseTouches, &TouchListener::touchesEnded);
+}
+
+void Input::notifyTouchListenersTouchCancel(const std::vector<SPTouch>& phaseTouches) {
+    notifyTouchListeners(TouchEvent::CANCEL, phaseTouches, &TouchListener::touchesCancelled);
+}
+
+void Input::notifyGestureListenersSingleTap(const Point2D& position) {
+    notifyGestureListeners(GestureEvent::SINGLE_TAP, position, &GestureListener::onSingleTap);
+}
+
+void Input::notifyGestureListenersDoubleTap(const Point2D& position) {
+    notifyGestureListeners(GestureEvent::DOUBLE_TAP, position, &GestureListener::onDoubleTap);
+}
+
+void Input::notifyTouchListeners(TouchEvent::Type type, const std::vector<SPTouch>& phaseTouches,
+                                 void (TouchListener::*phase)(const SPTouchEvent&)) {
+    const std::vector<SPTouchListener> listeners = touchListeners;
+    const SPTouchEvent event = std::make_shared<TouchEvent>(getSPThis<Object>(), type, touches, phaseTouches);
+    for (const SPTouchListener& listener : listeners) {
+        ((*listener).*phase)(event);
+    }
+}
+
+void Input::notifyGestureListeners(GestureEvent::Type type, const Point2D& position,
+                                   void (GestureListener::*gesture)(const SPGestureEvent&)) {
+    const std::vector<SPGestureListener> listeners = gestureListeners;
+    const SPGestureEvent event = std::make_shared<GestureEvent>(getSPThis<Object>(), type, position);
+    for (const SPGestureListener& listener : listeners) {
+        ((*listener).*gesture)(event);
+    }
+}
 
 } // namespace input
 } // namespace core

@@ -36,8 +36,9 @@ public:
      Registers the font file at path inside the storage of the given kind
      (io::FileSystem::StorageType) with the platform's font system; a file
      registered before is not registered again. The file's name without its
-     extension becomes another name of its family. Answers false only when
-     the joined path cannot be made into a file location.
+     extension becomes another name of its family. Answers false, recording
+     nothing, when the file cannot be read as a font or the storage kind is
+     unknown.
     */
     virtual bool loadFont(int32 storageType, const std::string& path) = 0;
 

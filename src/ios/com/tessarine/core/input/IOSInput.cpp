@@ -14,6 +14,16 @@ IOSInput::IOSInput() = default;
 
 IOSInput::~IOSInput() = default;
 
+std::vector<std::string> IOSInput::getTouchLayerNames() {
+    return std::vector<std::string>();
+}
+
+void IOSInput::enableTouchLayer(const std::string&) {
+}
+
+void IOSInput::disableTouchLayer(const std::string&) {
+}
+
 } // namespace input
 } // namespace core
 } // namespace tessarine

@@ -1,7 +1,22 @@
 #include "ios/com/tessarine/core/util/IOSFontManager.h"
 
+#include <algorithm>
+#include <cctype>
+#include <map>
+#include <set>
+#include <vector>
+
+#include <boost/filesystem/path.hpp>
+
 #include "com/tessarine/core/ClassRegistration.h"
+#include "com/tessarine/core/Color4.h"
+#include "com/tessarine/core/Font.h"
+#include "com/tessarine/core/Texture2D.h"
 #include "com/tessarine/core/Logger.h"
+#include "com/tessarine/core/framework/Application.h"
+#include "com/tessarine/core/io/FileSystem.h"
+#include "platform/FontFace.h"
+#include "platform/FontSystem.h"
 
 QPLX_REGISTER_CLASS(ios::com::tessarine::core::util::IOSFontManager)
 
@@ -16,35 +31,164 @@ using ::com::tessarine::core::SPFont;
 using ::com::tessarine::core::SPTexture2D;
 using ::com::tessarine::core::util::FontMetrics;
 
-IOSFontManager::IOSFontManager() : textTextureWarned(false) {
+namespace {
+
+// The fonts the process knows, with the files it registered: process-wide, as the platform's font registrations
+// are. fontconfig's configuration is read when the first font is asked for.
+struct Registry {
+    platform::FontSystem fonts;
+    // A registered file's name without folder and extension -> its font's PostScript name.
+    std::map<std::string, std::string> names;
+    std::set<std::string> paths;
+};
+
+Registry& registry() {
+    static Registry shared;
+    return shared;
+}
+
+} // namespace
+
+IOSFontManager::CachedFont::CachedFont(std::unique_ptr<platform::FontFace> face, const std::string& postScriptName)
+    : face(std::move(face)), postScriptName(postScriptName) {
+}
+
+IOSFontManager::CachedFont::~CachedFont() = default;
+
+platform::FontFace& IOSFontManager::CachedFont::getFace() const {
+    return *face;
+}
+
+const std::string& IOSFontManager::CachedFont::getPostScriptName() const {
+    return postScriptName;
+}
+
+IOSFontManager::IOSFontManager() : fontCache(FONT_CACHE_CAPACITY) {
 }
 
 IOSFontManager::~IOSFontManager() = default;
 
 bool IOSFontManager::loadFont(int32 storageType, const std::string& path) {
-    QPLX_LOG_WARNING("Fonts cannot be registered in this build; the font file '%s' (storage %d) is not used.", path,
-                     storageType);
-    return false;
-}
-
-FontMetrics IOSFontManager::getFontMetrics(const SPFont&) {
-    return FontMetrics();
-}
-
-Dimension2D IOSFontManager::measureText(const SPFont&, const std::string&) {
-    // Fonts are only named so far, so no font can reach this yet: once they
-    // exist, the height must become the font's size, as callers are promised.
-    return Dimension2D();
-}
-
-SPTexture2D IOSFontManager::createTextTexture(const SPFont&, const std::string& text, int32, float32) {
-    if (!textTextureWarned) {
-        textTextureWarned = true;
-        QPLX_LOG_WARNING("Text cannot be rendered in this build; texts are not drawn (first: '%s').", text);
-    } else {
-        QPLX_LOG_DEBUG("Text cannot be rendered in this build; '%s' is not drawn.", text);
+    using ::com::tessarine::core::io::FileSystem;
+    const auto application = ::com::tessarine::core::framework::Application::getInstance();
+    const auto fileSystem = application ? application->getFileSystem() : nullptr;
+    const std::string root =
+        fileSystem ? fileSystem->getStoragePath(static_cast<FileSystem::StorageType>(storageType)) : "";
+    if (root.empty()) {
+        QPLX_LOG_ERROR("The font file '%s' cannot be loaded: %d is no storage kind.", path, storageType);
+        return false;
     }
-    return SPTexture2D();
+    return registerFontFile((boost::filesystem::path(root) / path).string());
+}
+
+bool IOSFontManager::registerFontFile(const std::string& fullPath) {
+    Registry& fonts = registry();
+    if (fonts.paths.count(fullPath) != 0) {
+        return true;
+    }
+    std::string postScriptName;
+    std::string error;
+    if (!fonts.fonts.addFontFile(fullPath, postScriptName, error)) {
+        QPLX_LOG_ERROR("The font file cannot be registered: %s", error);
+        return false;
+    }
+    fonts.names[boost::filesystem::path(fullPath).stem().string()] = postScriptName;
+    fonts.paths.insert(fullPath);
+    return true;
+}
+
+FontMetrics IOSFontManager::getFontMetrics(const SPFont& font) {
+    FontMetrics metrics;
+    const SPCachedFont cached = getPlatformFont(font);
+    if (cached) {
+        const platform::FontFace::Metrics face = cached->getFace().getMetrics();
+        metrics.ascender = face.ascender;
+        metrics.descender = face.descender;
+        metrics.capHeight = face.capHeight;
+        metrics.lineHeight = face.lineHeight;
+        metrics.xHeight = face.xHeight;
+    }
+    return metrics;
+}
+
+Dimension2D IOSFontManager::measureText(const SPFont& font, const std::string& text) {
+    const SPCachedFont cached = getPlatformFont(font);
+    if (!cached) {
+        return Dimension2D();
+    }
+    uint32 width = 0;
+    uint32 height = 0;
+    if (!cached->getFace().measure(text, width, height)) {
+        width = 0;
+        height = 0;
+    }
+    return Dimension2D(static_cast<float32>(width), std::max(static_cast<float32>(height), font->getSize()));
+}
+
+SPTexture2D IOSFontManager::createTextTexture(const SPFont& font, const std::string& text, int32 alignment,
+                                              float32 lineWidth) {
+    const SPTexture2D texture = std::make_shared<::com::tessarine::core::Texture2D>();
+    const ::com::tessarine::core::Color4<float32> white(1.0f, 1.0f, 1.0f, 1.0f);
+    if (!texture->initWithString(text, Dimension2D(0, 0), alignment, font, lineWidth, white)) {
+        return SPTexture2D();
+    }
+    return texture;
+}
+
+bool IOSFontManager::faceNameFits(const std::string& postScriptName, bool bold, bool italic) {
+    std::string name = postScriptName;
+    std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
+    if (bold && name.find("bold") == std::string::npos) {
+        return false;
+    }
+    return !italic || name.find("italic") != std::string::npos || name.find("oblique") != std::string::npos;
+}
+
+IOSFontManager::SPCachedFont IOSFontManager::getPlatformFont(const SPFont& font) {
+    if (!font) {
+        return SPCachedFont();
+    }
+    const std::string key = font->getKey();
+    SPCachedFont cached;
+    if (fontCache.find(key, cached)) {
+        return cached;
+    }
+    Registry& fonts = registry();
+    const std::string& family = font->getName();
+    const auto registered = fonts.names.find(family);
+    platform::FontSystem::Face face;
+    bool found = false;
+    if (font->isPlain()) {
+        found = fonts.fonts.findFamily(family, face) ||
+                (registered != fonts.names.end() && fonts.fonts.findPostScriptName(registered->second, face));
+    } else {
+        std::vector<platform::FontSystem::Face> faces = fonts.fonts.listFamily(family);
+        platform::FontSystem::Face registeredFace;
+        // A registered file's name stands for the family of the font in it.
+        if (faces.empty() && registered != fonts.names.end() &&
+            fonts.fonts.findPostScriptName(registered->second, registeredFace) && !registeredFace.families.empty()) {
+            faces = fonts.fonts.listFamily(registeredFace.families.front());
+        }
+        for (const platform::FontSystem::Face& candidate : faces) {
+            if (faceNameFits(candidate.postScriptName, font->isBold(), font->isItalic())) {
+                face = candidate;
+                found = true;
+                break;
+            }
+        }
+    }
+    std::string error;
+    std::unique_ptr<platform::FontFace> opened = found ? fonts.fonts.open(face, font->getSize(), error) : nullptr;
+    if (!opened && fonts.fonts.findDefault(face)) {
+        opened = fonts.fonts.open(face, font->getSize(), error);
+    }
+    if (!opened) {
+        QPLX_LOG_ERROR("No font can be had for %s: %s", font->toString(), error.empty() ? "no font is installed" : error);
+        return SPCachedFont();
+    }
+    cached = std::make_shared<CachedFont>(std::move(opened), face.postScriptName);
+    fontCache.add(key, cached);
+    return cached;
 }
 
 } // namespace util

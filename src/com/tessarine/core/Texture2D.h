@@ -1,0 +1,144 @@
+#ifndef COM_TESSARINE_CORE_TEXTURE2D_H
+#define COM_TESSARINE_CORE_TEXTURE2D_H
+
+#include <memory>
+#include <string>
+
+#include "com/tessarine/core/Color4.h"
+#include "com/tessarine/core/Dimension2D.h"
+#include "com/tessarine/core/Font.h"
+#include "com/tessarine/core/Image.h"
+#include "com/tessarine/core/Object.h"
+
+namespace com {
+namespace tessarine {
+namespace core {
+
+class Texture2D;
+typedef std::shared_ptr<Texture2D> SPTexture2D;
+
+/*!
+ @class Texture2D
+ One OpenGL ES texture with what drawing needs to know of it: its pixel
+ format, its power-of-two size in pixels, the size of the picture placed in
+ its top-left corner, and whether its colours are premultiplied. Made from
+ raw pixels, a decoded Image or a text.
+
+ Created, used and destroyed on the main thread, with the GL context
+ current. Not registered: its class object is Object's.
+*/
+class Texture2D : public Object {
+public:
+    /*! The pixel layouts of uploads; the numbers are the system's own. */
+    enum PixelFormat : int32 {
+        PIXEL_FORMAT_NONE = 0,
+        PIXEL_FORMAT_RGBA8888 = 1,
+        PIXEL_FORMAT_BGRA8888 = 2,
+        PIXEL_FORMAT_RGB888 = 3,
+        PIXEL_FORMAT_RGB565 = 4,
+        PIXEL_FORMAT_A8 = 5,
+        PIXEL_FORMAT_LA88 = 7,
+        PIXEL_FORMAT_RGBA4444 = 8,
+        PIXEL_FORMAT_RGB5A1 = 9
+    };
+
+    /*! GL texture parameters: minification and magnification filters, wraps in S and T. */
+    struct TexParams {
+        uint32 minFilter;
+        uint32 magFilter;
+        uint32 wrapS;
+        uint32 wrapT;
+    };
+
+    /*! An empty texture: no GL texture yet, no format, nothing in it. */
+    Texture2D();
+    /*! Deletes the GL texture. */
+    ~Texture2D() override;
+
+    Texture2D(const Texture2D&) = delete;
+    Texture2D& operator=(const Texture2D&) = delete;
+
+    virtual PixelFormat getPixelFormat() const;
+    virtual uint32 getPixelsWide() const;
+    virtual uint32 getPixelsHigh() const;
+    /*! The GL texture name; 0 before an init. */
+    virtual uint32 getName() const;
+    virtual Dimension2D getContentSizeInPixels() const;
+    /*! The content's width as a share of the texture's: the largest S coordinate that shows the content. */
+    virtual float32 getMaxS() const;
+    virtual void setMaxS(float32 maxS);
+    virtual float32 getMaxT() const;
+    virtual void setMaxT(float32 maxT);
+    virtual bool hasPremultipliedAlpha() const;
+
+    /*!
+     Makes a GL texture of pixelsWide × pixelsHigh in the pixel format from
+     data (null leaves its contents undefined), with linear filtering and
+     clamped edges; contentSize tells what part of it is the picture.
+     Answers true. A format outside the table throws IllegalArgumentException.
+    */
+    bool initWithData(const void* data, PixelFormat pixelFormat, uint32 pixelsWide, uint32 pixelsHigh,
+                      const Dimension2D& contentSize);
+
+    /*!
+     A texture of image in power-of-two sides: false (logged at DEBUG) for an
+     empty image or one without pixels (a failed decode), else true.
+    */
+    bool initWithImage(const SPImage& image);
+
+    /*!
+     A texture of pixelsWide × pixelsHigh (at least the image's sides, else
+     IllegalArgumentException) holding image in its top-left corner, the rest
+     zero: RGBA8888 for an image with alpha, RGB565 for one without alpha and
+     fewer than 8 bits a component (logged at DEBUG), else RGB888. The
+     texture's colours are premultiplied as the image's are. Answers true.
+    */
+    bool initPremultipliedATextureWithImage(const SPImage& image, uint32 pixelsWide, uint32 pixelsHigh);
+
+    /*! initWithString fitting the text (dimensions 0, 0) with alignment 1. */
+    bool initWithString(const std::string& text, const SPFont& font, float32 lineWidth, const Color4<float>& colour);
+
+    /*!
+     A texture of text rendered by the platform in font, in a box of
+     dimensions (0, 0 fits the text), aligned left (0), centre (1) or right
+     (any other), stroked with lines lineWidth wide when above 0, in colour.
+     False when the platform cannot render the text.
+    */
+    bool initWithString(const std::string& text, const Dimension2D& dimensions, int32 alignment, const SPFont& font,
+                        float32 lineWidth, const Color4<float>& colour);
+
+    /*!
+     Sets the four parameters on the texture. Repeat wrapping needs
+     power-of-two sides: otherwise IllegalStateException.
+    */
+    void setTexParameters(const TexParams& texParams);
+    /*! Linear filtering, clamped edges. */
+    void setAntiAliasTexParameters();
+    /*! Nearest filtering, clamped edges. */
+    void setAliasTexParameters();
+    bool isAntialiased() const;
+
+    Dimension2D getContentSize() const;
+    /*! The bits a pixel of the texture's format takes; 0 for none. */
+    uint32 bitsPerPixelForFormat() const;
+    /*! What the texture was made from, for diagnostics. */
+    const std::string& getDescription() const;
+
+private:
+    PixelFormat pixelFormat;
+    uint32 pixelsWide;
+    uint32 pixelsHigh;
+    uint32 name;
+    Dimension2D contentSize;
+    float32 maxS;
+    float32 maxT;
+    bool premultipliedAlpha;
+    bool antialiased;
+    std::string description;
+};
+
+} // namespace core
+} // namespace tessarine
+} // namespace com
+
+#endif

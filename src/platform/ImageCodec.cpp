@@ -1,0 +1,342 @@
+#include "platform/ImageCodec.h"
+
+#include <gif_lib.h>
+#include <png.h>
+
+#include <csetjmp>
+#include <cstdio>
+#include <cstring>
+#include <new>
+
+// jpeglib.h needs size_t and FILE declared before it.
+#include <jpeglib.h>
+#include <jerror.h>
+
+#include "platform/FileReplacement.h"
+
+namespace platform {
+
+namespace {
+
+const uint8 PNG_SIGNATURE[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+
+bool startsWith(const uint8* bytes, std::size_t length, const void* prefix, std::size_t prefixLength) {
+    return length >= prefixLength && std::memcmp(bytes, prefix, prefixLength) == 0;
+}
+
+std::string sizeText(uint32 width, uint32 height) {
+    return std::to_string(width) + "x" + std::to_string(height);
+}
+
+// Sides of 0 have nothing to show, and sides beyond maxSide cannot be held by the images made from the pixels.
+bool checkSides(const char* kind, uint32 width, uint32 height, uint32 maxSide, std::string& error) {
+    if (width == 0 || height == 0 || width > maxSide || height > maxSide) {
+        error = std::string("The ") + kind + " image's size " + sizeText(width, height) +
+                " is empty or larger than " + std::to_string(maxSide) + " pixels a side";
+        return false;
+    }
+    return true;
+}
+
+bool allocate(std::unique_ptr<uint8[]>& buffer, uint32 width, uint32 height, std::string& error) {
+    buffer.reset(new (std::nothrow) uint8[static_cast<std::size_t>(width) * height * 4]());
+    if (!buffer) {
+        error = "There is not enough memory for an image of " + sizeText(width, height) + " pixels";
+        return false;
+    }
+    return true;
+}
+
+// Colours carried with their coverage, as the drawing code blends them; rounded to the nearest value.
+void premultiply(ImageCodec::Pixels& pixels) {
+    uint8* rgba = pixels.rgba.get();
+    const std::size_t size = static_cast<std::size_t>(pixels.width) * pixels.height * 4;
+    for (std::size_t i = 0; i < size; i += 4) {
+        const uint32 alpha = rgba[i + 3];
+        if (alpha == 255) {
+            continue;
+        }
+        for (std::size_t c = 0; c < 3; ++c) {
+            rgba[i + c] = static_cast<uint8>((rgba[i + c] * alpha + 127) / 255);
+        }
+    }
+}
+
+// PNG: libpng's simplified reader converts every colour type, depth, palette and transparency to 8-bit RGBA.
+bool decodePng(const uint8* bytes, std::size_t length, uint32 maxSide, ImageCodec::Pixels& pixels,
+               std::string& error) {
+    png_image image;
+    std::memset(&image, 0, sizeof image);
+    image.version = PNG_IMAGE_VERSION;
+    if (png_image_begin_read_from_memory(&image, bytes, length) == 0) {
+        error = std::string("The PNG image cannot be read: ") + image.message;
+        png_image_free(&image);
+        return false;
+    }
+    ImageCodec::Pixels decoded;
+    decoded.width = image.width;
+    decoded.height = image.height;
+    // A transparent colour (tRNS) counts as alpha too.
+    decoded.hasAlpha = (image.format & PNG_FORMAT_FLAG_ALPHA) != 0;
+    if (!checkSides("PNG", image.width, image.height, maxSide, error) ||
+        !allocate(decoded.rgba, image.width, image.height, error)) {
+        png_image_free(&image);
+        return false;
+    }
+    image.format = PNG_FORMAT_RGBA;
+    if (png_image_finish_read(&image, nullptr, decoded.rgba.get(), 0, nullptr) == 0) {
+        error = std::string("The PNG image cannot be decoded: ") + image.message;
+        png_image_free(&image);
+        return false;
+    }
+    if (decoded.hasAlpha) {
+        premultiply(decoded);
+    }
+    pixels = std::move(decoded);
+    return true;
+}
+
+// libjpeg reports errors by calling error_exit, which must not return: its default ends the process.
+struct JpegFailure {
+    jpeg_error_mgr manager;
+    std::jmp_buf jump;
+    char message[JMSG_LENGTH_MAX];
+    bool cutShort;
+};
+
+[[noreturn]] void jumpOnError(j_common_ptr info) {
+    JpegFailure* failure = reinterpret_cast<JpegFailure*>(info->err);
+    (*info->err->format_message)(info, failure->message);
+    std::longjmp(failure->jump, 1);
+}
+
+// Warnings would go to standard error; the only one that matters is the end of the data coming too soon, when
+// libjpeg fills the rest of the picture with grey.
+void noteWarning(j_common_ptr info, int level) {
+    if (level < 0 && info->err->msg_code == JWRN_JPEG_EOF) {
+        reinterpret_cast<JpegFailure*>(info->err)->cutShort = true;
+    }
+}
+
+void catchJpegErrors(jpeg_error_mgr& manager) {
+    jpeg_std_error(&manager);
+    manager.error_exit = jumpOnError;
+    manager.emit_message = noteWarning;
+}
+
+// Kept apart from decodeJpeg so that nothing this frame changes after setjmp is read after the jump: the buffer
+// lives in the caller, and the results are written only on success.
+bool readJpeg(const uint8* bytes, std::size_t length, uint32 maxSide, std::unique_ptr<uint8[]>& buffer, uint32& width,
+              uint32& height, std::string& error) {
+    jpeg_decompress_struct info;
+    JpegFailure failure;
+    failure.cutShort = false;
+    info.err = &failure.manager;
+    catchJpegErrors(failure.manager);
+    if (setjmp(failure.jump) != 0) {
+        jpeg_destroy_decompress(&info);
+        error = std::string("The JPEG image cannot be decoded: ") + failure.message;
+        return false;
+    }
+    jpeg_create_decompress(&info);
+    jpeg_mem_src(&info, bytes, static_cast<unsigned long>(length));
+    jpeg_read_header(&info, TRUE);
+    if (!checkSides("JPEG", info.image_width, info.image_height, maxSide, error) ||
+        !allocate(buffer, info.image_width, info.image_height, error)) {
+        jpeg_destroy_decompress(&info);
+        return false;
+    }
+    // libjpeg-turbo writes the fourth byte as 255.
+    info.out_color_space = JCS_EXT_RGBA;
+    jpeg_start_decompress(&info);
+    const std::size_t stride = static_cast<std::size_t>(info.output_width) * 4;
+    while (info.output_scanline < info.output_height) {
+        JSAMPROW row = buffer.get() + info.output_scanline * stride;
+        jpeg_read_scanlines(&info, &row, 1);
+    }
+    jpeg_finish_decompress(&info);
+    const bool cutShort = failure.cutShort;
+    width = info.output_width;
+    height = info.output_height;
+    jpeg_destroy_decompress(&info);
+    if (cutShort) {
+        error = "The JPEG image cannot be decoded: its data ends too soon";
+        return false;
+    }
+    return true;
+}
+
+bool decodeJpeg(const uint8* bytes, std::size_t length, uint32 maxSide, ImageCodec::Pixels& pixels,
+                std::string& error) {
+    ImageCodec::Pixels decoded;
+    if (!readJpeg(bytes, length, maxSide, decoded.rgba, decoded.width, decoded.height, error)) {
+        return false;
+    }
+    decoded.hasAlpha = false;
+    pixels = std::move(decoded);
+    return true;
+}
+
+// GIF: giflib reads through a callback; this one serves the bytes in memory.
+struct GifSource {
+    const uint8* bytes;
+    std::size_t length;
+    std::size_t offset;
+};
+
+int readGifBytes(GifFileType* gif, GifByteType* buffer, int wanted) {
+    GifSource* source = static_cast<GifSource*>(gif->UserData);
+    const std::size_t left = source->length - source->offset;
+    const std::size_t count = wanted < 0 ? 0 : std::min(left, static_cast<std::size_t>(wanted));
+    std::memcpy(buffer, source->bytes + source->offset, count);
+    source->offset += count;
+    return static_cast<int>(count);
+}
+
+// The first frame drawn on the logical screen; what it leaves uncovered, and its transparent index, is clear.
+void paintFirstFrame(const GifFileType& gif, ImageCodec::Pixels& pixels) {
+    const SavedImage& frame = gif.SavedImages[0];
+    const ColorMapObject* colours = frame.ImageDesc.ColorMap != nullptr ? frame.ImageDesc.ColorMap : gif.SColorMap;
+    int transparent = NO_TRANSPARENT_COLOR;
+    GraphicsControlBlock control;
+    if (DGifSavedExtensionToGCB(const_cast<GifFileType*>(&gif), 0, &control) == GIF_OK) {
+        transparent = control.TransparentColor;
+    }
+    const GifImageDesc& place = frame.ImageDesc;
+    const bool coversScreen = place.Left == 0 && place.Top == 0 && place.Width >= gif.SWidth &&
+                              place.Height >= gif.SHeight;
+    pixels.hasAlpha = transparent != NO_TRANSPARENT_COLOR || !coversScreen;
+    for (int y = 0; y < place.Height; ++y) {
+        const long screenY = static_cast<long>(place.Top) + y;
+        if (screenY < 0 || screenY >= static_cast<long>(pixels.height)) {
+            continue;
+        }
+        for (int x = 0; x < place.Width; ++x) {
+            const long screenX = static_cast<long>(place.Left) + x;
+            if (screenX < 0 || screenX >= static_cast<long>(pixels.width)) {
+                continue;
+            }
+            const int index = frame.RasterBits[static_cast<std::size_t>(y) * place.Width + x];
+            uint8* pixel = &pixels.rgba.get()[(static_cast<std::size_t>(screenY) * pixels.width + screenX) * 4];
+            // An index beyond the colour table (a damaged file) is drawn as black.
+            if (index == transparent) {
+                continue;
+            }
+            const bool known = colours != nullptr && index < colours->ColorCount;
+            pixel[0] = known ? colours->Colors[index].Red : 0;
+            pixel[1] = known ? colours->Colors[index].Green : 0;
+            pixel[2] = known ? colours->Colors[index].Blue : 0;
+            pixel[3] = 255;
+        }
+    }
+}
+
+bool decodeGif(const uint8* bytes, std::size_t length, uint32 maxSide, ImageCodec::Pixels& pixels,
+               std::string& error) {
+    GifSource source = {bytes, length, 0};
+    int code = 0;
+    GifFileType* gif = DGifOpen(&source, readGifBytes, &code);
+    if (gif == nullptr) {
+        error = std::string("The GIF image cannot be read: ") + GifErrorString(code);
+        return false;
+    }
+    ImageCodec::Pixels decoded;
+    decoded.width = gif->SWidth < 0 ? 0 : static_cast<uint32>(gif->SWidth);
+    decoded.height = gif->SHeight < 0 ? 0 : static_cast<uint32>(gif->SHeight);
+    bool decodedWell = checkSides("GIF", decoded.width, decoded.height, maxSide, error);
+    if (decodedWell && DGifSlurp(gif) != GIF_OK) {
+        error = std::string("The GIF image cannot be decoded: ") + GifErrorString(gif->Error);
+        decodedWell = false;
+    }
+    if (decodedWell && (gif->ImageCount < 1 || gif->SavedImages[0].RasterBits == nullptr)) {
+        error = "The GIF image holds no picture";
+        decodedWell = false;
+    }
+    decodedWell = decodedWell && allocate(decoded.rgba, decoded.width, decoded.height, error);
+    if (decodedWell) {
+        paintFirstFrame(*gif, decoded);
+    }
+    DGifCloseFile(gif, &code);
+    if (!decodedWell) {
+        return false;
+    }
+    pixels = std::move(decoded);
+    return true;
+}
+
+bool writeJpegRows(std::FILE* stream, uint32 width, uint32 height, const uint8* rgbPixels, int quality,
+                   std::string& error) {
+    jpeg_compress_struct info;
+    JpegFailure failure;
+    info.err = &failure.manager;
+    catchJpegErrors(failure.manager);
+    if (setjmp(failure.jump) != 0) {
+        jpeg_destroy_compress(&info);
+        error = failure.message;
+        return false;
+    }
+    jpeg_create_compress(&info);
+    jpeg_stdio_dest(&info, stream);
+    info.image_width = width;
+    info.image_height = height;
+    info.input_components = 3;
+    info.in_color_space = JCS_RGB;
+    jpeg_set_defaults(&info);
+    jpeg_set_quality(&info, quality, TRUE);
+    jpeg_start_compress(&info, TRUE);
+    const std::size_t stride = static_cast<std::size_t>(width) * 3;
+    while (info.next_scanline < info.image_height) {
+        JSAMPROW row = const_cast<uint8*>(rgbPixels + info.next_scanline * stride);
+        jpeg_write_scanlines(&info, &row, 1);
+    }
+    jpeg_finish_compress(&info);
+    jpeg_destroy_compress(&info);
+    return true;
+}
+
+} // namespace
+
+bool ImageCodec::decode(const uint8* bytes, std::size_t length, uint32 maxSide, Pixels& pixels, std::string& error) {
+    if (bytes == nullptr || length == 0) {
+        error = "There are no image bytes to decode";
+        return false;
+    }
+    if (startsWith(bytes, length, PNG_SIGNATURE, sizeof PNG_SIGNATURE)) {
+        return decodePng(bytes, length, maxSide, pixels, error);
+    }
+    if (startsWith(bytes, length, "\xff\xd8\xff", 3)) {
+        return decodeJpeg(bytes, length, maxSide, pixels, error);
+    }
+    if (startsWith(bytes, length, "GIF87a", 6) || startsWith(bytes, length, "GIF89a", 6)) {
+        return decodeGif(bytes, length, maxSide, pixels, error);
+    }
+    error = "The data is not a PNG, JPEG or GIF image";
+    return false;
+}
+
+bool ImageCodec::writeJpeg(const std::string& path, uint32 width, uint32 height, const uint8* rgbPixels,
+                           std::size_t length, int quality, std::string& error) {
+    const std::string size = sizeText(width, height);
+    // JPEG files hold at most 65500 pixels a side.
+    if (width == 0 || height == 0 || width > JPEG_MAX_DIMENSION || height > JPEG_MAX_DIMENSION) {
+        error = "An image of " + size + " pixels cannot be written to " + path;
+        return false;
+    }
+    if (rgbPixels == nullptr || length != static_cast<std::size_t>(width) * height * 3) {
+        error = "The pixels given for " + path + " (" + std::to_string(length) + " bytes) are not an RGB image of " +
+                size + " pixels";
+        return false;
+    }
+    FileReplacement file(path);
+    if (!file.open(error)) {
+        return false;
+    }
+    std::string reason;
+    if (!writeJpegRows(file.stream(), width, height, rgbPixels, quality, reason) || std::ferror(file.stream())) {
+        error = "The JPEG file " + path + " cannot be written" + (reason.empty() ? "" : ": " + reason);
+        return false;
+    }
+    return file.commit(error);
+}
+
+} // namespace platform

@@ -1,0 +1,111 @@
+#ifndef TESTS_SUPPORT_GOLDENIMAGES_H
+#define TESTS_SUPPORT_GOLDENIMAGES_H
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include <boost/filesystem.hpp>
+
+#include "com/tessarine/core/Types.h"
+#include "platform/PngWriter.h"
+#include "support/PngFiles.h"
+
+namespace testsupport {
+
+/*!
+ Compares pictures with PNG files kept in tests/goldens/, named after what
+ they show ("hello-dejavu-sans-20.png").
+
+ Antialiased and filtered output moves a little between Mesa and FreeType
+ updates, so a picture matches when at most 0.5% of its pixels differ from
+ the golden by more than 8 in some channel. On a mismatch the actual picture
+ and a difference picture (red where a pixel is off) are left in the build
+ folder's golden-failures/ for a look.
+
+ With PEVRIXJS_UPDATE_GOLDENS=1 in the environment every compared picture is
+ written as its golden instead, and the comparison passes: review the new
+ files by eye before committing them.
+*/
+class GoldenImages {
+public:
+    static constexpr double DIFFERING_SHARE = 0.005;
+    static constexpr int CHANNEL_TOLERANCE = 8;
+
+    /*! rgba: height rows of width pixels, 4 bytes each, the top row first. */
+    static ::testing::AssertionResult matches(const std::string& name, uint32 width, uint32 height,
+                                              const std::vector<uint8>& rgba) {
+        const std::string golden = std::string(PEVRIXJS_TEST_GOLDENS) + "/" + name;
+        std::string error;
+        const char* update = std::getenv("PEVRIXJS_UPDATE_GOLDENS");
+        if (update != nullptr && std::string(update) == "1") {
+            if (!platform::PngWriter::write(golden, width, height, rgba, error)) {
+                return ::testing::AssertionFailure() << error;
+            }
+            std::printf("Rewrote the golden image %s: check it by eye.\n", golden.c_str());
+            return ::testing::AssertionSuccess();
+        }
+        const PngImage expected = readPng(golden);
+        if (expected.width == 0) {
+            keepFailure(name, width, height, rgba, nullptr);
+            return ::testing::AssertionFailure() << "no golden image " << golden
+                                                 << " (PEVRIXJS_UPDATE_GOLDENS=1 writes it)";
+        }
+        if (expected.width != width || expected.height != height) {
+            keepFailure(name, width, height, rgba, nullptr);
+            return ::testing::AssertionFailure() << name << " is " << width << "x" << height << ", its golden "
+                                                 << expected.width << "x" << expected.height;
+        }
+        std::size_t differing = 0;
+        for (std::size_t i = 0; i < rgba.size(); i += 4) {
+            differing += differs(&rgba[i], &expected.rgba[i]) ? 1 : 0;
+        }
+        const std::size_t allowed = static_cast<std::size_t>(DIFFERING_SHARE * width * height);
+        if (differing > allowed) {
+            keepFailure(name, width, height, rgba, &expected);
+            return ::testing::AssertionFailure() << differing << " pixels of " << name << " differ from the golden ("
+                                                 << allowed << " may); see " << failureFolder();
+        }
+        return ::testing::AssertionSuccess();
+    }
+
+private:
+    static bool differs(const uint8* actual, const uint8* expected) {
+        for (int c = 0; c < 4; ++c) {
+            if (std::abs(static_cast<int>(actual[c]) - static_cast<int>(expected[c])) > CHANNEL_TOLERANCE) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    static std::string failureFolder() { return PEVRIXJS_TEST_GOLDEN_FAILURES; }
+
+    static void keepFailure(const std::string& name, uint32 width, uint32 height, const std::vector<uint8>& rgba,
+                            const PngImage* expected) {
+        boost::system::error_code ignored;
+        boost::filesystem::create_directories(failureFolder(), ignored);
+        const std::string stem = failureFolder() + "/" + boost::filesystem::path(name).stem().string();
+        std::string error;
+        platform::PngWriter::write(stem + "-actual.png", width, height, rgba, error);
+        if (expected == nullptr) {
+            return;
+        }
+        std::vector<uint8> difference(rgba.size());
+        for (std::size_t i = 0; i < rgba.size(); i += 4) {
+            const bool off = differs(&rgba[i], &expected->rgba[i]);
+            const uint8 faint = static_cast<uint8>(rgba[i + 3] / 4);
+            difference[i] = off ? 255 : faint;
+            difference[i + 1] = off ? 0 : faint;
+            difference[i + 2] = off ? 0 : faint;
+            difference[i + 3] = 255;
+        }
+        platform::PngWriter::write(stem + "-difference.png", width, height, difference, error);
+    }
+};
+
+} // namespace testsupport
+
+#endif
