@@ -1,7 +1,10 @@
 #ifndef COM_TESSARINE_CORE_INPUT_ACCELEROMETER_H
 #define COM_TESSARINE_CORE_INPUT_ACCELEROMETER_H
 
+#include <memory>
+
 #include "com/tessarine/core/Object.h"
+#include "com/tessarine/core/input/AccelerometerListener.h"
 
 namespace com {
 namespace tessarine {
@@ -10,12 +13,31 @@ namespace input {
 
 /*!
  @class Accelerometer
- Reports the device's acceleration at an update interval.
- Only its type is needed so far; its operations come with the motion sensors.
+ Reports the device's acceleration at an update interval to its listeners.
+ The platform makes the application's one accelerometer
+ (Application::getAccelerometer); AbstractAccelerometer keeps the listeners and the
+ interval. Main thread only.
 */
 class Accelerometer {
 public:
     virtual ~Accelerometer();
+
+    /*!
+     Adds listener unless it is there already. Throws NullPointerException
+     "The given listener cannot be null." for an empty one.
+    */
+    virtual void addAccelerometerListener(const SPAccelerometerListener& listener) = 0;
+    /*! Removes listener if it is there; an absent or empty one is ignored. */
+    virtual void removeAccelerometerListener(const SPAccelerometerListener& listener) = 0;
+    virtual void removeAllAccelerometerListeners() = 0;
+    /*! Starts the readings. Throws IllegalStateException when already started. */
+    virtual void start() = 0;
+    /*! Stops the readings. Throws IllegalStateException when not started. */
+    virtual void stop() = 0;
+    virtual bool isRunning() = 0;
+    /*! How often the platform is asked to report, in seconds. */
+    virtual void setUpdateInterval(float32 seconds) = 0;
+    virtual float32 getUpdateInterval() = 0;
 
     virtual ::com::tessarine::core::SPClass getClass() const = 0;
 

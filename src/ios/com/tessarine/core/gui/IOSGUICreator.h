@@ -12,9 +12,8 @@ namespace gui {
 /*!
  @class IOSGUICreator
  The platform's maker of dialogs, web views and map views. This build has no
- native dialogs yet, so it is inert: it makes nothing. It exists so that the
- application has its full set of platform objects; the dialogs come with the
- GUI layer.
+ native dialogs: its message boxes and progress dialogs are logged, never
+ answered (IOSMessageBox, IOSProgressDialog).
 
  It is no Object and has no state: the registry knows it by name but cannot
  create it; the application constructs it directly.
@@ -24,6 +23,12 @@ class IOSGUICreator : public ::com::tessarine::core::gui::GUICreator {
 public:
     IOSGUICreator();
     ~IOSGUICreator() override;
+
+    ::com::tessarine::core::gui::SPProgressDialog createProgressDialog() override;
+    ::com::tessarine::core::gui::SPMessageBox
+    createMessageBox(const std::string& title, const std::string& message,
+                     const ::com::tessarine::core::gui::SPMessageBoxListener& listener, int32 kind,
+                     const std::string& text1, const std::string& text2, const std::string& text3) override;
 };
 
 } // namespace gui

@@ -1,8 +1,7 @@
 #ifndef IOS_COM_TESSARINE_CORE_INPUT_IOSACCELEROMETER_H
 #define IOS_COM_TESSARINE_CORE_INPUT_IOSACCELEROMETER_H
 
-#include "com/tessarine/core/Object.h"
-#include "com/tessarine/core/input/Accelerometer.h"
+#include "com/tessarine/core/input/AbstractAccelerometer.h"
 
 namespace ios {
 namespace com {
@@ -12,16 +11,29 @@ namespace input {
 
 /*!
  @class IOSAccelerometer
- The platform's acceleration source. This build reads no motion sensor
- yet, so it is inert: it never has a reading to report. It exists so that the
- application has its full set of platform objects; the readings come with the
- motion sensors.
+ The platform's accelerometer. This build reads no motion sensor, so it is
+ inert: it starts and stops as a sensor does, but never has a reading to
+ report.
 */
-class IOSAccelerometer : public ::com::tessarine::core::Object, public ::com::tessarine::core::input::Accelerometer {
+class IOSAccelerometer : public ::com::tessarine::core::input::AbstractAccelerometer {
     QPLX_CLASS_OBJECT
 public:
     IOSAccelerometer();
     ~IOSAccelerometer() override;
+
+    /*!
+     Throws IllegalStateException "Trying to start an already started accelerometer." when already started. An
+     update interval of 0 becomes the application's frame interval first.
+    */
+    void start() override;
+    /*! Throws IllegalStateException "Trying to stop a non running accelerometer." when not started. */
+    void stop() override;
+    bool isRunning() override;
+    /*! Stores a new interval; the same interval again changes nothing. */
+    void setUpdateInterval(float32 seconds) override;
+
+private:
+    bool running;
 };
 
 } // namespace input

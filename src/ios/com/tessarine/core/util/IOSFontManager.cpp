@@ -144,6 +144,25 @@ bool IOSFontManager::faceNameFits(const std::string& postScriptName, bool bold, 
     return !italic || name.find("italic") != std::string::npos || name.find("oblique") != std::string::npos;
 }
 
+int32 IOSFontManager::chooseFace(const std::vector<std::string>& postScriptNames, bool bold, bool italic) {
+    int32 fallback = -1;
+    for (std::vector<std::string>::size_type i = 0; i < postScriptNames.size(); ++i) {
+        const std::string& name = postScriptNames[i];
+        if (!faceNameFits(name, bold, italic)) {
+            continue;
+        }
+        const bool addsBold = !bold && faceNameFits(name, true, false);
+        const bool addsItalic = !italic && faceNameFits(name, false, true);
+        if (!addsBold && !addsItalic) {
+            return static_cast<int32>(i);
+        }
+        if (fallback < 0) {
+            fallback = static_cast<int32>(i);
+        }
+    }
+    return fallback;
+}
+
 IOSFontManager::SPCachedFont IOSFontManager::getPlatformFont(const SPFont& font) {
     if (!font) {
         return SPCachedFont();
@@ -169,12 +188,14 @@ IOSFontManager::SPCachedFont IOSFontManager::getPlatformFont(const SPFont& font)
             fonts.fonts.findPostScriptName(registered->second, registeredFace) && !registeredFace.families.empty()) {
             faces = fonts.fonts.listFamily(registeredFace.families.front());
         }
+        std::vector<std::string> names;
         for (const platform::FontSystem::Face& candidate : faces) {
-            if (faceNameFits(candidate.postScriptName, font->isBold(), font->isItalic())) {
-                face = candidate;
-                found = true;
-                break;
-            }
+            names.push_back(candidate.postScriptName);
+        }
+        const int32 chosen = chooseFace(names, font->isBold(), font->isItalic());
+        found = chosen >= 0;
+        if (found) {
+            face = faces[static_cast<std::vector<platform::FontSystem::Face>::size_type>(chosen)];
         }
     }
     std::string error;

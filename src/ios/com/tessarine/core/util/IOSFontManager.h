@@ -3,6 +3,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "com/tessarine/core/Dimension2D.h"
 #include "com/tessarine/core/Object.h"
@@ -85,8 +86,7 @@ public:
 
     /*!
      The face for font at its size: for a plain font the family's regular
-     face, else the first of the family's faces, by PostScript name, that
-     fits the style (faceNameFits). A family unknown to the machine is looked
+     face, else the face chooseFace picks among the family's faces. A family unknown to the machine is looked
      for through a registered file's name. The last resort is the default
      sans-serif face. Empty only for an empty font, or when the machine has
      no font at all (logged).
@@ -99,6 +99,14 @@ public:
      or "oblique".
     */
     static bool faceNameFits(const std::string& postScriptName, bool bold, bool italic);
+
+    /*!
+     Which of a family's faces, named by PostScript name in sorted order,
+     serves the style: the first that fits it (faceNameFits) without adding a
+     style nobody asked for, so that italic finds "Sans-Oblique" before
+     "Sans-BoldOblique"; failing that, the first that fits; -1 when none fits.
+    */
+    static int32 chooseFace(const std::vector<std::string>& postScriptNames, bool bold, bool italic);
 
 private:
     ::com::tessarine::core::util::CacheMap<std::string, SPCachedFont> fontCache;

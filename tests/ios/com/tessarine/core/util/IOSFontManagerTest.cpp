@@ -83,6 +83,8 @@ TEST_F(IOSFontManagerLookupTest, FindsFamiliesFacesAndTheDefault) {
     EXPECT_EQ("DejaVuSans", postScriptNameOf("DejaVu Sans", Font::PLAIN));
     EXPECT_EQ("DejaVuSans-Bold", postScriptNameOf("DejaVu Sans", Font::BOLD));
     EXPECT_EQ("DejaVuSansMono-BoldOblique", postScriptNameOf("DejaVu Sans Mono", Font::BOLD | Font::ITALIC));
+    // Italic alone gets the oblique face, not the bold oblique one that sorts first.
+    EXPECT_EQ("DejaVuSans-Oblique", postScriptNameOf("DejaVu Sans", Font::ITALIC));
     // fontconfig would answer some near font; a family the machine lacks gets the default sans-serif face.
     EXPECT_EQ("DejaVuSans", postScriptNameOf("Arial", Font::PLAIN));
     EXPECT_EQ("DejaVuSans", postScriptNameOf("Arial", Font::BOLD));
