@@ -2,6 +2,7 @@
 #define COM_TESSARINE_CORE_TRANSFORMATIONMATRIX_H
 
 #include <cstddef>
+#include <memory>
 
 #include "com/tessarine/core/Point2D.h"
 #include "com/tessarine/core/Point3D.h"
@@ -107,6 +108,8 @@ private:
     /*! Maps x and y of each point, adding only the translation when the matrix is the identity. */
     template <typename Point> void mapPointsWithIdentityFastPath(Point* points, std::size_t count) const;
 };
+
+typedef std::shared_ptr<TransformationMatrix> SPTransformationMatrix;
 
 } // namespace core
 } // namespace tessarine

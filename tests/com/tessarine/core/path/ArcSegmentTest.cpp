@@ -32,11 +32,11 @@ TEST(ArcSegmentTest, FlattensByLengthOrByStartedQuarterTurns) {
         float arcStep;
         std::size_t expected;
     } cases[] = {
-        {50, quarter, 20, 16},   // 78.5 / 20 = 3: 8 per started quarter turn, two started.
-        {50, turn, 20, 40},      // 314 / 20 = 15.
-        {50, -quarter, 20, 16},  // Either direction.
+        {50, quarter, 20, 16},  // 78.5 / 20 = 3: 8 per started quarter turn, two started.
+        {50, turn, 20, 40},     // 314 / 20 = 15.
+        {50, -quarter, 20, 16}, // Either direction.
         {50, 0.1f, 20, 8},
-        {500, turn, 20, 157},    // Long enough: by length.
+        {500, turn, 20, 157}, // Long enough: by length.
         {500, turn, 100, 31},
         // A step that is not a positive finite length (an unconfigured quality) counts as 20.
         {50, turn, 0, 40},

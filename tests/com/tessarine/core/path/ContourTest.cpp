@@ -252,11 +252,14 @@ TEST(ContourTest, ExportsItselfAsScriptSource) {
     int number = -1;
     ASSERT_EQ(1, std::sscanf(zemb.c_str(), "  var path%d=", &number)) << zemb;
     const std::string n = std::to_string(number);
-    EXPECT_EQ("  var path" + n + "= new ZEMB.Path();\n"
-              "    path" + n + ".beginPath(1.000000,2.000000)\n"
-              "    .addLineTo( 3.000000,4.000000 )\n"
-              "    .addCubicTo( 5.000000,6.000000, 7.000000,8.000000, 9.000000,10.000000 )\n"
-              "    .endPath();\n",
+    EXPECT_EQ("  var path" + n +
+                  "= new ZEMB.Path();\n"
+                  "    path" +
+                  n +
+                  ".beginPath(1.000000,2.000000)\n"
+                  "    .addLineTo( 3.000000,4.000000 )\n"
+                  "    .addCubicTo( 5.000000,6.000000, 7.000000,8.000000, 9.000000,10.000000 )\n"
+                  "    .endPath();\n",
               zemb);
     // Every exported contour takes the next number.
     EXPECT_NE(std::string::npos,
@@ -280,6 +283,7 @@ TEST(ContourTest, ExportsItselfAsScriptSource) {
               "  ctx.quadraticCurveTo(1.000000,2.000000,3.000000,4.000000);\n"
               "  ctx.lineTo(1.000000,0.000000);\n",
               exported(curves, &Contour::exportToCanvas));
-    EXPECT_NE(std::string::npos,
-              exported(curves, &Contour::exportToZEMB).find("    .addQuadricTo( 1.000000,2.000000, 3.000000,4.000000 )\n"));
+    EXPECT_NE(
+        std::string::npos,
+        exported(curves, &Contour::exportToZEMB).find("    .addQuadricTo( 1.000000,2.000000, 3.000000,4.000000 )\n"));
 }
