@@ -76,7 +76,13 @@ bool isDataView(JSContextRef ctx, JSValueRef value) {
         return false;
     }
     JSValueRef exception = nullptr;
-    return JSValueIsInstanceOfConstructor(ctx, value, parts->constructor, &exception) && exception == nullptr;
+    if (!JSValueIsInstanceOfConstructor(ctx, value, parts->constructor, &exception) || exception != nullptr) {
+        return false;
+    }
+    // An object can claim DataView's prototype; the original accessor answers only for a real DataView.
+    const JSValueRef buffer =
+        JSObjectCallAsFunction(ctx, parts->bufferGetter, JSValueToObject(ctx, value, nullptr), 0, nullptr, &exception);
+    return buffer != nullptr && exception == nullptr;
 }
 
 // Calls one of DataView's own accessors on object; null when it throws (the object is no real DataView).
