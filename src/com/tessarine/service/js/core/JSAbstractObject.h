@@ -74,6 +74,25 @@ public:
                                           const JSValueRef arguments[], JSValueRef* exception);
 
 protected:
+    /*!
+     What every binding class's JSClass() answers: instance, made on first call
+     and published before its init runs (init may reach the class again). A
+     Binding makes JSAbstractObject a friend when its constructor is private.
+    */
+    template <typename Binding> static Binding* getSharedInstance(Binding*& instance) {
+        if (instance == nullptr) {
+            instance = new Binding();
+            instance->init();
+        }
+        return instance;
+    }
+
+    /*! What every binding class's destroySharedInstance does: deletes instance and clears it. */
+    template <typename Binding> static void deleteSharedInstance(Binding*& instance) {
+        delete instance;
+        instance = nullptr;
+    }
+
     /*! Creates the engine class of definition with the class attributes of every binding class. */
     static JSClassRef createClass(JSClassDefinition definition);
 

@@ -43,12 +43,7 @@ JSConsole* JSConsole::sharedInstance = nullptr;
 JSConsole::JSConsole() = default;
 
 JSConsole* JSConsole::JSClass() {
-    if (sharedInstance == nullptr) {
-        // Published before init, which may reach the class again.
-        sharedInstance = new JSConsole();
-        sharedInstance->init();
-    }
-    return sharedInstance;
+    return getSharedInstance(sharedInstance);
 }
 
 void JSConsole::init() {
@@ -64,8 +59,7 @@ void JSConsole::exportConstructor(JSContextRef ctx) {
 }
 
 void JSConsole::destroySharedInstance() {
-    delete sharedInstance;
-    sharedInstance = nullptr;
+    deleteSharedInstance(sharedInstance);
 }
 
 JSValueRef JSConsole::Log(JSContextRef ctx, JSObjectRef, JSObjectRef, size_t argumentCount,

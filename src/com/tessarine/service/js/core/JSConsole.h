@@ -39,6 +39,8 @@ public:
                             const JSValueRef arguments[], JSValueRef* exception);
 
 private:
+    friend class JSAbstractObject;
+
     JSConsole();
 
     static JSConsole* sharedInstance;

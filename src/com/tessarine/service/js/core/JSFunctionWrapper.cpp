@@ -16,12 +16,7 @@ JSFunctionWrapper* JSFunctionWrapper::sharedInstance = nullptr;
 JSFunctionWrapper::JSFunctionWrapper() = default;
 
 JSFunctionWrapper* JSFunctionWrapper::JSClass() {
-    if (sharedInstance == nullptr) {
-        // Published before init, which may reach the class again.
-        sharedInstance = new JSFunctionWrapper();
-        sharedInstance->init();
-    }
-    return sharedInstance;
+    return getSharedInstance(sharedInstance);
 }
 
 JSObjectRef JSFunctionWrapper::makeObjectWithFunction(JSContextRef ctx,
@@ -38,8 +33,7 @@ void JSFunctionWrapper::init() {
 }
 
 void JSFunctionWrapper::destroySharedInstance() {
-    delete sharedInstance;
-    sharedInstance = nullptr;
+    deleteSharedInstance(sharedInstance);
 }
 
 JSValueRef JSFunctionWrapper::callAsFunction(JSContextRef ctx, JSObjectRef function, JSObjectRef, size_t argumentCount,

@@ -32,6 +32,8 @@ public:
     void destroySharedInstance() override;
 
 private:
+    friend class JSAbstractObject;
+
     JSFunctionWrapper();
 
     static JSValueRef callAsFunction(JSContextRef ctx, JSObjectRef function, JSObjectRef thisObject,

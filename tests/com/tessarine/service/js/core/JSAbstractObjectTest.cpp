@@ -22,13 +22,7 @@ const JSStaticFunction sampleFunctions[] = {
 // A binding class as every binding class is written, publishing its constructor under a chosen name.
 class SampleBinding : public JSAbstractObject {
 public:
-    static SampleBinding* JSClass() {
-        if (sharedInstance == nullptr) {
-            sharedInstance = new SampleBinding();
-            sharedInstance->init();
-        }
-        return sharedInstance;
-    }
+    static SampleBinding* JSClass() { return getSharedInstance(sharedInstance); }
 
     void init() override {
         JSClassDefinition definition = kJSClassDefinitionEmpty;
@@ -37,10 +31,7 @@ public:
         classRef = createClass(definition);
     }
 
-    void destroySharedInstance() override {
-        delete sharedInstance;
-        sharedInstance = nullptr;
-    }
+    void destroySharedInstance() override { deleteSharedInstance(sharedInstance); }
 
     void publish(bool expose, const std::string& name) {
         exposeConstructor = expose;
