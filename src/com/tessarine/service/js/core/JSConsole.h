@@ -1,0 +1,55 @@
+#ifndef COM_TESSARINE_SERVICE_JS_CORE_JSCONSOLE_H
+#define COM_TESSARINE_SERVICE_JS_CORE_JSCONSOLE_H
+
+#include "com/tessarine/service/js/core/JSAbstractObject.h"
+
+namespace com {
+namespace tessarine {
+namespace service {
+namespace js {
+namespace core {
+
+/*!
+ @class JSConsole
+ The binding class "Console" of the global "console": log and info write at
+ INFO, debug at DEBUG, warn at WARNING, error at ERROR, all with the module
+ "JS". A line is the arguments' texts joined by single blanks, zero bytes
+ written as 0x01; "%" is written as it is. A console call never throws.
+ Main thread only.
+*/
+class JSConsole : public JSAbstractObject {
+public:
+    /*! The singleton, made on first call. */
+    static JSConsole* JSClass();
+
+    void init() override;
+
+    /*! Sets the global "console" (no attributes) to a new Console object. */
+    void exportConstructor(JSContextRef ctx) override;
+
+    void destroySharedInstance() override;
+
+    static JSValueRef Log(JSContextRef ctx, JSObjectRef function, JSObjectRef thisObject, size_t argumentCount,
+                          const JSValueRef arguments[], JSValueRef* exception);
+    static JSValueRef Debug(JSContextRef ctx, JSObjectRef function, JSObjectRef thisObject, size_t argumentCount,
+                            const JSValueRef arguments[], JSValueRef* exception);
+    static JSValueRef Warn(JSContextRef ctx, JSObjectRef function, JSObjectRef thisObject, size_t argumentCount,
+                           const JSValueRef arguments[], JSValueRef* exception);
+    static JSValueRef Error(JSContextRef ctx, JSObjectRef function, JSObjectRef thisObject, size_t argumentCount,
+                            const JSValueRef arguments[], JSValueRef* exception);
+
+private:
+    friend class JSAbstractObject;
+
+    JSConsole();
+
+    static JSConsole* sharedInstance;
+};
+
+} // namespace core
+} // namespace js
+} // namespace service
+} // namespace tessarine
+} // namespace com
+
+#endif

@@ -1,0 +1,52 @@
+#ifndef COM_TESSARINE_SERVICE_JS_CORE_JSFUNCTIONWRAPPER_H
+#define COM_TESSARINE_SERVICE_JS_CORE_JSFUNCTIONWRAPPER_H
+
+#include "com/tessarine/core/Function.h"
+#include "com/tessarine/service/js/core/JSAbstractObject.h"
+
+namespace com {
+namespace tessarine {
+namespace service {
+namespace js {
+namespace core {
+
+/*!
+ @class JSFunctionWrapper
+ The binding class "JSFunctionWrapper": script objects that call a native
+ core Function. A call converts its arguments to core values, runs the
+ function's synchronous form and answers its converted result (null for an
+ empty one); anything the native side throws becomes a script exception
+ holding its text ("Unknown" for what is no standard exception). An object
+ keeps its function alive until the engine collects it. No global
+ constructor. Main thread only.
+*/
+class JSFunctionWrapper : public JSAbstractObject {
+public:
+    /*! The singleton, made on first call. */
+    static JSFunctionWrapper* JSClass();
+
+    /*! A callable script object holding a copy of function. */
+    static JSObjectRef makeObjectWithFunction(JSContextRef ctx, const com::tessarine::core::SPFunction& function);
+
+    void init() override;
+    void destroySharedInstance() override;
+
+private:
+    friend class JSAbstractObject;
+
+    JSFunctionWrapper();
+
+    static JSValueRef callAsFunction(JSContextRef ctx, JSObjectRef function, JSObjectRef thisObject,
+                                     size_t argumentCount, const JSValueRef arguments[], JSValueRef* exception);
+    static void finalize(JSObjectRef object);
+
+    static JSFunctionWrapper* sharedInstance;
+};
+
+} // namespace core
+} // namespace js
+} // namespace service
+} // namespace tessarine
+} // namespace com
+
+#endif

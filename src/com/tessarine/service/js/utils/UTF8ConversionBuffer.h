@@ -1,0 +1,48 @@
+#ifndef COM_TESSARINE_SERVICE_JS_UTILS_UTF8CONVERSIONBUFFER_H
+#define COM_TESSARINE_SERVICE_JS_UTILS_UTF8CONVERSIONBUFFER_H
+
+#include <JavaScriptCore/JavaScript.h>
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+namespace com {
+namespace tessarine {
+namespace service {
+namespace js {
+namespace utils {
+
+/*!
+ @class UTF8ConversionBuffer
+ The one buffer through which engine strings become UTF-8 texts, so that a
+ conversion allocates nothing but its result. It keeps 100 bytes of slack
+ above the largest string seen and never shrinks. Main thread only.
+*/
+class UTF8ConversionBuffer {
+public:
+    static const std::size_t INITIAL_SIZE = 2048;
+    static const std::size_t SLACK = 100;
+
+    UTF8ConversionBuffer();
+
+    /*! Replaces the buffer with one of exactly maximumSize + 100 bytes when it is smaller than that. */
+    void ensureBufferCapacity(std::size_t maximumSize);
+
+    /*! The buffer's size in bytes. */
+    std::size_t getSize() const;
+
+    /*! The string's UTF-8 bytes, NUL characters included; empty when the engine writes nothing. */
+    std::string convert(JSStringRef string);
+
+private:
+    std::vector<char> bytes;
+};
+
+} // namespace utils
+} // namespace js
+} // namespace service
+} // namespace tessarine
+} // namespace com
+
+#endif
