@@ -59,13 +59,15 @@ private:
     bool available;
 };
 
-std::shared_ptr<util::Scheduler> applicationScheduler() {
+// Runs step on a later pass of the main loop.
+void postToMainLoop(const util::Scheduler::Call& step) {
     const framework::SPApplication application = framework::Application::getInstance();
     const std::shared_ptr<util::Scheduler> scheduler = application ? application->getScheduler() : nullptr;
     if (!scheduler) {
         QPLX_LOG_ERROR("The screen cannot be captured later without the application's scheduler.");
+        return;
     }
-    return scheduler;
+    scheduler->callFunctionAfterDelay(step, 0);
 }
 
 } // namespace
@@ -117,36 +119,24 @@ SPImage captureScreenAndView() {
 }
 
 void captureScreenAsync(const CaptureCallback& callback) {
-    const std::shared_ptr<util::Scheduler> scheduler = applicationScheduler();
-    if (!scheduler) {
-        return;
-    }
-    scheduler->callFunctionAfterDelay(
-        [callback] {
-            const SPImage screen = captureScreen();
-            if (callback) {
-                callback(screen);
-            }
-        },
-        0);
+    postToMainLoop([callback] {
+        const SPImage screen = captureScreen();
+        if (callback) {
+            callback(screen);
+        }
+    });
 }
 
 void captureScreenAsyncWithView(const CaptureCallback& callback) {
-    const std::shared_ptr<util::Scheduler> scheduler = applicationScheduler();
-    if (!scheduler) {
-        return;
-    }
-    scheduler->callFunctionAfterDelay(
-        [callback] {
-            const SPImage screen = captureScreen();
-            util::captureApplicationViewAsync([screen, callback](const SPImage& view) {
-                compositeViewOverScreen(view, screen);
-                if (callback) {
-                    callback(screen);
-                }
-            });
-        },
-        0);
+    postToMainLoop([callback] {
+        const SPImage screen = captureScreen();
+        util::captureApplicationViewAsync([screen, callback](const SPImage& view) {
+            compositeViewOverScreen(view, screen);
+            if (callback) {
+                callback(screen);
+            }
+        });
+    });
 }
 
 void compositeViewOverScreen(const SPImage& view, const SPImage& screen) {
