@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "com/tessarine/core/Types.h"
+#include "platform/GLProcAddress.h"
 
 namespace platform {
 
@@ -23,7 +24,7 @@ namespace platform {
 class GLFramebuffer {
 public:
     /*! Looks up a GL entry point by name (eglGetProcAddress, SDL_GL_GetProcAddress). */
-    typedef void* (*ProcAddressLoader)(const char* name);
+    typedef GLProcAddressLoader ProcAddressLoader;
 
     GLFramebuffer();
     ~GLFramebuffer();

@@ -10,6 +10,8 @@
 #include <cstring>
 #include <sstream>
 
+#include "platform/GLProcAddress.h"
+
 namespace platform {
 
 namespace {
@@ -126,6 +128,7 @@ bool HeadlessGLSurface::createContext(int majorVersion, std::string& error) {
     }
     context = created;
     openGLES2 = majorVersion == 2;
+    setCurrentGLProcAddressLoader(loadProcAddress);
     return true;
 }
 
@@ -136,11 +139,13 @@ HeadlessGLSurface::~HeadlessGLSurface() {
     makeCurrent();
     framebuffer.destroy();
     eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+    setCurrentGLProcAddressLoader(nullptr);
     eglDestroyContext(display, context);
 }
 
 void HeadlessGLSurface::makeCurrent() {
     eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, context);
+    setCurrentGLProcAddressLoader(loadProcAddress);
 }
 
 bool HeadlessGLSurface::isOpenGLES2() const {

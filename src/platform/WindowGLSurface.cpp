@@ -3,6 +3,7 @@
 #include <GLES2/gl2.h>
 #include <SDL.h>
 
+#include "platform/GLProcAddress.h"
 #include "platform/GLTextureQuad.h"
 #include "platform/SDLLibrary.h"
 
@@ -105,6 +106,7 @@ bool WindowGLSurface::open(const std::string& title, uint32 width, uint32 height
         error = std::string("The window's ") + api + " context cannot be made current: " + SDL_GetError();
         return false;
     }
+    setCurrentGLProcAddressLoader(SDL_GL_GetProcAddress);
     openGLES2 = majorVersion == 2;
     uint32 drawableWidth = 0;
     uint32 drawableHeight = 0;
@@ -121,6 +123,7 @@ void WindowGLSurface::close() {
         SDL_GL_MakeCurrent(sdlWindow(window), context);
         framebuffer.destroy();
         SDL_GL_MakeCurrent(sdlWindow(window), nullptr);
+        setCurrentGLProcAddressLoader(nullptr);
     }
     if (presenter != nullptr) {
         SDL_GL_DeleteContext(presenter);
@@ -142,6 +145,7 @@ WindowGLSurface::~WindowGLSurface() {
 
 void WindowGLSurface::makeCurrent() {
     SDL_GL_MakeCurrent(sdlWindow(window), context);
+    setCurrentGLProcAddressLoader(SDL_GL_GetProcAddress);
 }
 
 bool WindowGLSurface::isOpenGLES2() const {

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "platform/GLProcAddress.h"
 #include "platform/HeadlessGLSurface.h"
 #include "platform/PngWriter.h"
 #include "support/PngFiles.h"
@@ -140,6 +141,13 @@ TEST_P(HeadlessGLSurfaceTest, ReadingBackAndPresentingLeaveTheContextsStateAlone
     glGetFloatv(GL_COLOR_CLEAR_VALUE, clear);
     EXPECT_EQ(0.75f, clear[2]);
     EXPECT_EQ(GL_NO_ERROR, glGetError());
+}
+
+TEST_P(HeadlessGLSurfaceTest, LooksUpExtensionEntryPointsWhileItsContextIsCurrent) {
+    // OpenGL ES 1.1's library does not export the framebuffer extension: it is reached only this way.
+    EXPECT_NE(nullptr, platform::getGLProcAddress(openGLES1() ? "glBindFramebufferOES" : "glBindFramebuffer"));
+    surface.reset();
+    EXPECT_EQ(nullptr, platform::getGLProcAddress("glBindFramebufferOES"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Apis, HeadlessGLSurfaceTest, ::testing::Values(false, true),

@@ -16,6 +16,7 @@
 #include "com/tessarine/core/framework/ApplicationDecisionMakerResponse.h"
 #include "com/tessarine/core/framework/ApplicationGraphicsMode.h"
 #include "com/tessarine/core/framework/PListUtils.h"
+#include "com/tessarine/core/graphics/Gradient.h"
 #include "com/tessarine/core/net/SocketCreatorAsio.h"
 #include "com/tessarine/core/net/XMLHttpRequest.h"
 #include "com/tessarine/core/util/Cipher.h"
@@ -193,6 +194,8 @@ void Application::end() {
     applicationDecisionMaker.reset();
     attempt([this] { resourceManager->end(); });
     attempt([this] { preferences->end(); });
+    // Gradient textures are GL objects: they go now, while the GL context is current, and not at exit.
+    attempt([] { graphics::Gradient::clearTextureCache(); });
     initialized = false;
     if (firstFailure) {
         std::rethrow_exception(firstFailure);

@@ -50,6 +50,12 @@ public:
         }
     }
 
+    /*! Forgets every entry. */
+    void clear() {
+        entries.clear();
+        order.clear();
+    }
+
 private:
     uint32 capacity;
     std::map<K, V> entries;

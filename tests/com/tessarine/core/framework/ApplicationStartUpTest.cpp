@@ -11,6 +11,7 @@
 #include "com/tessarine/core/framework/ApplicationContext.h"
 #include "com/tessarine/core/framework/ApplicationDecisionMakerData.h"
 #include "com/tessarine/core/framework/ApplicationDecisionMakerResponse.h"
+#include "com/tessarine/core/graphics/Gradient.h"
 #include "com/tessarine/core/util/Cipher.h"
 #include "platform/MainLoop.h"
 #include "support/ExceptionAssertions.h"
@@ -90,6 +91,17 @@ TEST_F(ApplicationStartUpTest, StartsTheConfiguredServicesAndEndsThem) {
     EXPECT_TRUE(application->applicationListeners.empty());
     EXPECT_NE(frameworktest::journal().end(),
               std::find(frameworktest::journal().begin(), frameworktest::journal().end(), "end Listener"));
+}
+
+TEST_F(ApplicationStartUpTest, EndingReleasesTheGradientTexturesWhileGLIsStillThere) {
+    installConfiguration();
+    ASSERT_EQ("", start()) << output;
+    graphics::Gradient gradient(Point2D(0, 0), Point2D(64, 0));
+    gradient.addColorStop(0, Color4<float>(1, 0, 0, 1));
+    const std::weak_ptr<Texture2D> texture = graphics::Gradient::getTexture(gradient);
+    ASSERT_FALSE(texture.expired()) << "the cache holds it";
+    application->end();
+    EXPECT_TRUE(texture.expired());
 }
 
 TEST_F(ApplicationStartUpTest, InitAndEndAlternate) {
