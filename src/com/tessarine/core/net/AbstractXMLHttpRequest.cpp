@@ -261,6 +261,12 @@ size_t AbstractXMLHttpRequest::getInFlightRequestCount() {
     return inFlightRequests.size();
 }
 
+void AbstractXMLHttpRequest::releaseInFlightRequests() {
+    // Emptied before the requests go: a destructor must not find the table half torn down.
+    InFlightRequests released;
+    released.swap(inFlightRequests);
+}
+
 } // namespace net
 } // namespace core
 } // namespace tessarine

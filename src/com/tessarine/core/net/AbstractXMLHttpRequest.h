@@ -108,6 +108,13 @@ public:
     /*! How many asynchronous requests are in flight. */
     static size_t getInFlightRequestCount();
 
+    /*!
+     Lets go of every in-flight request without notifying it, when the
+     program's run is over: a request that nothing else holds is destroyed,
+     which stops its transfer while the main loop still exists.
+    */
+    static void releaseInFlightRequests();
+
 protected:
     AbstractXMLHttpRequest();
 

@@ -172,6 +172,14 @@ TEST_F(AbstractXMLHttpRequestTest, OnlyAsynchronousSendsStayInFlightUntilTheirLo
     EXPECT_EQ(before + 1, AbstractXMLHttpRequest::getInFlightRequestCount()) << "re-sending adds a second entry";
     request->notifyXMLHttpRequestListenersLoadEnd();
     EXPECT_EQ(before, AbstractXMLHttpRequest::getInFlightRequestCount());
+
+    // At the program's end the table lets go of what is still in flight.
+    request->send(SPData());
+    const std::weak_ptr<StubRequest> watch = request;
+    request.reset();
+    AbstractXMLHttpRequest::releaseInFlightRequests();
+    EXPECT_EQ(0u, AbstractXMLHttpRequest::getInFlightRequestCount());
+    EXPECT_TRUE(watch.expired());
 }
 
 // The in-flight table may hold the last reference: a listener that drops
