@@ -212,18 +212,7 @@ bool CurlHttpTransfer::perform(const Request& request, Failure& failure) {
 }
 
 void CurlHttpTransfer::cancel() {
-    ++generation;
-    running = false;
-    kicked = false;
-    observer = nullptr;
-    events.clear();
-    releaseEasyHandle();
-    sockets.clear();
-    timerDeadline = -1;
-    if (registered) {
-        loop.removeSource(this);
-        registered = false;
-    }
+    finishRunning();
     responseFile.close();
 }
 
@@ -529,6 +518,7 @@ void CurlHttpTransfer::deliverEvents() {
 }
 
 void CurlHttpTransfer::finishRunning() {
+    // Whatever was queued or posted for the transfer that ends is dropped with its generation.
     ++generation;
     running = false;
     kicked = false;

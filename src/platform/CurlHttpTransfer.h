@@ -88,6 +88,7 @@ private:
     void driveCurl(int socket, int eventMask);
     void collectFinishedTransfers();
     void deliverEvents();
+    // Ends the running transfer without a report; the response, the body and the response file stay.
     void finishRunning();
 
     void headerLine(const char* text, size_t length);
