@@ -330,6 +330,17 @@ TEST_F(IOSXMLHttpRequestTest, AResponseFileGetsTheBodyAndItsFolders) {
         EXPECT_EQ(0, listener->error->getCode());
         EXPECT_EQ("Cant write file", listener->error->getMessage());
     }
+
+    // A file that takes no bytes (a full disk): the body is lost, so the load is not a success.
+    request->setResponseFilePath("/dev/full", true);
+    listener->calls.clear();
+    listener->ended = false;
+    ::testing::internal::CaptureStdout();
+    ASSERT_TRUE(get(server.url("/status/200")));
+    ::testing::internal::GetCapturedStdout();
+    EXPECT_EQ((Calls{"change:1", "loadStart:3", "change:2", "error:3", "change:4", "loadEnd:4"}), listener->calls);
+    ASSERT_TRUE(listener->error);
+    EXPECT_EQ("Cant write file", listener->error->getMessage());
 }
 
 TEST_F(IOSXMLHttpRequestTest, AnAsynchronousRequestLivesUntilItsLoadEndWhateverItsListenersDrop) {
