@@ -26,7 +26,6 @@ TEST(InertPlatformObjectsTest, AreCreatedByNameAsTheirInterfaces) {
          "com::tessarine::core::location::CompassManager"},
         {"ios::com::tessarine::core::input::IOSAccelerometer", "com::tessarine::core::input::Accelerometer"},
         {"ios::com::tessarine::core::input::IOSGyroscope", "com::tessarine::core::input::Gyroscope"},
-        {"ios::com::tessarine::core::net::IOSXMLHttpRequest", "com::tessarine::core::net::XMLHttpRequest"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

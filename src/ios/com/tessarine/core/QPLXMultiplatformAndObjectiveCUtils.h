@@ -2,6 +2,7 @@
 #define IOS_COM_TESSARINE_CORE_QPLXMULTIPLATFORMANDOBJECTIVECUTILS_H
 
 #include <memory>
+#include <string>
 
 #include "com/tessarine/core/Types.h"
 #include "com/tessarine/core/util/StringEncoding.h"
@@ -36,6 +37,14 @@ public:
     */
     static ::com::tessarine::core::util::StringEncoding fromNSStringEncodingToStringEncoding(uint32 encoding);
     static uint32 fromStringEncodingToNSStringEncoding(::com::tessarine::core::util::StringEncoding encoding);
+
+    /*!
+     The encoding an IANA character-set name stands for ("utf-8", "ISO-8859-1",
+     "windows-1252", "Shift_JIS" ..., in any case); false for an empty or
+     unknown name.
+    */
+    static bool fromIANACharsetNameToStringEncoding(const std::string& name,
+                                                    ::com::tessarine::core::util::StringEncoding& encoding);
 
     /*! The running application's root view controller; empty when the application is not this platform's. */
     static std::shared_ptr<framework::QPLXUIViewController> getApplicationViewController();

@@ -7,6 +7,7 @@
 #include "com/tessarine/core/Error.h"
 #include "com/tessarine/core/IllegalStateException.h"
 #include "com/tessarine/core/NullPointerException.h"
+#include "com/tessarine/core/net/AbstractXMLHttpRequest.h"
 #include "com/tessarine/core/util/AbstractWebUtils.h"
 #include "platform/MainLoop.h"
 #include "support/TestApplication.h"
@@ -38,10 +39,16 @@ public:
 
 // A request driven by the test: it keeps its listeners as a request does and
 // notifies them, over a copy, when the test says so.
-class FakeRequest : public Object, public XMLHttpRequest {
+class FakeRequest : public com::tessarine::core::net::AbstractXMLHttpRequest {
 public:
     void addXMLHttpRequestListener(const SPXMLHttpRequestListener& listener) override { listeners.push_back(listener); }
     void removeAllXMLHttpRequestListeners() override { listeners.clear(); }
+    void abort() override {}
+    std::string getResponseText(StringEncoding*, bool) override { return std::string(); }
+    SPData getResponseData(bool) override { return SPData(); }
+    std::string getResponseHeader(const std::string&) const override { return std::string(); }
+    std::string getAllResponseHeaders() const override { return std::string(); }
+    int32 getStatus() const override { return 0; }
     void send(const SPData& body) override {
         ++sends;
         sentBody = body;

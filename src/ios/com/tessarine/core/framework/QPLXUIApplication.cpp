@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "com/tessarine/core/Logger.h"
+#include "com/tessarine/core/net/AbstractXMLHttpRequest.h"
 #include "ios/com/tessarine/core/framework/IOSApplication.h"
 #include "ios/com/tessarine/core/framework/QPLXGLUIView.h"
 #include "ios/com/tessarine/core/framework/QPLXUIApplicationDelegate.h"
@@ -83,6 +84,8 @@ int QPLXUIApplication::run() {
     // application that a failure left started is ended by it while still published, so its services find it.
     delegate.reset();
     IOSApplication::setInstance(nullptr);
+    // Transfers still running end here, while the main loop they run on exists.
+    ::com::tessarine::core::net::AbstractXMLHttpRequest::releaseInFlightRequests();
     loop.runUntilIdle();
     // The run is over: a thread still waiting for the main thread is let go instead of waiting for ever.
     loop.finish();

@@ -1,14 +1,19 @@
 #include "ios/com/tessarine/core/net/IOSXMLHttpRequest.h"
 
 #include <algorithm>
-#include <memory>
+#include <cctype>
 
 #include "com/tessarine/core/ClassRegistration.h"
 #include "com/tessarine/core/Error.h"
 #include "com/tessarine/core/Logger.h"
-#include "com/tessarine/core/NullPointerException.h"
 #include "com/tessarine/core/framework/Application.h"
 #include "com/tessarine/core/util/Scheduler.h"
+#include "com/tessarine/core/util/StringUtils.h"
+#include "com/tessarine/core/util/WebUtils.h"
+#include "ios/com/tessarine/core/QPLXMultiplatformAndObjectiveCUtils.h"
+#include "ios/com/tessarine/core/util/IOSStringUtils.h"
+#include "ios/com/tessarine/core/util/IOSWebUtils.h"
+#include "platform/MainLoop.h"
 
 QPLX_REGISTER_CLASS(ios::com::tessarine::core::net::IOSXMLHttpRequest)
 
@@ -18,70 +23,329 @@ namespace tessarine {
 namespace core {
 namespace net {
 
+using ::com::tessarine::core::Data;
 using ::com::tessarine::core::Error;
-using ::com::tessarine::core::NullPointerException;
 using ::com::tessarine::core::SPData;
 using ::com::tessarine::core::SPError;
 using ::com::tessarine::core::SPObject;
 using ::com::tessarine::core::framework::Application;
 using ::com::tessarine::core::framework::SPApplication;
+using ::com::tessarine::core::net::AbstractXMLHttpRequest;
 using ::com::tessarine::core::net::SPXMLHttpRequest;
-using ::com::tessarine::core::net::SPXMLHttpRequestListener;
+using ::com::tessarine::core::net::XMLHttpRequest;
 using ::com::tessarine::core::util::SPScheduler;
+using ::com::tessarine::core::util::StringEncoding;
+using ::com::tessarine::core::util::StringUtils;
+using ::com::tessarine::core::util::WebUtils;
 
-const char* const IOSXMLHttpRequest::NOT_AVAILABLE_MESSAGE = "HTTP requests are not available in this build.";
+const char* const IOSXMLHttpRequest::DEFAULT_CONTENT_TYPE = "text/plain;charset=UTF-8";
+const char* const IOSXMLHttpRequest::CANT_WRITE_FILE_MESSAGE = "Cant write file";
 
-IOSXMLHttpRequest::IOSXMLHttpRequest() = default;
+namespace {
 
-IOSXMLHttpRequest::~IOSXMLHttpRequest() = default;
+const char* const CONTENT_TYPE_HEADER = "Content-Type";
 
-void IOSXMLHttpRequest::addXMLHttpRequestListener(const SPXMLHttpRequestListener& listener) {
-    if (!listener) {
-        QPLX_THROW(NullPointerException, "The given listener cannot be null.");
-    }
-    const auto sameObject = [&listener](const SPXMLHttpRequestListener& entry) {
-        return entry.get() == listener.get();
-    };
-    if (std::none_of(listeners.begin(), listeners.end(), sameObject)) {
-        listeners.push_back(listener);
-    }
+bool equalsIgnoringCase(const std::string& first, const std::string& second) {
+    return first.size() == second.size() &&
+           std::equal(first.begin(), first.end(), second.begin(), [](char a, char b) {
+               return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+           });
 }
 
-void IOSXMLHttpRequest::removeAllXMLHttpRequestListeners() {
-    listeners.clear();
+// The length of text's longest beginning that does not end inside a UTF-8 character.
+size_t completeUTF8Length(const std::string& text) {
+    size_t start = text.size();
+    // A character is at most 4 bytes: look back over at most 3 continuation bytes for its first byte.
+    for (size_t back = 0; back < 4 && start > 0; ++back) {
+        --start;
+        const unsigned char byte = static_cast<unsigned char>(text[start]);
+        if ((byte & 0xC0) != 0x80) {
+            const size_t needed = byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : byte >= 0xC0 ? 2 : 1;
+            return text.size() - start < needed ? start : text.size();
+        }
+    }
+    return text.size();
 }
 
-void IOSXMLHttpRequest::send(const SPData&) {
-    const std::shared_ptr<IOSXMLHttpRequest> self =
-        std::dynamic_pointer_cast<IOSXMLHttpRequest>(weak_from_this().lock());
-    if (!self) {
+} // namespace
+
+IOSXMLHttpRequest::IOSXMLHttpRequest() : IOSXMLHttpRequest(platform::MainLoop::getMain()) {
+}
+
+IOSXMLHttpRequest::IOSXMLHttpRequest(platform::MainLoop& loop)
+    : loop(loop), transfer(platform::HttpTransfer::create(loop)), sendCount(0) {
+    setDefaultUserAgent();
+}
+
+IOSXMLHttpRequest::~IOSXMLHttpRequest() {
+    transfer->cancel();
+}
+
+void IOSXMLHttpRequest::open(const std::string& method, const std::string& url, bool async, const std::string& user,
+                             const std::string& password) {
+    AbstractXMLHttpRequest::open(method, util::IOSWebUtils().encodeURL(url), async, user, password);
+    transfer->clear();
+    readyState = 1;
+    notifyXMLHttpRequestListenersReadyStateChange();
+}
+
+void IOSXMLHttpRequest::send(const SPData& body) {
+    if (isAsync() && weak_from_this().expired()) {
         QPLX_LOG_ERROR("A request that no shared pointer holds cannot be sent; its listeners hear nothing.");
         return;
     }
-    const SPApplication application = Application::getInstance();
-    const SPScheduler scheduler = application ? application->getScheduler() : SPScheduler();
-    if (!scheduler) {
-        QPLX_LOG_ERROR("No scheduler to report the request's end on a later pass; it is reported at once.");
-        reportNotAvailable(self);
+    AbstractXMLHttpRequest::send(body);
+    if (getMethod().empty() || getURL().empty()) {
         return;
     }
-    // The call holds the request, so that it lives until its load end even
-    // when its sender lets go of it.
-    scheduler->callFunctionAfterDelay([self]() { self->reportNotAvailable(self); }, 0);
+    const platform::HttpTransfer::Request request = makeTransferRequest(body);
+    if (!isAsync()) {
+        sendSynchronously(request);
+        return;
+    }
+    postLoadStart();
+    transfer->start(request, this);
 }
 
-void IOSXMLHttpRequest::reportNotAvailable(const SPXMLHttpRequest& request) {
-    const SPError error = std::make_shared<Error>(0, NOT_AVAILABLE_MESSAGE, SPObject());
-    // Each notification walks a copy: a listener may add or remove listeners
-    // (the usual reader removes them all at its load end) while it is called.
-    const Listeners errorListeners = listeners;
-    for (const SPXMLHttpRequestListener& listener : errorListeners) {
-        listener->onError(request, error);
+platform::HttpTransfer::Request IOSXMLHttpRequest::makeTransferRequest(const SPData& body) const {
+    platform::HttpTransfer::Request request;
+    request.url = getURL();
+    request.isPath = !WebUtils::isValidURL(request.url);
+    request.method = getMethod();
+    bool contentTypeGiven = false;
+    for (const auto& header : getRequestHeaders()) {
+        contentTypeGiven = contentTypeGiven || equalsIgnoringCase(header.first, CONTENT_TYPE_HEADER);
+        request.headers.push_back(header);
     }
-    const Listeners loadEndListeners = listeners;
-    for (const SPXMLHttpRequestListener& listener : loadEndListeners) {
-        listener->onLoadEnd(request);
+    if (!contentTypeGiven) {
+        request.headers.emplace_back(CONTENT_TYPE_HEADER, DEFAULT_CONTENT_TYPE);
     }
+    if (body) {
+        request.hasBody = true;
+        request.body.assign(reinterpret_cast<const char*>(body->getBytes()), body->getLength());
+    }
+    request.timeoutMilliseconds = getTimeout();
+    request.user = getUser();
+    request.password = getPassword();
+    return request;
+}
+
+void IOSXMLHttpRequest::postLoadStart() {
+    const std::weak_ptr<::com::tessarine::core::Object> weakThis = weak_from_this();
+    const uint64 sent = ++sendCount;
+    const auto loadStart = [weakThis, sent]() {
+        const std::shared_ptr<IOSXMLHttpRequest> request =
+            std::dynamic_pointer_cast<IOSXMLHttpRequest>(weakThis.lock());
+        // A send that was aborted, replaced or re-opened before this ran has no load start to report.
+        if (request && request->sendCount == sent && request->transfer->isRunning()) {
+            request->readyState = 3;
+            request->notifyXMLHttpRequestListenersLoadStart();
+        }
+    };
+    const SPApplication application = Application::getInstance();
+    const SPScheduler scheduler = application ? application->getScheduler() : SPScheduler();
+    if (scheduler) {
+        scheduler->callFunctionAfterDelay(loadStart, 0);
+    } else {
+        loop.post(loadStart);
+    }
+}
+
+void IOSXMLHttpRequest::sendSynchronously(const platform::HttpTransfer::Request& request) {
+    ++sendCount;
+    platform::HttpTransfer::Failure failure;
+    const bool transferred = transfer->perform(request, failure);
+    readyState = 4;
+    SPError error;
+    if (!transferred) {
+        error = errorOf(failure);
+    } else if (!getResponseFilePath().empty()) {
+        std::string reason;
+        if (!transfer->saveBody(getResponseFilePath(), reason)) {
+            QPLX_LOG_ERROR("The response of '%s' cannot be written: %s", getURL().c_str(), reason.c_str());
+            error = std::make_shared<Error>(0, CANT_WRITE_FILE_MESSAGE, SPObject());
+        }
+    }
+    const SPXMLHttpRequest keep = self();
+    notifyXMLHttpRequestListenersReadyStateChange();
+    if (!error) {
+        notifyXMLHttpRequestListenersLoad();
+    } else if (failure.timedOut && getTimeout() > 0) {
+        notifyXMLHttpRequestListenersTimeout(error);
+    } else {
+        notifyXMLHttpRequestListenersError(error);
+    }
+    notifyXMLHttpRequestListenersLoadEnd();
+}
+
+void IOSXMLHttpRequest::abort() {
+    if (!transfer->isRunning()) {
+        return;
+    }
+    const SPXMLHttpRequest keep = self();
+    transfer->clear();
+    readyState = 4;
+    notifyXMLHttpRequestListenersReadyStateChange();
+    notifyXMLHttpRequestListenersAbort();
+    notifyXMLHttpRequestListenersLoadEnd();
+}
+
+std::string IOSXMLHttpRequest::getResponseText(StringEncoding* encodingOut, bool clearBuffer) {
+    if (!transfer->hasResponse() || !transfer->hasBody()) {
+        return std::string();
+    }
+    StringEncoding encoding = ::com::tessarine::core::util::STRING_ENCODING_UTF8;
+    if (!QPLXMultiplatformAndObjectiveCUtils::fromIANACharsetNameToStringEncoding(transfer->getCharset(), encoding)) {
+        encoding = ::com::tessarine::core::util::STRING_ENCODING_UTF8;
+    }
+    const std::string& body = transfer->getBody();
+    // A clearing read of UTF-8 leaves a character cut by the end of the last block for the next read.
+    const size_t length = clearBuffer && encoding == ::com::tessarine::core::util::STRING_ENCODING_UTF8
+                              ? completeUTF8Length(body)
+                              : body.size();
+    const util::IOSStringUtils stringUtils;
+    const std::string text = stringUtils.dataToString(std::make_shared<Data>(body.substr(0, length)), encoding);
+    if (!text.empty() || length == 0) {
+        if (encodingOut != nullptr) {
+            *encodingOut = encoding;
+        }
+        if (clearBuffer) {
+            transfer->consumeBody(length);
+        }
+        return text;
+    }
+    QPLX_LOG_WARNING("The response of '%s' is not %s text; its encoding is detected.", getURL().c_str(),
+                     ::com::tessarine::core::util::stringEncodingName(encoding).c_str());
+    const std::string detected = stringUtils.dataToStringDetectingEncoding(std::make_shared<Data>(body), encodingOut);
+    if (clearBuffer) {
+        transfer->consumeBody(body.size());
+    }
+    return detected;
+}
+
+SPData IOSXMLHttpRequest::getResponseData(bool clearBuffer) {
+    if (!transfer->hasBody()) {
+        return SPData();
+    }
+    const SPData data = std::make_shared<Data>(transfer->getBody());
+    if (clearBuffer) {
+        transfer->consumeBody(transfer->getBody().size());
+    }
+    return data;
+}
+
+std::string IOSXMLHttpRequest::getResponseHeader(const std::string& name) const {
+    if (!transfer->isHTTPResponse()) {
+        return std::string();
+    }
+    std::string value;
+    bool found = false;
+    for (const auto& header : transfer->getHeaders()) {
+        if (equalsIgnoringCase(header.first, name)) {
+            value += (found ? ", " : "") + header.second;
+            found = true;
+        }
+    }
+    return value;
+}
+
+std::string IOSXMLHttpRequest::getAllResponseHeaders() const {
+    if (!transfer->isHTTPResponse()) {
+        return std::string();
+    }
+    std::string text;
+    for (const auto& header : transfer->getHeaders()) {
+        text += header.first + ": " + header.second + "\n";
+    }
+    return text;
+}
+
+int32 IOSXMLHttpRequest::getStatus() const {
+    if (!transfer->hasResponse()) {
+        return 0;
+    }
+    return transfer->isHTTPResponse() ? transfer->getStatusCode() : 200;
+}
+
+void IOSXMLHttpRequest::transferReceivedResponse() {
+    const SPXMLHttpRequest keep = self();
+    readyState = 2;
+    setTotalBytes(transfer->getExpectedLength());
+    setLoadedBytes(0);
+    notifyXMLHttpRequestListenersReadyStateChange();
+    if (!getResponseFilePath().empty() && transfer->isRunning()) {
+        std::string reason;
+        if (!transfer->openResponseFile(getResponseFilePath(), reason)) {
+            failToWriteResponseFile(reason);
+        }
+    }
+}
+
+void IOSXMLHttpRequest::transferReceivedData(const uint8* bytes, size_t length) {
+    const SPXMLHttpRequest keep = self();
+    readyState = 3;
+    std::string reason;
+    if (!transfer->keepBody(bytes, length, reason)) {
+        failToWriteResponseFile(reason);
+        return;
+    }
+    addLoadedBytes(static_cast<int64>(length));
+    notifyXMLHttpRequestListenersProgress();
+    notifyXMLHttpRequestListenersReadyStateChange();
+}
+
+void IOSXMLHttpRequest::transferFinished() {
+    const SPXMLHttpRequest keep = self();
+    readyState = 4;
+    transfer->closeResponseFile();
+    notifyXMLHttpRequestListenersReadyStateChange();
+    notifyXMLHttpRequestListenersLoad();
+    notifyXMLHttpRequestListenersLoadEnd();
+}
+
+void IOSXMLHttpRequest::transferFailed(const platform::HttpTransfer::Failure& failure) {
+    const SPXMLHttpRequest keep = self();
+    QPLX_LOG_WARNING("The request for '%s' failed: %s (%d)", getURL().c_str(), failure.message.c_str(), failure.code);
+    readyState = 4;
+    transfer->closeResponseFile();
+    notifyXMLHttpRequestListenersReadyStateChange();
+    const SPError error = errorOf(failure);
+    if (failure.timedOut && getTimeout() > 0) {
+        notifyXMLHttpRequestListenersTimeout(error);
+    } else {
+        notifyXMLHttpRequestListenersError(error);
+    }
+    notifyXMLHttpRequestListenersLoadEnd();
+}
+
+void IOSXMLHttpRequest::transferRefusedCredentials() {
+    const SPXMLHttpRequest keep = self();
+    const std::string url = getURL();
+    readyState = 4;
+    notifyXMLHttpRequestListenersAbort();
+    notifyXMLHttpRequestListenersLoadEnd();
+    QPLX_LOG_WARNING("XHR: Aborting Request %s - wrong credentials", url.c_str());
+}
+
+SPError IOSXMLHttpRequest::errorOf(const platform::HttpTransfer::Failure& failure) const {
+    if (failure.timedOut && getTimeout() > 0) {
+        return std::make_shared<Error>(
+            0, StringUtils::format("Timeout (%.2f seconds)", static_cast<float>(getTimeout()) / 1000.0f), SPObject());
+    }
+    return std::make_shared<Error>(failure.code, failure.message, SPObject());
+}
+
+void IOSXMLHttpRequest::failToWriteResponseFile(const std::string& reason) {
+    QPLX_LOG_ERROR("The response of '%s' cannot be written: %s", getURL().c_str(), reason.c_str());
+    transfer->cancel();
+    notifyXMLHttpRequestListenersError(std::make_shared<Error>(0, CANT_WRITE_FILE_MESSAGE, SPObject()));
+    readyState = 4;
+    notifyXMLHttpRequestListenersReadyStateChange();
+    notifyXMLHttpRequestListenersLoadEnd();
+}
+
+SPXMLHttpRequest IOSXMLHttpRequest::self() {
+    return std::dynamic_pointer_cast<XMLHttpRequest>(weak_from_this().lock());
 }
 
 } // namespace net

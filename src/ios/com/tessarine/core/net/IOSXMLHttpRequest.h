@@ -1,10 +1,14 @@
 #ifndef IOS_COM_TESSARINE_CORE_NET_IOSXMLHTTPREQUEST_H
 #define IOS_COM_TESSARINE_CORE_NET_IOSXMLHTTPREQUEST_H
 
-#include <vector>
+#include <memory>
 
-#include "com/tessarine/core/Object.h"
-#include "com/tessarine/core/net/XMLHttpRequest.h"
+#include "com/tessarine/core/net/AbstractXMLHttpRequest.h"
+#include "platform/HttpTransfer.h"
+
+namespace platform {
+class MainLoop;
+}
 
 namespace ios {
 namespace com {
@@ -14,43 +18,83 @@ namespace net {
 
 /*!
  @class IOSXMLHttpRequest
- The platform's HTTP request. This build has no network transfer yet, so it
- is inert: every send fails. It still keeps the promise its callers build on,
- that a sent request always ends with its load end: on a later pass of the
- main loop each listener hears onError (code 0, NOT_AVAILABLE_MESSAGE), then
- each listener hears onLoadEnd, and the request keeps itself alive until then.
- It exists so that the application has its full set of platform objects and a
- prototype to make requests from; the transfer comes with the HTTP layer.
- Main thread only.
+ The platform's HTTP request: the shared request logic of
+ AbstractXMLHttpRequest with its transfer on a platform::HttpTransfer (its
+ connection delegate). It drives the ready state and the notifications:
+
+ - open: any running transfer is dropped silently; ready state 1; change.
+ - send, asynchronous: load start is posted (the scheduler's zero-delay
+   call); there, ready state 3 and load start. Then: headers, ready state 2
+   with the announced length (-1 when unknown), change; per body block, ready
+   state 3, progress, change; at the end ready state 4, change, then load, or
+   error, or time-out ("Timeout (%.2f seconds)", code 0, when the time-out is
+   positive), then load end.
+ - send, synchronous: blocks; ready state 4, change, load (or error or
+   time-out), load end.
+ - abort while a transfer runs: ready state 4, change, abort, load end;
+   nothing when none runs.
+ - credentials that the server refuses (401): ready state 4, abort, load
+   end, and a log line.
+ - An empty method or URL: send does nothing.
+
+ Without a "Content-Type" request header (in any case) the request goes out
+ with DEFAULT_CONTENT_TYPE. A text that is not a URL is read as a local file
+ path. A response file that cannot be created or written ends the request
+ with the error CANT_WRITE_FILE_MESSAGE (code 0).
+
+ Response text is decoded in the response's charset, else UTF-8; bytes that
+ do not decode go through the string utilities' detecting decoder. A
+ clearing read of UTF-8 text leaves an incomplete last character in the
+ buffer for the next read.
+
+ Main thread only (the thread of its main loop).
 */
-class IOSXMLHttpRequest : public ::com::tessarine::core::Object, public ::com::tessarine::core::net::XMLHttpRequest {
+class IOSXMLHttpRequest : public ::com::tessarine::core::net::AbstractXMLHttpRequest,
+                          private platform::HttpTransfer::Observer {
     QPLX_CLASS_OBJECT
 public:
-    /*! The message of the error that every send reports. */
-    static const char* const NOT_AVAILABLE_MESSAGE;
+    static const char* const DEFAULT_CONTENT_TYPE;
+    static const char* const CANT_WRITE_FILE_MESSAGE;
 
+    /*! A request on the program's main loop. */
     IOSXMLHttpRequest();
+    /*! A request on loop, which must outlive it. */
+    explicit IOSXMLHttpRequest(platform::MainLoop& loop);
+    /*! Stops a running transfer; nothing is reported after. */
     ~IOSXMLHttpRequest() override;
 
-    /*! A listener that is already added is not added again. */
-    void addXMLHttpRequestListener(const ::com::tessarine::core::net::SPXMLHttpRequestListener& listener) override;
-
-    void removeAllXMLHttpRequestListeners() override;
-
-    /*!
-     Sends nothing; schedules the failure described above through the
-     application's scheduler. Without a scheduler there is no later pass to
-     wait for: the failure is logged and reported at once.
-    */
+    void open(const std::string& method, const std::string& url, bool async, const std::string& user,
+              const std::string& password) override;
     void send(const ::com::tessarine::core::SPData& body) override;
+    void abort() override;
+    std::string getResponseText(::com::tessarine::core::util::StringEncoding* encodingOut, bool clearBuffer) override;
+    ::com::tessarine::core::SPData getResponseData(bool clearBuffer) override;
+    /*! Names compare ignoring case; repeated headers give their values joined by ", ". */
+    std::string getResponseHeader(const std::string& name) const override;
+    /*! In arrival order. */
+    std::string getAllResponseHeaders() const override;
+    int32 getStatus() const override;
 
 private:
-    typedef std::vector<::com::tessarine::core::net::SPXMLHttpRequestListener> Listeners;
+    void transferReceivedResponse() override;
+    void transferReceivedData(const uint8* bytes, size_t length) override;
+    void transferFinished() override;
+    void transferFailed(const platform::HttpTransfer::Failure& failure) override;
+    void transferRefusedCredentials() override;
 
-    // Notifies the failure and the load end; request is this request, kept alive for the calls.
-    void reportNotAvailable(const ::com::tessarine::core::net::SPXMLHttpRequest& request);
+    platform::HttpTransfer::Request makeTransferRequest(const ::com::tessarine::core::SPData& body) const;
+    void postLoadStart();
+    void sendSynchronously(const platform::HttpTransfer::Request& request);
+    // The error of a failed transfer: the time-out error for a time-out under a positive time-out.
+    ::com::tessarine::core::SPError errorOf(const platform::HttpTransfer::Failure& failure) const;
+    // Ends the transfer for a response file that cannot be written.
+    void failToWriteResponseFile(const std::string& reason);
+    ::com::tessarine::core::net::SPXMLHttpRequest self();
 
-    Listeners listeners;
+    platform::MainLoop& loop;
+    const std::shared_ptr<platform::HttpTransfer> transfer;
+    // Counts asynchronous sends, so that a posted load start knows whether its send is still the current one.
+    uint64 sendCount;
 };
 
 } // namespace net

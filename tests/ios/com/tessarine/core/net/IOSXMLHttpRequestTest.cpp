@@ -1,185 +1,525 @@
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "com/tessarine/core/Class.h"
 #include "com/tessarine/core/Data.h"
 #include "com/tessarine/core/Error.h"
-#include "com/tessarine/core/NullPointerException.h"
 #include "com/tessarine/core/net/XMLHttpRequest.h"
 #include "ios/com/tessarine/core/net/IOSXMLHttpRequest.h"
-#include "ios/com/tessarine/core/util/IOSWebUtils.h"
+#include "platform/HttpTransfer.h"
 #include "platform/MainLoop.h"
-#include "support/ExceptionAssertions.h"
+#include "support/FakeSystemInfo.h"
 #include "support/LogAssertions.h"
+#include "support/LoopbackServer.h"
 #include "support/TestApplication.h"
 
-using com::tessarine::core::NullPointerException;
+using com::tessarine::core::Class;
+using com::tessarine::core::Data;
 using com::tessarine::core::SPClass;
 using com::tessarine::core::SPData;
 using com::tessarine::core::SPError;
+using com::tessarine::core::net::AbstractXMLHttpRequest;
 using com::tessarine::core::net::SPXMLHttpRequest;
-using com::tessarine::core::net::SPXMLHttpRequestListener;
 using com::tessarine::core::net::XMLHttpRequest;
 using com::tessarine::core::net::XMLHttpRequestListener;
+using com::tessarine::core::util::StringEncoding;
 using ios::com::tessarine::core::net::IOSXMLHttpRequest;
 
 namespace {
 
-// Writes down every notification, in order, with what came with it.
+typedef std::vector<std::string> Calls;
+
+// Writes down every notification with the ready state it saw ("change:2"),
+// and the errors that came with them.
 class RecordingListener : public XMLHttpRequestListener {
 public:
     void onLoadStart(const SPXMLHttpRequest& request) override { note("loadStart", request); }
     void onProgress(const SPXMLHttpRequest& request) override { note("progress", request); }
     void onAbort(const SPXMLHttpRequest& request) override { note("abort", request); }
     void onError(const SPXMLHttpRequest& request, const SPError& error) override {
+        this->error = error;
         note("error", request);
-        errors.push_back(error);
     }
     void onLoad(const SPXMLHttpRequest& request) override { note("load", request); }
-    void onTimeout(const SPXMLHttpRequest& request, const SPError&) override { note("timeout", request); }
-    void onLoadEnd(const SPXMLHttpRequest& request) override { note("loadEnd", request); }
-    void onReadyStateChange(const SPXMLHttpRequest& request) override { note("readyStateChange", request); }
+    void onTimeout(const SPXMLHttpRequest& request, const SPError& error) override {
+        this->error = error;
+        note("timeout", request);
+    }
+    void onLoadEnd(const SPXMLHttpRequest& request) override {
+        ended = true;
+        note("loadEnd", request);
+    }
+    void onReadyStateChange(const SPXMLHttpRequest& request) override { note("change", request); }
     SPClass getClass() const override { return XMLHttpRequestListener::classObject; }
 
-    std::vector<std::string> calls;
-    std::vector<XMLHttpRequest*> requests;
-    std::vector<SPError> errors;
+    Calls calls;
+    SPError error;
+    bool ended = false;
+    std::function<void(const std::string&, const SPXMLHttpRequest&)> action;
 
 private:
     void note(const std::string& call, const SPXMLHttpRequest& request) {
-        calls.push_back(call);
-        requests.push_back(request.get());
+        calls.push_back(call + ":" + std::to_string(request->getReadyState()));
+        if (action) {
+            action(call, request);
+        }
     }
 };
 
-const std::vector<std::string> errorThenLoadEnd = {"error", "loadEnd"};
+const Calls asynchronousSuccess = {"change:1", "loadStart:3", "change:2", "progress:3",
+                                   "change:3", "change:4",    "load:4",   "loadEnd:4"};
+
+// The calls with each run of "progress:3", "change:3" pairs folded into one pair.
+Calls foldProgress(const Calls& calls) {
+    Calls folded;
+    for (size_t i = 0; i < calls.size(); ++i) {
+        const bool pair = calls[i] == "progress:3" && i + 1 < calls.size() && calls[i + 1] == "change:3";
+        if (pair && folded.size() >= 2 && folded[folded.size() - 2] == "progress:3") {
+            ++i;
+            continue;
+        }
+        folded.push_back(calls[i]);
+    }
+    return folded;
+}
+
+std::string readFile(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    std::stringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
 
 class IOSXMLHttpRequestTest : public ::testing::Test {
 protected:
-    static void pump() { platform::MainLoop::getMain().runUntilIdle(); }
+    IOSXMLHttpRequestTest() {
+        // Loopback addresses only: no proxy from the environment may stand between.
+        for (const char* name : {"http_proxy", "https_proxy", "HTTPS_PROXY", "ALL_PROXY", "all_proxy"}) {
+            unsetenv(name);
+        }
+        app->systemInfo = std::make_shared<testsupport::FakeSystemInfo>();
+        request = std::make_shared<IOSXMLHttpRequest>();
+        request->addXMLHttpRequestListener(listener);
+        char folderTemplate[] = "/tmp/pevrixjs-http-XXXXXX";
+        folder = mkdtemp(folderTemplate);
+    }
+
+    ~IOSXMLHttpRequestTest() override {
+        std::string command = "rm -rf '" + folder + "'";
+        EXPECT_EQ(0, system(command.c_str()));
+    }
+
+    // Runs the main loop until the listener heard its load end, at most 5 seconds.
+    bool runUntilLoadEnd(const std::shared_ptr<RecordingListener>& watched) {
+        return platform::MainLoop::getMain().runUntil([&watched]() { return watched->ended; }, 5000000000LL);
+    }
+
+    bool get(const std::string& url, bool async = true) {
+        request->open("GET", url, async, "", "");
+        request->send(SPData());
+        return runUntilLoadEnd(listener);
+    }
 
     testsupport::PublishedApplication app;
-    std::shared_ptr<IOSXMLHttpRequest> request = std::make_shared<IOSXMLHttpRequest>();
-    std::shared_ptr<RecordingListener> first = std::make_shared<RecordingListener>();
-    std::shared_ptr<RecordingListener> second = std::make_shared<RecordingListener>();
+    testsupport::LoopbackServer server;
+    std::shared_ptr<RecordingListener> listener = std::make_shared<RecordingListener>();
+    std::shared_ptr<IOSXMLHttpRequest> request;
+    std::string folder;
 };
 
 } // namespace
 
-TEST_F(IOSXMLHttpRequestTest, SendFailsOnTheNextPassWithErrorThenLoadEndToEachListener) {
-    request->addXMLHttpRequestListener(first);
-    request->addXMLHttpRequestListener(second);
-    request->send(SPData());
-    EXPECT_TRUE(first->calls.empty()) << "reported inside send";
-
-    pump();
-    for (const auto& listener : {first, second}) {
-        EXPECT_EQ(errorThenLoadEnd, listener->calls);
-        EXPECT_EQ((std::vector<XMLHttpRequest*>{request.get(), request.get()}), listener->requests);
-        ASSERT_EQ(1u, listener->errors.size());
-        ASSERT_TRUE(listener->errors[0]);
-        EXPECT_EQ(0, listener->errors[0]->getCode());
-        EXPECT_EQ("HTTP requests are not available in this build.", listener->errors[0]->getMessage());
-    }
-
-    pump();
-    EXPECT_EQ(errorThenLoadEnd, first->calls) << "reported more than once";
+TEST_F(IOSXMLHttpRequestTest, AnAsynchronousTransferReportsInOrderAndKeepsTheBody) {
+    ASSERT_TRUE(server.isRunning());
+    const size_t inFlight = AbstractXMLHttpRequest::getInFlightRequestCount();
+    ASSERT_TRUE(get(server.url("/chunked")));
+    EXPECT_EQ(asynchronousSuccess, foldProgress(listener->calls));
+    EXPECT_EQ(200, request->getStatus());
+    EXPECT_EQ("OK", request->getStatusText());
+    EXPECT_FALSE(request->getResponseError());
+    EXPECT_EQ(-1, request->getTotalBytes());
+    EXPECT_EQ(14, request->getLoadedBytes());
+    EXPECT_EQ("alphabetagamma", request->getResponseText(nullptr, false));
+    EXPECT_EQ("alphabetagamma", request->getResponseData(true)->toString());
+    EXPECT_EQ("", request->getResponseText(nullptr, false)) << "the buffer was cleared";
+    EXPECT_EQ(inFlight, AbstractXMLHttpRequest::getInFlightRequestCount());
 }
 
-TEST_F(IOSXMLHttpRequestTest, ASentRequestLivesUntilItsLoadEnd) {
+TEST_F(IOSXMLHttpRequestTest, StatusesEndOnTheSuccessPathWithTheirLengths) {
+    ASSERT_TRUE(server.isRunning());
+    const struct {
+        const char* path;
+        int32 status;
+        const char* statusText;
+        int64 totalBytes;
+        const char* body;
+        const char* responseError;
+    } cases[] = {
+        {"/status/404", 404, "NOT_FOUND", 10, "status 404", "The server responded with status 404 (NOT_FOUND)"},
+        {"/status/201", 201, "CREATED", 10, "status 201", "The server responded with status 201 (CREATED)"},
+        {"/redirect", 200, "OK", 10, "status 200", nullptr},
+        {"/lengthless", 200, "OK", -1, "no length here", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        listener->ended = false;
+        listener->calls.clear();
+        ASSERT_TRUE(get(server.url(c.path)));
+        EXPECT_EQ("load:4", listener->calls.at(listener->calls.size() - 2));
+        EXPECT_EQ(c.status, request->getStatus());
+        EXPECT_EQ(c.statusText, request->getStatusText());
+        EXPECT_EQ(c.totalBytes, request->getTotalBytes());
+        EXPECT_EQ(c.body, request->getResponseText(nullptr, false));
+        const SPError error = request->getResponseError();
+        EXPECT_EQ(c.responseError != nullptr, static_cast<bool>(error));
+        if (error && c.responseError != nullptr) {
+            EXPECT_EQ(c.status, error->getCode());
+            EXPECT_EQ(c.responseError, error->getMessage());
+        }
+    }
+}
+
+TEST_F(IOSXMLHttpRequestTest, ResponseHeadersAreReadIgnoringCaseAndListedInArrivalOrder) {
+    ASSERT_TRUE(server.isRunning());
+    ASSERT_TRUE(get(server.url("/status/200")));
+    EXPECT_EQ("10", request->getResponseHeader("content-LENGTH"));
+    EXPECT_EQ("", request->getResponseHeader("X-Absent"));
+    const std::string all = request->getAllResponseHeaders();
+    const std::string::size_type type = all.find("Content-Type: text/plain\n");
+    const std::string::size_type length = all.find("Content-Length: 10\n");
+    ASSERT_NE(std::string::npos, type) << all;
+    ASSERT_NE(std::string::npos, length) << all;
+    EXPECT_LT(type, length) << "the server sends the type first";
+    EXPECT_EQ(std::string::npos, all.find('\r'));
+}
+
+TEST_F(IOSXMLHttpRequestTest, RequestsCarryTheDefaultTypeUnlessTheCallerGivesOneInAnyCase) {
+    ASSERT_TRUE(server.isRunning());
+    request->open("POST", server.url("/echo"), true, "", "");
+    request->send(Data::New("hello"));
+    ASSERT_TRUE(runUntilLoadEnd(listener));
+    std::string echo = request->getResponseText(nullptr, false);
+    EXPECT_NE(std::string::npos, echo.find("POST /echo\n")) << echo;
+    EXPECT_NE(std::string::npos, echo.find("Content-Type: text/plain;charset=UTF-8\n")) << echo;
+    EXPECT_NE(std::string::npos, echo.find("User-Agent: " + request->getRequestHeaders().at("User-Agent") + "\n"))
+        << echo;
+    EXPECT_EQ("hello", echo.substr(echo.size() - 5));
+
+    listener->ended = false;
+    request->setRequestHeader("content-type", "application/json");
+    request->setRequestHeader("User-Agent", "tester");
+    request->open("POST", server.url("/echo"), true, "", "");
+    request->send(Data::New("{}"));
+    ASSERT_TRUE(runUntilLoadEnd(listener));
+    echo = request->getResponseText(nullptr, false);
+    EXPECT_NE(std::string::npos, echo.find("content-type: application/json\n")) << echo;
+    EXPECT_EQ(std::string::npos, echo.find("text/plain;charset=UTF-8")) << "the caller's type goes out alone";
+    EXPECT_NE(std::string::npos, echo.find("User-Agent: tester\n")) << echo;
+}
+
+TEST_F(IOSXMLHttpRequestTest, AnExpiredTimeOutIsReportedAsATimeOut) {
+    ASSERT_TRUE(server.isRunning());
+    request->setTimeout(1500);
+    ASSERT_TRUE(get(server.url("/slow?ms=4000")));
+    EXPECT_EQ((Calls{"change:1", "loadStart:3", "change:4", "timeout:4", "loadEnd:4"}), listener->calls);
+    ASSERT_TRUE(listener->error);
+    EXPECT_EQ(0, listener->error->getCode());
+    EXPECT_EQ("Timeout (1.50 seconds)", listener->error->getMessage());
+    EXPECT_EQ(listener->error, request->getError());
+}
+
+TEST_F(IOSXMLHttpRequestTest, SynchronousTransfersReportOnlyTheirEnd) {
+    ASSERT_TRUE(server.isRunning());
+    const struct {
+        std::string url;
+        int32 timeout;
+        Calls calls;
+        std::string error;
+    } cases[] = {
+        {server.url("/status/404"), 0, {"change:4", "load:4", "loadEnd:4"}, ""},
+        {server.url("/slow?ms=2000"), 200, {"change:4", "timeout:4", "loadEnd:4"}, "Timeout (0.20 seconds)"},
+        {"http://127.0.0.1:1/", 0, {"change:4", "error:4", "loadEnd:4"}, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.url);
+        request->setTimeout(c.timeout);
+        request->open("GET", c.url, false, "", "");
+        listener->calls.clear();
+        listener->error.reset();
+        ::testing::internal::CaptureStdout();
+        request->send(SPData());
+        ::testing::internal::GetCapturedStdout();
+        EXPECT_EQ(c.calls, listener->calls) << "all of it inside send";
+        if (!c.error.empty()) {
+            ASSERT_TRUE(listener->error);
+            EXPECT_EQ(c.error, listener->error->getMessage());
+        }
+    }
+    EXPECT_EQ(404, [&]() {
+        request->open("GET", server.url("/status/404"), false, "", "");
+        request->send(SPData());
+        return request->getStatus();
+    }());
+}
+
+TEST_F(IOSXMLHttpRequestTest, AbortEndsARunningTransferAndDoesNothingWhenIdle) {
+    ASSERT_TRUE(server.isRunning());
+    request->abort();
+    EXPECT_TRUE(listener->calls.empty());
+
+    listener->action = [](const std::string& call, const SPXMLHttpRequest& request) {
+        if (call == "loadStart") {
+            request->abort();
+        }
+    };
+    ASSERT_TRUE(get(server.url("/slow?ms=1000")));
+    EXPECT_EQ((Calls{"change:1", "loadStart:3", "change:4", "abort:4", "loadEnd:4"}), listener->calls);
+    platform::MainLoop::getMain().runUntil([]() { return false; }, 100000000LL);
+    EXPECT_EQ(5u, listener->calls.size()) << "nothing follows the abort";
+    request->abort();
+    EXPECT_EQ(5u, listener->calls.size());
+}
+
+TEST_F(IOSXMLHttpRequestTest, AnEmptyMethodOrURLSendsNothing) {
+    for (const auto& target : {std::make_pair(std::string(), std::string("http://127.0.0.1:1/")),
+                               std::make_pair(std::string("GET"), std::string())}) {
+        request->open(target.first, target.second, true, "", "");
+        listener->calls.clear();
+        request->send(SPData());
+        platform::MainLoop::getMain().runUntil([]() { return false; }, 50000000LL);
+        EXPECT_TRUE(listener->calls.empty());
+    }
+}
+
+TEST_F(IOSXMLHttpRequestTest, AResponseFileGetsTheBodyAndItsFolders) {
+    ASSERT_TRUE(server.isRunning());
+    const std::string path = folder + "/made/on/demand/body.txt";
+    request->setResponseFilePath(path, true);
+    ASSERT_TRUE(get(server.url("/chunked")));
+    EXPECT_EQ(asynchronousSuccess, foldProgress(listener->calls));
+    EXPECT_EQ("alphabetagamma", readFile(path));
+    EXPECT_EQ("", request->getResponseText(nullptr, false)) << "nothing is kept in memory";
+    EXPECT_FALSE(request->getResponseData(false));
+
+    // A plain file where a folder should be: neither the file nor its folder can be made.
+    std::ofstream(folder + "/blocker") << "x";
+    for (const bool async : {true, false}) {
+        SCOPED_TRACE(async);
+        request->setResponseFilePath(folder + "/blocker/body.txt", true);
+        listener->calls.clear();
+        listener->ended = false;
+        ::testing::internal::CaptureStdout();
+        ASSERT_TRUE(get(server.url("/status/200"), async));
+        ::testing::internal::GetCapturedStdout();
+        const Calls expected = async ? Calls{"change:1", "loadStart:3", "change:2", "error:2", "change:4", "loadEnd:4"}
+                                     : Calls{"change:1", "change:4", "error:4", "loadEnd:4"};
+        EXPECT_EQ(expected, listener->calls);
+        ASSERT_TRUE(listener->error);
+        EXPECT_EQ(0, listener->error->getCode());
+        EXPECT_EQ("Cant write file", listener->error->getMessage());
+    }
+
+    // A file that takes no bytes (a full disk): the body is lost, so the load is not a success.
+    request->setResponseFilePath("/dev/full", true);
+    listener->calls.clear();
+    listener->ended = false;
+    ::testing::internal::CaptureStdout();
+    ASSERT_TRUE(get(server.url("/status/200")));
+    ::testing::internal::GetCapturedStdout();
+    EXPECT_EQ((Calls{"change:1", "loadStart:3", "change:2", "error:3", "change:4", "loadEnd:4"}), listener->calls);
+    ASSERT_TRUE(listener->error);
+    EXPECT_EQ("Cant write file", listener->error->getMessage());
+}
+
+TEST_F(IOSXMLHttpRequestTest, AnAsynchronousRequestLivesUntilItsLoadEndWhateverItsListenersDrop) {
+    ASSERT_TRUE(server.isRunning());
     const std::weak_ptr<IOSXMLHttpRequest> watch = request;
-    request->addXMLHttpRequestListener(first);
-    request->send(SPData());
-    request.reset();
-    EXPECT_FALSE(watch.expired());
-
-    pump();
-    EXPECT_EQ(errorThenLoadEnd, first->calls);
-    EXPECT_TRUE(watch.expired()) << "the finished request is kept for ever";
-}
-
-TEST_F(IOSXMLHttpRequestTest, RefusesAnEmptyListenerAndAddsAListenerOnce) {
-    request->addXMLHttpRequestListener(first);
-    try {
-        request->addXMLHttpRequestListener(SPXMLHttpRequestListener());
-        FAIL() << "an empty listener was taken";
-    } catch (const NullPointerException& e) {
-        EXPECT_TRUE(testsupport::IsDecorated(e.getMessage(), "NullPointerException",
-                                             "The given listener cannot be null.",
-                                             "IOSXMLHttpRequest::addXMLHttpRequestListener"));
-    }
-    request->addXMLHttpRequestListener(first);
-    request->send(SPData());
-    pump();
-    EXPECT_EQ(errorThenLoadEnd, first->calls);
-}
-
-TEST_F(IOSXMLHttpRequestTest, RemovedListenersHearNothing) {
-    request->addXMLHttpRequestListener(first);
-    request->send(SPData());
-    request->removeAllXMLHttpRequestListeners();
+    const auto second = std::make_shared<RecordingListener>();
     request->addXMLHttpRequestListener(second);
-    pump();
-    EXPECT_TRUE(first->calls.empty());
-    EXPECT_EQ(errorThenLoadEnd, second->calls);
+    std::shared_ptr<IOSXMLHttpRequest>* owner = &request;
+    listener->action = [owner](const std::string& call, const SPXMLHttpRequest&) {
+        if (call == "loadEnd") {
+            owner->reset();
+        }
+    };
+    const size_t inFlight = AbstractXMLHttpRequest::getInFlightRequestCount();
+    request->open("GET", server.url("/status/200"), true, "", "");
+    request->send(SPData());
+    request->send(SPData());
+    EXPECT_EQ(inFlight + 1, AbstractXMLHttpRequest::getInFlightRequestCount()) << "re-sending keeps one entry";
+    request.reset();
+    ASSERT_TRUE(runUntilLoadEnd(second));
+    EXPECT_EQ(asynchronousSuccess, foldProgress(second->calls)) << "one transfer, one load start";
+    EXPECT_TRUE(watch.expired());
+    EXPECT_EQ(inFlight, AbstractXMLHttpRequest::getInFlightRequestCount());
 }
 
-// The reader of URL contents removes its listener at the load end and frees
-// itself a pass later: its completion must come exactly once.
-TEST_F(IOSXMLHttpRequestTest, TheURLReaderCompletesOnce) {
-    ios::com::tessarine::core::util::IOSWebUtils webUtils;
-    int completions = 0;
-    SPXMLHttpRequest completed;
-    webUtils.readContentsOfURLAsync(
-        request,
-        [&](const SPXMLHttpRequest& finished) {
-            ++completions;
-            completed = finished;
-        },
-        com::tessarine::core::util::WebUtils::RequestCallback());
-    pump();
-    EXPECT_EQ(1, completions);
-    EXPECT_EQ(request, completed);
+TEST_F(IOSXMLHttpRequestTest, CredentialsGoOnlyWithBothPartsAndARefusalAborts) {
+    ASSERT_TRUE(server.isRunning());
+    const struct {
+        const char* user;
+        const char* password;
+        int32 status;
+        Calls ending;
+    } cases[] = {
+        {"", "", 401, {"load:4", "loadEnd:4"}},
+        {"user", "", 401, {"load:4", "loadEnd:4"}},
+        {"user", "secret", 200, {"load:4", "loadEnd:4"}},
+        {"user", "wrong", 401, {"loadStart:3", "abort:4", "loadEnd:4"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.user) + ":" + c.password);
+        listener->calls.clear();
+        listener->ended = false;
+        request->open("GET", server.url("/auth"), true, c.user, c.password);
+        ::testing::internal::CaptureStdout();
+        request->send(SPData());
+        ASSERT_TRUE(runUntilLoadEnd(listener));
+        const std::string output = ::testing::internal::GetCapturedStdout();
+        EXPECT_EQ(c.status, request->getStatus());
+        const Calls ending(listener->calls.end() - static_cast<std::ptrdiff_t>(c.ending.size()), listener->calls.end());
+        EXPECT_EQ(c.ending, ending);
+        const bool refused = c.ending.size() == 3;
+        EXPECT_EQ(refused, testsupport::Logged(output, "QPLX_LOG_WARNING",
+                                               "XHR: Aborting Request " + server.url("/auth") + " - wrong credentials"));
+    }
+}
+
+TEST_F(IOSXMLHttpRequestTest, ASelfSignedCertificateFailsUnlessTestsOptOut) {
+    testsupport::LoopbackServer secure(true);
+    ASSERT_TRUE(secure.isRunning());
+    ::testing::internal::CaptureStdout();
+    ASSERT_TRUE(get(secure.secureURL("/status/200")));
+    ::testing::internal::GetCapturedStdout();
+    EXPECT_EQ("error:4", listener->calls.at(listener->calls.size() - 2));
+    ASSERT_TRUE(listener->error);
+    EXPECT_EQ(60, listener->error->getCode()) << listener->error->getMessage();
+
+    setenv(platform::HttpTransfer::ACCEPT_ANY_CERTIFICATE_VARIABLE, "1", 1);
+    listener->calls.clear();
+    listener->ended = false;
+    const bool ended = get(secure.secureURL("/status/200"));
+    unsetenv(platform::HttpTransfer::ACCEPT_ANY_CERTIFICATE_VARIABLE);
+    ASSERT_TRUE(ended);
+    EXPECT_EQ("load:4", listener->calls.at(listener->calls.size() - 2));
+    EXPECT_EQ("status 200", request->getResponseText(nullptr, false));
+}
+
+TEST_F(IOSXMLHttpRequestTest, BrokenConnectionsEndAsLoggedErrorsWithCurlsCodes) {
+    ASSERT_TRUE(server.isRunning());
+    const struct {
+        std::string url;
+        int32 code;
+    } cases[] = {
+        {"http://127.0.0.1:1/", 7},
+        {server.url("/truncated"), 18},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.url);
+        listener->calls.clear();
+        listener->ended = false;
+        ::testing::internal::CaptureStdout();
+        ASSERT_TRUE(get(c.url));
+        const std::string output = ::testing::internal::GetCapturedStdout();
+        EXPECT_EQ("error:4", listener->calls.at(listener->calls.size() - 2));
+        ASSERT_TRUE(listener->error);
+        EXPECT_EQ(c.code, listener->error->getCode());
+        EXPECT_FALSE(listener->error->getMessage().empty());
+        EXPECT_NE(std::string::npos, output.find("The request for '" + c.url + "' failed")) << output;
+    }
+}
+
+TEST_F(IOSXMLHttpRequestTest, TextIsDecodedInTheResponsesCharsetElseUTF8ElseDetected) {
+    ASSERT_TRUE(server.isRunning());
+    const struct {
+        const char* query;
+        const char* text;
+        StringEncoding encoding;
+        bool logged;
+    } cases[] = {
+        {"hex=636166c3a9", "caf\xc3\xa9", com::tessarine::core::util::STRING_ENCODING_UTF8, false},
+        {"hex=636166e9&charset=ISO-8859-1", "caf\xc3\xa9", com::tessarine::core::util::STRING_ENCODING_ISO_LATIN_1,
+         false},
+        // Not UTF-8: the detecting decoder reads it as Mac OS Roman.
+        {"hex=638e64", "c\xc3\xa9" "d", com::tessarine::core::util::STRING_ENCODING_MAC_OS_ROMAN, true},
+        {"hex=636166e9&charset=x-unknown", "caf\xc3\x88", com::tessarine::core::util::STRING_ENCODING_MAC_OS_ROMAN,
+         true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.query);
+        listener->ended = false;
+        ASSERT_TRUE(get(server.url(std::string("/bytes?") + c.query)));
+        StringEncoding encoding = com::tessarine::core::util::STRING_ENCODING_PROPRIETARY;
+        ::testing::internal::CaptureStdout();
+        const std::string text = request->getResponseText(&encoding, false);
+        const std::string output = ::testing::internal::GetCapturedStdout();
+        EXPECT_EQ(c.text, text);
+        EXPECT_EQ(c.encoding, encoding);
+        EXPECT_EQ(c.logged, output.find("its encoding is detected") != std::string::npos) << output;
+    }
+}
+
+// Each block read as it arrives, clearing: a character cut between two
+// blocks must come whole with the second read.
+TEST_F(IOSXMLHttpRequestTest, ClearingReadsKeepACharacterCutBetweenBlocks) {
+    ASSERT_TRUE(server.isRunning());
+    std::string text;
+    listener->action = [&text](const std::string& call, const SPXMLHttpRequest& request) {
+        if (call == "progress" || call == "loadEnd") {
+            text += request->getResponseText(nullptr, true);
+        }
+    };
+    ASSERT_TRUE(get(server.url("/split")));
+    EXPECT_EQ("caf\xc3\xa9 au lait", text);
+    EXPECT_GE(std::count(listener->calls.begin(), listener->calls.end(), "progress:3"), 2) << "one block only";
+}
+
+TEST_F(IOSXMLHttpRequestTest, ATextThatIsNoURLIsALocalFilePath) {
+    char* const previous = getcwd(nullptr, 0);
+    const std::string workingFolder = previous != nullptr ? previous : "/";
+    std::free(previous);
+    ASSERT_EQ(0, chdir(folder.c_str()));
+    std::ofstream("my file.txt") << "local words";
+    // UTF-16 without a byte-order mark, as a file: read as what it decodes to, without a crash.
+    std::ofstream("wide.txt", std::ios::binary).write("A\0B\0", 4);
+    ASSERT_TRUE(get("my file.txt"));
+    EXPECT_EQ(asynchronousSuccess, foldProgress(listener->calls));
+    EXPECT_EQ(200, request->getStatus());
+    EXPECT_EQ(11, request->getTotalBytes());
+    EXPECT_EQ("", request->getAllResponseHeaders()) << "a file has no headers";
+    EXPECT_EQ("local words", request->getResponseText(nullptr, false));
+
+    listener->ended = false;
+    ASSERT_TRUE(get(folder + "/wide.txt", false));
+    EXPECT_EQ(std::string("A\0B\0", 4), request->getResponseText(nullptr, false));
+
+    listener->ended = false;
+    ::testing::internal::CaptureStdout();
+    ASSERT_TRUE(get("missing.txt"));
+    ::testing::internal::GetCapturedStdout();
+    EXPECT_EQ("error:4", listener->calls.at(listener->calls.size() - 2));
+    ASSERT_EQ(0, chdir(workingFolder.c_str()));
 }
 
 TEST_F(IOSXMLHttpRequestTest, TheApplicationMakesNewRequestsFromItAsPrototype) {
+    EXPECT_TRUE(Class::forName("ios::com::tessarine::core::net::IOSXMLHttpRequest")->newInstance());
     app->xmlHttpRequest = request;
-    const SPXMLHttpRequest made = app->createXMLHttpRequest();
+    const SPXMLHttpRequest made = XMLHttpRequest::create();
     ASSERT_TRUE(made);
     EXPECT_NE(request.get(), made.get());
     EXPECT_TRUE(std::dynamic_pointer_cast<IOSXMLHttpRequest>(made));
-
-    made->addXMLHttpRequestListener(first);
-    made->send(SPData());
-    pump();
-    EXPECT_EQ(errorThenLoadEnd, first->calls);
-}
-
-// Without a main loop to wait for, the end is not lost: it comes at once.
-TEST(IOSXMLHttpRequestWithoutApplicationTest, ReportsAtOnce) {
-    const auto request = std::make_shared<IOSXMLHttpRequest>();
-    const auto listener = std::make_shared<RecordingListener>();
-    request->addXMLHttpRequestListener(listener);
-    ::testing::internal::CaptureStdout();
-    request->send(SPData());
-    const std::string output = ::testing::internal::GetCapturedStdout();
-    EXPECT_EQ(errorThenLoadEnd, listener->calls);
-    EXPECT_TRUE(testsupport::Logged(
-        output, "QPLX_LOG_ERROR", "No scheduler to report the request's end on a later pass; it is reported at once."));
-}
-
-TEST(IOSXMLHttpRequestWithoutApplicationTest, AnUnownedRequestIsNotSent) {
-    IOSXMLHttpRequest request;
-    const auto listener = std::make_shared<RecordingListener>();
-    request.addXMLHttpRequestListener(listener);
-    ::testing::internal::CaptureStdout();
-    request.send(SPData());
-    const std::string output = ::testing::internal::GetCapturedStdout();
-    EXPECT_TRUE(listener->calls.empty());
-    EXPECT_TRUE(
-        testsupport::Logged(output, "QPLX_LOG_ERROR",
-                            "A request that no shared pointer holds cannot be sent; its listeners hear nothing."));
+    EXPECT_EQ(request->getRequestHeaders(),
+              std::dynamic_pointer_cast<IOSXMLHttpRequest>(made)->getRequestHeaders());
 }

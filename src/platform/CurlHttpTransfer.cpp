@@ -1,0 +1,650 @@
+#include "platform/CurlHttpTransfer.h"
+
+#include <curl/curl.h>
+#include <strings.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/Clock.h"
+#include "platform/MainLoop.h"
+
+namespace platform {
+
+namespace {
+
+const long MAXIMUM_REDIRECTS = 20;
+// The body buffer's first size when the response does not announce its length, and the most reserved at once.
+const size_t UNKNOWN_LENGTH_CAPACITY = 10240;
+const int64 LARGEST_RESERVATION = 64 * 1024 * 1024;
+
+bool equalsIgnoringCase(const std::string& first, const std::string& second) {
+    return first.size() == second.size() && strncasecmp(first.c_str(), second.c_str(), first.size()) == 0;
+}
+
+bool startsWithIgnoringCase(const std::string& text, const std::string& prefix) {
+    return text.size() >= prefix.size() && strncasecmp(text.c_str(), prefix.c_str(), prefix.size()) == 0;
+}
+
+std::string trim(const std::string& text) {
+    const std::string::size_type first = text.find_first_not_of(" \t\r\n");
+    if (first == std::string::npos) {
+        return std::string();
+    }
+    return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
+}
+
+const std::string* findHeader(const std::vector<std::pair<std::string, std::string>>& headers,
+                              const std::string& name) {
+    for (const auto& header : headers) {
+        if (equalsIgnoringCase(header.first, name)) {
+            return &header.second;
+        }
+    }
+    return nullptr;
+}
+
+int hexDigit(char c) {
+    if (c >= '0' && c <= '9') {
+        return c - '0';
+    }
+    if (c >= 'a' && c <= 'f') {
+        return c - 'a' + 10;
+    }
+    if (c >= 'A' && c <= 'F') {
+        return c - 'A' + 10;
+    }
+    return -1;
+}
+
+// A request's URL text was percent-escaped when it was opened; a local path gets its own bytes back.
+std::string unescape(const std::string& text) {
+    std::string bytes;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '%' && i + 2 < text.size() && hexDigit(text[i + 1]) >= 0 && hexDigit(text[i + 2]) >= 0) {
+            bytes += static_cast<char>(hexDigit(text[i + 1]) * 16 + hexDigit(text[i + 2]));
+            i += 2;
+        } else {
+            bytes += text[i];
+        }
+    }
+    return bytes;
+}
+
+std::string fileURLForPath(const std::string& escapedPath) {
+    std::string path = unescape(escapedPath);
+    if (path.empty() || path[0] != '/') {
+        char* const folder = getcwd(nullptr, 0);
+        if (folder != nullptr) {
+            path = std::string(folder) + "/" + path;
+            std::free(folder);
+        }
+    }
+    static const char HEX[] = "0123456789ABCDEF";
+    std::string url = "file://";
+    for (const char c : path) {
+        const unsigned char byte = static_cast<unsigned char>(c);
+        if (std::isalnum(byte) || std::strchr("/-._~", c) != nullptr) {
+            url += c;
+        } else {
+            url += '%';
+            url += HEX[byte >> 4];
+            url += HEX[byte & 0x0F];
+        }
+    }
+    return url;
+}
+
+bool isFollowedRedirect(int32 status, const std::vector<std::pair<std::string, std::string>>& headers) {
+    const bool redirect = status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
+    return redirect && findHeader(headers, "Location") != nullptr;
+}
+
+int64 announcedLength(const std::vector<std::pair<std::string, std::string>>& headers) {
+    const std::string* const encoding = findHeader(headers, "Transfer-Encoding");
+    if (encoding != nullptr && encoding->find("chunked") != std::string::npos) {
+        return -1;
+    }
+    const std::string* const length = findHeader(headers, "Content-Length");
+    if (length == nullptr || length->empty() ||
+        length->find_first_not_of("0123456789") != std::string::npos || length->size() > 18) {
+        return -1;
+    }
+    return std::strtoll(length->c_str(), nullptr, 10);
+}
+
+} // namespace
+
+struct CurlHttpTransfer::Handles {
+    Handles() : multi(nullptr), easy(nullptr), headerList(nullptr), easyInMulti(false) { errorBuffer[0] = '\0'; }
+
+    CURLM* multi;
+    CURL* easy;
+    curl_slist* headerList;
+    bool easyInMulti;
+    char errorBuffer[CURL_ERROR_SIZE];
+};
+
+CurlHttpTransfer::Response::Response() : received(false), http(false), status(0), expectedLength(-1) {
+}
+
+CurlHttpTransfer::CurlHttpTransfer(MainLoop& loop)
+    : loop(loop), handles(new Handles), observer(nullptr), generation(0), running(false), kicked(false),
+      registered(false), synchronous(false), credentialsOffered(false), timerDeadline(-1), readingHeaders(false),
+      bodyKept(false) {
+}
+
+CurlHttpTransfer::~CurlHttpTransfer() {
+    cancel();
+    if (handles->multi != nullptr) {
+        curl_multi_cleanup(handles->multi);
+    }
+}
+
+void CurlHttpTransfer::start(const Request& request, Observer* transferObserver) {
+    clear();
+    observer = transferObserver;
+    ++generation;
+    running = true;
+    if (handles->multi == nullptr) {
+        handles->multi = curl_multi_init();
+        if (handles->multi != nullptr) {
+            curl_multi_setopt(handles->multi, CURLMOPT_SOCKETFUNCTION, &CurlHttpTransfer::onSocket);
+            curl_multi_setopt(handles->multi, CURLMOPT_SOCKETDATA, this);
+            curl_multi_setopt(handles->multi, CURLMOPT_TIMERFUNCTION, &CurlHttpTransfer::onTimer);
+            curl_multi_setopt(handles->multi, CURLMOPT_TIMERDATA, this);
+        }
+    }
+    Failure failure;
+    if (handles->multi == nullptr) {
+        failure.code = CURLE_FAILED_INIT;
+        failure.message = "The transfer library could not start a transfer";
+        queue(Event::FAILED, std::string(), failure);
+    } else if (!setUp(request, failure)) {
+        queue(Event::FAILED, std::string(), failure);
+    } else {
+        const CURLMcode added = curl_multi_add_handle(handles->multi, handles->easy);
+        if (added != CURLM_OK) {
+            failure.code = CURLE_FAILED_INIT;
+            failure.message = curl_multi_strerror(added);
+            queue(Event::FAILED, std::string(), failure);
+        } else {
+            handles->easyInMulti = true;
+        }
+    }
+    if (!registered) {
+        loop.addSource(this);
+        registered = true;
+    }
+    // Posted, not run here: whatever the caller posted before starting (its load start) comes first.
+    const std::weak_ptr<CurlHttpTransfer> weakThis = weak_from_this();
+    const uint64 startedGeneration = generation;
+    loop.post([weakThis, startedGeneration]() {
+        const std::shared_ptr<CurlHttpTransfer> transfer = weakThis.lock();
+        if (transfer) {
+            transfer->kick(startedGeneration);
+        }
+    });
+}
+
+bool CurlHttpTransfer::perform(const Request& request, Failure& failure) {
+    clear();
+    if (!setUp(request, failure)) {
+        return false;
+    }
+    synchronous = true;
+    const CURLcode result = curl_easy_perform(handles->easy);
+    synchronous = false;
+    const bool succeeded = result == CURLE_OK;
+    if (succeeded) {
+        if (!response.received) {
+            receiveResponseWithoutHeaders();
+        }
+        bodyKept = true;
+    } else {
+        failure = failureOf(result);
+    }
+    releaseEasyHandle();
+    return succeeded;
+}
+
+void CurlHttpTransfer::cancel() {
+    finishRunning();
+    responseFile.close();
+}
+
+void CurlHttpTransfer::clear() {
+    cancel();
+    response = Response();
+    incoming = Response();
+    readingHeaders = false;
+    credentialsOffered = false;
+    std::string().swap(body);
+    bodyKept = false;
+}
+
+bool CurlHttpTransfer::isRunning() const {
+    return running;
+}
+
+bool CurlHttpTransfer::hasResponse() const {
+    return response.received;
+}
+
+bool CurlHttpTransfer::isHTTPResponse() const {
+    return response.received && response.http;
+}
+
+int32 CurlHttpTransfer::getStatusCode() const {
+    return isHTTPResponse() ? response.status : 0;
+}
+
+int64 CurlHttpTransfer::getExpectedLength() const {
+    return response.expectedLength;
+}
+
+const std::vector<std::pair<std::string, std::string>>& CurlHttpTransfer::getHeaders() const {
+    return response.headers;
+}
+
+std::string CurlHttpTransfer::getCharset() const {
+    const std::string* const contentType = findHeader(response.headers, "Content-Type");
+    if (contentType == nullptr) {
+        return std::string();
+    }
+    std::string::size_type start = contentType->find(';');
+    while (start != std::string::npos) {
+        const std::string::size_type end = contentType->find(';', start + 1);
+        const std::string parameter = trim(contentType->substr(start + 1, end == std::string::npos ? end : end - start - 1));
+        if (startsWithIgnoringCase(parameter, "charset=")) {
+            std::string value = trim(parameter.substr(8));
+            if (value.size() >= 2 && value.front() == '"' && value.back() == '"') {
+                value = value.substr(1, value.size() - 2);
+            }
+            return value;
+        }
+        start = end;
+    }
+    return std::string();
+}
+
+bool CurlHttpTransfer::openResponseFile(const std::string& path, std::string& error) {
+    return responseFile.create(path, error);
+}
+
+void CurlHttpTransfer::closeResponseFile() {
+    responseFile.close();
+}
+
+bool CurlHttpTransfer::keepBody(const uint8* bytes, size_t length, std::string& error) {
+    if (responseFile.isOpen()) {
+        return responseFile.write(bytes, length, error);
+    }
+    if (!bodyKept) {
+        const int64 expected = response.expectedLength;
+        body.reserve(expected > 0 ? static_cast<size_t>(std::min(expected, LARGEST_RESERVATION))
+                                  : UNKNOWN_LENGTH_CAPACITY);
+        bodyKept = true;
+    }
+    body.append(reinterpret_cast<const char*>(bytes), length);
+    return true;
+}
+
+bool CurlHttpTransfer::hasBody() const {
+    return bodyKept;
+}
+
+const std::string& CurlHttpTransfer::getBody() const {
+    return body;
+}
+
+void CurlHttpTransfer::consumeBody(size_t length) {
+    body.erase(0, std::min(length, body.size()));
+}
+
+bool CurlHttpTransfer::saveBody(const std::string& path, std::string& error) {
+    ResponseFile file;
+    if (!file.create(path, error) ||
+        !file.write(reinterpret_cast<const uint8*>(body.data()), body.size(), error)) {
+        return false;
+    }
+    if (!file.close()) {
+        error = "Cannot close the file '" + path + "'";
+        return false;
+    }
+    return true;
+}
+
+int64 CurlHttpTransfer::prepare(std::vector<pollfd>& fds) {
+    if (!running || !kicked) {
+        return -1;
+    }
+    for (const auto& socket : sockets) {
+        if (socket.second != 0) {
+            fds.push_back({socket.first, socket.second, 0});
+        }
+    }
+    if (timerDeadline < 0) {
+        return -1;
+    }
+    return std::max<int64>(0, timerDeadline - Clock::systemMonotonicNanoseconds());
+}
+
+void CurlHttpTransfer::dispatch(const std::vector<pollfd>& fds) {
+    if (!running || !kicked) {
+        return;
+    }
+    const std::shared_ptr<CurlHttpTransfer> keep = shared_from_this();
+    int stillRunning = 0;
+    for (const pollfd& fd : fds) {
+        if (fd.revents == 0) {
+            continue;
+        }
+        int mask = 0;
+        if ((fd.revents & (POLLIN | POLLHUP)) != 0) {
+            mask |= CURL_CSELECT_IN;
+        }
+        if ((fd.revents & POLLOUT) != 0) {
+            mask |= CURL_CSELECT_OUT;
+        }
+        if ((fd.revents & (POLLERR | POLLNVAL)) != 0) {
+            mask |= CURL_CSELECT_ERR;
+        }
+        curl_multi_socket_action(handles->multi, fd.fd, mask, &stillRunning);
+    }
+    if (timerDeadline >= 0 && Clock::systemMonotonicNanoseconds() >= timerDeadline) {
+        timerDeadline = -1;
+        curl_multi_socket_action(handles->multi, CURL_SOCKET_TIMEOUT, 0, &stillRunning);
+    }
+    collectFinishedTransfers();
+    deliverEvents();
+}
+
+bool CurlHttpTransfer::setUp(const Request& request, Failure& failure) {
+    releaseEasyHandle();
+    response = Response();
+    incoming = Response();
+    readingHeaders = false;
+    credentialsOffered = false;
+    CURL* const easy = curl_easy_init();
+    if (easy == nullptr) {
+        failure.code = CURLE_FAILED_INIT;
+        failure.message = "The transfer library could not start a transfer";
+        return false;
+    }
+    handles->easy = easy;
+    handles->errorBuffer[0] = '\0';
+    const std::string url = request.isPath ? fileURLForPath(request.url) : request.url;
+    curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
+    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, handles->errorBuffer);
+    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https,ftp,file");
+    // A server may send the request on to another server, never into the local files.
+    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https,ftp");
+    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(easy, CURLOPT_MAXREDIRS, MAXIMUM_REDIRECTS);
+    curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &CurlHttpTransfer::onHeader);
+    curl_easy_setopt(easy, CURLOPT_HEADERDATA, this);
+    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &CurlHttpTransfer::onBody);
+    curl_easy_setopt(easy, CURLOPT_WRITEDATA, this);
+
+    if (request.method == "HEAD") {
+        curl_easy_setopt(easy, CURLOPT_NOBODY, 1L);
+    } else if (request.hasBody) {
+        curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body.size()));
+        curl_easy_setopt(easy, CURLOPT_COPYPOSTFIELDS, request.body.data());
+        if (request.method != "POST") {
+            curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, request.method.c_str());
+        }
+    } else if (request.method == "GET") {
+        curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
+    } else if (request.method == "POST") {
+        curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(0));
+        curl_easy_setopt(easy, CURLOPT_COPYPOSTFIELDS, "");
+    } else {
+        curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, request.method.c_str());
+    }
+
+    bool expectGiven = false;
+    for (const auto& header : request.headers) {
+        expectGiven = expectGiven || equalsIgnoringCase(header.first, "Expect");
+        // "Name;" is curl's way of sending a header with an empty value ("Name:" would remove it).
+        const std::string line = header.second.empty() ? header.first + ";" : header.first + ": " + header.second;
+        handles->headerList = curl_slist_append(handles->headerList, line.c_str());
+    }
+    if (!expectGiven) {
+        // No "100-continue" round trip before a body: the server's answer comes at once.
+        handles->headerList = curl_slist_append(handles->headerList, "Expect:");
+    }
+    curl_easy_setopt(easy, CURLOPT_HTTPHEADER, handles->headerList);
+
+    if (request.timeoutMilliseconds > 0) {
+        curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(request.timeoutMilliseconds));
+    }
+    if (!request.user.empty() && !request.password.empty()) {
+        curl_easy_setopt(easy, CURLOPT_HTTPAUTH, static_cast<long>(CURLAUTH_BASIC));
+        curl_easy_setopt(easy, CURLOPT_USERNAME, request.user.c_str());
+        curl_easy_setopt(easy, CURLOPT_PASSWORD, request.password.c_str());
+        credentialsOffered = true;
+    }
+    const char* const acceptAny = std::getenv(ACCEPT_ANY_CERTIFICATE_VARIABLE);
+    if (acceptAny != nullptr && std::strcmp(acceptAny, "1") == 0) {
+        curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 0L);
+        curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 0L);
+    }
+    return true;
+}
+
+void CurlHttpTransfer::releaseEasyHandle() {
+    if (handles->easy != nullptr) {
+        if (handles->easyInMulti) {
+            curl_multi_remove_handle(handles->multi, handles->easy);
+            handles->easyInMulti = false;
+        }
+        curl_easy_cleanup(handles->easy);
+        handles->easy = nullptr;
+    }
+    if (handles->headerList != nullptr) {
+        curl_slist_free_all(handles->headerList);
+        handles->headerList = nullptr;
+    }
+}
+
+void CurlHttpTransfer::kick(uint64 startedGeneration) {
+    if (startedGeneration != generation || !running) {
+        return;
+    }
+    const std::shared_ptr<CurlHttpTransfer> keep = shared_from_this();
+    kicked = true;
+    if (handles->easyInMulti) {
+        int stillRunning = 0;
+        curl_multi_socket_action(handles->multi, CURL_SOCKET_TIMEOUT, 0, &stillRunning);
+        collectFinishedTransfers();
+    }
+    deliverEvents();
+}
+
+void CurlHttpTransfer::collectFinishedTransfers() {
+    int left = 0;
+    while (CURLMsg* const message = curl_multi_info_read(handles->multi, &left)) {
+        if (message->msg != CURLMSG_DONE || message->easy_handle != handles->easy) {
+            continue;
+        }
+        const CURLcode result = message->data.result;
+        if (result == CURLE_OK) {
+            if (!response.received) {
+                receiveResponseWithoutHeaders();
+            }
+            queue(Event::FINISHED);
+        } else {
+            queue(Event::FAILED, std::string(), failureOf(result));
+        }
+    }
+}
+
+void CurlHttpTransfer::deliverEvents() {
+    const std::shared_ptr<CurlHttpTransfer> keep = shared_from_this();
+    const uint64 delivering = generation;
+    // Each report may cancel or restart this transfer: the generation then moves on and the rest is dropped.
+    while (generation == delivering && observer != nullptr && !events.empty()) {
+        const Event event = std::move(events.front());
+        events.pop_front();
+        Observer* const target = observer;
+        switch (event.type) {
+        case Event::RESPONSE:
+            if (credentialsOffered && response.http && response.status == 401) {
+                cancel();
+                target->transferRefusedCredentials();
+            } else {
+                target->transferReceivedResponse();
+            }
+            break;
+        case Event::DATA:
+            target->transferReceivedData(reinterpret_cast<const uint8*>(event.data.data()), event.data.size());
+            break;
+        case Event::FINISHED:
+            finishRunning();
+            target->transferFinished();
+            break;
+        case Event::FAILED:
+            finishRunning();
+            target->transferFailed(event.failure);
+            break;
+        }
+    }
+}
+
+void CurlHttpTransfer::finishRunning() {
+    // Whatever was queued or posted for the transfer that ends is dropped with its generation.
+    ++generation;
+    running = false;
+    kicked = false;
+    observer = nullptr;
+    events.clear();
+    releaseEasyHandle();
+    sockets.clear();
+    timerDeadline = -1;
+    if (registered) {
+        loop.removeSource(this);
+        registered = false;
+    }
+}
+
+void CurlHttpTransfer::headerLine(const char* text, size_t length) {
+    std::string line(text, length);
+    while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) {
+        line.pop_back();
+    }
+    if (line.compare(0, 5, "HTTP/") == 0) {
+        incoming = Response();
+        incoming.http = true;
+        const std::string::size_type space = line.find(' ');
+        incoming.status = space == std::string::npos ? 0 : std::atoi(line.c_str() + space + 1);
+        readingHeaders = true;
+        return;
+    }
+    if (!readingHeaders) {
+        return;
+    }
+    if (line.empty()) {
+        readingHeaders = false;
+        const bool interim = incoming.status < 200;
+        if (interim || isFollowedRedirect(incoming.status, incoming.headers)) {
+            return;
+        }
+        response = incoming;
+        response.received = true;
+        response.expectedLength = announcedLength(response.headers);
+        queue(Event::RESPONSE);
+        return;
+    }
+    if ((line[0] == ' ' || line[0] == '\t') && !incoming.headers.empty()) {
+        incoming.headers.back().second += " " + trim(line);
+        return;
+    }
+    const std::string::size_type colon = line.find(':');
+    if (colon != std::string::npos) {
+        incoming.headers.emplace_back(trim(line.substr(0, colon)), trim(line.substr(colon + 1)));
+    }
+}
+
+void CurlHttpTransfer::bodyBlock(const char* bytes, size_t length) {
+    if (!response.received) {
+        receiveResponseWithoutHeaders();
+    }
+    if (synchronous) {
+        body.append(bytes, length);
+    } else {
+        queue(Event::DATA, std::string(bytes, length));
+    }
+}
+
+void CurlHttpTransfer::receiveResponseWithoutHeaders() {
+    response = Response();
+    response.received = true;
+    curl_off_t length = -1;
+    if (handles->easy != nullptr &&
+        curl_easy_getinfo(handles->easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length) == CURLE_OK && length >= 0) {
+        response.expectedLength = length;
+    }
+    queue(Event::RESPONSE);
+}
+
+void CurlHttpTransfer::queue(Event::Type type, const std::string& data, const Failure& failure) {
+    if (synchronous) {
+        return;
+    }
+    Event event;
+    event.type = type;
+    event.data = data;
+    event.failure = failure;
+    events.push_back(std::move(event));
+}
+
+HttpTransfer::Failure CurlHttpTransfer::failureOf(int code) const {
+    Failure failure;
+    failure.code = code;
+    failure.message = handles->errorBuffer[0] != '\0' ? std::string(handles->errorBuffer)
+                                                      : std::string(curl_easy_strerror(static_cast<CURLcode>(code)));
+    failure.timedOut = code == CURLE_OPERATION_TIMEDOUT;
+    return failure;
+}
+
+size_t CurlHttpTransfer::onHeader(char* buffer, size_t size, size_t count, void* self) {
+    static_cast<CurlHttpTransfer*>(self)->headerLine(buffer, size * count);
+    return size * count;
+}
+
+size_t CurlHttpTransfer::onBody(char* buffer, size_t size, size_t count, void* self) {
+    static_cast<CurlHttpTransfer*>(self)->bodyBlock(buffer, size * count);
+    return size * count;
+}
+
+int CurlHttpTransfer::onSocket(void*, int socket, int what, void* self, void*) {
+    CurlHttpTransfer* const transfer = static_cast<CurlHttpTransfer*>(self);
+    if (what == CURL_POLL_REMOVE) {
+        transfer->sockets.erase(socket);
+        return 0;
+    }
+    short events = 0;
+    if (what == CURL_POLL_IN || what == CURL_POLL_INOUT) {
+        events |= POLLIN;
+    }
+    if (what == CURL_POLL_OUT || what == CURL_POLL_INOUT) {
+        events |= POLLOUT;
+    }
+    transfer->sockets[socket] = events;
+    return 0;
+}
+
+int CurlHttpTransfer::onTimer(void*, long milliseconds, void* self) {
+    CurlHttpTransfer* const transfer = static_cast<CurlHttpTransfer*>(self);
+    transfer->timerDeadline =
+        milliseconds < 0 ? -1 : Clock::systemMonotonicNanoseconds() + static_cast<int64>(milliseconds) * 1000000;
+    return 0;
+}
+
+} // namespace platform

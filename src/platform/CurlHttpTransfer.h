@@ -1,0 +1,131 @@
+#ifndef PLATFORM_CURLHTTPTRANSFER_H
+#define PLATFORM_CURLHTTPTRANSFER_H
+
+#include <deque>
+#include <map>
+#include <memory>
+
+#include "platform/HttpTransfer.h"
+#include "platform/MainLoopSource.h"
+#include "platform/ResponseFile.h"
+
+namespace platform {
+
+/*!
+ @class CurlHttpTransfer
+ The HttpTransfer on libcurl. An asynchronous transfer is an easy handle on
+ this object's own multi handle, whose sockets and timer the main loop
+ watches through this object as a MainLoopSource (registered while a
+ transfer runs). What curl reports from inside its callbacks is queued and
+ handed to the observer once curl has returned, so the observer may cancel,
+ restart or destroy the transfer from any report. The first step of a
+ transfer is posted to the loop by start, behind whatever the caller posted
+ before it: nothing is reported before those posts ran.
+
+ Only the final response of a transfer is reported: interim (1xx) answers
+ and followed redirects are not. Credentials go out as Basic credentials.
+
+ Made by HttpTransfer::create and always held by a shared pointer. Loop
+ thread only.
+*/
+class CurlHttpTransfer : public HttpTransfer,
+                         public MainLoopSource,
+                         public std::enable_shared_from_this<CurlHttpTransfer> {
+public:
+    explicit CurlHttpTransfer(MainLoop& loop);
+    ~CurlHttpTransfer() override;
+
+    CurlHttpTransfer(const CurlHttpTransfer&) = delete;
+    CurlHttpTransfer& operator=(const CurlHttpTransfer&) = delete;
+
+    void start(const Request& request, Observer* observer) override;
+    bool perform(const Request& request, Failure& failure) override;
+    void cancel() override;
+    void clear() override;
+    bool isRunning() const override;
+
+    bool hasResponse() const override;
+    bool isHTTPResponse() const override;
+    int32 getStatusCode() const override;
+    int64 getExpectedLength() const override;
+    const std::vector<std::pair<std::string, std::string>>& getHeaders() const override;
+    std::string getCharset() const override;
+
+    bool openResponseFile(const std::string& path, std::string& error) override;
+    void closeResponseFile() override;
+    bool keepBody(const uint8* bytes, size_t length, std::string& error) override;
+    bool hasBody() const override;
+    const std::string& getBody() const override;
+    void consumeBody(size_t length) override;
+    bool saveBody(const std::string& path, std::string& error) override;
+
+    int64 prepare(std::vector<pollfd>& fds) override;
+    void dispatch(const std::vector<pollfd>& fds) override;
+
+private:
+    struct Handles;
+    struct Event {
+        enum Type { RESPONSE, DATA, FINISHED, FAILED };
+        Type type;
+        std::string data;
+        Failure failure;
+    };
+    struct Response {
+        Response();
+        bool received;
+        bool http;
+        int32 status;
+        int64 expectedLength;
+        std::vector<std::pair<std::string, std::string>> headers;
+    };
+
+    // Sets up a new easy handle for request; false, with failure, when curl refuses.
+    bool setUp(const Request& request, Failure& failure);
+    void releaseEasyHandle();
+    // The first step of an asynchronous transfer, posted by start.
+    void kick(uint64 startedGeneration);
+    // Runs curl on the sockets that are ready and on its timer, then reports.
+    void driveCurl(int socket, int eventMask);
+    void collectFinishedTransfers();
+    void deliverEvents();
+    // Ends the running transfer without a report; the response, the body and the response file stay.
+    void finishRunning();
+
+    void headerLine(const char* text, size_t length);
+    void bodyBlock(const char* bytes, size_t length);
+    // The response of a transfer that is not HTTP (a file), at its first block or its end.
+    void receiveResponseWithoutHeaders();
+    void queue(Event::Type type, const std::string& data = std::string(), const Failure& failure = Failure());
+    Failure failureOf(int code) const;
+
+    static size_t onHeader(char* buffer, size_t size, size_t count, void* self);
+    static size_t onBody(char* buffer, size_t size, size_t count, void* self);
+    static int onSocket(void* easy, int socket, int what, void* self, void* socketData);
+    static int onTimer(void* multi, long milliseconds, void* self);
+
+    MainLoop& loop;
+    const std::unique_ptr<Handles> handles;
+    Observer* observer;
+    uint64 generation;
+    bool running;
+    bool kicked;
+    bool registered;
+    bool synchronous;
+    bool credentialsOffered;
+    std::map<int, short> sockets;
+    int64 timerDeadline;
+    std::deque<Event> events;
+
+    Response response;
+    // The response whose headers are arriving; it becomes the response when final.
+    Response incoming;
+    bool readingHeaders;
+
+    std::string body;
+    bool bodyKept;
+    ResponseFile responseFile;
+};
+
+} // namespace platform
+
+#endif

@@ -1,0 +1,154 @@
+#ifndef PLATFORM_HTTPTRANSFER_H
+#define PLATFORM_HTTPTRANSFER_H
+
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "com/tessarine/core/Types.h"
+
+namespace platform {
+
+class MainLoop;
+
+/*!
+ @class HttpTransfer
+ One URL transfer at a time, over HTTP(S), FTP or a local file, and what it
+ keeps of the last one: the response (status, headers), the body received
+ into memory and the file the body is written to. It is the platform half of
+ an HTTP request; the request decides what to notify and in which order.
+
+ Asynchronous transfers run on a MainLoop and report to their Observer on
+ the loop's thread, on later passes of the loop, never from inside start.
+ The observer may call anything of this transfer (cancel it, start another,
+ destroy it through its owner) from inside a report: no report of a
+ cancelled or replaced transfer follows.
+
+ Synchronous transfers block the calling thread until they end.
+
+ Redirects are followed; nothing is cached. Peer and host of TLS
+ connections are verified; only the environment variable
+ ACCEPT_ANY_CERTIFICATE_VARIABLE set to "1" (for tests with self-signed
+ certificates) turns that off.
+
+ Made, used and destroyed on the loop's thread.
+*/
+class HttpTransfer {
+public:
+    /*! The environment variable that, set to "1", accepts any server certificate. Tests only. */
+    static const char* const ACCEPT_ANY_CERTIFICATE_VARIABLE;
+
+    /*! What to transfer. */
+    struct Request {
+        Request();
+
+        /*! A URL (http, https, ftp, file), or a local file path when isPath. */
+        std::string url;
+        bool isPath;
+        /*! "GET", "POST", "HEAD" or any other method name. */
+        std::string method;
+        /*! Sent in this order; an empty value is sent as an empty header. */
+        std::vector<std::pair<std::string, std::string>> headers;
+        bool hasBody;
+        std::string body;
+        /*! 0: no limit. */
+        int32 timeoutMilliseconds;
+        /*! Offered, as Basic credentials, only when both are not empty. */
+        std::string user;
+        std::string password;
+    };
+
+    /*! Why a transfer failed. */
+    struct Failure {
+        Failure();
+
+        /*! The library's own error code and message. */
+        int32 code;
+        std::string message;
+        /*! The time limit ran out. */
+        bool timedOut;
+    };
+
+    /*! Hears an asynchronous transfer, in this order: response, data blocks, then finished or failed. */
+    class Observer {
+    public:
+        virtual ~Observer();
+        /*! The final response's headers are in (getStatus and the header getters answer). */
+        virtual void transferReceivedResponse() = 0;
+        /*! A block of the body; nothing is kept unless the observer calls keepBody. */
+        virtual void transferReceivedData(const uint8* bytes, size_t length) = 0;
+        virtual void transferFinished() = 0;
+        virtual void transferFailed(const Failure& failure) = 0;
+        /*! The server refused the credentials that were offered (401); the transfer is cancelled. */
+        virtual void transferRefusedCredentials() = 0;
+    };
+
+    /*! The libcurl transfer, on loop (which must outlive it). */
+    static std::shared_ptr<HttpTransfer> create(MainLoop& loop);
+
+    /*!
+     Readies the transfer library for the whole process. Call once from
+     main, before any thread starts; later calls do nothing.
+    */
+    static void initializeLibrary();
+
+    virtual ~HttpTransfer();
+
+    /*!
+     Cancels a running transfer, forgets the last response, body and file,
+     and starts request; observer hears it on later passes of the loop.
+    */
+    virtual void start(const Request& request, Observer* observer) = 0;
+
+    /*! Like start, but runs the transfer to its end before answering; failure is filled when it answers false. */
+    virtual bool perform(const Request& request, Failure& failure) = 0;
+
+    /*! Stops a running transfer, without reports; closes the response file. Nothing happens when none runs. */
+    virtual void cancel() = 0;
+
+    /*! Cancels and forgets the last response, body and response file. */
+    virtual void clear() = 0;
+
+    virtual bool isRunning() const = 0;
+
+    virtual bool hasResponse() const = 0;
+    /*! True when the response came over HTTP(S). */
+    virtual bool isHTTPResponse() const = 0;
+    /*! The HTTP status; 0 without an HTTP response. */
+    virtual int32 getStatusCode() const = 0;
+    /*! The body length the response announced; -1 when it did not. */
+    virtual int64 getExpectedLength() const = 0;
+    /*! The final response's headers, in arrival order. */
+    virtual const std::vector<std::pair<std::string, std::string>>& getHeaders() const = 0;
+    /*! The charset parameter of the response's Content-Type; empty when absent. */
+    virtual std::string getCharset() const = 0;
+
+    /*!
+     Creates the response file at path (its missing folders too), replacing
+     an existing one; from then on keepBody writes there. Answers false, with
+     the reason in error, when it cannot be created.
+    */
+    virtual bool openResponseFile(const std::string& path, std::string& error) = 0;
+    virtual void closeResponseFile() = 0;
+
+    /*!
+     Appends a block to the response file when one is open, else to the body
+     in memory; false, with the reason in error, when the file write fails.
+    */
+    virtual bool keepBody(const uint8* bytes, size_t length, std::string& error) = 0;
+
+    /*! True once a body is kept in memory (possibly empty). */
+    virtual bool hasBody() const = 0;
+    virtual const std::string& getBody() const = 0;
+    /*! Drops the body's first length bytes. */
+    virtual void consumeBody(size_t length) = 0;
+
+    /*! Writes the body kept in memory to a new file at path (its folders created); false, with error, when that fails. */
+    virtual bool saveBody(const std::string& path, std::string& error) = 0;
+};
+
+} // namespace platform
+
+#endif
