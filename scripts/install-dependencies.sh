@@ -19,7 +19,7 @@ packages=(
   # audio
   libvorbisidec-dev libopenal-dev libavformat-dev libavcodec-dev libswresample-dev
   # fonts and images
-  libfreetype-dev libfontconfig-dev fonts-dejavu-core libpng-dev libjpeg-dev libgif-dev
+  libfreetype-dev libfontconfig-dev fonts-dejavu-core fonts-dejavu-extra libpng-dev libjpeg-dev libgif-dev
   # window and input
   libsdl2-dev
   # tests
