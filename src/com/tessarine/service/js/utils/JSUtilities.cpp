@@ -4,6 +4,7 @@
 #include <exception>
 #include <limits>
 
+#include "com/tessarine/core/IllegalArgumentException.h"
 #include "com/tessarine/core/Logger.h"
 #include "com/tessarine/core/framework/Application.h"
 #include "com/tessarine/core/util/CacheMap.h"
@@ -169,6 +170,22 @@ double JSUtilities::toNumberOrDefault(JSContextRef ctx, JSValueRef value, double
 
 bool JSUtilities::hasProperty(JSContextRef ctx, JSObjectRef object, const char* name) {
     return object != nullptr && JSObjectHasProperty(ctx, object, ScopedJSString(name).get());
+}
+
+JSObjectRef JSUtilities::ArgToObjectCheckType(JSContextRef ctx, size_t argumentCount, const JSValueRef arguments[],
+                                              size_t index) {
+    if (index >= argumentCount) {
+        throw com::tessarine::core::IllegalArgumentException("TypeError: Not enough arguments");
+    }
+    const JSValueRef argument = arguments[index];
+    if (argument == nullptr || !JSValueIsObject(ctx, argument)) {
+        throw com::tessarine::core::IllegalArgumentException("Illegal argument: The argument is not an Object");
+    }
+    const JSObjectRef object = JSValueToObject(ctx, argument, nullptr);
+    if (object == nullptr) {
+        throw com::tessarine::core::IllegalArgumentException("Illegal argument: The argument is a null object");
+    }
+    return object;
 }
 
 bool JSUtilities::isArray(JSContextRef ctx, JSValueRef value) {

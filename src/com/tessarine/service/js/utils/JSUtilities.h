@@ -61,6 +61,16 @@ public:
 
     static bool hasProperty(JSContextRef ctx, JSObjectRef object, const char* name);
 
+    /*!
+     The argument at index as an object. Throws IllegalArgumentException with
+     the bare text "TypeError: Not enough arguments" when index is not below
+     argumentCount, "Illegal argument: The argument is not an Object" when it
+     is no object and "Illegal argument: The argument is a null object" when
+     it is null.
+    */
+    static JSObjectRef ArgToObjectCheckType(JSContextRef ctx, size_t argumentCount, const JSValueRef arguments[],
+                                            size_t index);
+
     /*! True for a script Array, a typed array or an ArrayBuffer: the values that convert to a core Array. */
     static bool isArray(JSContextRef ctx, JSValueRef value);
 

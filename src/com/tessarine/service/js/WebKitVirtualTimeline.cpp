@@ -1,0 +1,166 @@
+#include "com/tessarine/service/js/WebKitVirtualTimeline.h"
+
+#include <algorithm>
+#include <exception>
+
+#include "com/tessarine/core/Logger.h"
+#include "com/tessarine/core/framework/Application.h"
+#include "com/tessarine/core/util/DefaultTimer.h"
+#include "com/tessarine/service/js/utils/JSUtilities.h"
+
+namespace com {
+namespace tessarine {
+namespace service {
+namespace js {
+
+using utils::JSUtilities;
+
+namespace {
+
+com::tessarine::core::util::SPTimer createFrameTimer() {
+    const auto application = com::tessarine::core::framework::Application::getInstance();
+    if (application) {
+        const com::tessarine::core::util::SPTimer timer = application->createTimer();
+        if (timer) {
+            return timer;
+        }
+    }
+    QPLX_LOG_ERROR_MODULE("JS", "No application timer for the virtual timeline: it measures on the system's clock");
+    return std::make_shared<com::tessarine::core::util::DefaultTimer>();
+}
+
+} // namespace
+
+WebKitVirtualTimeline::WebKitVirtualTimeline(JSContextRef context)
+    : delta(0), lastId(0), paused(false), context(context), animationFrameCallback(nullptr),
+      timer(createFrameTimer()) {}
+
+WebKitVirtualTimeline::~WebKitVirtualTimeline() = default;
+
+int32 WebKitVirtualTimeline::addCallback(JSContextRef ctx, JSObjectRef function, int32 delayMs, bool repeat) {
+    ++lastId;
+    callbacks.push_back(std::make_shared<VirtualTimelineCallback>(lastId, ctx, function, delayMs, repeat));
+    return lastId;
+}
+
+void WebKitVirtualTimeline::removeCallback(int32 id) {
+    const auto found = std::find_if(callbacks.begin(), callbacks.end(),
+                                    [id](const SPVirtualTimelineCallback& callback) { return callback->id == id; });
+    if (found != callbacks.end()) {
+        callbacks.erase(found);
+    }
+}
+
+void WebKitVirtualTimeline::setAnimationFrameCallback(JSContextRef, JSObjectRef function) {
+    animationFrameCallback = function;
+}
+
+void WebKitVirtualTimeline::clearAnimationFrameCallback() {
+    animationFrameCallback = nullptr;
+}
+
+void WebKitVirtualTimeline::postTask(const boost::function0<void>& task) {
+    tasks.push_back(task);
+}
+
+void WebKitVirtualTimeline::pause() {
+    paused = true;
+}
+
+void WebKitVirtualTimeline::resume() {
+    paused = false;
+}
+
+bool WebKitVirtualTimeline::isPaused() const {
+    return paused;
+}
+
+void WebKitVirtualTimeline::tick() {
+    if (paused) {
+        return;
+    }
+    timer->update();
+    delta = measureDelta();
+
+    // One task per tick, so that a burst of native completions is spread over frames.
+    if (!tasks.empty()) {
+        const boost::function0<void> task = tasks.front();
+        tasks.pop_front();
+        try {
+            if (task) {
+                task();
+            }
+        } catch (const std::exception& failure) {
+            QPLX_LOG_ERROR_MODULE("JS", "Native Exception running a timeline task: %s", failure.what());
+        }
+    }
+    runAnimationFrame();
+    runDueTimers();
+}
+
+void WebKitVirtualTimeline::clear() {
+    tasks.clear();
+    callbacks.clear();
+}
+
+int32 WebKitVirtualTimeline::measureDelta() {
+    if (delta == 0) {
+        return firstTickMs;
+    }
+    // Clamped while still 64 bits wide: a long stall must not wrap into the low band.
+    const int64 elapsed = timer->getElapsedTime().getMilliseconds();
+    return static_cast<int32>(std::min<int64>(maximumTickMs, std::max<int64>(minimumTickMs, elapsed)));
+}
+
+void WebKitVirtualTimeline::runAnimationFrame() {
+    if (animationFrameCallback == nullptr) {
+        return;
+    }
+    // Cleared before the call: a request made by the callback waits for the next tick.
+    animationFrameCallback = nullptr;
+    const JSValueRef stored =
+        JSUtilities::getPropertyAsValue(context, JSContextGetGlobalObject(context), "__requestAnimationFrame");
+    if (stored == nullptr || !JSValueIsObject(context, stored) ||
+        !JSObjectIsFunction(context, const_cast<JSObjectRef>(stored))) {
+        QPLX_LOG_DEBUG_MODULE("JS", "The requested animation frame has no function any more");
+        return;
+    }
+    const JSValueRef now = JSValueMakeNumber(context, timer->getSystemTimeInSeconds() * 1000.0);
+    JSUtilities::CallJSFunction(context, const_cast<JSObjectRef>(stored), nullptr, 1, &now, "requestAnimationFrame");
+}
+
+void WebKitVirtualTimeline::runDueTimers() {
+    // A copy: callbacks may add and remove timers while the pass runs.
+    const std::vector<SPVirtualTimelineCallback> pass = callbacks;
+    std::vector<int32> finished;
+    for (const SPVirtualTimelineCallback& callback : pass) {
+        // A timer removed by an earlier callback of this pass is gone: it neither counts down nor runs.
+        if (!isRegistered(callback)) {
+            continue;
+        }
+        callback->remaining -= delta;
+        if (callback->remaining > dueWithinMs) {
+            continue;
+        }
+        if (callback->function->isAlive()) {
+            JSUtilities::CallJSFunction(context, callback->function->getObject(), nullptr, 0, nullptr, "timer");
+        }
+        if (callback->repeat) {
+            callback->remaining = callback->period; // the overshoot is dropped: no catch-up calls
+        } else {
+            finished.push_back(callback->id);
+        }
+    }
+    for (const int32 id : finished) {
+        removeCallback(id);
+    }
+}
+
+bool WebKitVirtualTimeline::isRegistered(const SPVirtualTimelineCallback& callback) const {
+    return std::find(callbacks.begin(), callbacks.end(), callback) != callbacks.end();
+}
+
+} // namespace js
+} // namespace service
+} // namespace tessarine
+} // namespace com

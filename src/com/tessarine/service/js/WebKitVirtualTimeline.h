@@ -1,0 +1,116 @@
+#ifndef COM_TESSARINE_SERVICE_JS_WEBKITVIRTUALTIMELINE_H
+#define COM_TESSARINE_SERVICE_JS_WEBKITVIRTUALTIMELINE_H
+
+#include <JavaScriptCore/JavaScript.h>
+
+#include <boost/function.hpp>
+
+#include <deque>
+#include <memory>
+#include <vector>
+
+#include "com/tessarine/core/Types.h"
+#include "com/tessarine/core/util/Timer.h"
+#include "com/tessarine/service/js/VirtualTimelineCallback.h"
+
+namespace com {
+namespace tessarine {
+namespace service {
+namespace js {
+
+class WebKitVirtualTimeline;
+typedef std::shared_ptr<WebKitVirtualTimeline> SPWebKitVirtualTimeline;
+
+/*!
+ @class WebKitVirtualTimeline
+ The only time game scripts see: timeouts, intervals, the animation frame
+ and natively posted tasks all run from tick, once per displayed frame.
+
+ Each tick advances virtual time by the measured frame time in whole
+ milliseconds, clamped to 16..100 (17 on the first tick), so that timers
+ behave after a stall and never run between frames. A tick runs, in this
+ order: at most one posted task, the pending animation frame, then every
+ timer with at most 8 ms left.
+
+ Main thread only: tasks from other threads reach the main thread before
+ postTask is called. Script exceptions in callbacks are logged and the
+ tick goes on.
+*/
+class WebKitVirtualTimeline {
+public:
+    /*! Virtual milliseconds of the first tick. */
+    static const int32 firstTickMs = 17;
+    /*! The least a later tick advances. */
+    static const int32 minimumTickMs = 16;
+    /*! The most a later tick advances, however long the frame took. */
+    static const int32 maximumTickMs = 100;
+    /*! A timer with at most this many milliseconds left fires in the current tick. */
+    static const int32 dueWithinMs = 8;
+
+    /*! A running timeline calling its callbacks in context; its timer is the application's kind (Application::createTimer). */
+    explicit WebKitVirtualTimeline(JSContextRef context);
+
+    ~WebKitVirtualTimeline();
+
+    WebKitVirtualTimeline(const WebKitVirtualTimeline&) = delete;
+    WebKitVirtualTimeline& operator=(const WebKitVirtualTimeline&) = delete;
+
+    /*!
+     Adds a timer calling function once delayMs of virtual time have passed
+     (repeatedly, every delayMs, when repeat is set) and answers its id. Ids
+     count up from 1 and are never reused by this timeline. A timer added
+     during a tick is first examined in the next one.
+    */
+    int32 addCallback(JSContextRef ctx, JSObjectRef function, int32 delayMs, bool repeat);
+
+    /*! Removes the timer with id; an unknown id does nothing. A removed timer never runs again, even later in the current tick. */
+    void removeCallback(int32 id);
+
+    /*!
+     Marks an animation frame as requested; the next tick calls the global
+     "__requestAnimationFrame" (which the caller sets to the function) with
+     the wall-clock time in epoch milliseconds. A second request before that
+     tick replaces the first. function serves only as the mark.
+    */
+    void setAnimationFrameCallback(JSContextRef ctx, JSObjectRef function);
+
+    /*! Drops the pending animation frame. */
+    void clearAnimationFrameCallback();
+
+    /*! Queues task to run in a later tick; each tick runs at most one, oldest first. */
+    void postTask(const boost::function0<void>& task);
+
+    /*! While paused tick does nothing: timers keep their time, tasks and the animation frame wait. */
+    void pause();
+    void resume();
+    bool isPaused() const;
+
+    /*! Advances virtual time by one frame and runs what is due (see the class). */
+    void tick();
+
+    /*! Drops every queued task and every timer (the global context is ending). */
+    void clear();
+
+private:
+    // The virtual milliseconds this tick advances, from the timer's elapsed time.
+    int32 measureDelta();
+    void runAnimationFrame();
+    void runDueTimers();
+    bool isRegistered(const SPVirtualTimelineCallback& callback) const;
+
+    int32 delta;
+    int32 lastId;
+    bool paused;
+    JSContextRef context;
+    JSObjectRef animationFrameCallback; // only its presence counts; never dereferenced
+    com::tessarine::core::util::SPTimer timer;
+    std::vector<SPVirtualTimelineCallback> callbacks;
+    std::deque<boost::function0<void>> tasks;
+};
+
+} // namespace js
+} // namespace service
+} // namespace tessarine
+} // namespace com
+
+#endif

@@ -1,0 +1,330 @@
+#include "com/tessarine/service/js/core/JSEvent.h"
+
+#include <exception>
+#include <vector>
+
+#include "com/tessarine/core/Logger.h"
+#include "com/tessarine/service/js/utils/JSUtilities.h"
+#include "com/tessarine/service/js/utils/ScopedJSString.h"
+
+namespace com {
+namespace tessarine {
+namespace service {
+namespace js {
+namespace core {
+
+using utils::JSUtilities;
+
+namespace {
+
+// The event's property naming the holder of its references: hidden from enumeration, never deleted.
+const char* const referencesProperty = "__eventReferences";
+
+const JSPropertyAttributes valueAttributes = kJSPropertyAttributeReadOnly | kJSPropertyAttributeDontDelete;
+// What a holder's slots are: fixed once written, so no script can drop a reference the record relies on.
+const JSPropertyAttributes slotAttributes =
+    kJSPropertyAttributeReadOnly | kJSPropertyAttributeDontDelete | kJSPropertyAttributeDontEnum;
+
+JSObjectRef touchArray(JSContextRef ctx, const std::vector<JSValueRef>& touches) {
+    return JSUtilities::createJSArrayFromVector(ctx, touches);
+}
+
+} // namespace
+
+JSEvent* JSEvent::sharedInstance = nullptr;
+
+JSEvent::JSEvent() : JSAbstractObject(false), referencesClass(nullptr) {}
+
+JSEvent* JSEvent::JSClass() {
+    return getSharedInstance(sharedInstance);
+}
+
+void JSEvent::init() {
+    static const JSStaticValue values[] = {
+        {"type", getType, nullptr, valueAttributes},
+        {"identifier", getIdentifier, nullptr, valueAttributes},
+        {"timeStamp", getTimeStamp, nullptr, valueAttributes},
+        {"target", getTarget, nullptr, valueAttributes},
+        {"currentTarget", getCurrentTarget, nullptr, valueAttributes},
+        {"pageX", getX, nullptr, valueAttributes},
+        {"clientX", getX, nullptr, valueAttributes},
+        {"screenX", getX, nullptr, valueAttributes},
+        {"pageY", getY, nullptr, valueAttributes},
+        {"clientY", getY, nullptr, valueAttributes},
+        {"screenY", getY, nullptr, valueAttributes},
+        {"cancelable", getCancelable, nullptr, valueAttributes},
+        {"bubbles", getBubbles, nullptr, valueAttributes},
+        {"altKey", getFalse, nullptr, valueAttributes},
+        {"shiftKey", getFalse, nullptr, valueAttributes},
+        {"metaKey", getFalse, nullptr, valueAttributes},
+        {"ctrKey", getFalse, nullptr, valueAttributes},
+        {"targetTouches", getTargetTouches, nullptr, valueAttributes},
+        {"changedTouches", getChangedTouches, nullptr, valueAttributes},
+        {"touches", getTouches, nullptr, valueAttributes},
+        {nullptr, nullptr, nullptr, 0},
+    };
+    static const JSStaticFunction functions[] = {
+        {"preventDefault", doNothing, kJSPropertyAttributeReadOnly},
+        {"cancelBubble", doNothing, kJSPropertyAttributeReadOnly},
+        {"stopPropagation", stopPropagation, kJSPropertyAttributeReadOnly},
+        {"initEvent", initEvent, kJSPropertyAttributeReadOnly},
+        {"initMouseEvent", initMouseEvent, kJSPropertyAttributeReadOnly},
+        {nullptr, nullptr, 0},
+    };
+    JSClassDefinition definition = kJSClassDefinitionEmpty;
+    definition.className = "Event";
+    definition.staticValues = values;
+    definition.staticFunctions = functions;
+    definition.finalize = finalize;
+    classRef = createClass(definition);
+
+    JSClassDefinition holder = kJSClassDefinitionEmpty;
+    holder.className = "EventReferences";
+    referencesClass = JSClassCreate(&holder);
+}
+
+void JSEvent::releaseClass() {
+    if (referencesClass != nullptr) {
+        JSClassRelease(referencesClass);
+        referencesClass = nullptr;
+    }
+    JSAbstractObject::releaseClass();
+}
+
+void JSEvent::destroySharedInstance() {
+    deleteSharedInstance(sharedInstance);
+}
+
+JSObjectRef JSEvent::makeObject(JSContextRef ctx) {
+    return makeObjectWithPrivate(ctx, new EventData());
+}
+
+JSObjectRef JSEvent::makeDefaultEvent(JSContextRef ctx, JSObjectRef target, const std::string& type) {
+    const JSObjectRef event = makeObject(ctx);
+    EventData* data = getEventData(ctx, event);
+    data->target = target;
+    data->currentTarget = target;
+    data->type = type;
+    holdReferences(ctx, event);
+    return event;
+}
+
+JSObjectRef JSEvent::makeTouchObject(JSContextRef ctx, JSObjectRef target, float32 x, float32 y, uint32 identifier,
+                                     const std::string& type) {
+    const JSObjectRef event = makeObject(ctx);
+    EventData* data = getEventData(ctx, event);
+    data->pageX = x;
+    data->pageY = y;
+    data->target = target;
+    data->identifier = identifier;
+    data->type = type;
+    holdReferences(ctx, event);
+    return event;
+}
+
+EventData* JSEvent::getEventData(JSContextRef ctx, JSObjectRef object) {
+    if (object == nullptr || classRef == nullptr || !JSValueIsObjectOfClass(ctx, object, classRef)) {
+        return nullptr;
+    }
+    return static_cast<EventData*>(JSObjectGetPrivate(object));
+}
+
+void JSEvent::updateTimeStamp(EventData* data) {
+    if (data != nullptr) {
+        data->timeStamp = EventData::now();
+    }
+}
+
+void JSEvent::holdReferences(JSContextRef ctx, JSObjectRef event) {
+    EventData* data = getEventData(ctx, event);
+    if (data == nullptr) {
+        return;
+    }
+    // A new holder each time: its slots are fixed once written, and the record remembers which holder is current.
+    const JSObjectRef holder = JSObjectMake(ctx, referencesClass, data);
+    std::vector<JSValueRef> held;
+    if (data->target != nullptr) {
+        held.push_back(data->target);
+    }
+    if (data->currentTarget != nullptr) {
+        held.push_back(data->currentTarget);
+    }
+    for (const std::vector<JSValueRef>* list : {&data->targetTouches, &data->changedTouches, &data->touches}) {
+        held.insert(held.end(), list->begin(), list->end());
+    }
+    for (size_t i = 0; i < held.size(); ++i) {
+        const utils::ScopedJSString slot(std::to_string(i).c_str());
+        JSObjectSetProperty(ctx, holder, slot.get(), held[i], slotAttributes, nullptr);
+    }
+    const utils::ScopedJSString name(referencesProperty);
+    JSValueRef exception = nullptr;
+    JSObjectSetProperty(ctx, event, name.get(), holder, kJSPropertyAttributeDontEnum | kJSPropertyAttributeDontDelete,
+                        &exception);
+    if (exception != nullptr) {
+        JSUtilities::PrintException(ctx, exception, "Hold event references", "", false, nullptr);
+        data->references = nullptr;
+        return;
+    }
+    data->references = holder;
+}
+
+bool JSEvent::referencesHeld(JSContextRef ctx, JSObjectRef event, const EventData* data) {
+    if (data->references == nullptr) {
+        // Nothing was ever held: the record refers to nothing that could be collected.
+        return data->target == nullptr && data->currentTarget == nullptr && data->targetTouches.empty() &&
+               data->changedTouches.empty() && data->touches.empty();
+    }
+    const utils::ScopedJSString name(referencesProperty);
+    JSValueRef exception = nullptr;
+    const JSValueRef holder = JSObjectGetProperty(ctx, event, name.get(), &exception);
+    // Compared as addresses first; only a holder of this record made by holdReferences passes the rest.
+    return exception == nullptr && holder == data->references && JSValueIsObjectOfClass(ctx, holder, referencesClass) &&
+           JSObjectGetPrivate(const_cast<JSObjectRef>(holder)) == data;
+}
+
+const EventData* JSEvent::heldData(JSContextRef ctx, JSObjectRef object) {
+    JSEvent* events = JSClass();
+    const EventData* data = events->getEventData(ctx, object);
+    if (data == nullptr || !events->referencesHeld(ctx, object, data)) {
+        if (data != nullptr) {
+            QPLX_LOG_DEBUG_MODULE("JS", "An event's references were replaced by a script: it answers none");
+        }
+        return nullptr;
+    }
+    return data;
+}
+
+JSValueRef JSEvent::getType(JSContextRef ctx, JSObjectRef object, JSStringRef, JSValueRef*) {
+    const EventData* data = JSClass()->getEventData(ctx, object);
+    return JSUtilities::makeJSString(ctx, data != nullptr ? data->type : std::string());
+}
+
+JSValueRef JSEvent::getIdentifier(JSContextRef ctx, JSObjectRef object, JSStringRef, JSValueRef*) {
+    const EventData* data = JSClass()->getEventData(ctx, object);
+    return JSValueMakeNumber(ctx, data != nullptr ? data->identifier : 0);
+}
+
+JSValueRef JSEvent::getTimeStamp(JSContextRef ctx, JSObjectRef object, JSStringRef, JSValueRef*) {
+    const EventData* data = JSClass()->getEventData(ctx, object);
+    return JSValueMakeNumber(ctx, data != nullptr ? static_cast<double>(data->timeStamp) : 0.0);
+}
+
+JSValueRef JSEvent::getTarget(JSContextRef ctx, JSObjectRef object, JSStringRef, JSValueRef*) {
+    const EventData* data = heldData(ctx, object);
+    if (data == nullptr || data->target == nullptr) {
+        return JSValueMakeNull(ctx);
+    }
+    return data->target;
+}
+
+JSValueRef JSEvent::getCurrentTarget(JSContextRef ctx, JSObjectRef object, JSStringRef, JSValueRef*) {
+    const EventData* data = heldData(ctx, object);
+    if (data == nullptr) {
+        return JSValueMakeNull(ctx);
+    }
+    const JSObjectRef current = data->currentTarget != nullptr ? data->currentTarget : data->target;
+    return current != nullptr ? static_cast<JSValueRef>(current) : JSValueMakeNull(ctx);
+}
+
+JSValueRef JSEvent::getX(JSContextRef ctx, JSObjectRef object, JSStringRef, JSValueRef*) {
+    const EventData* data = JSClass()->getEventData(ctx, object);
+    return JSValueMakeNumber(ctx, data != nullptr ? static_cast<double>(data->pageX) : 0.0);
+}
+
+JSValueRef JSEvent::getY(JSContextRef ctx, JSObjectRef object, JSStringRef, JSValueRef*) {
+    const EventData* data = JSClass()->getEventData(ctx, object);
+    return JSValueMakeNumber(ctx, data != nullptr ? static_cast<double>(data->pageY) : 0.0);
+}
+
+JSValueRef JSEvent::getCancelable(JSContextRef ctx, JSObjectRef object, JSStringRef, JSValueRef*) {
+    const EventData* data = JSClass()->getEventData(ctx, object);
+    return JSValueMakeBoolean(ctx, data != nullptr && data->cancelable);
+}
+
+JSValueRef JSEvent::getBubbles(JSContextRef ctx, JSObjectRef object, JSStringRef, JSValueRef*) {
+    const EventData* data = JSClass()->getEventData(ctx, object);
+    return JSValueMakeBoolean(ctx, data != nullptr && data->bubbles);
+}
+
+JSValueRef JSEvent::getFalse(JSContextRef ctx, JSObjectRef, JSStringRef, JSValueRef*) {
+    return JSValueMakeBoolean(ctx, false);
+}
+
+JSValueRef JSEvent::getTargetTouches(JSContextRef ctx, JSObjectRef object, JSStringRef, JSValueRef*) {
+    const EventData* data = heldData(ctx, object);
+    return touchArray(ctx, data != nullptr ? data->targetTouches : std::vector<JSValueRef>());
+}
+
+JSValueRef JSEvent::getChangedTouches(JSContextRef ctx, JSObjectRef object, JSStringRef, JSValueRef*) {
+    const EventData* data = heldData(ctx, object);
+    return touchArray(ctx, data != nullptr ? data->changedTouches : std::vector<JSValueRef>());
+}
+
+JSValueRef JSEvent::getTouches(JSContextRef ctx, JSObjectRef object, JSStringRef, JSValueRef*) {
+    const EventData* data = heldData(ctx, object);
+    return touchArray(ctx, data != nullptr ? data->touches : std::vector<JSValueRef>());
+}
+
+JSValueRef JSEvent::doNothing(JSContextRef ctx, JSObjectRef, JSObjectRef, size_t, const JSValueRef[], JSValueRef*) {
+    return JSValueMakeUndefined(ctx);
+}
+
+JSValueRef JSEvent::stopPropagation(JSContextRef ctx, JSObjectRef, JSObjectRef thisObject, size_t, const JSValueRef[],
+                                    JSValueRef*) {
+    EventData* data = JSClass()->getEventData(ctx, thisObject);
+    if (data != nullptr) {
+        data->propagationStopped = true;
+    }
+    return JSValueMakeUndefined(ctx);
+}
+
+JSValueRef JSEvent::initEvent(JSContextRef ctx, JSObjectRef, JSObjectRef thisObject, size_t argumentCount,
+                              const JSValueRef arguments[], JSValueRef*) {
+    EventData* data = JSClass()->getEventData(ctx, thisObject);
+    if (data == nullptr || argumentCount == 0) {
+        return JSValueMakeUndefined(ctx);
+    }
+    data->type = JSUtilities::valueToString(ctx, arguments[0]);
+    if (argumentCount > 1) {
+        data->bubbles = JSValueToBoolean(ctx, arguments[1]);
+    }
+    if (argumentCount > 2) {
+        data->cancelable = JSValueToBoolean(ctx, arguments[2]);
+    }
+    return JSValueMakeUndefined(ctx);
+}
+
+JSValueRef JSEvent::initMouseEvent(JSContextRef ctx, JSObjectRef, JSObjectRef thisObject, size_t argumentCount,
+                                   const JSValueRef arguments[], JSValueRef*) {
+    static const size_t leastArguments = 12;
+    JSEvent* events = JSClass();
+    EventData* data = events->getEventData(ctx, thisObject);
+    if (data == nullptr || argumentCount < leastArguments) {
+        return JSValueMakeUndefined(ctx);
+    }
+    data->type = JSUtilities::valueToString(ctx, arguments[0]);
+    data->bubbles = JSValueToBoolean(ctx, arguments[1]);
+    data->cancelable = JSValueToBoolean(ctx, arguments[2]);
+    try {
+        data->target = JSUtilities::ArgToObjectCheckType(ctx, argumentCount, arguments, 3);
+    } catch (const std::exception&) {
+        // A view that is no object ends the call quietly; what is set above stays.
+        return JSValueMakeUndefined(ctx);
+    }
+    events->holdReferences(ctx, thisObject);
+    JSUtilities::setPropertyAsValue(ctx, thisObject, "detail", arguments[4], false);
+    data->pageX = static_cast<float32>(JSUtilities::toNumberOrDefault(ctx, arguments[5], 0.0));
+    data->pageY = static_cast<float32>(JSUtilities::toNumberOrDefault(ctx, arguments[6], 0.0));
+    return JSValueMakeUndefined(ctx);
+}
+
+void JSEvent::finalize(JSObjectRef object) {
+    delete static_cast<EventData*>(JSObjectGetPrivate(object));
+    JSObjectSetPrivate(object, nullptr);
+}
+
+} // namespace core
+} // namespace js
+} // namespace service
+} // namespace tessarine
+} // namespace com
