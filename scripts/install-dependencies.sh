@@ -11,7 +11,7 @@ packages=(
   libjavascriptcoregtk-4.1-dev libbox2d-dev libwebsocketpp-dev
   libboost-dev libboost-system-dev libboost-filesystem-dev libboost-regex-dev
   libboost-thread-dev libboost-date-time-dev libboost-random-dev
-  libssl-dev libcurl4-openssl-dev
+  libssl-dev libcurl4-openssl-dev ca-certificates
   # documents and text
   libtinyxml-dev libjsoncpp-dev libtidy-dev libicu-dev
   # graphics: GLU tessellator, EGL and OpenGL ES with Mesa's software driver
