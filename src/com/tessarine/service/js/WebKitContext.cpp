@@ -1,5 +1,7 @@
 #include "com/tessarine/service/js/WebKitContext.h"
 
+#include "com/tessarine/service/js/ContextDestroyListener.h"
+
 namespace com {
 namespace tessarine {
 namespace service {
@@ -30,6 +32,27 @@ void WebKitContext::setGlobalContext(JSGlobalContextRef context) {
 
 uint64 WebKitContext::getGlobalContextGeneration() const {
     return generation;
+}
+
+void WebKitContext::addContextDestroyListener(ContextDestroyListener* listener) {
+    if (listener != nullptr) {
+        destroyListeners[listener] = listener;
+    }
+}
+
+void WebKitContext::removeContextDestroyListener(ContextDestroyListener* listener) {
+    destroyListeners.erase(listener);
+}
+
+void WebKitContext::notifyContextDestroyListeners() {
+    // A copy: a listener may remove itself or others while it is told; those removed are not told.
+    const auto listeners = destroyListeners;
+    for (const auto& entry : listeners) {
+        if (destroyListeners.count(entry.first) != 0) {
+            entry.second->contextDestroyed(this);
+        }
+    }
+    destroyListeners.clear();
 }
 
 } // namespace js

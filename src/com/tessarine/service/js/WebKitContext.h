@@ -3,6 +3,8 @@
 
 #include <JavaScriptCore/JavaScript.h>
 
+#include <unordered_map>
+
 #include "com/tessarine/core/Types.h"
 
 namespace com {
@@ -23,6 +25,8 @@ namespace js {
 
  A process-wide singleton, made on first use and never destroyed. Main thread only.
 */
+class ContextDestroyListener;
+
 class WebKitContext {
 public:
     virtual ~WebKitContext();
@@ -46,6 +50,19 @@ public:
     /*! The generation of the current global context; it changes with every setGlobalContext. */
     uint64 getGlobalContextGeneration() const;
 
+    /*! Adds listener to those told before the global context ends; adding it twice keeps one entry. */
+    void addContextDestroyListener(ContextDestroyListener* listener);
+
+    /*! Removes listener; one that is not there does nothing. */
+    void removeContextDestroyListener(ContextDestroyListener* listener);
+
+    /*!
+     What ending the global context does first: tells every destroy listener
+     contextDestroyed, over a copy of the set, skipping those that an earlier
+     listener removed meanwhile; then empties the set.
+    */
+    void notifyContextDestroyListeners();
+
 private:
     WebKitContext();
     WebKitContext(const WebKitContext&) = delete;
@@ -53,6 +70,7 @@ private:
 
     JSGlobalContextRef globalContext;
     uint64 generation;
+    std::unordered_map<ContextDestroyListener*, ContextDestroyListener*> destroyListeners;
 };
 
 } // namespace js
