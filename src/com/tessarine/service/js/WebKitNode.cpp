@@ -7,6 +7,8 @@
 #include "com/tessarine/core/IllegalArgumentException.h"
 #include "com/tessarine/core/Logger.h"
 #include "com/tessarine/service/js/WebKitContext.h"
+#include "com/tessarine/service/js/WebKitTextNode.h"
+#include "com/tessarine/service/js/core/JSNode.h"
 #include "com/tessarine/service/js/core/JSEvent.h"
 #include "com/tessarine/service/js/utils/JSUtilities.h"
 
@@ -22,6 +24,7 @@ using utils::JSUtilities;
 namespace {
 
 const int32 initialLayoutMode = 3;
+const int elementNodeType = 1;
 
 const char* const supportedEvents[] = {"mousedown",  "mousemove", "mouseup",  "mousecancel", "touchstart",
                                        "touchmove",  "touchend",  "touchcancel", "click",     "dblclick"};
@@ -376,12 +379,60 @@ void WebKitNode::removeAttribute(const std::string& name) {
     attributes.erase(name);
 }
 
+void WebKitNode::getInnerHTML(std::string& out, int depth) {
+    const std::string indentation(static_cast<size_t>(std::max(depth, 0)), '\t');
+    for (const SPWebKitNode& child : children) {
+        if (child->getNodeType() != elementNodeType) {
+            out += indentation + child->getNodeValue();
+            continue;
+        }
+        out += indentation + "<" + child->tagName;
+        for (const auto& attribute : child->attributes) {
+            out += " " + attribute.first + "=\"" + attribute.second + "\"";
+        }
+        out += ">\n";
+        child->getInnerHTML(out, depth + 1);
+        out += indentation + "</" + child->tagName + ">\n";
+    }
+}
+
+void WebKitNode::getInnerText(std::string& out) {
+    for (const SPWebKitNode& child : children) {
+        if (child->getNodeType() == elementNodeType) {
+            child->getInnerText(out);
+        } else {
+            out += child->getNodeValue();
+        }
+    }
+}
+
+void WebKitNode::setInnerText(const std::string& text) {
+    removeAllChildren();
+    if (text.empty()) {
+        return;
+    }
+    const auto textNode = std::make_shared<WebKitTextNode>();
+    textNode->setText(text);
+    if (context != nullptr) {
+        core::JSNode::JSClass()->makeObjectForNode(context, textNode);
+    }
+    appendChild(textNode);
+}
+
 int WebKitNode::getNodeType() {
-    return 1;
+    return elementNodeType;
 }
 
 std::string WebKitNode::getNodeValue() {
     return std::string();
+}
+
+void WebKitNode::setLayoutEnabled(bool enabled) {
+    layoutEnabled = enabled;
+}
+
+bool WebKitNode::isLayoutEnabled() const {
+    return layoutEnabled;
 }
 
 void WebKitNode::setJSObject(JSObjectRef object) {

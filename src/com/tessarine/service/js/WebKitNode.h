@@ -166,10 +166,28 @@ public:
     virtual void setAttribute(const std::string& name, const std::string& value);
     void removeAttribute(const std::string& name);
 
+    // Markup and text.
+
+    /*!
+     Appends the markup of the children to out, indented by depth tabs: an
+     element as its tag with its attributes in name order, a line feed, its
+     own children one level deeper and its closing tag; anything else as its
+     node value. Nothing is escaped.
+    */
+    virtual void getInnerHTML(std::string& out, int depth);
+    /*! Appends the node values of the descendants that are no elements, in document order. */
+    virtual void getInnerText(std::string& out);
+    /*! Replaces the children by one text node holding text (none for an empty text). */
+    void setInnerText(const std::string& text);
+
     /*! 1, an element. */
     virtual int getNodeType();
     /*! "" for an element. */
     virtual std::string getNodeValue();
+
+    /*! Whether the node takes part in layout (false until set). */
+    void setLayoutEnabled(bool enabled);
+    bool isLayoutEnabled() const;
 
     // The wrapper.
 

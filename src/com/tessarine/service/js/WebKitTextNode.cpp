@@ -31,6 +31,14 @@ void WebKitTextNode::insertBefore(const SPWebKitNode&, const SPWebKitNode&) {}
 
 void WebKitTextNode::replaceChild(const SPWebKitNode&, const SPWebKitNode&) {}
 
+void WebKitTextNode::getInnerHTML(std::string& out, int) {
+    out += text;
+}
+
+void WebKitTextNode::getInnerText(std::string& out) {
+    out += text;
+}
+
 int WebKitTextNode::getNodeType() {
     return textNodeType;
 }

@@ -34,6 +34,11 @@ public:
     void insertBefore(const SPWebKitNode& child, const SPWebKitNode& reference) override;
     void replaceChild(const SPWebKitNode& child, const SPWebKitNode& old) override;
 
+    /*! Appends the text, without indentation or line break. */
+    void getInnerHTML(std::string& out, int depth) override;
+    /*! Appends the text. */
+    void getInnerText(std::string& out) override;
+
     /*! 3, a text node. */
     int getNodeType() override;
     /*! The text. */
