@@ -7,7 +7,7 @@ namespace tessarine {
 namespace service {
 namespace js {
 
-WebKitContext::WebKitContext() : globalContext(nullptr), generation(0) {}
+WebKitContext::WebKitContext() : globalContext(nullptr), generation(0), viewportScale(1.0f) {}
 
 WebKitContext::~WebKitContext() = default;
 
@@ -32,6 +32,14 @@ void WebKitContext::setGlobalContext(JSGlobalContextRef context) {
 
 uint64 WebKitContext::getGlobalContextGeneration() const {
     return generation;
+}
+
+com::tessarine::core::Dimension2D WebKitContext::getScreenSize() const {
+    return screenSize;
+}
+
+float32 WebKitContext::getViewportScale() const {
+    return viewportScale;
 }
 
 void WebKitContext::addContextDestroyListener(ContextDestroyListener* listener) {

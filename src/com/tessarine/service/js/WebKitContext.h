@@ -5,6 +5,7 @@
 
 #include <unordered_map>
 
+#include "com/tessarine/core/Dimension2D.h"
 #include "com/tessarine/core/Types.h"
 
 namespace com {
@@ -50,6 +51,12 @@ public:
     /*! The generation of the current global context; it changes with every setGlobalContext. */
     uint64 getGlobalContextGeneration() const;
 
+    /*! The scene size in screen pixels, as the scene renderer reports it; (0, 0) until it does. */
+    com::tessarine::core::Dimension2D getScreenSize() const;
+
+    /*! Page units per screen pixel: 1.0 until a viewport meta element sets it. */
+    float32 getViewportScale() const;
+
     /*! Adds listener to those told before the global context ends; adding it twice keeps one entry. */
     void addContextDestroyListener(ContextDestroyListener* listener);
 
@@ -70,6 +77,8 @@ private:
 
     JSGlobalContextRef globalContext;
     uint64 generation;
+    com::tessarine::core::Dimension2D screenSize;
+    float32 viewportScale;
     std::unordered_map<ContextDestroyListener*, ContextDestroyListener*> destroyListeners;
 };
 

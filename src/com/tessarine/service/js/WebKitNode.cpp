@@ -427,6 +427,20 @@ std::string WebKitNode::getNodeValue() {
     return std::string();
 }
 
+com::tessarine::core::Rectangle WebKitNode::getParentRect() const {
+    if (parent != nullptr) {
+        return parent->layoutEnabled ? parent->rect : parent->getParentRect();
+    }
+    const WebKitContext* scene = WebKitContext::getInstance();
+    const com::tessarine::core::Dimension2D size = scene->getScreenSize();
+    const float32 scale = scene->getViewportScale();
+    return com::tessarine::core::Rectangle(0.0f, 0.0f, size.width / scale, size.height / scale);
+}
+
+com::tessarine::core::Rectangle WebKitNode::getLayoutRect() const {
+    return layoutEnabled ? rect : getParentRect();
+}
+
 void WebKitNode::setLayoutEnabled(bool enabled) {
     layoutEnabled = enabled;
 }

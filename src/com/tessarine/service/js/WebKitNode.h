@@ -185,6 +185,16 @@ public:
     /*! "" for an element. */
     virtual std::string getNodeValue();
 
+    /*!
+     The rectangle the node is laid out in: the parent's rect when the parent
+     takes part in layout, else the parent's own parent rect; without a
+     parent, the scene (the screen size divided by the viewport scale) at (0, 0).
+    */
+    com::tessarine::core::Rectangle getParentRect() const;
+
+    /*! rect when the node takes part in layout, else its parent rect. */
+    com::tessarine::core::Rectangle getLayoutRect() const;
+
     /*! Whether the node takes part in layout (false until set). */
     void setLayoutEnabled(bool enabled);
     bool isLayoutEnabled() const;

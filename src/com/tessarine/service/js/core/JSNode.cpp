@@ -191,6 +191,19 @@ bool setInnerText(JSContextRef ctx, JSObjectRef object, JSStringRef, JSValueRef 
     return true;
 }
 
+// The layout rectangle's values: which one each property reads.
+enum class RectPart { x, y, width, height, zero };
+
+template <RectPart part> QPLX_NODE_GETTER(getRectPart) {
+    const SPWebKitNode node = nodeOf(ctx, object);
+    if (!node || part == RectPart::zero) {
+        return JSValueMakeNumber(ctx, 0.0);
+    }
+    const com::tessarine::core::Rectangle rect = node->getLayoutRect();
+    const float32 values[] = {rect.origin.x, rect.origin.y, rect.size.width, rect.size.height};
+    return JSValueMakeNumber(ctx, values[static_cast<int>(part)]);
+}
+
 #undef QPLX_NODE_GETTER
 
 #define QPLX_NODE_FUNCTION(name)                                                                                       \
@@ -387,6 +400,24 @@ QPLX_NODE_FUNCTION(removeAttribute) {
     return JSValueMakeUndefined(ctx);
 }
 
+QPLX_NODE_FUNCTION(getBoundingClientRect) {
+    (void)argumentCount;
+    (void)arguments;
+    (void)exception;
+    const SPWebKitNode node = nodeOf(ctx, thisObject);
+    const com::tessarine::core::Rectangle rect = node ? node->getLayoutRect() : com::tessarine::core::Rectangle();
+    const JSObjectRef box = JSObjectMake(ctx, nullptr, nullptr);
+    const struct {
+        const char* name;
+        float32 value;
+    } sides[] = {{"left", rect.origin.x},          {"top", rect.origin.y},      {"right", rect.getMaxX()},
+                 {"bottom", rect.getMaxY()},       {"width", rect.size.width}, {"height", rect.size.height}};
+    for (const auto& side : sides) {
+        JSUtilities::setPropertyAsValue(ctx, box, side.name, JSValueMakeNumber(ctx, side.value), false);
+    }
+    return box;
+}
+
 QPLX_NODE_FUNCTION(focus) {
     (void)thisObject;
     (void)argumentCount;
@@ -440,6 +471,16 @@ void JSNode::init() {
         {"childNodes", getChildNodes, nullptr, readOnly},
         {"children", getChildNodes, nullptr, readOnly},
         {"className", getClassName, setClassName, kJSPropertyAttributeDontDelete},
+        {"offsetWidth", getRectPart<RectPart::width>, nullptr, readOnly},
+        {"offsetHeight", getRectPart<RectPart::height>, nullptr, readOnly},
+        {"offsetLeft", getRectPart<RectPart::zero>, nullptr, readOnly},
+        {"offsetTop", getRectPart<RectPart::zero>, nullptr, readOnly},
+        {"scrollLeft", getRectPart<RectPart::zero>, nullptr, readOnly},
+        {"scrollTop", getRectPart<RectPart::zero>, nullptr, readOnly},
+        {"clientLeft", getRectPart<RectPart::x>, nullptr, readOnly},
+        {"clientTop", getRectPart<RectPart::y>, nullptr, readOnly},
+        {"clientWidth", getRectPart<RectPart::width>, nullptr, readOnly},
+        {"clientHeight", getRectPart<RectPart::height>, nullptr, readOnly},
         {"nodeType", getNodeType, nullptr, readOnly},
         {"nodeValue", getNodeValue, nullptr, readOnly},
         {"innerHTML", getInnerHTML, nullptr, readOnly},
@@ -469,6 +510,7 @@ void JSNode::init() {
         {"setAttribute", setAttribute, readOnly},
         {"getAttribute", getAttribute, readOnly},
         {"removeAttribute", removeAttribute, readOnly},
+        {"getBoundingClientRect", getBoundingClientRect, readOnly},
         {"focus", focus, readOnly},
         {nullptr, nullptr, 0},
     };
