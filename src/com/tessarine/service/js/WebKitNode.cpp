@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <exception>
 
+#include <tinyxml.h>
+
 #include "com/tessarine/core/ClassRegistration.h"
 #include "com/tessarine/core/IllegalArgumentException.h"
 #include "com/tessarine/core/Logger.h"
@@ -417,6 +419,13 @@ void WebKitNode::setInnerText(const std::string& text) {
         core::JSNode::JSClass()->makeObjectForNode(context, textNode);
     }
     appendChild(textNode);
+}
+
+void WebKitNode::setAttributes(const TiXmlElement& element) {
+    for (const TiXmlAttribute* attribute = element.FirstAttribute(); attribute != nullptr;
+         attribute = attribute->Next()) {
+        setAttribute(attribute->Name(), attribute->Value());
+    }
 }
 
 int WebKitNode::getNodeType() {

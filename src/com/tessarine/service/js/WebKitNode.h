@@ -16,6 +16,8 @@
 #include "com/tessarine/service/js/ContextDestroyListener.h"
 #include "com/tessarine/service/js/JSProtectedObject.h"
 
+class TiXmlElement;
+
 namespace com {
 namespace tessarine {
 namespace service {
@@ -165,6 +167,8 @@ public:
     /*! Stores the value, or sets the mapped script property. */
     virtual void setAttribute(const std::string& name, const std::string& value);
     void removeAttribute(const std::string& name);
+    /*! setAttribute for each attribute of the parsed element, in document order. */
+    virtual void setAttributes(const TiXmlElement& element);
 
     // Markup and text.
 

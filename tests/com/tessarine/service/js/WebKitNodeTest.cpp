@@ -1,6 +1,7 @@
 #include "com/tessarine/service/js/WebKitNode.h"
 
 #include <gtest/gtest.h>
+#include <tinyxml.h>
 
 #include <functional>
 #include <memory>
@@ -307,6 +308,28 @@ TEST_F(WebKitNodeTest, ATextNodeHoldsItsTextAndNeverHasChildren) {
     const SPWebKitNode element = node("p");
     EXPECT_EQ(1, element->getNodeType());
     EXPECT_EQ("", element->getNodeValue());
+}
+
+TEST_F(WebKitNodeTest, ParsedAttributesAreSetInDocumentOrder) {
+    // A node that records the order of its attribute writes.
+    struct RecordingNode : WebKitNode {
+        RecordingNode() : WebKitNode("div") {}
+        void setAttribute(const std::string& name, const std::string& value) override {
+            order.push_back(name);
+            WebKitNode::setAttribute(name, value);
+        }
+        std::vector<std::string> order;
+    };
+    TiXmlDocument document;
+    document.Parse("<e zeta=\"1\" alpha=\"two words\" mid=\"\"/>", nullptr, TIXML_ENCODING_UTF8);
+    ASSERT_NE(nullptr, document.RootElement());
+    const auto recording = std::make_shared<RecordingNode>();
+    recording->setAttributes(*document.RootElement());
+    EXPECT_EQ((std::vector<std::string>{"zeta", "alpha", "mid"}), recording->order);
+    bool found = false;
+    EXPECT_EQ("two words", recording->getAttribute("alpha", &found));
+    EXPECT_EQ("", recording->getAttribute("mid", &found));
+    EXPECT_TRUE(found);
 }
 
 } // namespace
