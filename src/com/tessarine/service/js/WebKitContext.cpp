@@ -1,13 +1,39 @@
 #include "com/tessarine/service/js/WebKitContext.h"
 
+#include <tinyxml.h>
+
+#include <algorithm>
+#include <cctype>
+
+#include "com/tessarine/core/Logger.h"
 #include "com/tessarine/service/js/ContextDestroyListener.h"
+#include "com/tessarine/service/js/WebKitTextNode.h"
+#include "com/tessarine/service/js/core/JSAbstractObject.h"
+#include "com/tessarine/service/js/core/JSNode.h"
 
 namespace com {
 namespace tessarine {
 namespace service {
 namespace js {
 
-WebKitContext::WebKitContext() : globalContext(nullptr), generation(0), viewportScale(1.0f) {}
+namespace {
+
+// Tags whose elements are plain nodes, exactly as written.
+const char* const inertTagNames[] = {"a",      "abbr",  "br",     "DocumentFragment", "form", "input",
+                                     "iframe", "meta",  "nav",    "select",           "title", "option",
+                                     "p",      "link",  "table",  "tbody"};
+
+std::string lowerCase(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return text;
+}
+
+} // namespace
+
+WebKitContext::WebKitContext()
+    : globalContext(nullptr), generation(0), viewportScale(1.0f),
+      inertTags(std::begin(inertTagNames), std::end(inertTagNames)) {}
 
 WebKitContext::~WebKitContext() = default;
 
@@ -28,10 +54,106 @@ JSObjectRef WebKitContext::getGlobalObject() const {
 void WebKitContext::setGlobalContext(JSGlobalContextRef context) {
     globalContext = context;
     ++generation;
+    // The classes of the tags were registered for the previous context.
+    tagClasses.clear();
 }
 
 uint64 WebKitContext::getGlobalContextGeneration() const {
     return generation;
+}
+
+void WebKitContext::registerBindingClass(JSContextRef ctx, core::JSAbstractObject* binding) {
+    binding->exportConstructor(ctx);
+    const std::string tag = binding->getTagName();
+    if (!tag.empty()) {
+        tagClasses[tag] = binding;
+    }
+}
+
+JSObjectRef WebKitContext::createElement(JSContextRef ctx, const std::string& tag) {
+    const auto binding = tagClasses.find(tag);
+    if (binding != tagClasses.end()) {
+        return binding->second->makeObject(ctx);
+    }
+    if (inertTags.count(tag) != 0) {
+        return core::JSNode::JSClass()->makeObjectForTag(ctx, tag);
+    }
+    return nullptr;
+}
+
+SPWebKitNode WebKitContext::getWindowNode() const {
+    const JSObjectRef global = getGlobalObject();
+    // Only the window class's global object carries a node; a bare global object carries nothing.
+    const auto* held = global != nullptr ? static_cast<SPWebKitNode*>(JSObjectGetPrivate(global)) : nullptr;
+    return held != nullptr ? *held : SPWebKitNode();
+}
+
+SPWebKitNode WebKitContext::getDocument() const {
+    const SPWebKitNode window = getWindowNode();
+    return window ? window->getElementByTagName("document", false) : SPWebKitNode();
+}
+
+SPWebKitNode WebKitContext::getHead() const {
+    const SPWebKitNode document = getDocument();
+    return document ? document->getElementByTagName("head", false) : SPWebKitNode();
+}
+
+SPWebKitNode WebKitContext::getBody() const {
+    const SPWebKitNode document = getDocument();
+    return document ? document->getElementByTagName("body", false) : SPWebKitNode();
+}
+
+void WebKitContext::evaluateXHTMLDocument(const std::string& xhtml) {
+    xhtmlDocument = std::make_shared<TiXmlDocument>();
+    xhtmlDocument->Parse(xhtml.c_str(), nullptr, TIXML_ENCODING_UTF8);
+    if (xhtmlDocument->Error()) {
+        QPLX_LOG_ERROR_MODULE("JS", "Error parsing xhtml document: %s", xhtmlDocument->ErrorDesc());
+    }
+    const TiXmlElement* html = xhtmlDocument->FirstChildElement("html");
+    if (html == nullptr) {
+        return;
+    }
+    const SPWebKitNode window = getWindowNode();
+    if (!window) {
+        QPLX_LOG_ERROR_MODULE("JS", "No window to build the page into");
+        return;
+    }
+    createNodesFromXML(*html, window);
+}
+
+void WebKitContext::createNodesFromXML(const TiXmlElement& element, const SPWebKitNode& parent) {
+    if (!parent || globalContext == nullptr) {
+        return;
+    }
+    for (const TiXmlNode* child = element.FirstChild(); child != nullptr; child = child->NextSibling()) {
+        if (const TiXmlText* text = child->ToText()) {
+            const auto textNode = std::make_shared<WebKitTextNode>();
+            textNode->setText(text->ValueStr());
+            core::JSNode::JSClass()->makeObjectForNode(globalContext, textNode);
+            parent->appendChild(textNode);
+            continue;
+        }
+        const TiXmlElement* childElement = child->ToElement();
+        if (childElement == nullptr) {
+            continue; // comments, declarations and unknown nodes build nothing
+        }
+        const std::string tag = lowerCase(childElement->ValueStr());
+        const bool pageNode = tag == "head" || tag == "body";
+        SPWebKitNode node;
+        if (pageNode) {
+            node = tag == "head" ? getHead() : getBody();
+        } else {
+            node = core::JSNode::getNativeNode(globalContext, createElement(globalContext, tag));
+        }
+        if (!node) {
+            node = core::JSNode::getNativeNode(globalContext, core::JSNode::JSClass()->makeObjectForTag(globalContext, tag));
+        }
+        node->setAttributes(*childElement);
+        createNodesFromXML(*childElement, node);
+        if (!pageNode) {
+            parent->appendChild(node);
+        }
+    }
 }
 
 com::tessarine::core::Dimension2D WebKitContext::getScreenSize() const {

@@ -3,10 +3,19 @@
 
 #include <JavaScriptCore/JavaScript.h>
 
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "com/tessarine/core/Dimension2D.h"
 #include "com/tessarine/core/Types.h"
+#include "com/tessarine/service/js/WebKitNode.h"
+
+class TiXmlDocument;
+class TiXmlElement;
 
 namespace com {
 namespace tessarine {
@@ -28,6 +37,10 @@ namespace js {
 */
 class ContextDestroyListener;
 
+namespace core {
+class JSAbstractObject;
+}
+
 class WebKitContext {
 public:
     virtual ~WebKitContext();
@@ -43,13 +56,56 @@ public:
 
     /*!
      Makes context the current global context (null: none) and starts a new
-     generation. The caller keeps its reference to the context and hands it
+     generation; the tags' classes are forgotten until registered again. The caller keeps its reference to the context and hands it
      over here before it releases it (with null).
     */
     void setGlobalContext(JSGlobalContextRef context);
 
     /*! The generation of the current global context; it changes with every setGlobalContext. */
     uint64 getGlobalContextGeneration() const;
+
+    /*!
+     What initialising the global context does for each binding class, in
+     registration order: exports the class's constructor into ctx and, when
+     the class makes elements, records it as the maker of its tag (a later
+     class of the same tag replaces an earlier one).
+    */
+    void registerBindingClass(JSContextRef ctx, core::JSAbstractObject* binding);
+
+    /*!
+     A new element of tag, case-sensitive: an object of the class registered
+     for the tag; for "a", "abbr", "br", "DocumentFragment", "form", "input",
+     "iframe", "meta", "nav", "select", "title", "option", "p", "link",
+     "table" and "tbody" a plain node; otherwise null.
+    */
+    JSObjectRef createElement(JSContextRef ctx, const std::string& tag);
+
+    /*! The window node: the global object's private data; empty when there is none. */
+    SPWebKitNode getWindowNode() const;
+    /*! The window's direct child "document"; empty when missing. */
+    SPWebKitNode getDocument() const;
+    /*! The document's direct child "head"; empty when missing. */
+    SPWebKitNode getHead() const;
+    /*! The document's direct child "body"; empty when missing. */
+    SPWebKitNode getBody() const;
+
+    /*!
+     Builds a page's XHTML under the window node: parses it (a parse error is
+     logged as "Error parsing xhtml document: %s" and what parsed is built),
+     then builds the children of its "html" element. The parsed document is
+     kept until the next call.
+    */
+    void evaluateXHTMLDocument(const std::string& xhtml);
+
+    /*!
+     Builds the children of element under parent, in document order: a text
+     becomes a text node; an element becomes a node of its lower-cased tag
+     (createElement, else a plain node), receives its attributes, then its
+     own children, and is then appended. "head" and "body" stand for the
+     document's own head and body and are not appended again. Comments and
+     other kinds create nothing.
+    */
+    void createNodesFromXML(const TiXmlElement& element, const SPWebKitNode& parent);
 
     /*! The scene size in screen pixels, as the scene renderer reports it; (0, 0) until it does. */
     com::tessarine::core::Dimension2D getScreenSize() const;
@@ -80,6 +136,9 @@ private:
     com::tessarine::core::Dimension2D screenSize;
     float32 viewportScale;
     std::unordered_map<ContextDestroyListener*, ContextDestroyListener*> destroyListeners;
+    std::map<std::string, core::JSAbstractObject*> tagClasses;
+    const std::set<std::string> inertTags;
+    std::shared_ptr<TiXmlDocument> xhtmlDocument;
 };
 
 } // namespace js

@@ -408,6 +408,30 @@ void WebKitNode::getInnerText(std::string& out) {
     }
 }
 
+void WebKitNode::setInnerHTML(const std::string& text) {
+    removeAllChildren();
+    if (text.empty()) {
+        return;
+    }
+    std::string markup = "<?xml version=\"1.0\" ?> \n<pevrixjs>" + text + "</pevrixjs>";
+    static const std::string lineBreak = "<br>";
+    static const std::string closedLineBreak = "<br />";
+    for (size_t at = markup.find(lineBreak); at != std::string::npos; at = markup.find(lineBreak, at)) {
+        markup.replace(at, lineBreak.size(), closedLineBreak);
+        at += closedLineBreak.size();
+    }
+    TiXmlDocument document;
+    document.Parse(markup.c_str(), nullptr, TIXML_ENCODING_UTF8);
+    if (document.Error()) {
+        QPLX_LOG_ERROR_MODULE("JS", "Error parsing xhtml in setInnerHTML method. Error: %s", document.ErrorDesc());
+        return;
+    }
+    const TiXmlElement* wrapper = document.FirstChildElement("pevrixjs");
+    if (wrapper != nullptr) {
+        WebKitContext::getInstance()->createNodesFromXML(*wrapper, getSPThis<WebKitNode>());
+    }
+}
+
 void WebKitNode::setInnerText(const std::string& text) {
     removeAllChildren();
     if (text.empty()) {
@@ -419,6 +443,27 @@ void WebKitNode::setInnerText(const std::string& text) {
         core::JSNode::JSClass()->makeObjectForNode(context, textNode);
     }
     appendChild(textNode);
+}
+
+SPWebKitNode WebKitNode::cloneNode(JSContextRef ctx, bool deep) const {
+    const SPWebKitNode clone =
+        core::JSNode::getNativeNode(ctx, WebKitContext::getInstance()->createElement(ctx, tagName));
+    if (!clone) {
+        QPLX_LOG_ERROR_MODULE("JS", "Error in cloneNode method. This object tag = '%s'", tagName);
+        return SPWebKitNode();
+    }
+    for (const auto& attribute : attributes) {
+        clone->setAttribute(attribute.first, attribute.second);
+    }
+    if (deep) {
+        for (const SPWebKitNode& child : children) {
+            const SPWebKitNode copy = child->cloneNode(ctx, true);
+            if (copy) {
+                clone->appendChild(copy);
+            }
+        }
+    }
+    return clone;
 }
 
 void WebKitNode::setAttributes(const TiXmlElement& element) {

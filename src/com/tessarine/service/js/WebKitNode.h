@@ -181,8 +181,22 @@ public:
     virtual void getInnerHTML(std::string& out, int depth);
     /*! Appends the node values of the descendants that are no elements, in document order. */
     virtual void getInnerText(std::string& out);
+    /*!
+     Replaces the children by the nodes of the markup text (a "<br>" is read
+     as "<br />"); markup that does not parse is logged as "Error parsing
+     xhtml in setInnerHTML method. Error: %s" and leaves the node empty.
+    */
+    void setInnerHTML(const std::string& text);
     /*! Replaces the children by one text node holding text (none for an empty text). */
     void setInnerText(const std::string& text);
+
+    /*!
+     A new element of the same tag (WebKitContext::createElement) with a copy
+     of the attributes and, when deep, copies of the children; empty (logged
+     as "Error in cloneNode method. This object tag = '%s'") when no element
+     of the tag can be made. Listeners are not copied.
+    */
+    virtual SPWebKitNode cloneNode(JSContextRef ctx, bool deep) const;
 
     /*! 1, an element. */
     virtual int getNodeType();

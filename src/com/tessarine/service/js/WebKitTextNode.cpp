@@ -1,6 +1,7 @@
 #include "com/tessarine/service/js/WebKitTextNode.h"
 
 #include "com/tessarine/core/ClassRegistration.h"
+#include "com/tessarine/service/js/core/JSNode.h"
 
 QPLX_REGISTER_CLASS(com::tessarine::service::js::WebKitTextNode)
 
@@ -37,6 +38,13 @@ void WebKitTextNode::getInnerHTML(std::string& out, int) {
 
 void WebKitTextNode::getInnerText(std::string& out) {
     out += text;
+}
+
+SPWebKitNode WebKitTextNode::cloneNode(JSContextRef ctx, bool) const {
+    const auto copy = std::make_shared<WebKitTextNode>();
+    copy->setText(text);
+    core::JSNode::JSClass()->makeObjectForNode(ctx, copy);
+    return copy;
 }
 
 int WebKitTextNode::getNodeType() {

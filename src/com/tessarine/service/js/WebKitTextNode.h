@@ -39,6 +39,9 @@ public:
     /*! Appends the text. */
     void getInnerText(std::string& out) override;
 
+    /*! A new text node with the same text, whatever deep says. */
+    SPWebKitNode cloneNode(JSContextRef ctx, bool deep) const override;
+
     /*! 3, a text node. */
     int getNodeType() override;
     /*! The text. */

@@ -174,6 +174,14 @@ QPLX_NODE_GETTER(getInnerHTML) {
     return JSUtilities::makeJSString(ctx, markup);
 }
 
+bool setInnerHTML(JSContextRef ctx, JSObjectRef object, JSStringRef, JSValueRef value, JSValueRef*) {
+    const SPWebKitNode node = nodeOf(ctx, object);
+    if (node) {
+        node->setInnerHTML(JSUtilities::valueToString(ctx, value));
+    }
+    return true;
+}
+
 QPLX_NODE_GETTER(getInnerText) {
     const SPWebKitNode node = nodeOf(ctx, object);
     std::string text;
@@ -400,6 +408,13 @@ QPLX_NODE_FUNCTION(removeAttribute) {
     return JSValueMakeUndefined(ctx);
 }
 
+QPLX_NODE_FUNCTION(cloneNode) {
+    (void)exception;
+    const SPWebKitNode node = nodeOf(ctx, thisObject);
+    const bool deep = argumentCount > 0 && JSValueToBoolean(ctx, arguments[0]);
+    return wrapperOf(ctx, node ? node->cloneNode(ctx, deep) : SPWebKitNode());
+}
+
 QPLX_NODE_FUNCTION(getBoundingClientRect) {
     (void)argumentCount;
     (void)arguments;
@@ -483,7 +498,7 @@ void JSNode::init() {
         {"clientHeight", getRectPart<RectPart::height>, nullptr, readOnly},
         {"nodeType", getNodeType, nullptr, readOnly},
         {"nodeValue", getNodeValue, nullptr, readOnly},
-        {"innerHTML", getInnerHTML, nullptr, readOnly},
+        {"innerHTML", getInnerHTML, setInnerHTML, kJSPropertyAttributeDontDelete},
         {"innerText", getInnerText, setInnerText, kJSPropertyAttributeDontDelete},
         {"textContent", getInnerText, setInnerText, kJSPropertyAttributeDontDelete},
         {"ontouchstart", getEventHandlerProperty, setEventHandlerProperty, kJSPropertyAttributeDontDelete},
@@ -510,6 +525,7 @@ void JSNode::init() {
         {"setAttribute", setAttribute, readOnly},
         {"getAttribute", getAttribute, readOnly},
         {"removeAttribute", removeAttribute, readOnly},
+        {"cloneNode", cloneNode, readOnly},
         {"getBoundingClientRect", getBoundingClientRect, readOnly},
         {"focus", focus, readOnly},
         {nullptr, nullptr, 0},

@@ -1,0 +1,112 @@
+#include "com/tessarine/service/js/WebKitContext.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "com/tessarine/service/js/core/JSDiv.h"
+#include "com/tessarine/service/js/core/JSNode.h"
+#include "com/tessarine/service/js/core/JSSpan.h"
+#include "com/tessarine/service/js/utils/JSUtilities.h"
+#include "support/GoldenTranscripts.h"
+#include "support/ScriptTestHost.h"
+
+using com::tessarine::service::js::SPWebKitNode;
+using com::tessarine::service::js::WebKitContext;
+using com::tessarine::service::js::core::JSAbstractObject;
+using com::tessarine::service::js::core::JSDiv;
+using com::tessarine::service::js::core::JSNode;
+using com::tessarine::service::js::core::JSSpan;
+using com::tessarine::service::js::utils::JSUtilities;
+
+namespace {
+
+// The element classes registered as initialising the context registers them; no window yet.
+class WebKitContextTest : public ::testing::Test {
+protected:
+    WebKitContextTest() : ctx(host.context()), context(WebKitContext::getInstance()) {
+        context->registerBindingClass(ctx, JSNode::JSClass());
+        context->registerBindingClass(ctx, JSDiv::JSClass());
+        context->registerBindingClass(ctx, JSSpan::JSClass());
+        JSUtilities::setPropertyAsObject(ctx, host.globalObject(), "makeNode",
+                                         JSObjectMakeFunctionWithCallback(ctx, nullptr, makeNode), false);
+    }
+
+    ~WebKitContextTest() override {
+        for (JSAbstractObject* binding : {static_cast<JSAbstractObject*>(JSSpan::JSClass()),
+                                          static_cast<JSAbstractObject*>(JSDiv::JSClass()),
+                                          static_cast<JSAbstractObject*>(JSNode::JSClass())}) {
+            binding->releaseClass();
+            binding->destroySharedInstance();
+        }
+    }
+
+    static JSValueRef makeNode(JSContextRef ctx, JSObjectRef, JSObjectRef, size_t count, const JSValueRef arguments[],
+                               JSValueRef*) {
+        return JSNode::JSClass()->makeObjectForTag(ctx, count > 0 ? JSUtilities::valueToString(ctx, arguments[0]) : "");
+    }
+
+    std::string tagOf(const std::string& tag) {
+        const JSObjectRef element = context->createElement(ctx, tag);
+        if (element == nullptr) {
+            return "null";
+        }
+        JSUtilities::setPropertyAsObject(ctx, host.globalObject(), "element", element, false);
+        return host.text(host.evaluate("element.tagName + (element instanceof HTMLDivElement ? ' div class' : '')"));
+    }
+
+    testsupport::ScriptTestHost host;
+    JSContextRef ctx;
+    WebKitContext* context;
+};
+
+TEST_F(WebKitContextTest, CreateElementMakesRegisteredClassesAndInertTagsOnly) {
+    const struct {
+        const char* tag;
+        const char* made;
+    } cases[] = {
+        {"div", "div div class"}, {"span", "span"},   {"table", "table"},     {"DocumentFragment", "DocumentFragment"},
+        {"p", "p"},               {"DIV", "null"},    {"marquee", "null"},    {"documentfragment", "null"},
+        {"", "null"},
+    };
+    for (const auto& test : cases) {
+        EXPECT_EQ(test.made, tagOf(test.tag)) << test.tag;
+    }
+}
+
+TEST_F(WebKitContextTest, InnerHTMLBuildsNodesInDocumentOrder) {
+    host.beginLogCapture();
+    host.evaluateFixture("inner-html.js");
+    const std::string log = host.endLogCapture();
+    EXPECT_NE(std::string::npos, log.find("Error parsing xhtml in setInnerHTML method. Error: ")) << log;
+
+    std::vector<JSValueRef> values;
+    JSUtilities::arrayToVector(ctx, host.globalAsObject("transcript"), values);
+    std::vector<std::string> lines;
+    for (const JSValueRef value : values) {
+        lines.push_back(JSUtilities::valueToString(ctx, value));
+    }
+    testsupport::ExpectGoldenTranscript("inner-html", lines);
+}
+
+TEST_F(WebKitContextTest, WithoutAWindowThePageNodesAreEmptyAndNothingIsBuilt) {
+    EXPECT_FALSE(context->getWindowNode());
+    EXPECT_FALSE(context->getDocument());
+    EXPECT_FALSE(context->getHead());
+    EXPECT_FALSE(context->getBody());
+    host.beginLogCapture();
+    context->evaluateXHTMLDocument("<html><body><div>unclosed & stray</body></html>");
+    context->evaluateXHTMLDocument("<nohtml/>");
+    const std::string log = host.endLogCapture();
+    EXPECT_NE(std::string::npos, log.find("Error parsing xhtml document: ")) << log;
+}
+
+TEST_F(WebKitContextTest, ANewGlobalContextForgetsTheTagClasses) {
+    EXPECT_EQ("div div class", tagOf("div"));
+    context->setGlobalContext(host.context()); // as a new context would be
+    EXPECT_EQ("null", tagOf("div"));
+    EXPECT_EQ("table", tagOf("table"));
+}
+
+} // namespace
