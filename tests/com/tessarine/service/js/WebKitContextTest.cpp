@@ -81,13 +81,7 @@ TEST_F(WebKitContextTest, InnerHTMLBuildsNodesInDocumentOrder) {
     const std::string log = host.endLogCapture();
     EXPECT_NE(std::string::npos, log.find("Error parsing xhtml in setInnerHTML method. Error: ")) << log;
 
-    std::vector<JSValueRef> values;
-    JSUtilities::arrayToVector(ctx, host.globalAsObject("transcript"), values);
-    std::vector<std::string> lines;
-    for (const JSValueRef value : values) {
-        lines.push_back(JSUtilities::valueToString(ctx, value));
-    }
-    testsupport::ExpectGoldenTranscript("inner-html", lines);
+    testsupport::ExpectGoldenTranscript("inner-html", ctx, host.globalAsObject("transcript"));
 }
 
 TEST_F(WebKitContextTest, WithoutAWindowThePageNodesAreEmptyAndNothingIsBuilt) {

@@ -54,13 +54,7 @@ protected:
 
 TEST_F(JSNodeTest, ScriptsBuildAndQueryTrees) {
     host.evaluateFixture("nodes.js");
-    std::vector<JSValueRef> values;
-    JSUtilities::arrayToVector(ctx, host.globalAsObject("transcript"), values);
-    std::vector<std::string> lines;
-    for (const JSValueRef value : values) {
-        lines.push_back(JSUtilities::valueToString(ctx, value));
-    }
-    testsupport::ExpectGoldenTranscript("nodes", lines);
+    testsupport::ExpectGoldenTranscript("nodes", ctx, host.globalAsObject("transcript"));
 }
 
 TEST_F(JSNodeTest, OnlyNodeWrappersYieldANode) {
