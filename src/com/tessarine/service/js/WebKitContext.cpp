@@ -4,8 +4,11 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 
 #include "com/tessarine/core/Logger.h"
+#include "com/tessarine/core/framework/Application.h"
+#include "com/tessarine/core/framework/SystemInfo.h"
 #include "com/tessarine/service/js/ContextDestroyListener.h"
 #include "com/tessarine/service/js/WebKitTextNode.h"
 #include "com/tessarine/service/js/core/JSAbstractObject.h"
@@ -23,6 +26,11 @@ const char* const inertTagNames[] = {"a",      "abbr",  "br",     "DocumentFragm
                                      "iframe", "meta",  "nav",    "select",           "title", "option",
                                      "p",      "link",  "table",  "tbody"};
 
+// A viewport value's leading number; 0 when it has none.
+float64 leadingNumber(const std::string& text) {
+    return std::strtod(text.c_str(), nullptr);
+}
+
 std::string lowerCase(std::string text) {
     std::transform(text.begin(), text.end(), text.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
@@ -32,7 +40,7 @@ std::string lowerCase(std::string text) {
 } // namespace
 
 WebKitContext::WebKitContext()
-    : globalContext(nullptr), generation(0), viewportScale(1.0f),
+    : globalContext(nullptr), generation(0), viewportScale(1.0f), screenScale(1.0f),
       inertTags(std::begin(inertTagNames), std::end(inertTagNames)) {}
 
 WebKitContext::~WebKitContext() = default;
@@ -162,6 +170,47 @@ com::tessarine::core::Dimension2D WebKitContext::getScreenSize() const {
 
 float32 WebKitContext::getViewportScale() const {
     return viewportScale;
+}
+
+void WebKitContext::applyViewportMeta(const std::unordered_map<std::string, std::string>& pairs) {
+    const auto application = com::tessarine::core::framework::Application::getInstance();
+    const float64 screenWidth = application ? application->getWidthInPixels() : 0;
+    if (screenWidth <= 0 || screenScale <= 0) {
+        QPLX_LOG_ERROR_MODULE("JS", "No screen width to apply the viewport to");
+        return;
+    }
+    const float64 scale = screenScale;
+    float64 pageWidth = screenWidth;
+    const auto width = pairs.find("width");
+    if (width != pairs.end()) {
+        const float64 asked = leadingNumber(width->second);
+        pageWidth = width->second == "device-width" ? screenWidth / scale : asked > 0 ? asked : screenWidth;
+    }
+    // Each scale v > 0 stands for a page W / (S v) units wide.
+    const auto widthAt = [&](const char* name, float64& at) {
+        const auto value = pairs.find(name);
+        const float64 v = value != pairs.end() ? leadingNumber(value->second) : 0;
+        at = v > 0 ? screenWidth / (scale * v) : 0;
+        return v > 0;
+    };
+    float64 scaled = 0;
+    if (widthAt("initial-scale", scaled)) {
+        pageWidth = scaled;
+    }
+    if (widthAt("minimum-scale", scaled)) {
+        pageWidth = std::max(pageWidth, scaled);
+    }
+    if (widthAt("maximum-scale", scaled)) {
+        pageWidth = std::min(pageWidth, scaled);
+    }
+    viewportScale = static_cast<float32>(screenWidth / pageWidth);
+}
+
+void WebKitContext::updateScreenScale() {
+    const auto application = com::tessarine::core::framework::Application::getInstance();
+    if (application && application->getSystemInfo()) {
+        screenScale = application->getSystemInfo()->getScreenScale();
+    }
 }
 
 void WebKitContext::addContextDestroyListener(ContextDestroyListener* listener) {

@@ -113,6 +113,20 @@ public:
     /*! Page units per screen pixel: 1.0 until a viewport meta element sets it. */
     float32 getViewportScale() const;
 
+    /*!
+     Sets the viewport scale from a viewport meta element's name and value
+     pairs, with W the application's width in pixels and S the screen scale:
+     the page becomes c units wide, c starting at W; "width" sets c to W / S
+     for "device-width", else to its leading number when above 0;
+     "initial-scale" v > 0 sets c = W / (S v); "minimum-scale" and
+     "maximum-scale" v > 0 bound c below and above by W / (S v). The scale is
+     W / c. Without an application width nothing changes (logged).
+    */
+    void applyViewportMeta(const std::unordered_map<std::string, std::string>& pairs);
+
+    /*! Reads the screen scale of the application's system information again (1.0 until then). */
+    void updateScreenScale();
+
     /*! Adds listener to those told before the global context ends; adding it twice keeps one entry. */
     void addContextDestroyListener(ContextDestroyListener* listener);
 
@@ -135,6 +149,7 @@ private:
     uint64 generation;
     com::tessarine::core::Dimension2D screenSize;
     float32 viewportScale;
+    float32 screenScale;
     std::unordered_map<ContextDestroyListener*, ContextDestroyListener*> destroyListeners;
     std::map<std::string, core::JSAbstractObject*> tagClasses;
     const std::set<std::string> inertTags;

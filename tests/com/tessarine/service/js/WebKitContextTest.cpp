@@ -2,15 +2,19 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "com/tessarine/service/js/core/JSDiv.h"
 #include "com/tessarine/service/js/core/JSNode.h"
 #include "com/tessarine/service/js/core/JSSpan.h"
 #include "com/tessarine/service/js/utils/JSUtilities.h"
+#include "support/FakeSystemInfo.h"
 #include "support/GoldenTranscripts.h"
 #include "support/ScriptTestHost.h"
+#include "support/TestApplication.h"
 
 using com::tessarine::service::js::SPWebKitNode;
 using com::tessarine::service::js::WebKitContext;
@@ -101,6 +105,50 @@ TEST_F(WebKitContextTest, ANewGlobalContextForgetsTheTagClasses) {
     context->setGlobalContext(host.context()); // as a new context would be
     EXPECT_EQ("null", tagOf("div"));
     EXPECT_EQ("table", tagOf("table"));
+}
+
+// A device of the screen scale the test chooses.
+class ScaledSystemInfo : public testsupport::FakeSystemInfo {
+public:
+    explicit ScaledSystemInfo(float32 scale) : scale(scale) {}
+    float32 getScreenScale() override { return scale; }
+    const float32 scale;
+};
+
+TEST_F(WebKitContextTest, TheViewportMetaSetsTheViewportScale) {
+    testsupport::PublishedApplication application;
+    application->width = 640;
+    application->systemInfo = std::make_shared<ScaledSystemInfo>(2.0f);
+    context->updateScreenScale();
+    const struct {
+        std::unordered_map<std::string, std::string> pairs;
+        float32 scale;
+    } cases[] = {
+        {{}, 1.0f},
+        {{{"width", "device-width"}}, 2.0f},
+        {{{"width", "480"}}, 640.0f / 480.0f},
+        {{{"width", "320px"}, {"maximum-scale", "2"}}, 4.0f},
+        {{{"width", "none"}}, 1.0f},
+        {{{"initial-scale", "0.5"}}, 1.0f},
+        {{{"width", "device-width"}, {"minimum-scale", "4"}}, 2.0f},
+        {{{"width", "2000"}, {"minimum-scale", "1"}}, 640.0f / 2000.0f},
+        {{{"user-scalable", "no"}}, 1.0f},
+    };
+    for (const auto& test : cases) {
+        context->applyViewportMeta(test.pairs);
+        EXPECT_FLOAT_EQ(test.scale, context->getViewportScale()) << test.pairs.size();
+    }
+    // Without a width there is nothing to scale against: the scale stays.
+    context->applyViewportMeta({{"width", "device-width"}});
+    application->width = 0;
+    context->applyViewportMeta({});
+    EXPECT_FLOAT_EQ(2.0f, context->getViewportScale());
+
+    // What the next test sees.
+    application->width = 640;
+    application->systemInfo = std::make_shared<ScaledSystemInfo>(1.0f);
+    context->updateScreenScale();
+    context->applyViewportMeta({});
 }
 
 } // namespace
