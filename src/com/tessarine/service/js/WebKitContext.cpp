@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
+#include <exception>
 
 #include "com/tessarine/core/Logger.h"
 #include "com/tessarine/core/framework/Application.h"
@@ -13,6 +14,8 @@
 #include "com/tessarine/service/js/WebKitTextNode.h"
 #include "com/tessarine/service/js/core/JSAbstractObject.h"
 #include "com/tessarine/service/js/core/JSNode.h"
+#include "com/tessarine/service/js/utils/JSUtilities.h"
+#include "com/tessarine/service/js/utils/ScopedJSString.h"
 
 namespace com {
 namespace tessarine {
@@ -68,6 +71,53 @@ void WebKitContext::setGlobalContext(JSGlobalContextRef context) {
 
 uint64 WebKitContext::getGlobalContextGeneration() const {
     return generation;
+}
+
+void WebKitContext::evaluateJavaScript(const std::string& script, const std::string& tag, const std::string& file,
+                                       com::tessarine::core::SPError* error) {
+    evaluate(script, tag, file, true, error);
+}
+
+std::string WebKitContext::evaluateJavaScriptAndGetResult(const std::string& script, const std::string& tag,
+                                                          const std::string& file,
+                                                          com::tessarine::core::SPError* error) {
+    const JSValueRef result = evaluate(script, tag, file, false, error);
+    return result != nullptr ? utils::JSUtilities::valueToString(globalContext, result) : std::string();
+}
+
+JSValueRef WebKitContext::evaluate(const std::string& script, const std::string& tag, const std::string& file,
+                                   bool withSourceName, com::tessarine::core::SPError* error) {
+    using com::tessarine::core::Error;
+    if (globalContext == nullptr) {
+        QPLX_LOG_ERROR_MODULE("JS", "No global context to evaluate '%s' (tag '%s') in", file, tag);
+        return nullptr;
+    }
+    try {
+        const utils::ScopedJSString text(script.c_str());
+        const utils::ScopedJSString source(file.c_str());
+        JSValueRef exception = nullptr;
+        const JSValueRef result = JSEvaluateScript(globalContext, text.get(), nullptr,
+                                                   withSourceName && !file.empty() ? source.get() : nullptr, 0,
+                                                   &exception);
+        if (exception != nullptr) {
+            utils::JSUtilities::PrintException(globalContext, exception, tag, file, true, error);
+            return nullptr;
+        }
+        return result;
+    } catch (const std::exception& failure) {
+        QPLX_LOG_ERROR_MODULE("JS", "Native Exception evaluating javascrip from file '%s' (tag '%s') : %s", file, tag,
+                              failure.what());
+        if (error != nullptr) {
+            *error = std::make_shared<Error>(0, failure.what(), com::tessarine::core::SPObject());
+        }
+    } catch (...) {
+        QPLX_LOG_ERROR_MODULE("JS", "Native Exception evaluating javascrip from file '%s' (tag '%s'): Unknown", file,
+                              tag);
+        if (error != nullptr) {
+            *error = std::make_shared<Error>(0, "Unknown exception", com::tessarine::core::SPObject());
+        }
+    }
+    return nullptr;
 }
 
 void WebKitContext::registerBindingClass(JSContextRef ctx, core::JSAbstractObject* binding) {

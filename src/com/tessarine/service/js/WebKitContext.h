@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "com/tessarine/core/Dimension2D.h"
+#include "com/tessarine/core/Error.h"
 #include "com/tessarine/core/Types.h"
 #include "com/tessarine/service/js/WebKitNode.h"
 
@@ -63,6 +64,20 @@ public:
 
     /*! The generation of the current global context; it changes with every setGlobalContext. */
     uint64 getGlobalContextGeneration() const;
+
+    /*!
+     Evaluates script in the global context under the file name (when not
+     empty). A script exception is reported with PrintException (the window's
+     "error" listeners hear of it) and into error when given; a native
+     exception is logged as "Native Exception evaluating javascrip from file
+     '%s' (tag '%s') : %s" and reported into error. Nothing is thrown.
+    */
+    void evaluateJavaScript(const std::string& script, const std::string& tag, const std::string& file,
+                            com::tessarine::core::SPError* error);
+
+    /*! The same without a source name, answering the result's text; "" after a failure or without a result. */
+    std::string evaluateJavaScriptAndGetResult(const std::string& script, const std::string& tag,
+                                               const std::string& file, com::tessarine::core::SPError* error);
 
     /*!
      What initialising the global context does for each binding class, in
@@ -142,6 +157,10 @@ public:
 
 private:
     WebKitContext();
+
+    // Evaluates script, reporting as evaluateJavaScript does; the result, or null after a failure.
+    JSValueRef evaluate(const std::string& script, const std::string& tag, const std::string& file,
+                        bool withSourceName, com::tessarine::core::SPError* error);
     WebKitContext(const WebKitContext&) = delete;
     WebKitContext& operator=(const WebKitContext&) = delete;
 

@@ -11,6 +11,7 @@
 #include "com/tessarine/service/js/core/JSNode.h"
 #include "com/tessarine/service/js/core/JSSpan.h"
 #include "com/tessarine/service/js/utils/JSUtilities.h"
+#include "com/tessarine/service/js/utils/ScopedJSString.h"
 #include "support/FakeSystemInfo.h"
 #include "support/GoldenTranscripts.h"
 #include "support/ScriptTestHost.h"
@@ -149,6 +150,49 @@ TEST_F(WebKitContextTest, TheViewportMetaSetsTheViewportScale) {
     application->systemInfo = std::make_shared<ScaledSystemInfo>(1.0f);
     context->updateScreenScale();
     context->applyViewportMeta({});
+}
+
+TEST_F(WebKitContextTest, EvaluationReportsScriptExceptionsAndTellsTheWindow) {
+    // A global object carrying a window node, as the window class makes it.
+    JSClassDefinition definition = kJSClassDefinitionEmpty;
+    definition.className = "TestWindow";
+    const JSClassRef windowClass = JSClassCreate(&definition);
+    const JSGlobalContextRef page = JSGlobalContextCreate(windowClass);
+    context->setGlobalContext(page);
+    const SPWebKitNode window = std::make_shared<com::tessarine::service::js::WebKitNode>("window");
+    auto* held = new SPWebKitNode(window);
+    JSObjectSetPrivate(JSContextGetGlobalObject(page), held);
+    EXPECT_EQ(window, context->getWindowNode());
+
+    context->evaluateJavaScript("var heard = [];", "setup", "", nullptr);
+    const JSObjectRef listener = JSValueToObject(
+        page, JSEvaluateScript(page, com::tessarine::service::js::utils::ScopedJSString(
+                                         "(function (e, file, line) { heard.push([String(e), file, line].join(' | ')); })")
+                                         .get(),
+                               nullptr, nullptr, 1, nullptr),
+        nullptr);
+    window->addEventListener("error", page, listener);
+
+    host.beginLogCapture();
+    com::tessarine::core::SPError error;
+    context->evaluateJavaScript("\n\nthrow new Error('broken');", "page script", "game.js", &error);
+    ASSERT_TRUE(error);
+    EXPECT_EQ(0, error->getCode());
+    EXPECT_EQ("Error: broken | game.js | 3",
+              context->evaluateJavaScriptAndGetResult("heard.join(';')", "read", "ignored.js", nullptr));
+    EXPECT_EQ("42", context->evaluateJavaScriptAndGetResult("6 * 7", "answer", "", nullptr));
+    com::tessarine::core::SPError second;
+    EXPECT_EQ("", context->evaluateJavaScriptAndGetResult("null.x", "failing", "", &second));
+    EXPECT_TRUE(second);
+    const std::string log = host.endLogCapture();
+    EXPECT_NE(std::string::npos, log.find("Line: 3 File: 'game.js' Tag: 'page script'): Error: broken")) << log;
+
+    window->end();
+    context->setGlobalContext(host.context());
+    JSObjectSetPrivate(JSContextGetGlobalObject(page), nullptr);
+    delete held;
+    JSGlobalContextRelease(page);
+    JSClassRelease(windowClass);
 }
 
 } // namespace
