@@ -1,12 +1,15 @@
 #ifndef TESTS_SUPPORT_GOLDENTRANSCRIPTS_H
 #define TESTS_SUPPORT_GOLDENTRANSCRIPTS_H
 
+#include <JavaScriptCore/JavaScript.h>
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "com/tessarine/service/js/utils/JSUtilities.h"
 
 namespace testsupport {
 
@@ -28,6 +31,18 @@ inline void ExpectGoldenTranscript(const std::string& name, const std::vector<st
         made << line << "\n";
     }
     EXPECT_EQ(expected, lines) << name << " made:\n" << made.str();
+}
+
+/*! The same for the texts of the elements of a script Array (a fixture's global "transcript"). */
+inline void ExpectGoldenTranscript(const std::string& name, JSContextRef ctx, JSObjectRef transcript) {
+    using com::tessarine::service::js::utils::JSUtilities;
+    std::vector<JSValueRef> values;
+    JSUtilities::arrayToVector(ctx, transcript, values);
+    std::vector<std::string> lines;
+    for (const JSValueRef value : values) {
+        lines.push_back(JSUtilities::valueToString(ctx, value));
+    }
+    ExpectGoldenTranscript(name, lines);
 }
 
 } // namespace testsupport

@@ -3,7 +3,20 @@
 
 #include <JavaScriptCore/JavaScript.h>
 
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "com/tessarine/core/Dimension2D.h"
+#include "com/tessarine/core/Error.h"
 #include "com/tessarine/core/Types.h"
+#include "com/tessarine/service/js/WebKitNode.h"
+
+class TiXmlDocument;
+class TiXmlElement;
 
 namespace com {
 namespace tessarine {
@@ -23,6 +36,12 @@ namespace js {
 
  A process-wide singleton, made on first use and never destroyed. Main thread only.
 */
+class ContextDestroyListener;
+
+namespace core {
+class JSAbstractObject;
+}
+
 class WebKitContext {
 public:
     virtual ~WebKitContext();
@@ -38,7 +57,7 @@ public:
 
     /*!
      Makes context the current global context (null: none) and starts a new
-     generation. The caller keeps its reference to the context and hands it
+     generation; the tags' classes are forgotten until registered again. The caller keeps its reference to the context and hands it
      over here before it releases it (with null).
     */
     void setGlobalContext(JSGlobalContextRef context);
@@ -46,13 +65,114 @@ public:
     /*! The generation of the current global context; it changes with every setGlobalContext. */
     uint64 getGlobalContextGeneration() const;
 
+    /*!
+     Evaluates script in the global context under the file name (when not
+     empty). A script exception is reported with PrintException (the window's
+     "error" listeners hear of it) and into error when given; a native
+     exception is logged as "Native Exception evaluating javascrip from file
+     '%s' (tag '%s') : %s" and reported into error. Nothing is thrown.
+    */
+    void evaluateJavaScript(const std::string& script, const std::string& tag, const std::string& file,
+                            com::tessarine::core::SPError* error);
+
+    /*! The same without a source name, answering the result's text; "" after a failure or without a result. */
+    std::string evaluateJavaScriptAndGetResult(const std::string& script, const std::string& tag,
+                                               const std::string& file, com::tessarine::core::SPError* error);
+
+    /*!
+     What initialising the global context does for each binding class, in
+     registration order: exports the class's constructor into ctx and, when
+     the class makes elements, records it as the maker of its tag (a later
+     class of the same tag replaces an earlier one).
+    */
+    void registerBindingClass(JSContextRef ctx, core::JSAbstractObject* binding);
+
+    /*!
+     A new element of tag, case-sensitive: an object of the class registered
+     for the tag; for "a", "abbr", "br", "DocumentFragment", "form", "input",
+     "iframe", "meta", "nav", "select", "title", "option", "p", "link",
+     "table" and "tbody" a plain node; otherwise null.
+    */
+    JSObjectRef createElement(JSContextRef ctx, const std::string& tag);
+
+    /*! The window node: the global object's private data; empty when there is none. */
+    SPWebKitNode getWindowNode() const;
+    /*! The window's direct child "document"; empty when missing. */
+    SPWebKitNode getDocument() const;
+    /*! The document's direct child "head"; empty when missing. */
+    SPWebKitNode getHead() const;
+    /*! The document's direct child "body"; empty when missing. */
+    SPWebKitNode getBody() const;
+
+    /*!
+     Builds a page's XHTML under the window node: parses it (a parse error is
+     logged as "Error parsing xhtml document: %s" and what parsed is built),
+     then builds the children of its "html" element. The parsed document is
+     kept until the next call.
+    */
+    void evaluateXHTMLDocument(const std::string& xhtml);
+
+    /*!
+     Builds the children of element under parent, in document order: a text
+     becomes a text node; an element becomes a node of its lower-cased tag
+     (createElement, else a plain node), receives its attributes, then its
+     own children, and is then appended. "head" and "body" stand for the
+     document's own head and body and are not appended again. Comments and
+     other kinds create nothing.
+    */
+    void createNodesFromXML(const TiXmlElement& element, const SPWebKitNode& parent);
+
+    /*! The scene size in screen pixels, as the scene renderer reports it; (0, 0) until it does. */
+    com::tessarine::core::Dimension2D getScreenSize() const;
+
+    /*! Page units per screen pixel: 1.0 until a viewport meta element sets it. */
+    float32 getViewportScale() const;
+
+    /*!
+     Sets the viewport scale from a viewport meta element's name and value
+     pairs, with W the application's width in pixels and S the screen scale:
+     the page becomes c units wide, c starting at W; "width" sets c to W / S
+     for "device-width", else to its leading number when above 0;
+     "initial-scale" v > 0 sets c = W / (S v); "minimum-scale" and
+     "maximum-scale" v > 0 bound c below and above by W / (S v). The scale is
+     W / c. Without an application width nothing changes (logged).
+    */
+    void applyViewportMeta(const std::unordered_map<std::string, std::string>& pairs);
+
+    /*! Reads the screen scale of the application's system information again (1.0 until then). */
+    void updateScreenScale();
+
+    /*! Adds listener to those told before the global context ends; adding it twice keeps one entry. */
+    void addContextDestroyListener(ContextDestroyListener* listener);
+
+    /*! Removes listener; one that is not there does nothing. */
+    void removeContextDestroyListener(ContextDestroyListener* listener);
+
+    /*!
+     What ending the global context does first: tells every destroy listener
+     contextDestroyed, over a copy of the set, skipping those that an earlier
+     listener removed meanwhile; then empties the set.
+    */
+    void notifyContextDestroyListeners();
+
 private:
     WebKitContext();
+
+    // Evaluates script, reporting as evaluateJavaScript does; the result, or null after a failure.
+    JSValueRef evaluate(const std::string& script, const std::string& tag, const std::string& file,
+                        bool withSourceName, com::tessarine::core::SPError* error);
     WebKitContext(const WebKitContext&) = delete;
     WebKitContext& operator=(const WebKitContext&) = delete;
 
     JSGlobalContextRef globalContext;
     uint64 generation;
+    com::tessarine::core::Dimension2D screenSize;
+    float32 viewportScale;
+    float32 screenScale;
+    std::unordered_map<ContextDestroyListener*, ContextDestroyListener*> destroyListeners;
+    std::map<std::string, core::JSAbstractObject*> tagClasses;
+    const std::set<std::string> inertTags;
+    std::shared_ptr<TiXmlDocument> xhtmlDocument;
 };
 
 } // namespace js

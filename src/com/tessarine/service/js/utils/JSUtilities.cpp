@@ -172,10 +172,27 @@ bool JSUtilities::hasProperty(JSContextRef ctx, JSObjectRef object, const char* 
     return object != nullptr && JSObjectHasProperty(ctx, object, ScopedJSString(name).get());
 }
 
+namespace {
+
+const char* const notEnoughArguments = "TypeError: Not enough arguments";
+
+} // namespace
+
+std::string JSUtilities::ArgToStringCheckType(JSContextRef ctx, size_t argumentCount, const JSValueRef arguments[],
+                                              size_t index) {
+    if (index >= argumentCount) {
+        throw com::tessarine::core::IllegalArgumentException(notEnoughArguments);
+    }
+    if (arguments[index] == nullptr || !JSValueIsString(ctx, arguments[index])) {
+        throw com::tessarine::core::IllegalArgumentException("Illegal argument: The argument is not a string");
+    }
+    return valueToString(ctx, arguments[index]);
+}
+
 JSObjectRef JSUtilities::ArgToObjectCheckType(JSContextRef ctx, size_t argumentCount, const JSValueRef arguments[],
                                               size_t index) {
     if (index >= argumentCount) {
-        throw com::tessarine::core::IllegalArgumentException("TypeError: Not enough arguments");
+        throw com::tessarine::core::IllegalArgumentException(notEnoughArguments);
     }
     const JSValueRef argument = arguments[index];
     if (argument == nullptr || !JSValueIsObject(ctx, argument)) {
@@ -383,7 +400,7 @@ JSValueRef JSUtilities::CallJSFunction(JSContextRef ctx, JSObjectRef function, J
 }
 
 void JSUtilities::PrintException(JSContextRef ctx, JSValueRef exception, const std::string& tag,
-                                 const std::string& file, bool /*notifyWindow*/, com::tessarine::core::SPError* error) {
+                                 const std::string& file, bool notifyWindow, com::tessarine::core::SPError* error) {
     if (exception == nullptr) {
         return;
     }
@@ -408,6 +425,14 @@ void JSUtilities::PrintException(JSContextRef ctx, JSValueRef exception, const s
         *error = std::make_shared<com::tessarine::core::Error>(0, location, com::tessarine::core::SPObject());
     }
     QPLX_LOG_ERROR_MODULE("JS", "JavaScript Exception%s: %s", location, message);
+    if (notifyWindow) {
+        // The page's "error" listeners and its onerror handler hear of it; their own failures are only logged.
+        const SPWebKitNode window = WebKitContext::getInstance()->getWindowNode();
+        if (window) {
+            const JSValueRef arguments[] = {exception, makeJSString(ctx, source), makeJSString(ctx, line)};
+            window->notifyEventListeners("error", 3, arguments);
+        }
+    }
 }
 
 com::tessarine::core::SPFont JSUtilities::getCachedFont(const std::string& text) {

@@ -68,6 +68,15 @@ public:
      is no object and "Illegal argument: The argument is a null object" when
      it is null.
     */
+    /*!
+     The argument at index converted to text. Throws IllegalArgumentException
+     with the bare text "TypeError: Not enough arguments" when index is not
+     below argumentCount and "Illegal argument: The argument is not a string"
+     when it is no script string.
+    */
+    static std::string ArgToStringCheckType(JSContextRef ctx, size_t argumentCount, const JSValueRef arguments[],
+                                            size_t index);
+
     static JSObjectRef ArgToObjectCheckType(JSContextRef ctx, size_t argumentCount, const JSValueRef arguments[],
                                             size_t index);
 
@@ -186,8 +195,9 @@ public:
      when known; the file is the exception's source, else file), then the
      exception's text. With error set, stores there an Error of code 0 whose
      message is the location text. A null exception does nothing.
-     notifyWindow: reserved for the window's "error" listeners, which come with
-     the window; nothing is told yet.
+     notifyWindow: the window's "error" listeners and handler are then called
+     with the exception, the file and the line (as strings), when there is a
+     window.
     */
     static void PrintException(JSContextRef ctx, JSValueRef exception, const std::string& tag, const std::string& file,
                                bool notifyWindow, com::tessarine::core::SPError* error);

@@ -76,13 +76,7 @@ TEST_F(JSEventTest, ScriptsReadAndInitialiseEvents) {
     setGlobal("makeEvent", JSObjectMakeFunctionWithCallback(ctx, nullptr, makeEvent));
     host.evaluateFixture("events.js");
 
-    std::vector<JSValueRef> values;
-    JSUtilities::arrayToVector(ctx, host.globalAsObject("transcript"), values);
-    std::vector<std::string> lines;
-    for (const JSValueRef value : values) {
-        lines.push_back(JSUtilities::valueToString(ctx, value));
-    }
-    testsupport::ExpectGoldenTranscript("events", lines);
+    testsupport::ExpectGoldenTranscript("events", ctx, host.globalAsObject("transcript"));
 }
 
 TEST_F(JSEventTest, TheRecordIsReachedOnlyThroughEvents) {

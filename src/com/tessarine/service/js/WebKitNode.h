@@ -1,0 +1,275 @@
+#ifndef COM_TESSARINE_SERVICE_JS_WEBKITNODE_H
+#define COM_TESSARINE_SERVICE_JS_WEBKITNODE_H
+
+#include <JavaScriptCore/JavaScript.h>
+
+#include <functional>
+#include <list>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "com/tessarine/core/Color4.h"
+#include "com/tessarine/core/Object.h"
+#include "com/tessarine/core/Rectangle.h"
+#include "com/tessarine/service/js/ContextDestroyListener.h"
+#include "com/tessarine/service/js/JSProtectedObject.h"
+
+class TiXmlElement;
+
+namespace com {
+namespace tessarine {
+namespace service {
+namespace js {
+
+class WebKitNode;
+typedef std::shared_ptr<WebKitNode> SPWebKitNode;
+
+/*!
+ @class WebKitNode
+ The native node and event target behind every page object: a small DOM
+ (tag, attributes, ordered owned children, a non-owning parent link), the
+ node's script wrapper, the event listener registry and its dispatch order,
+ and the node's end of life.
+
+ The wrapper is held strongly exactly while the node is somebody's child
+ (and whenever a subclass asks); otherwise the engine may collect it once
+ scripts drop it. Listeners and handlers are held through JSProtectedObject.
+
+ Dispatch calls, in order, the type's listeners, its once-listeners (then
+ dropped) and its on<type> handler, each over a copy taken when its turn
+ comes: a listener added during a dispatch is not called by it, one removed
+ is still called. A script exception is logged with the event type and the
+ next call runs.
+
+ A node never becomes a child inside its own subtree: appendChild,
+ insertBefore and replaceChild refuse it, change nothing and throw
+ IllegalArgumentException "DOM Exception 3. Hierarchy request error.".
+
+ Main thread only; no locks.
+*/
+class WebKitNode : public com::tessarine::core::Object, public ContextDestroyListener {
+    QPLX_CLASS_OBJECT
+public:
+    typedef std::function<void(WebKitNode*)> DestructorCallback;
+    typedef std::vector<SPJSProtectedObject> ListenerList;
+
+    /*! The text of the refusal of a node placed inside its own subtree. */
+    static const char* const hierarchyRequestError;
+
+    /*! A detached node of tagName without wrapper, registered as a destroy listener of the script context. */
+    explicit WebKitNode(const std::string& tagName);
+
+    /*! Ends the node (the base end) unless it has ended, and leaves the destroy listeners. */
+    ~WebKitNode() override;
+
+    WebKitNode(const WebKitNode&) = delete;
+    WebKitNode& operator=(const WebKitNode&) = delete;
+
+    // Life cycle.
+
+    /*! True for an attribute that lives as the script property property (empty: the same name). False here. */
+    virtual bool isAttributeMappedToProperty(const std::string& name, std::string& property) const;
+
+    /*! Told after the node became a child of parent: protects the wrapper. */
+    virtual void nodeAdded(const SPWebKitNode& parent);
+
+    /*! Told after the node was detached from parent: unprotects the wrapper. */
+    virtual void nodeRemoved(WebKitNode* parent);
+
+    /*! True for the mouse and touch events and "click" and "dblclick". */
+    virtual bool isEventSupported(const std::string& type);
+
+    /*!
+     Ends the node: unprotects the wrapper, drops every listener, detaches the
+     children, forgets the touch state and runs the destructor callbacks in
+     order (one that throws is logged and the next runs). A subclass stops its
+     own work, then calls this.
+    */
+    virtual void end();
+
+    /*! Told by the wrapper's finalizer: ends the node unless it has, leaves the destroy listeners, forgets the wrapper. */
+    virtual void wrapperFinalized();
+
+    /*! Ends the node unless it has. */
+    void contextDestroyed(WebKitContext* context) override;
+
+    bool isEnded() const;
+
+    // Listeners.
+
+    /*! Adds function for type (once); an unsupported type is warned about and added all the same. */
+    virtual void addEventListener(const std::string& type, JSContextRef ctx, JSObjectRef function);
+    virtual void addEventListenerOnce(const std::string& type, JSContextRef ctx, JSObjectRef function);
+    /*! Removes every registration of function for type. */
+    virtual void removeEventListener(const std::string& type, JSContextRef ctx, JSObjectRef function);
+    virtual void removeEventListenerOnce(const std::string& type, JSContextRef ctx, JSObjectRef function);
+    /*! Drops the listeners and once-listeners of type; the handler stays. */
+    virtual void removeEventListeners(const std::string& type);
+    void removeEventListenersOnce(const std::string& type);
+    /*! Drops every listener, once-listener and handler. */
+    virtual void removeAllEventListeners();
+    /*! The listeners of type, plus one when it has a handler; once-listeners do not count. */
+    virtual int getEventListenerCount(const std::string& type);
+    /*! Sets the on<type> handler; null drops it. */
+    virtual void setEventHandler(const std::string& type, JSObjectRef function, JSContextRef ctx);
+    /*! The on<type> handler; empty when none. */
+    virtual SPJSProtectedObject getEventHandler(const std::string& type);
+
+    // Dispatch.
+
+    /*! Dispatches a default Event of type whose target is the wrapper. */
+    virtual void dispatchEvent(const std::string& type);
+    /*! Dispatches event (a default Event of type when null) to the listeners. */
+    virtual void dispatchEventWithObject(const std::string& type, JSObjectRef event);
+    /*! Calls the listeners, once-listeners and handler of type with the arguments (see the class). */
+    virtual void notifyEventListeners(const std::string& type, size_t argumentCount, const JSValueRef arguments[]);
+    /*! Calls the listeners (only) of the event's "type" with the event, this being the global object. */
+    void dispatchEventObject(JSContextRef ctx, JSObjectRef event);
+
+    virtual void addDestructorCallback(const DestructorCallback& callback);
+
+    // Tree.
+
+    virtual std::string getId();
+    virtual void setId(const std::string& id);
+    virtual const std::string& getTagName() const;
+    virtual void setTagName(const std::string& tagName);
+    virtual WebKitNode* getParent();
+    /*! Leaves the parent, when there is one. */
+    virtual void removeFromParent();
+    /*! Moves child to the end of the children (from wherever it was). */
+    virtual void appendChild(const SPWebKitNode& child);
+    /*! Detaches child when it is a child; it does not end. */
+    virtual void removeChild(const SPWebKitNode& child);
+    /*! Inserts child before reference, or at the end when reference is empty or no child. */
+    virtual void insertBefore(const SPWebKitNode& child, const SPWebKitNode& reference);
+    /*! insertBefore(child, old), then removeChild(old). */
+    virtual void replaceChild(const SPWebKitNode& child, const SPWebKitNode& old);
+    /*! Detaches every child; none ends. */
+    virtual void removeAllChildren();
+    const std::list<SPWebKitNode>& getChildren() const;
+
+    // Queries.
+
+    /*! The last direct child with the id, else the first match in the children's subtrees in order; empty when none. */
+    virtual SPWebKitNode getElementById(const std::string& id);
+    /*! Appends the descendants whose tag is tag ("*": any), in pre-order. */
+    virtual void getElementsByTagName(const std::string& tag, std::vector<SPWebKitNode>& out);
+    /*! The first direct child of tag ("*": any); with deep, else the first match in the children's subtrees. */
+    virtual SPWebKitNode getElementByTagName(const std::string& tag, bool deep);
+
+    // Attributes.
+
+    /*! The attribute's value ("" and found false when absent); a mapped attribute reads the wrapper's property. */
+    virtual std::string getAttribute(const std::string& name, bool* found);
+    /*! Stores the value, or sets the mapped script property. */
+    virtual void setAttribute(const std::string& name, const std::string& value);
+    void removeAttribute(const std::string& name);
+    /*! setAttribute for each attribute of the parsed element, in document order. */
+    virtual void setAttributes(const TiXmlElement& element);
+
+    // Markup and text.
+
+    /*!
+     Appends the markup of the children to out, indented by depth tabs: an
+     element as its tag with its attributes in name order, a line feed, its
+     own children one level deeper and its closing tag; anything else as its
+     node value. Nothing is escaped.
+    */
+    virtual void getInnerHTML(std::string& out, int depth);
+    /*! Appends the node values of the descendants that are no elements, in document order. */
+    virtual void getInnerText(std::string& out);
+    /*!
+     Replaces the children by the nodes of the markup text (a "<br>" is read
+     as "<br />"); markup that does not parse is logged as "Error parsing
+     xhtml in setInnerHTML method. Error: %s" and leaves the node empty.
+    */
+    void setInnerHTML(const std::string& text);
+    /*! Replaces the children by one text node holding text (none for an empty text). */
+    void setInnerText(const std::string& text);
+
+    /*!
+     A new element of the same tag (WebKitContext::createElement) with a copy
+     of the attributes and, when deep, copies of the children; empty (logged
+     as "Error in cloneNode method. This object tag = '%s'") when no element
+     of the tag can be made. Listeners are not copied.
+    */
+    virtual SPWebKitNode cloneNode(JSContextRef ctx, bool deep) const;
+
+    /*! 1, an element. */
+    virtual int getNodeType();
+    /*! "" for an element. */
+    virtual std::string getNodeValue();
+
+    /*!
+     The rectangle the node is laid out in: the parent's rect when the parent
+     takes part in layout, else the parent's own parent rect; without a
+     parent, the scene (the screen size divided by the viewport scale) at (0, 0).
+    */
+    com::tessarine::core::Rectangle getParentRect() const;
+
+    /*! rect when the node takes part in layout, else its parent rect. */
+    com::tessarine::core::Rectangle getLayoutRect() const;
+
+    /*! Whether the node takes part in layout (false until set). */
+    void setLayoutEnabled(bool enabled);
+    bool isLayoutEnabled() const;
+
+    // The wrapper.
+
+    /*! Records the wrapper; a protected wrapper stays protected as the new one. */
+    void setJSObject(JSObjectRef object);
+    void protectJSObject();
+    void unprotectJSObject();
+    /*! The wrapper; null when the node has none. */
+    JSObjectRef getJSObject() const;
+
+protected:
+    // True when node is this node or one of its ancestors: it cannot become a child here.
+    bool isSelfOrAncestor(const WebKitNode* node) const;
+    // Throws the hierarchy refusal when child may not become a child of this node.
+    void checkHierarchy(const SPWebKitNode& child) const;
+    void callListeners(const ListenerList& listeners, const std::string& type, size_t argumentCount,
+                       const JSValueRef arguments[]);
+    static void addTo(std::map<std::string, ListenerList>& registry, const std::string& type, JSContextRef ctx,
+                      JSObjectRef function);
+    static void removeFrom(std::map<std::string, ListenerList>& registry, const std::string& type,
+                           JSObjectRef function);
+    // Forgets the touch objects of this node (the routing's state).
+    void resetTouches();
+
+    std::map<std::string, ListenerList> eventListeners;
+    std::map<std::string, ListenerList> eventListenersOnce;
+    std::map<std::string, SPJSProtectedObject> eventHandlers;
+    JSContextRef context;
+    JSObjectRef jsObject;
+    SPJSProtectedObject protectedJSObject;
+    WebKitNode* parent;
+    std::list<SPWebKitNode> children;
+    std::string tagName;
+    bool disposed;
+    bool ended;
+    std::map<std::string, std::string> attributes;
+    std::vector<DestructorCallback> destructorCallbacks;
+    SPJSProtectedObject touchEvent;
+    std::map<uint32, SPJSProtectedObject> capturedTouches;
+    std::map<uint32, JSValueRef> activeTouches;
+    bool layoutEnabled;
+    com::tessarine::core::Rectangle rect;
+    bool visible;
+    int32 layoutMode;
+    com::tessarine::core::Rectangle styleRect;
+    std::map<std::string, std::string> style;
+    JSObjectRef styleObject;
+    std::shared_ptr<com::tessarine::core::Color4<unsigned char>> backgroundColor;
+    bool clearsWithBackground;
+};
+
+} // namespace js
+} // namespace service
+} // namespace tessarine
+} // namespace com
+
+#endif

@@ -1,0 +1,610 @@
+#include "com/tessarine/service/js/core/JSNode.h"
+
+#include <exception>
+#include <iterator>
+#include <vector>
+
+#include "com/tessarine/core/Logger.h"
+#include "com/tessarine/service/js/utils/JSUtilities.h"
+
+namespace com {
+namespace tessarine {
+namespace service {
+namespace js {
+namespace core {
+
+using utils::JSUtilities;
+
+namespace {
+
+const JSPropertyAttributes readOnly = kJSPropertyAttributeReadOnly;
+// The length of "on" in an on<type> property's name.
+const size_t handlerPrefixLength = 2;
+
+SPWebKitNode nodeOf(JSContextRef ctx, JSObjectRef object) {
+    return JSNode::getNativeNode(ctx, object);
+}
+
+JSValueRef wrapperOf(JSContextRef ctx, const SPWebKitNode& node) {
+    const JSObjectRef wrapper = node ? node->getJSObject() : nullptr;
+    return wrapper != nullptr ? static_cast<JSValueRef>(wrapper) : JSValueMakeNull(ctx);
+}
+
+std::string argumentText(JSContextRef ctx, size_t count, const JSValueRef arguments[], size_t index) {
+    return index < count ? JSUtilities::valueToString(ctx, arguments[index]) : std::string();
+}
+
+void raise(JSContextRef ctx, JSValueRef* exception, const std::string& text) {
+    if (exception != nullptr) {
+        *exception = JSUtilities::makeJSString(ctx, text);
+    }
+}
+
+// item(index) of the node arrays: the element at the index, undefined past the end, null without an argument.
+JSValueRef arrayItem(JSContextRef ctx, JSObjectRef, JSObjectRef thisObject, size_t count, const JSValueRef arguments[],
+                     JSValueRef*) {
+    if (count == 0 || thisObject == nullptr) {
+        return JSValueMakeNull(ctx);
+    }
+    const double index = JSUtilities::toNumberOrDefault(ctx, arguments[0], 0.0);
+    JSValueRef exception = nullptr;
+    const JSValueRef element =
+        JSObjectGetPropertyAtIndex(ctx, thisObject, static_cast<unsigned>(static_cast<int64>(index)), &exception);
+    return exception != nullptr ? JSValueMakeNull(ctx) : element;
+}
+
+template <typename Nodes> JSValueRef makeNodeArray(JSContextRef ctx, const Nodes& nodes) {
+    std::vector<JSValueRef> wrappers;
+    for (const SPWebKitNode& node : nodes) {
+        wrappers.push_back(wrapperOf(ctx, node));
+    }
+    const JSObjectRef array = JSUtilities::createJSArrayFromVector(ctx, wrappers);
+    if (array == nullptr) {
+        return JSValueMakeNull(ctx);
+    }
+    const JSStringRef name = JSStringCreateWithUTF8CString("item");
+    JSObjectSetProperty(ctx, array, name, JSObjectMakeFunctionWithCallback(ctx, name, arrayItem), readOnly, nullptr);
+    JSStringRelease(name);
+    return array;
+}
+
+// The neighbour of node in its parent's children: step -1 the one before, +1 the one after.
+SPWebKitNode sibling(const SPWebKitNode& node, int step) {
+    WebKitNode* parent = node ? node->getParent() : nullptr;
+    if (parent == nullptr) {
+        return SPWebKitNode();
+    }
+    const std::list<SPWebKitNode>& children = parent->getChildren();
+    for (auto it = children.begin(); it != children.end(); ++it) {
+        if (*it != node) {
+            continue;
+        }
+        if (step < 0) {
+            return it == children.begin() ? SPWebKitNode() : *std::prev(it);
+        }
+        const auto next = std::next(it);
+        return next == children.end() ? SPWebKitNode() : *next;
+    }
+    return SPWebKitNode();
+}
+
+#define QPLX_NODE_GETTER(name) JSValueRef name(JSContextRef ctx, JSObjectRef object, JSStringRef, JSValueRef*)
+
+QPLX_NODE_GETTER(getId) {
+    const SPWebKitNode node = nodeOf(ctx, object);
+    return JSUtilities::makeJSString(ctx, node ? node->getId() : std::string());
+}
+
+bool setId(JSContextRef ctx, JSObjectRef object, JSStringRef, JSValueRef value, JSValueRef*) {
+    const SPWebKitNode node = nodeOf(ctx, object);
+    if (node) {
+        node->setId(JSUtilities::valueToString(ctx, value));
+    }
+    return true;
+}
+
+QPLX_NODE_GETTER(getParentNode) {
+    const SPWebKitNode node = nodeOf(ctx, object);
+    WebKitNode* parent = node ? node->getParent() : nullptr;
+    return parent != nullptr && parent->getJSObject() != nullptr ? static_cast<JSValueRef>(parent->getJSObject())
+                                                                 : JSValueMakeNull(ctx);
+}
+
+QPLX_NODE_GETTER(getTagNameValue) {
+    const SPWebKitNode node = nodeOf(ctx, object);
+    return JSUtilities::makeJSString(ctx, node ? node->getTagName() : std::string());
+}
+
+QPLX_NODE_GETTER(getFirstChild) {
+    const SPWebKitNode node = nodeOf(ctx, object);
+    return node && !node->getChildren().empty() ? wrapperOf(ctx, node->getChildren().front()) : JSValueMakeNull(ctx);
+}
+
+QPLX_NODE_GETTER(getLastChild) {
+    const SPWebKitNode node = nodeOf(ctx, object);
+    return node && !node->getChildren().empty() ? wrapperOf(ctx, node->getChildren().back()) : JSValueMakeNull(ctx);
+}
+
+QPLX_NODE_GETTER(getNextSibling) {
+    return wrapperOf(ctx, sibling(nodeOf(ctx, object), 1));
+}
+
+QPLX_NODE_GETTER(getPrevSibling) {
+    return wrapperOf(ctx, sibling(nodeOf(ctx, object), -1));
+}
+
+QPLX_NODE_GETTER(getChildNodes) {
+    const SPWebKitNode node = nodeOf(ctx, object);
+    return makeNodeArray(ctx, node ? node->getChildren() : std::list<SPWebKitNode>());
+}
+
+QPLX_NODE_GETTER(getClassName) {
+    const SPWebKitNode node = nodeOf(ctx, object);
+    return JSUtilities::makeJSString(ctx, node ? node->getAttribute("class", nullptr) : std::string());
+}
+
+bool setClassName(JSContextRef ctx, JSObjectRef object, JSStringRef, JSValueRef value, JSValueRef*) {
+    const SPWebKitNode node = nodeOf(ctx, object);
+    if (node) {
+        node->setAttribute("class", JSUtilities::valueToString(ctx, value));
+    }
+    return true;
+}
+
+QPLX_NODE_GETTER(getNodeType) {
+    const SPWebKitNode node = nodeOf(ctx, object);
+    return JSValueMakeNumber(ctx, node ? node->getNodeType() : 1);
+}
+
+QPLX_NODE_GETTER(getNodeValue) {
+    const SPWebKitNode node = nodeOf(ctx, object);
+    if (!node || node->getNodeType() == 1) {
+        return JSValueMakeNull(ctx);
+    }
+    return JSUtilities::makeJSString(ctx, node->getNodeValue());
+}
+
+QPLX_NODE_GETTER(getInnerHTML) {
+    const SPWebKitNode node = nodeOf(ctx, object);
+    std::string markup;
+    markup.reserve(255);
+    if (node) {
+        node->getInnerHTML(markup, 0);
+    }
+    return JSUtilities::makeJSString(ctx, markup);
+}
+
+bool setInnerHTML(JSContextRef ctx, JSObjectRef object, JSStringRef, JSValueRef value, JSValueRef*) {
+    const SPWebKitNode node = nodeOf(ctx, object);
+    if (node) {
+        node->setInnerHTML(JSUtilities::valueToString(ctx, value));
+    }
+    return true;
+}
+
+QPLX_NODE_GETTER(getInnerText) {
+    const SPWebKitNode node = nodeOf(ctx, object);
+    std::string text;
+    if (node) {
+        node->getInnerText(text);
+    }
+    return JSUtilities::makeJSString(ctx, text);
+}
+
+bool setInnerText(JSContextRef ctx, JSObjectRef object, JSStringRef, JSValueRef value, JSValueRef*) {
+    const SPWebKitNode node = nodeOf(ctx, object);
+    if (node) {
+        node->setInnerText(JSUtilities::valueToString(ctx, value));
+    }
+    return true;
+}
+
+// The layout rectangle's values: which one each property reads.
+enum class RectPart { x, y, width, height, zero };
+
+template <RectPart part> QPLX_NODE_GETTER(getRectPart) {
+    const SPWebKitNode node = nodeOf(ctx, object);
+    if (!node || part == RectPart::zero) {
+        return JSValueMakeNumber(ctx, 0.0);
+    }
+    const com::tessarine::core::Rectangle rect = node->getLayoutRect();
+    const float32 values[] = {rect.origin.x, rect.origin.y, rect.size.width, rect.size.height};
+    return JSValueMakeNumber(ctx, values[static_cast<int>(part)]);
+}
+
+#undef QPLX_NODE_GETTER
+
+#define QPLX_NODE_FUNCTION(name)                                                                                       \
+    JSValueRef name(JSContextRef ctx, JSObjectRef, JSObjectRef thisObject, size_t argumentCount,                       \
+                    const JSValueRef arguments[], JSValueRef* exception)
+
+// What addEventListener and addEventListenerOnce share: the listener, or the function of its handleEvent.
+JSObjectRef listenerFunction(JSContextRef ctx, const std::string& type, JSValueRef value, JSValueRef* exception) {
+    if (!JSValueIsObject(ctx, value)) {
+        *exception = JSNode::notAFunction(ctx, type);
+        return nullptr;
+    }
+    JSObjectRef object = JSValueToObject(ctx, value, nullptr);
+    if (!JSObjectIsFunction(ctx, object)) {
+        const JSValueRef handleEvent = JSUtilities::getPropertyAsValue(ctx, object, "handleEvent");
+        object = handleEvent != nullptr && JSValueIsObject(ctx, handleEvent) ? JSValueToObject(ctx, handleEvent, nullptr)
+                                                                               : nullptr;
+        if (object == nullptr || !JSObjectIsFunction(ctx, object)) {
+            *exception = JSNode::notAFunction(ctx, type);
+            return nullptr;
+        }
+    }
+    return object;
+}
+
+template <bool once>
+JSValueRef addListener(JSContextRef ctx, JSObjectRef thisObject, size_t argumentCount, const JSValueRef arguments[],
+                       JSValueRef* exception) {
+    const SPWebKitNode node = nodeOf(ctx, thisObject);
+    if (!node || argumentCount < 2 || JSValueIsUndefined(ctx, arguments[1]) || JSValueIsNull(ctx, arguments[1])) {
+        return JSValueMakeUndefined(ctx);
+    }
+    const std::string type = JSUtilities::valueToString(ctx, arguments[0]);
+    const JSObjectRef function = listenerFunction(ctx, type, arguments[1], exception);
+    if (function != nullptr) {
+        if (once) {
+            node->addEventListenerOnce(type, ctx, function);
+        } else {
+            node->addEventListener(type, ctx, function);
+        }
+    }
+    return JSValueMakeUndefined(ctx);
+}
+
+template <bool once>
+JSValueRef removeListener(JSContextRef ctx, JSObjectRef thisObject, size_t argumentCount, const JSValueRef arguments[]) {
+    const SPWebKitNode node = nodeOf(ctx, thisObject);
+    if (!node || argumentCount < 2) {
+        return JSValueMakeUndefined(ctx);
+    }
+    const std::string type = JSUtilities::valueToString(ctx, arguments[0]);
+    const JSObjectRef function = JSValueIsObject(ctx, arguments[1]) ? JSValueToObject(ctx, arguments[1], nullptr) : nullptr;
+    if (once) {
+        node->removeEventListenerOnce(type, ctx, function);
+    } else {
+        node->removeEventListener(type, ctx, function);
+    }
+    return JSValueMakeUndefined(ctx);
+}
+
+QPLX_NODE_FUNCTION(addEventListener) {
+    return addListener<false>(ctx, thisObject, argumentCount, arguments, exception);
+}
+
+QPLX_NODE_FUNCTION(addEventListenerOnce) {
+    return addListener<true>(ctx, thisObject, argumentCount, arguments, exception);
+}
+
+QPLX_NODE_FUNCTION(removeEventListener) {
+    (void)exception;
+    return removeListener<false>(ctx, thisObject, argumentCount, arguments);
+}
+
+QPLX_NODE_FUNCTION(removeEventListenerOnce) {
+    (void)exception;
+    return removeListener<true>(ctx, thisObject, argumentCount, arguments);
+}
+
+QPLX_NODE_FUNCTION(notifyEventListeners) {
+    (void)exception;
+    const SPWebKitNode node = nodeOf(ctx, thisObject);
+    if (node && argumentCount > 0) {
+        node->notifyEventListeners(JSUtilities::valueToString(ctx, arguments[0]), argumentCount - 1, arguments + 1);
+    }
+    return JSValueMakeUndefined(ctx);
+}
+
+// Runs a tree change; the hierarchy refusal becomes the script string.
+template <typename Change> bool changeTree(JSContextRef ctx, JSValueRef* exception, Change change) {
+    try {
+        change();
+        return true;
+    } catch (const std::exception& refusal) {
+        raise(ctx, exception, refusal.what());
+        return false;
+    }
+}
+
+QPLX_NODE_FUNCTION(appendChild) {
+    const SPWebKitNode node = nodeOf(ctx, thisObject);
+    if (!node || argumentCount == 0) {
+        return JSValueMakeUndefined(ctx);
+    }
+    const SPWebKitNode child = JSNode::getNativeNode(ctx, arguments[0]);
+    if (!child) {
+        raise(ctx, exception, "DOM Exception 8. Calling appendChild with null value.");
+        return JSValueMakeUndefined(ctx);
+    }
+    return changeTree(ctx, exception, [&] { node->appendChild(child); }) ? arguments[0] : JSValueMakeUndefined(ctx);
+}
+
+QPLX_NODE_FUNCTION(removeChild) {
+    const SPWebKitNode node = nodeOf(ctx, thisObject);
+    if (!node || argumentCount == 0) {
+        return JSValueMakeUndefined(ctx);
+    }
+    const SPWebKitNode child = JSNode::getNativeNode(ctx, arguments[0]);
+    if (!child) {
+        raise(ctx, exception, "DOM Exception 8. Calling removeChild with null value.");
+        return JSValueMakeUndefined(ctx);
+    }
+    node->removeChild(child);
+    return JSValueMakeUndefined(ctx);
+}
+
+// insertBefore and replaceChild: the first argument must be a node, the second may be anything.
+template <typename Change>
+JSValueRef placeChild(JSContextRef ctx, JSObjectRef thisObject, size_t argumentCount, const JSValueRef arguments[],
+                      JSValueRef* exception, const char* nullText, Change change) {
+    const SPWebKitNode node = nodeOf(ctx, thisObject);
+    if (!node || argumentCount == 0) {
+        return JSValueMakeUndefined(ctx);
+    }
+    const SPWebKitNode child = JSNode::getNativeNode(ctx, arguments[0]);
+    if (!child) {
+        raise(ctx, exception, nullText);
+        return JSValueMakeUndefined(ctx);
+    }
+    const SPWebKitNode reference = argumentCount > 1 ? JSNode::getNativeNode(ctx, arguments[1]) : SPWebKitNode();
+    changeTree(ctx, exception, [&] { change(node, child, reference); });
+    return JSValueMakeUndefined(ctx);
+}
+
+QPLX_NODE_FUNCTION(insertBefore) {
+    return placeChild(ctx, thisObject, argumentCount, arguments, exception,
+                      "DOM Exception 8. Calling InsertBefore with null value.",
+                      [](const SPWebKitNode& node, const SPWebKitNode& child, const SPWebKitNode& reference) {
+                          node->insertBefore(child, reference);
+                      });
+}
+
+QPLX_NODE_FUNCTION(replaceChild) {
+    return placeChild(ctx, thisObject, argumentCount, arguments, exception,
+                      "DOM Exception 8. Calling ReplaceChild with null value.",
+                      [](const SPWebKitNode& node, const SPWebKitNode& child, const SPWebKitNode& old) {
+                          node->replaceChild(child, old);
+                      });
+}
+
+QPLX_NODE_FUNCTION(getElementsByTagName) {
+    (void)exception;
+    const SPWebKitNode node = nodeOf(ctx, thisObject);
+    std::vector<SPWebKitNode> found;
+    if (node) {
+        node->getElementsByTagName(argumentText(ctx, argumentCount, arguments, 0), found);
+    }
+    return makeNodeArray(ctx, found);
+}
+
+QPLX_NODE_FUNCTION(setAttribute) {
+    (void)exception;
+    const SPWebKitNode node = nodeOf(ctx, thisObject);
+    if (node && argumentCount == 2) {
+        node->setAttribute(JSUtilities::valueToString(ctx, arguments[0]), JSUtilities::valueToString(ctx, arguments[1]));
+    }
+    return JSValueMakeUndefined(ctx);
+}
+
+QPLX_NODE_FUNCTION(getAttribute) {
+    (void)exception;
+    const SPWebKitNode node = nodeOf(ctx, thisObject);
+    if (!node || argumentCount == 0) {
+        return JSValueMakeUndefined(ctx);
+    }
+    return JSUtilities::makeJSString(ctx, node->getAttribute(JSUtilities::valueToString(ctx, arguments[0]), nullptr));
+}
+
+QPLX_NODE_FUNCTION(removeAttribute) {
+    (void)exception;
+    const SPWebKitNode node = nodeOf(ctx, thisObject);
+    if (node && argumentCount > 0) {
+        node->removeAttribute(JSUtilities::valueToString(ctx, arguments[0]));
+    }
+    return JSValueMakeUndefined(ctx);
+}
+
+QPLX_NODE_FUNCTION(cloneNode) {
+    (void)exception;
+    const SPWebKitNode node = nodeOf(ctx, thisObject);
+    const bool deep = argumentCount > 0 && JSValueToBoolean(ctx, arguments[0]);
+    return wrapperOf(ctx, node ? node->cloneNode(ctx, deep) : SPWebKitNode());
+}
+
+QPLX_NODE_FUNCTION(getBoundingClientRect) {
+    (void)argumentCount;
+    (void)arguments;
+    (void)exception;
+    const SPWebKitNode node = nodeOf(ctx, thisObject);
+    const com::tessarine::core::Rectangle rect = node ? node->getLayoutRect() : com::tessarine::core::Rectangle();
+    const JSObjectRef box = JSObjectMake(ctx, nullptr, nullptr);
+    const struct {
+        const char* name;
+        float32 value;
+    } sides[] = {{"left", rect.origin.x},          {"top", rect.origin.y},      {"right", rect.getMaxX()},
+                 {"bottom", rect.getMaxY()},       {"width", rect.size.width}, {"height", rect.size.height}};
+    for (const auto& side : sides) {
+        JSUtilities::setPropertyAsValue(ctx, box, side.name, JSValueMakeNumber(ctx, side.value), false);
+    }
+    return box;
+}
+
+QPLX_NODE_FUNCTION(focus) {
+    (void)thisObject;
+    (void)argumentCount;
+    (void)arguments;
+    (void)exception;
+    return JSValueMakeUndefined(ctx);
+}
+
+#undef QPLX_NODE_FUNCTION
+
+void initialize(JSContextRef, JSObjectRef object) {
+    const auto* held = static_cast<SPWebKitNode*>(JSObjectGetPrivate(object));
+    if (held != nullptr && *held) {
+        (*held)->setJSObject(object);
+    }
+}
+
+void finalize(JSObjectRef object) {
+    auto* held = static_cast<SPWebKitNode*>(JSObjectGetPrivate(object));
+    if (held == nullptr) {
+        return;
+    }
+    if (*held) {
+        (*held)->wrapperFinalized();
+    }
+    JSObjectSetPrivate(object, nullptr);
+    delete held;
+}
+
+} // namespace
+
+JSNode* JSNode::sharedInstance = nullptr;
+
+JSNode::JSNode() = default;
+
+JSNode* JSNode::JSClass() {
+    return getSharedInstance(sharedInstance);
+}
+
+void JSNode::init() {
+    static const JSStaticValue values[] = {
+        {"id", getId, setId, kJSPropertyAttributeDontDelete},
+        {"parentNode", getParentNode, nullptr, readOnly},
+        {"parentElement", getParentNode, nullptr, readOnly},
+        {"tagName", getTagNameValue, nullptr, readOnly},
+        {"nodeName", getTagNameValue, nullptr, readOnly},
+        {"firstChild", getFirstChild, nullptr, readOnly},
+        {"lastChild", getLastChild, nullptr, readOnly},
+        {"nextSibling", getNextSibling, nullptr, readOnly},
+        {"prevSibling", getPrevSibling, nullptr, readOnly},
+        {"childNodes", getChildNodes, nullptr, readOnly},
+        {"children", getChildNodes, nullptr, readOnly},
+        {"className", getClassName, setClassName, kJSPropertyAttributeDontDelete},
+        {"offsetWidth", getRectPart<RectPart::width>, nullptr, readOnly},
+        {"offsetHeight", getRectPart<RectPart::height>, nullptr, readOnly},
+        {"offsetLeft", getRectPart<RectPart::zero>, nullptr, readOnly},
+        {"offsetTop", getRectPart<RectPart::zero>, nullptr, readOnly},
+        {"scrollLeft", getRectPart<RectPart::zero>, nullptr, readOnly},
+        {"scrollTop", getRectPart<RectPart::zero>, nullptr, readOnly},
+        {"clientLeft", getRectPart<RectPart::x>, nullptr, readOnly},
+        {"clientTop", getRectPart<RectPart::y>, nullptr, readOnly},
+        {"clientWidth", getRectPart<RectPart::width>, nullptr, readOnly},
+        {"clientHeight", getRectPart<RectPart::height>, nullptr, readOnly},
+        {"nodeType", getNodeType, nullptr, readOnly},
+        {"nodeValue", getNodeValue, nullptr, readOnly},
+        {"innerHTML", getInnerHTML, setInnerHTML, kJSPropertyAttributeDontDelete},
+        {"innerText", getInnerText, setInnerText, kJSPropertyAttributeDontDelete},
+        {"textContent", getInnerText, setInnerText, kJSPropertyAttributeDontDelete},
+        {"ontouchstart", getEventHandlerProperty, setEventHandlerProperty, kJSPropertyAttributeDontDelete},
+        {"ontouchend", getEventHandlerProperty, setEventHandlerProperty, kJSPropertyAttributeDontDelete},
+        {"ontouchmove", getEventHandlerProperty, setEventHandlerProperty, kJSPropertyAttributeDontDelete},
+        {"ontouchcancel", getEventHandlerProperty, setEventHandlerProperty, kJSPropertyAttributeDontDelete},
+        {"onmousedown", getEventHandlerProperty, setEventHandlerProperty, kJSPropertyAttributeDontDelete},
+        {"onmousemove", getEventHandlerProperty, setEventHandlerProperty, kJSPropertyAttributeDontDelete},
+        {"onmouseup", getEventHandlerProperty, setEventHandlerProperty, kJSPropertyAttributeDontDelete},
+        {"onmousecancel", getEventHandlerProperty, setEventHandlerProperty, kJSPropertyAttributeDontDelete},
+        {nullptr, nullptr, nullptr, 0},
+    };
+    static const JSStaticFunction functions[] = {
+        {"addEventListener", addEventListener, readOnly},
+        {"removeEventListener", removeEventListener, readOnly},
+        {"addEventListenerOnce", addEventListenerOnce, readOnly},
+        {"removeEventListenerOnce", removeEventListenerOnce, readOnly},
+        {"notifyEventListeners", notifyEventListeners, readOnly},
+        {"appendChild", appendChild, readOnly},
+        {"removeChild", removeChild, readOnly},
+        {"insertBefore", insertBefore, readOnly},
+        {"replaceChild", replaceChild, readOnly},
+        {"getElementsByTagName", getElementsByTagName, readOnly},
+        {"setAttribute", setAttribute, readOnly},
+        {"getAttribute", getAttribute, readOnly},
+        {"removeAttribute", removeAttribute, readOnly},
+        {"cloneNode", cloneNode, readOnly},
+        {"getBoundingClientRect", getBoundingClientRect, readOnly},
+        {"focus", focus, readOnly},
+        {nullptr, nullptr, 0},
+    };
+    JSClassDefinition definition = kJSClassDefinitionEmpty;
+    definition.className = "Node";
+    definition.staticValues = values;
+    definition.staticFunctions = functions;
+    definition.initialize = initialize;
+    definition.finalize = finalize;
+    classRef = createClass(definition);
+}
+
+void JSNode::destroySharedInstance() {
+    deleteSharedInstance(sharedInstance);
+}
+
+void JSNode::exportConstructor(JSContextRef ctx) {
+    const JSObjectRef constructor = makeConstructor(ctx, illegalConstructor);
+    if (constructor == nullptr) {
+        return;
+    }
+    const JSObjectRef global = JSContextGetGlobalObject(ctx);
+    JSUtilities::setPropertyAsObject(ctx, global, "Element", constructor, false);
+    JSUtilities::setPropertyAsObject(ctx, global, "HTMLElement", constructor, false);
+}
+
+JSObjectRef JSNode::makeObjectForTag(JSContextRef ctx, const std::string& tag) {
+    return makeObjectForNode(ctx, std::make_shared<WebKitNode>(tag));
+}
+
+JSObjectRef JSNode::makeObjectForNode(JSContextRef ctx, const SPWebKitNode& node) {
+    return makeObjectWithPrivate(ctx, new SPWebKitNode(node));
+}
+
+SPWebKitNode JSNode::getNativeNode(JSContextRef ctx, JSValueRef value) {
+    JSNode* nodes = JSClass();
+    // Only objects of the Node class and the classes made from it hold a node as private data.
+    if (value == nullptr || nodes->classRef == nullptr || !JSValueIsObjectOfClass(ctx, value, nodes->classRef)) {
+        return SPWebKitNode();
+    }
+    const auto* held = static_cast<SPWebKitNode*>(JSObjectGetPrivate(const_cast<JSObjectRef>(value)));
+    return held != nullptr ? *held : SPWebKitNode();
+}
+
+JSValueRef JSNode::getEventHandlerProperty(JSContextRef ctx, JSObjectRef object, JSStringRef name, JSValueRef*) {
+    const SPWebKitNode node = getNativeNode(ctx, object);
+    const std::string property = JSUtilities::jsStringToString(name);
+    const SPJSProtectedObject handler =
+        node && property.size() > handlerPrefixLength ? node->getEventHandler(property.substr(handlerPrefixLength))
+                                                      : SPJSProtectedObject();
+    return handler ? static_cast<JSValueRef>(handler->getObject()) : JSValueMakeNull(ctx);
+}
+
+bool JSNode::setEventHandlerProperty(JSContextRef ctx, JSObjectRef object, JSStringRef name, JSValueRef value,
+                                     JSValueRef* exception) {
+    const SPWebKitNode node = getNativeNode(ctx, object);
+    const std::string property = JSUtilities::jsStringToString(name);
+    if (!node || property.size() <= handlerPrefixLength) {
+        return true;
+    }
+    const std::string type = property.substr(handlerPrefixLength);
+    if (JSValueIsObject(ctx, value) && JSObjectIsFunction(ctx, JSValueToObject(ctx, value, nullptr))) {
+        node->setEventHandler(type, JSValueToObject(ctx, value, nullptr), ctx);
+        return true;
+    }
+    node->setEventHandler(type, nullptr, ctx);
+    if (!JSValueIsUndefined(ctx, value) && !JSValueIsNull(ctx, value) && exception != nullptr) {
+        *exception = notAFunction(ctx, type);
+    }
+    return true;
+}
+
+JSValueRef JSNode::notAFunction(JSContextRef ctx, const std::string& type) {
+    return JSUtilities::makeJSString(ctx, "The given value for " + type + " event is not a function.");
+}
+
+} // namespace core
+} // namespace js
+} // namespace service
+} // namespace tessarine
+} // namespace com

@@ -1,0 +1,198 @@
+#include "com/tessarine/service/js/WebKitContext.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "com/tessarine/service/js/core/JSDiv.h"
+#include "com/tessarine/service/js/core/JSNode.h"
+#include "com/tessarine/service/js/core/JSSpan.h"
+#include "com/tessarine/service/js/utils/JSUtilities.h"
+#include "com/tessarine/service/js/utils/ScopedJSString.h"
+#include "support/FakeSystemInfo.h"
+#include "support/GoldenTranscripts.h"
+#include "support/ScriptTestHost.h"
+#include "support/TestApplication.h"
+
+using com::tessarine::service::js::SPWebKitNode;
+using com::tessarine::service::js::WebKitContext;
+using com::tessarine::service::js::core::JSAbstractObject;
+using com::tessarine::service::js::core::JSDiv;
+using com::tessarine::service::js::core::JSNode;
+using com::tessarine::service::js::core::JSSpan;
+using com::tessarine::service::js::utils::JSUtilities;
+
+namespace {
+
+// The element classes registered as initialising the context registers them; no window yet.
+class WebKitContextTest : public ::testing::Test {
+protected:
+    WebKitContextTest() : ctx(host.context()), context(WebKitContext::getInstance()) {
+        context->registerBindingClass(ctx, JSNode::JSClass());
+        context->registerBindingClass(ctx, JSDiv::JSClass());
+        context->registerBindingClass(ctx, JSSpan::JSClass());
+        JSUtilities::setPropertyAsObject(ctx, host.globalObject(), "makeNode",
+                                         JSObjectMakeFunctionWithCallback(ctx, nullptr, makeNode), false);
+    }
+
+    ~WebKitContextTest() override {
+        for (JSAbstractObject* binding : {static_cast<JSAbstractObject*>(JSSpan::JSClass()),
+                                          static_cast<JSAbstractObject*>(JSDiv::JSClass()),
+                                          static_cast<JSAbstractObject*>(JSNode::JSClass())}) {
+            binding->releaseClass();
+            binding->destroySharedInstance();
+        }
+    }
+
+    static JSValueRef makeNode(JSContextRef ctx, JSObjectRef, JSObjectRef, size_t count, const JSValueRef arguments[],
+                               JSValueRef*) {
+        return JSNode::JSClass()->makeObjectForTag(ctx, count > 0 ? JSUtilities::valueToString(ctx, arguments[0]) : "");
+    }
+
+    std::string tagOf(const std::string& tag) {
+        const JSObjectRef element = context->createElement(ctx, tag);
+        if (element == nullptr) {
+            return "null";
+        }
+        JSUtilities::setPropertyAsObject(ctx, host.globalObject(), "element", element, false);
+        return host.text(host.evaluate("element.tagName + (element instanceof HTMLDivElement ? ' div class' : '')"));
+    }
+
+    testsupport::ScriptTestHost host;
+    JSContextRef ctx;
+    WebKitContext* context;
+};
+
+TEST_F(WebKitContextTest, CreateElementMakesRegisteredClassesAndInertTagsOnly) {
+    const struct {
+        const char* tag;
+        const char* made;
+    } cases[] = {
+        {"div", "div div class"}, {"span", "span"},   {"table", "table"},     {"DocumentFragment", "DocumentFragment"},
+        {"p", "p"},               {"DIV", "null"},    {"marquee", "null"},    {"documentfragment", "null"},
+        {"", "null"},
+    };
+    for (const auto& test : cases) {
+        EXPECT_EQ(test.made, tagOf(test.tag)) << test.tag;
+    }
+}
+
+TEST_F(WebKitContextTest, InnerHTMLBuildsNodesInDocumentOrder) {
+    host.beginLogCapture();
+    host.evaluateFixture("inner-html.js");
+    const std::string log = host.endLogCapture();
+    EXPECT_NE(std::string::npos, log.find("Error parsing xhtml in setInnerHTML method. Error: ")) << log;
+
+    testsupport::ExpectGoldenTranscript("inner-html", ctx, host.globalAsObject("transcript"));
+}
+
+TEST_F(WebKitContextTest, WithoutAWindowThePageNodesAreEmptyAndNothingIsBuilt) {
+    EXPECT_FALSE(context->getWindowNode());
+    EXPECT_FALSE(context->getDocument());
+    EXPECT_FALSE(context->getHead());
+    EXPECT_FALSE(context->getBody());
+    host.beginLogCapture();
+    context->evaluateXHTMLDocument("<html><body><div>unclosed & stray</body></html>");
+    context->evaluateXHTMLDocument("<nohtml/>");
+    const std::string log = host.endLogCapture();
+    EXPECT_NE(std::string::npos, log.find("Error parsing xhtml document: ")) << log;
+}
+
+TEST_F(WebKitContextTest, ANewGlobalContextForgetsTheTagClasses) {
+    EXPECT_EQ("div div class", tagOf("div"));
+    context->setGlobalContext(host.context()); // as a new context would be
+    EXPECT_EQ("null", tagOf("div"));
+    EXPECT_EQ("table", tagOf("table"));
+}
+
+// A device of the screen scale the test chooses.
+class ScaledSystemInfo : public testsupport::FakeSystemInfo {
+public:
+    explicit ScaledSystemInfo(float32 scale) : scale(scale) {}
+    float32 getScreenScale() override { return scale; }
+    const float32 scale;
+};
+
+TEST_F(WebKitContextTest, TheViewportMetaSetsTheViewportScale) {
+    testsupport::PublishedApplication application;
+    application->width = 640;
+    application->systemInfo = std::make_shared<ScaledSystemInfo>(2.0f);
+    context->updateScreenScale();
+    const struct {
+        std::unordered_map<std::string, std::string> pairs;
+        float32 scale;
+    } cases[] = {
+        {{}, 1.0f},
+        {{{"width", "device-width"}}, 2.0f},
+        {{{"width", "480"}}, 640.0f / 480.0f},
+        {{{"width", "320px"}, {"maximum-scale", "2"}}, 4.0f},
+        {{{"width", "none"}}, 1.0f},
+        {{{"initial-scale", "0.5"}}, 1.0f},
+        {{{"width", "device-width"}, {"minimum-scale", "4"}}, 2.0f},
+        {{{"width", "2000"}, {"minimum-scale", "1"}}, 640.0f / 2000.0f},
+        {{{"user-scalable", "no"}}, 1.0f},
+    };
+    for (const auto& test : cases) {
+        context->applyViewportMeta(test.pairs);
+        EXPECT_FLOAT_EQ(test.scale, context->getViewportScale()) << test.pairs.size();
+    }
+    // Without a width there is nothing to scale against: the scale stays.
+    context->applyViewportMeta({{"width", "device-width"}});
+    application->width = 0;
+    context->applyViewportMeta({});
+    EXPECT_FLOAT_EQ(2.0f, context->getViewportScale());
+
+    // What the next test sees.
+    application->width = 640;
+    application->systemInfo = std::make_shared<ScaledSystemInfo>(1.0f);
+    context->updateScreenScale();
+    context->applyViewportMeta({});
+}
+
+TEST_F(WebKitContextTest, EvaluationReportsScriptExceptionsAndTellsTheWindow) {
+    // A global object carrying a window node, as the window class makes it.
+    JSClassDefinition definition = kJSClassDefinitionEmpty;
+    definition.className = "TestWindow";
+    const JSClassRef windowClass = JSClassCreate(&definition);
+    const JSGlobalContextRef page = JSGlobalContextCreate(windowClass);
+    context->setGlobalContext(page);
+    const SPWebKitNode window = std::make_shared<com::tessarine::service::js::WebKitNode>("window");
+    auto* held = new SPWebKitNode(window);
+    JSObjectSetPrivate(JSContextGetGlobalObject(page), held);
+    EXPECT_EQ(window, context->getWindowNode());
+
+    context->evaluateJavaScript("var heard = [];", "setup", "", nullptr);
+    const JSObjectRef listener = JSValueToObject(
+        page, JSEvaluateScript(page, com::tessarine::service::js::utils::ScopedJSString(
+                                         "(function (e, file, line) { heard.push([String(e), file, line].join(' | ')); })")
+                                         .get(),
+                               nullptr, nullptr, 1, nullptr),
+        nullptr);
+    window->addEventListener("error", page, listener);
+
+    host.beginLogCapture();
+    com::tessarine::core::SPError error;
+    context->evaluateJavaScript("\n\nthrow new Error('broken');", "page script", "game.js", &error);
+    ASSERT_TRUE(error);
+    EXPECT_EQ(0, error->getCode());
+    EXPECT_EQ("Error: broken | game.js | 3",
+              context->evaluateJavaScriptAndGetResult("heard.join(';')", "read", "ignored.js", nullptr));
+    EXPECT_EQ("42", context->evaluateJavaScriptAndGetResult("6 * 7", "answer", "", nullptr));
+    com::tessarine::core::SPError second;
+    EXPECT_EQ("", context->evaluateJavaScriptAndGetResult("null.x", "failing", "", &second));
+    EXPECT_TRUE(second);
+    const std::string log = host.endLogCapture();
+    EXPECT_NE(std::string::npos, log.find("Line: 3 File: 'game.js' Tag: 'page script'): Error: broken")) << log;
+
+    window->end();
+    context->setGlobalContext(host.context());
+    JSObjectSetPrivate(JSContextGetGlobalObject(page), nullptr);
+    delete held;
+    JSGlobalContextRelease(page);
+    JSClassRelease(windowClass);
+}
+
+} // namespace
