@@ -114,7 +114,11 @@ void BatchRenderer::initGLState() {
     glDisable(GL_SCISSOR_TEST);
     scissorEnabled = false;
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    // Before the first context binds its target, the bound framebuffer may be no drawable one (a surfaceless
+    // context's 0): clearing it would only raise a GL error, which the program building would then report.
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE) {
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    }
 }
 
 void BatchRenderer::createPrograms() {
@@ -236,25 +240,58 @@ void BatchRenderer::addColoredTriangles(const path::TessellationData& tessellati
     }
 }
 
-void BatchRenderer::addColoredTriangles(const path::TessellationData::ColoredTriangleVertex* vertices,
-                                        uint32 vertexCount, const uint16* indices, uint32 indexCount) {
+bool BatchRenderer::reserveColored(uint32 vertexCount) {
     if (vertexCount > MAX_LIST_VERTICES) {
         QPLX_LOG_ERROR("%u coloured vertices are more than one draw reaches; they are not drawn.", vertexCount);
-        return;
-    }
-    if (vertexCount == 0 || indexCount == 0) {
-        return;
+        return false;
     }
     // 16-bit indices reach 65,536 vertices: a list that would pass them is drawn first.
     if (coloredIndices.size() > MAX_QUEUED_INDICES || coloredVertexCount + vertexCount > MAX_LIST_VERTICES) {
         flushColoredTriangles();
     }
-    coloredVertices.insert(coloredVertices.end(), vertices, vertices + vertexCount);
+    return true;
+}
+
+void BatchRenderer::appendColoredIndices(const uint16* indices, uint32 indexCount, uint32 vertexCount) {
     const uint32 base = coloredVertexCount;
     for (uint32 index = 0; index < indexCount; ++index) {
         coloredIndices.push_back(static_cast<uint16>(base + indices[index]));
     }
     coloredVertexCount += vertexCount;
+}
+
+void BatchRenderer::addColoredTriangles(const path::TessellationData::ColoredTriangleVertex* vertices,
+                                        uint32 vertexCount, const uint16* indices, uint32 indexCount) {
+    if (vertexCount == 0 || indexCount == 0 || !reserveColored(vertexCount)) {
+        return;
+    }
+    coloredVertices.insert(coloredVertices.end(), vertices, vertices + vertexCount);
+    appendColoredIndices(indices, indexCount, vertexCount);
+}
+
+void BatchRenderer::addColoredTriangles(const float32* xy, uint32 vertexCount, const Color4<unsigned char>& color,
+                                        const uint16* indices, uint32 indexCount) {
+    if (vertexCount == 0 || indexCount == 0 || !reserveColored(vertexCount)) {
+        return;
+    }
+    for (uint32 vertex = 0; vertex < vertexCount; ++vertex) {
+        coloredVertices.emplace_back(Point2D(xy[2 * vertex], xy[2 * vertex + 1]), color);
+    }
+    appendColoredIndices(indices, indexCount, vertexCount);
+}
+
+void BatchRenderer::drawTintedQuad(const BatchVertexOpaque* quad, uint32 texture, float32 alpha) {
+    static const uint16 indices[6] = {0, 1, 2, 2, 1, 3};
+    ShaderProgram& program = useProgram(ProgramSources::TINTED_TEXTURE);
+    bindTexture(texture);
+    setColorArrayEnabled(false);
+    setTexCoordArrayEnabled(true);
+    program.setUniform4f(ShaderProgram::UNIFORM_COLOR, alpha, alpha, alpha, alpha);
+    const char* base = reinterpret_cast<const char*>(quad);
+    glVertexAttribPointer(ShaderProgram::ATTRIBUTE_POSITION, 2, GL_FLOAT, GL_FALSE, sizeof(BatchVertexOpaque), base);
+    glVertexAttribPointer(ShaderProgram::ATTRIBUTE_TEX_COORD, 2, GL_FLOAT, GL_FALSE, sizeof(BatchVertexOpaque),
+                          base + offsetof(BatchVertexOpaque, u));
+    glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_SHORT, indices);
 }
 
 void BatchRenderer::setColorArrayEnabled(bool enabled) {

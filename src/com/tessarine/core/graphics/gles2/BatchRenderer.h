@@ -61,6 +61,7 @@ public:
 
     /*! The matrix (16 floats, column-major) every draw sends as projection; owned by the context that sets it. */
     void setProjectionMatrix(const TransformationMatrix* matrix);
+    const TransformationMatrix* getProjectionMatrix() const { return projection; }
 
     /*! Makes frame's texture the one the textured lists use, flushing everything first when it changes. */
     void setCurrentTextureFrame(const SPTextureFrame& frame);
@@ -84,6 +85,16 @@ public:
     */
     void addColoredTriangles(const path::TessellationData::ColoredTriangleVertex* vertices, uint32 vertexCount,
                              const uint16* indices, uint32 indexCount);
+
+    /*!
+     Queues untextured triangles of one premultiplied colour; xy holds vertexCount x, y pairs in device space and
+     indices count from its first.
+    */
+    void addColoredTriangles(const float32* xy, uint32 vertexCount, const Color4<unsigned char>& color,
+                             const uint16* indices, uint32 indexCount);
+
+    /*! Draws four corners (quad order) of texture at once with the tinted-texture program in (a, a, a, a). */
+    void drawTintedQuad(const BatchVertexOpaque* quad, uint32 texture, float32 alpha);
 
     void flushTextured();
     void flushColoredTriangles();
@@ -123,6 +134,7 @@ public:
     bool isStencilEnabled() const { return stencilEnabled; }
     /*! A width or height of 0 turns scissoring off. */
     void setScissorRect(const Rectangle& rectangle);
+    bool isScissorEnabled() const { return scissorEnabled; }
 
     /*! The context now current; not owned (a context clears itself when it goes). */
     void setGraphicsContext(GraphicsContext* context);
@@ -156,6 +168,9 @@ private:
     void setTexCoordArrayEnabled(bool enabled);
     // Draws the textured colour list with the selected program and empties it.
     void drawTexturedColorList();
+    /*! Makes room for vertexCount more coloured vertices: false (with an error line) when one draw cannot hold them. */
+    bool reserveColored(uint32 vertexCount);
+    void appendColoredIndices(const uint16* indices, uint32 indexCount, uint32 vertexCount);
     void uploadChunk(path::TessellationData::Chunk& chunk, bool positions);
 
     std::vector<std::unique_ptr<ShaderProgram>> programs;
