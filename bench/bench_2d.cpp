@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "CountedAllocations.h"
 #include "com/tessarine/core/Texture2D.h"
 #include "com/tessarine/core/graphics/GraphicsContext.h"
 #include "support/GLCallCounter.h"
@@ -31,40 +32,6 @@ using namespace com::tessarine::core;
 using com::tessarine::core::graphics::Gradient;
 using com::tessarine::core::graphics::GraphicsContext;
 using com::tessarine::core::graphics::SPGraphicsContext;
-
-namespace {
-
-std::atomic<unsigned long> allocations(0);
-
-} // namespace
-
-void* operator new(std::size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* memory = std::malloc(size == 0 ? 1 : size)) {
-        return memory;
-    }
-    throw std::bad_alloc();
-}
-
-void* operator new[](std::size_t size) {
-    return operator new(size);
-}
-
-void operator delete(void* memory) noexcept {
-    std::free(memory);
-}
-
-void operator delete[](void* memory) noexcept {
-    std::free(memory);
-}
-
-void operator delete(void* memory, std::size_t) noexcept {
-    std::free(memory);
-}
-
-void operator delete[](void* memory, std::size_t) noexcept {
-    std::free(memory);
-}
 
 namespace {
 
@@ -109,10 +76,11 @@ struct Figures {
 Figures run(GraphicsContext& context, const Scene& scene, uint32 count, uint32 frames) {
     const uint32 warmUp = 10;
     std::vector<double> milliseconds;
+    milliseconds.reserve(frames);
     Figures figures = {0, 0, 0, 0, 0, 0};
     for (uint32 frame = 0; frame < warmUp + frames; ++frame) {
         testsupport::resetGLCallCounts();
-        const unsigned long allocationsBefore = allocations.load();
+        const unsigned long allocationsBefore = countedAllocations();
         const auto start = std::chrono::steady_clock::now();
         context.clear(Color4<float>(0.0f, 0.0f, 0.0f, 1.0f));
         scene.draw(context, count, frame);
@@ -126,7 +94,7 @@ Figures run(GraphicsContext& context, const Scene& scene, uint32 count, uint32 f
             figures.binds = std::max<unsigned long>(figures.binds, counts.bindTexture);
             figures.programs = std::max<unsigned long>(figures.programs, counts.useProgram);
             figures.uniforms = std::max<unsigned long>(figures.uniforms, counts.uniform);
-            figures.allocs = std::max(figures.allocs, allocations.load() - allocationsBefore);
+            figures.allocs = std::max(figures.allocs, countedAllocations() - allocationsBefore);
         }
     }
     std::sort(milliseconds.begin(), milliseconds.end());
