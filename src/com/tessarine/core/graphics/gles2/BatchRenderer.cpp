@@ -79,9 +79,7 @@ BatchRenderer::BatchRenderer()
       texCoordArrayEnabled(false),
       projection(nullptr),
       stencilEnabled(false),
-      scissorEnabled(false),
-      streamVertexBuffer(0),
-      streamIndexBuffer(0) {
+      scissorEnabled(false) {
     texturedVertices.reserve(INITIAL_LIST_CAPACITY);
     coloredVertices.reserve(INITIAL_LIST_CAPACITY);
     texturedIndices.reserve(INITIAL_LIST_CAPACITY);
@@ -102,8 +100,6 @@ BatchRenderer::BatchRenderer()
 
 BatchRenderer::~BatchRenderer() {
     deletePrograms();
-    const GLuint buffers[2] = {streamVertexBuffer, streamIndexBuffer};
-    glDeleteBuffers(2, buffers);
     GraphicsContext::removeDirtyListener(this);
 }
 
@@ -320,43 +316,18 @@ void BatchRenderer::setTexCoordArrayEnabled(bool enabled) {
     }
 }
 
-// Client memory reaches the software rasteriser through a slow path; a buffer written once a flush is fast.
-const void* BatchRenderer::streamVertices(const void* data, std::size_t size) {
-    return stream(GL_ARRAY_BUFFER, streamVertexBuffer, data, size);
-}
-
-const void* BatchRenderer::streamIndices(const void* data, std::size_t size) {
-    return stream(GL_ELEMENT_ARRAY_BUFFER, streamIndexBuffer, data, size);
-}
-
-const void* BatchRenderer::stream(uint32 target, uint32& buffer, const void* data, std::size_t size) {
-    if (buffer == 0) {
-        glGenBuffers(1, &buffer);
-    }
-    glBindBuffer(target, buffer);
-    glBufferData(target, static_cast<GLsizeiptr>(size), data, GL_STREAM_DRAW);
-    return nullptr;
-}
-
-void BatchRenderer::endStream() {
-    glBindBuffer(GL_ARRAY_BUFFER, 0);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
-}
-
 void BatchRenderer::drawTexturedColorList() {
     bindTexture(currentFrame->getTexture()->getName());
     setColorArrayEnabled(true);
     setTexCoordArrayEnabled(true);
-    const char* base = static_cast<const char*>(
-        streamVertices(texturedVertices.data(), texturedVertices.size() * sizeof(BatchVertex)));
+    const char* base = reinterpret_cast<const char*>(texturedVertices.data());
     glVertexAttribPointer(ShaderProgram::ATTRIBUTE_POSITION, 2, GL_FLOAT, GL_FALSE, sizeof(BatchVertex), base);
     glVertexAttribPointer(ShaderProgram::ATTRIBUTE_COLOR, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(BatchVertex),
                           base + offsetof(BatchVertex, color));
     glVertexAttribPointer(ShaderProgram::ATTRIBUTE_TEX_COORD, 2, GL_FLOAT, GL_FALSE, sizeof(BatchVertex),
                           base + offsetof(BatchVertex, u));
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(texturedIndices.size()), GL_UNSIGNED_SHORT,
-                   streamIndices(texturedIndices.data(), texturedIndices.size() * sizeof(uint16)));
-    endStream();
+                   texturedIndices.data());
     texturedVertices.clear();
 }
 

@@ -168,12 +168,6 @@ private:
     void setTexCoordArrayEnabled(bool enabled);
     // Draws the textured colour list with the selected program and empties it.
     void drawTexturedColorList();
-    /*! Writes a list into the renderer's stream buffer, bound; answers the attribute pointer base (offset 0). */
-    const void* streamVertices(const void* data, std::size_t size);
-    const void* streamIndices(const void* data, std::size_t size);
-    const void* stream(uint32 target, uint32& buffer, const void* data, std::size_t size);
-    /*! Unbinds the stream buffers, so that client-memory draws work again. */
-    void endStream();
     /*! Makes room for vertexCount more coloured vertices: false (with an error line) when one draw cannot hold them. */
     bool reserveColored(uint32 vertexCount);
     void appendColoredIndices(const uint16* indices, uint32 indexCount, uint32 vertexCount);
@@ -196,8 +190,6 @@ private:
     const TransformationMatrix* projection;
     bool stencilEnabled;
     bool scissorEnabled;
-    uint32 streamVertexBuffer;
-    uint32 streamIndexBuffer;
 };
 
 } // namespace gles2
