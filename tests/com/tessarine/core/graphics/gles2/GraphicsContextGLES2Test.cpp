@@ -291,6 +291,26 @@ TEST_F(GraphicsContextGLES2Test, DroppingTheLastContextDeletesTheTenPrograms) {
     }
 }
 
+// The spiral of the scene "stroke-80000-vertices", onto a path or a context's current path.
+template <typename Target> void addSpiral(Target& spiral) {
+    spiral.moveTo(128, 128);
+    for (int i = 1; i <= 20000; ++i) {
+        const float32 angle = static_cast<float32>(i) * 0.01f;
+        const float32 radius = 4.0f + static_cast<float32>(i) * 0.006f;
+        spiral.lineTo(128 + radius * std::cos(angle), 128 + radius * std::sin(angle));
+    }
+}
+
+TEST(GraphicsContextGLES2SpiralTest, TheLargeStrokeSceneNeedsMoreThanOneDrawsVertices) {
+    path::Path spiral;
+    addSpiral(spiral);
+    const Color4<unsigned char> white(255, 255, 255, 255);
+    const path::SPTessellationData stroke =
+        spiral.getStrokeTessellation(1.5f, GraphicsContext::LINE_CAP_BUTT, GraphicsContext::LINE_JOIN_BEVEL, &white);
+    EXPECT_GT(stroke->getVertexCount(), 65536u);
+    EXPECT_GT(stroke->getChunkCount(), 1u);
+}
+
 // The reference scenes: each draws into a 256 × 256 screen or render target and is compared with its golden.
 struct Scene {
     const char* name;
@@ -466,12 +486,7 @@ const Scene SCENES[] = {
          c.setLineWidth(1.5f);
          c.setLineJoin(GraphicsContext::LINE_JOIN_BEVEL);
          c.beginPath();
-         c.moveTo(128, 128);
-         for (int i = 1; i <= 20000; ++i) {
-             const float32 angle = static_cast<float32>(i) * 0.01f;
-             const float32 radius = 4.0f + static_cast<float32>(i) * 0.006f;
-             c.lineTo(128 + radius * std::cos(angle), 128 + radius * std::sin(angle));
-         }
+         addSpiral(c);
          c.stroke();
      }},
 };
