@@ -14,6 +14,7 @@
 #include <functional>
 #include <new>
 
+#include "CountedAllocations.h"
 #include "com/tessarine/core/path/Path.h"
 
 using com::tessarine::core::Color4;
@@ -22,7 +23,6 @@ using com::tessarine::core::path::TessellationData;
 
 namespace {
 
-std::atomic<unsigned long> allocations(0);
 std::atomic<unsigned long> heapBlocks(0);
 
 } // namespace
@@ -60,14 +60,6 @@ void free(void* memory) {
 #endif
 
 namespace {
-
-void* allocate(std::size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* memory = std::malloc(size != 0 ? size : 1)) {
-        return memory;
-    }
-    throw std::bad_alloc();
-}
 
 const Color4<unsigned char> colour(200, 100, 50, 255);
 const float turn = static_cast<float>(2 * M_PI);
@@ -110,14 +102,14 @@ void measure(const char* name, int frames, const std::function<void()>& frame) {
     for (int i = 0; i < 3; ++i) {
         frame();
     }
-    const unsigned long before = allocations.load();
+    const unsigned long before = countedAllocations();
     const unsigned long blocksBefore = heapBlocks.load();
     const auto start = std::chrono::steady_clock::now();
     for (int i = 0; i < frames; ++i) {
         frame();
     }
     const std::chrono::duration<double, std::milli> elapsed = std::chrono::steady_clock::now() - start;
-    const unsigned long made = allocations.load() - before;
+    const unsigned long made = countedAllocations() - before;
     const unsigned long blocks = heapBlocks.load() - blocksBefore;
     if (countsHeapBlocks) {
         std::printf("%-62s %8.1f new/frame %8.1f malloc/frame %9.4f ms/frame\n", name,
@@ -129,30 +121,6 @@ void measure(const char* name, int frames, const std::function<void()>& frame) {
 }
 
 } // namespace
-
-void* operator new(std::size_t size) {
-    return allocate(size);
-}
-
-void* operator new[](std::size_t size) {
-    return allocate(size);
-}
-
-void operator delete(void* memory) noexcept {
-    std::free(memory);
-}
-
-void operator delete[](void* memory) noexcept {
-    std::free(memory);
-}
-
-void operator delete(void* memory, std::size_t) noexcept {
-    std::free(memory);
-}
-
-void operator delete[](void* memory, std::size_t) noexcept {
-    std::free(memory);
-}
 
 int main(int argc, char** argv) {
     const int frames = argc > 1 ? std::max(1, std::atoi(argv[1])) : 100;

@@ -10,6 +10,7 @@
 #include "com/tessarine/core/IllegalStateException.h"
 #include "com/tessarine/core/Logger.h"
 #include "com/tessarine/core/MathUtils.h"
+#include "com/tessarine/core/graphics/GraphicsContext.h"
 
 namespace com {
 namespace tessarine {
@@ -134,6 +135,8 @@ bool Texture2D::initWithData(const void* data, PixelFormat pixelFormat, uint32 p
         glGenTextures(1, &name);
     }
     glBindTexture(GL_TEXTURE_2D, name);
+    // The 2D renderers remember which texture they bound last: that binding is gone now.
+    graphics::GraphicsContext::notifyTextureBindingChanged();
     this->pixelsWide = pixelsWide;
     this->pixelsHigh = pixelsHigh;
     setAntiAliasTexParameters();
@@ -240,6 +243,8 @@ void Texture2D::setTexParameters(const TexParams& texParams) {
                    "texParams->wrapT == GL_CLAMP_TO_EDGE)");
     }
     glBindTexture(GL_TEXTURE_2D, name);
+    // The 2D renderers remember which texture they bound last: that binding is gone now.
+    graphics::GraphicsContext::notifyTextureBindingChanged();
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, static_cast<GLint>(texParams.minFilter));
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, static_cast<GLint>(texParams.magFilter));
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, static_cast<GLint>(texParams.wrapS));

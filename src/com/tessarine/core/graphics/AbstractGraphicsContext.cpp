@@ -5,7 +5,6 @@
 #include "com/tessarine/core/ClassRegistration.h"
 #include "com/tessarine/core/Logger.h"
 #include "com/tessarine/core/MathUtils.h"
-#include "com/tessarine/core/NullDeleter.h"
 #include "com/tessarine/core/framework/Application.h"
 #include "com/tessarine/core/util/FontManager.h"
 #include "com/tessarine/core/util/TextFormat.h"
@@ -35,7 +34,7 @@ AbstractGraphicsContext::AbstractGraphicsContext()
     : currentState(nullptr), path(std::make_shared<path::Path>()), width(0), height(0), requestedWidth(0),
       requestedHeight(0), multiSampling(1), superSampling(0.0f),
       renderQuality(GraphicsContext::getDefaultRenderQuality()), autoClear(false),
-      textCache(TEXT_CACHE_CAPACITY) {
+      textCache(TEXT_CACHE_CAPACITY), matrixAnchor(std::make_shared<char>(0)) {
     statePool.push_back(std::make_unique<GraphicsContextState>());
     currentState = statePool.front().get();
     updatePathSettings();
@@ -453,7 +452,9 @@ float32 AbstractGraphicsContext::getSuperSampling() const {
 }
 
 void AbstractGraphicsContext::updatePathSettings() {
-    path->setMatrix(SPTransformationMatrix(&currentState->matrix, NullDeleter()));
+    // A pointer that owns nothing, sharing the anchor's count: no control block is allocated on each save and
+    // restore.
+    path->setMatrix(SPTransformationMatrix(matrixAnchor, &currentState->matrix));
     path->setRenderQuality(renderQuality);
 }
 

@@ -190,6 +190,9 @@ protected:
     util::CacheMap<std::string, SPTextCache> textCache;
 
 private:
+    /*! What the path's pointers to the current state's matrix share their count with. */
+    std::shared_ptr<char> matrixAnchor;
+
     static Color4<unsigned char> premultiplied(const Color4<unsigned char>& color, float32 globalAlpha);
 };
 

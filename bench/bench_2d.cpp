@@ -1,0 +1,238 @@
+// The 2D context's frame costs at 1024 × 768 on the headless OpenGL ES 2.0
+// renderer: for each scene and count, per steady frame, the GL draw calls,
+// texture binds, program switches and uniform uploads, the heap allocations
+// of the system (operator new), the median milliseconds (each frame ends with
+// glFinish) and the frames per second that makes. Figures are printed, never
+// judged.
+//
+//   pevrixjs-bench-2d [--scene NAME] [--count N] [--frames F]
+
+#include <GLES2/gl2.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "CountedAllocations.h"
+#include "com/tessarine/core/Texture2D.h"
+#include "com/tessarine/core/graphics/GraphicsContext.h"
+#include "support/GLCallCounter.h"
+#include "support/HeadlessGLApplication.h"
+
+using namespace com::tessarine::core;
+using com::tessarine::core::graphics::Gradient;
+using com::tessarine::core::graphics::GraphicsContext;
+using com::tessarine::core::graphics::SPGraphicsContext;
+
+namespace {
+
+const uint32 WIDTH = 1024;
+const uint32 HEIGHT = 768;
+const float32 SPRITE_WIDTH = 26.0f;
+const float32 SPRITE_HEIGHT = 37.0f;
+
+SPTextureFrame makeTexture(uint32 side, uint8 red, uint8 green) {
+    std::vector<uint8> pixels(side * side * 4);
+    for (uint32 i = 0; i < side * side; ++i) {
+        const uint8 alpha = (i % 7 == 0) ? 128 : 255;
+        pixels[i * 4 + 0] = static_cast<uint8>(red * alpha / 255);
+        pixels[i * 4 + 1] = static_cast<uint8>(green * alpha / 255);
+        pixels[i * 4 + 2] = static_cast<uint8>(((i / side) * 255 / side) * alpha / 255);
+        pixels[i * 4 + 3] = alpha;
+    }
+    SPTexture2D texture = std::make_shared<Texture2D>();
+    texture->initWithData(pixels.data(), Texture2D::PIXEL_FORMAT_RGBA8888, side, side,
+                          Dimension2D(static_cast<float32>(side), static_cast<float32>(side)));
+    return std::make_shared<TextureFrame>(texture);
+}
+
+// Positions that stay the same from frame to frame.
+float32 spread(uint32 index, uint32 salt, float32 range) {
+    uint32 value = index * 2654435761u + salt * 40503u;
+    value ^= value >> 13;
+    return static_cast<float32>(value % 10007u) / 10007.0f * range;
+}
+
+struct Scene {
+    std::string name;
+    std::vector<uint32> counts;
+    std::function<void(GraphicsContext&, uint32 count, uint32 frame)> draw;
+};
+
+struct Figures {
+    double medianMilliseconds;
+    unsigned long draws, binds, programs, uniforms, allocs;
+};
+
+Figures run(GraphicsContext& context, const Scene& scene, uint32 count, uint32 frames) {
+    const uint32 warmUp = 10;
+    std::vector<double> milliseconds;
+    milliseconds.reserve(frames);
+    Figures figures = {0, 0, 0, 0, 0, 0};
+    for (uint32 frame = 0; frame < warmUp + frames; ++frame) {
+        testsupport::resetGLCallCounts();
+        const unsigned long allocationsBefore = countedAllocations();
+        const auto start = std::chrono::steady_clock::now();
+        context.clear(Color4<float>(0.0f, 0.0f, 0.0f, 1.0f));
+        scene.draw(context, count, frame);
+        context.flush();
+        glFinish();
+        const auto end = std::chrono::steady_clock::now();
+        if (frame >= warmUp) {
+            milliseconds.push_back(std::chrono::duration<double, std::milli>(end - start).count());
+            const testsupport::GLCallCounts& counts = testsupport::glCallCounts();
+            figures.draws = std::max<unsigned long>(figures.draws, counts.drawElements);
+            figures.binds = std::max<unsigned long>(figures.binds, counts.bindTexture);
+            figures.programs = std::max<unsigned long>(figures.programs, counts.useProgram);
+            figures.uniforms = std::max<unsigned long>(figures.uniforms, counts.uniform);
+            figures.allocs = std::max(figures.allocs, countedAllocations() - allocationsBefore);
+        }
+    }
+    std::sort(milliseconds.begin(), milliseconds.end());
+    figures.medianMilliseconds = milliseconds.empty() ? 0.0 : milliseconds[milliseconds.size() / 2];
+    return figures;
+}
+
+std::vector<Scene> scenes(const SPTextureFrame& sprite, const SPTextureFrame& other, const SPTextureFrame& atlas) {
+    std::vector<Scene> list;
+    list.push_back({"sprites", {1000, 5000, 10000}, [sprite](GraphicsContext& c, uint32 count, uint32) {
+                        for (uint32 i = 0; i < count; ++i) {
+                            c.drawImage(sprite, spread(i, 1, WIDTH - SPRITE_WIDTH), spread(i, 2, HEIGHT - SPRITE_HEIGHT),
+                                        SPRITE_WIDTH, SPRITE_HEIGHT, false);
+                        }
+                    }});
+    list.push_back({"sprites-atlas-transforms", {1000, 5000, 10000},
+                    [atlas](GraphicsContext& c, uint32 count, uint32 frame) {
+                        for (uint32 i = 0; i < count; ++i) {
+                            c.save();
+                            c.translate(spread(i, 1, WIDTH), spread(i, 2, HEIGHT));
+                            c.rotate(static_cast<float32>(i + frame) * 0.01f);
+                            c.scale(1.0f + spread(i, 3, 0.5f), 1.0f);
+                            const float32 sx = static_cast<float32>((i % 4) * 32);
+                            c.drawImage(atlas, sx, 0, 26, 37, -13, -18, SPRITE_WIDTH, SPRITE_HEIGHT, false);
+                            c.restore();
+                        }
+                    }});
+    list.push_back({"sprites-two-textures", {1000, 5000, 10000},
+                    [sprite, other](GraphicsContext& c, uint32 count, uint32) {
+                        for (uint32 i = 0; i < count; ++i) {
+                            c.drawImage(i % 2 ? other : sprite, spread(i, 1, WIDTH), spread(i, 2, HEIGHT),
+                                        SPRITE_WIDTH, SPRITE_HEIGHT, false);
+                        }
+                    }});
+    list.push_back({"rects-arcs", {500}, [](GraphicsContext& c, uint32 count, uint32) {
+                        for (uint32 i = 0; i < count; ++i) {
+                            c.setFillColor(Color4<unsigned char>(static_cast<uint8>(i), 128, 200, 255));
+                            if (i % 2) {
+                                c.fillRect(spread(i, 1, WIDTH), spread(i, 2, HEIGHT), 20, 14);
+                            } else {
+                                c.beginPath();
+                                c.arc(spread(i, 1, WIDTH), spread(i, 2, HEIGHT), 10, 0.0f, 6.2831853f, 0);
+                                c.fill();
+                            }
+                        }
+                    }});
+    list.push_back({"general-paths", {500}, [](GraphicsContext& c, uint32 count, uint32 frame) {
+                        for (uint32 i = 0; i < count; ++i) {
+                            const float32 x = spread(i, 1, WIDTH);
+                            const float32 y = spread(i, 2, HEIGHT);
+                            const float32 wobble = static_cast<float32>(frame % 5);
+                            c.setFillColor(Color4<unsigned char>(200, static_cast<uint8>(i), 60, 255));
+                            c.beginPath();
+                            c.moveTo(x, y);
+                            c.lineTo(x + 20 + wobble, y + 30);
+                            c.lineTo(x - 10, y + 8);
+                            c.lineTo(x + 30, y + 8);
+                            c.lineTo(x, y + 30 - wobble);
+                            c.closePath();
+                            c.fill();
+                        }
+                    }});
+    list.push_back({"texts", {20, 40}, [](GraphicsContext& c, uint32 count, uint32) {
+                        c.setFillColor(Color4<unsigned char>(255, 255, 255, 255));
+                        for (uint32 i = 0; i < count; ++i) {
+                            c.fillText("Score " + std::to_string(i), spread(i, 1, WIDTH - 100),
+                                       20 + spread(i, 2, HEIGHT - 40));
+                        }
+                    }});
+    list.push_back({"gradient-same", {1}, [](GraphicsContext& c, uint32, uint32) {
+                        Gradient gradient(Point2D(0, 0), Point2D(WIDTH, 0));
+                        gradient.addColorStop(0.0f, Color4<float>(1, 0, 0, 1));
+                        gradient.addColorStop(1.0f, Color4<float>(0, 0, 1, 1));
+                        c.setFillGradient(gradient);
+                        c.setFillStyleType(GraphicsContext::STYLE_TYPE_GRADIENT);
+                        c.fillRect(0, 0, WIDTH, HEIGHT);
+                        c.setFillStyleType(GraphicsContext::STYLE_TYPE_COLOR);
+                    }});
+    list.push_back({"gradient-new", {1}, [](GraphicsContext& c, uint32, uint32 frame) {
+                        Gradient gradient(Point2D(0, 0), Point2D(WIDTH, 0));
+                        gradient.addColorStop(0.0f, Color4<float>(1, 0, 0, 1));
+                        gradient.addColorStop(1.0f, Color4<float>(0, static_cast<float32>(frame % 997) / 997.0f, 1, 1));
+                        c.setFillGradient(gradient);
+                        c.setFillStyleType(GraphicsContext::STYLE_TYPE_GRADIENT);
+                        c.fillRect(0, 0, WIDTH, HEIGHT);
+                        c.setFillStyleType(GraphicsContext::STYLE_TYPE_COLOR);
+                    }});
+    return list;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    std::string onlyScene;
+    uint32 onlyCount = 0;
+    uint32 frames = 60;
+    for (int i = 1; i + 1 < argc; i += 2) {
+        if (std::strcmp(argv[i], "--scene") == 0) {
+            onlyScene = argv[i + 1];
+        } else if (std::strcmp(argv[i], "--count") == 0) {
+            onlyCount = static_cast<uint32>(std::strtoul(argv[i + 1], nullptr, 10));
+        } else if (std::strcmp(argv[i], "--frames") == 0) {
+            frames = std::max<uint32>(1, static_cast<uint32>(std::strtoul(argv[i + 1], nullptr, 10)));
+        }
+    }
+    testsupport::HeadlessGLApplication application(true, WIDTH, HEIGHT);
+    if (!application.ready()) {
+        std::fprintf(stderr, "No OpenGL ES 2.0 renderer.\n");
+        return 1;
+    }
+    {
+        const SPGraphicsContext context = GraphicsContext::createGraphicsContext();
+        GraphicsContext::InitializationOptions options;
+        options.stencil = true;
+        context->init(WIDTH, HEIGHT, -1, options);
+        context->setFont(std::make_shared<Font>("sans-serif", 16.0f, Font::PLAIN));
+        const SPTextureFrame sprite = makeTexture(32, 255, 128);
+        const SPTextureFrame other = makeTexture(32, 64, 255);
+        const SPTextureFrame atlas = makeTexture(128, 200, 200);
+        for (const Scene& scene : scenes(sprite, other, atlas)) {
+            if (!onlyScene.empty() && scene.name != onlyScene) {
+                continue;
+            }
+            for (uint32 count : scene.counts) {
+                if (onlyCount != 0) {
+                    count = onlyCount;
+                }
+                const Figures f = run(*context, scene, count, frames);
+                std::printf("scene=%s count=%u fps=%.1f median_ms=%.3f draws=%lu allocs=%lu binds=%lu programs=%lu "
+                            "uniforms=%lu\n",
+                            scene.name.c_str(), count, f.medianMilliseconds > 0 ? 1000.0 / f.medianMilliseconds : 0.0,
+                            f.medianMilliseconds, f.draws, f.allocs, f.binds, f.programs, f.uniforms);
+                std::fflush(stdout);
+                if (onlyCount != 0) {
+                    break;
+                }
+            }
+        }
+    }
+    return 0;
+}

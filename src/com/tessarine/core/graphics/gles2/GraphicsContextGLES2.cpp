@@ -1,0 +1,992 @@
+#include "com/tessarine/core/graphics/gles2/GraphicsContextGLES2.h"
+
+#include <GLES2/gl2.h>
+#include <GLES2/gl2ext.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#include "com/tessarine/core/ClassRegistration.h"
+#include "com/tessarine/core/Logger.h"
+#include "com/tessarine/core/MathUtils.h"
+#include "com/tessarine/core/framework/Application.h"
+#include "com/tessarine/core/graphics/CompositeBlending.h"
+#include "com/tessarine/core/graphics/ImageDataRegion.h"
+#include "com/tessarine/core/graphics/RenderTargetSampling.h"
+#include "com/tessarine/core/graphics/gles2/ExtensionManager.h"
+#include "com/tessarine/core/graphics/gles2/ProgramSources.h"
+#include "com/tessarine/core/util/GLContext.h"
+#include "platform/GLProcAddress.h"
+
+QPLX_REGISTER_CLASS(com::tessarine::core::graphics::gles2::GraphicsContextGLES2)
+
+namespace com {
+namespace tessarine {
+namespace core {
+namespace graphics {
+namespace gles2 {
+
+namespace {
+
+const uint16 QUAD_INDICES[6] = {0, 1, 2, 2, 1, 3};
+const uint8 TRANSPARENT_BLACK[4] = {0, 0, 0, 0};
+
+std::shared_ptr<util::GLContext> applicationGLContext() {
+    const framework::SPApplication application = framework::Application::getInstance();
+    return application ? application->getGLContext() : nullptr;
+}
+
+// The platform GL context's default framebuffer (the screen's), or 0 without one.
+int32 defaultFramebuffer() {
+    const std::shared_ptr<util::GLContext> glContext = applicationGLContext();
+    return glContext ? static_cast<int32>(glContext->getDefaultFramebuffer()) : 0;
+}
+
+void logIncompleteFramebuffer() {
+    const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
+    if (status != GL_FRAMEBUFFER_COMPLETE) {
+        QPLX_LOG_ERROR("Incomplete OpenGL Framebuffer Status!... %u", status);
+    }
+}
+
+bool hasExtension(const char* name) {
+    const char* extensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
+    return extensions != nullptr && std::strstr(extensions, name) != nullptr;
+}
+
+// The four corners of (x, y, w, h) as x, y pairs in quad order: top left, top right, bottom left, bottom right.
+void rectCorners(float32 x, float32 y, float32 w, float32 h, float32* corners) {
+    const float32 values[8] = {x, y, x + w, y, x, y + h, x + w, y + h};
+    std::memcpy(corners, values, sizeof values);
+}
+
+void mapPairs(const TransformationMatrix& matrix, float32* pairs, uint32 count) {
+    for (uint32 i = 0; i < count; ++i) {
+        matrix.mapPoint(pairs[2 * i], pairs[2 * i + 1], pairs[2 * i], pairs[2 * i + 1]);
+    }
+}
+
+void setColorWrites(bool on) {
+    const GLboolean value = on ? GL_TRUE : GL_FALSE;
+    glColorMask(value, value, value, value);
+}
+
+} // namespace
+
+GraphicsContextGLES2::GraphicsContextGLES2()
+    : clipLevel(0), framebuffer(-1), stencilRenderbuffer(-1), hasStencilBuffer(false), backingWidth(0),
+      backingHeight(0), multisampleColorRenderbuffer(-1), resolveFramebuffer(-1), dirty(false),
+      renderer(BatchRenderer::getInstance()), stencilColor(255, 255, 255, 255) {
+}
+
+GraphicsContextGLES2::~GraphicsContextGLES2() {
+    if (renderer->getGraphicsContext() == this) {
+        renderer->flush();
+        renderer->setGraphicsContext(nullptr);
+    }
+    if (renderTarget) {
+        // GL may hand these names out again: the renderer must not take a new framebuffer for bound.
+        if (renderer->getBoundFramebuffer() == framebuffer || renderer->getBoundFramebuffer() == resolveFramebuffer) {
+            renderer->setBoundFramebuffer(-1);
+        }
+        const int32 framebuffers[2] = {framebuffer, resolveFramebuffer};
+        for (int32 name : framebuffers) {
+            if (name > 0) {
+                const GLuint glName = static_cast<GLuint>(name);
+                glDeleteFramebuffers(1, &glName);
+            }
+        }
+    }
+    const int32 renderbuffers[2] = {stencilRenderbuffer, multisampleColorRenderbuffer};
+    for (int32 name : renderbuffers) {
+        if (name > 0) {
+            const GLuint glName = static_cast<GLuint>(name);
+            glDeleteRenderbuffers(1, &glName);
+        }
+    }
+    BatchRenderer::releaseInstance();
+}
+
+void GraphicsContextGLES2::init(uint32 width, uint32 height, int32 framebuffer, const InitializationOptions& options) {
+    this->width = width;
+    this->height = height;
+    requestedWidth = width;
+    requestedHeight = height;
+    this->options = options;
+    this->framebuffer = framebuffer == -1 ? defaultFramebuffer() : framebuffer;
+    const std::shared_ptr<util::GLContext> glContext = applicationGLContext();
+    backingWidth = glContext ? glContext->getBackingWidth() : width;
+    backingHeight = glContext ? glContext->getBackingHeight() : height;
+    updatePathSettings();
+    if (options.stencil || options.depth) {
+        createStencilBufferIfNotCreated();
+    }
+}
+
+SPTextureFrame GraphicsContextGLES2::initRenderToTexture(uint32 width, uint32 height,
+                                                         const InitializationOptions& options) {
+    this->width = width;
+    this->height = height;
+    requestedWidth = width;
+    requestedHeight = height;
+    this->options = options;
+    updatePathSettings();
+
+    const ExtensionManager& limits = ExtensionManager::getInstance();
+    multiSampling = RenderTargetSampling::samples(options.multisampling, GraphicsContext::getDefaultMultiSampling(),
+                                                  limits.getMaxSamples());
+    superSampling = RenderTargetSampling::superSampling(
+        options.supersampling, GraphicsContext::getDefaultSuperSampling(), limits.getMaxSuperSampling());
+
+    renderer->flush();
+    renderTarget = createTextureCheckingMaxTextureSizeAndSuperSamplingLevel(
+        width, height, static_cast<uint32>(limits.getMaxTextureSize()));
+    const Dimension2D content = renderTarget->getContentSize();
+    this->width = static_cast<uint32>(content.width);
+    this->height = static_cast<uint32>(content.height);
+
+    if (options.antialias == 0 || (options.antialias < 0 && !GraphicsContext::getDefaultAntialias())) {
+        renderTarget->setAliasTexParameters();
+    }
+    if (superSampling != 1.0f) {
+        TransformationMatrix scaling;
+        scaling.scale(superSampling, superSampling);
+        setBaseTransform(scaling);
+    }
+
+    const GLuint texture = renderTarget->getName();
+    renderer->bindTexture(texture);
+    GLuint name = 0;
+    glGenFramebuffers(1, &name);
+    glBindFramebuffer(GL_FRAMEBUFFER, name);
+    if (multiSampling < 2) {
+        framebuffer = static_cast<int32>(name);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
+    } else {
+        // Drawn into a multisampled renderbuffer, resolved into the texture (resolveMultisample).
+        resolveFramebuffer = static_cast<int32>(name);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
+        auto storageMultisample = reinterpret_cast<PFNGLRENDERBUFFERSTORAGEMULTISAMPLEAPPLEPROC>(
+            platform::getGLProcAddress("glRenderbufferStorageMultisampleAPPLE"));
+        GLuint drawName = 0;
+        glGenFramebuffers(1, &drawName);
+        glBindFramebuffer(GL_FRAMEBUFFER, drawName);
+        framebuffer = static_cast<int32>(drawName);
+        GLuint colorName = 0;
+        glGenRenderbuffers(1, &colorName);
+        multisampleColorRenderbuffer = static_cast<int32>(colorName);
+        glBindRenderbuffer(GL_RENDERBUFFER, colorName);
+        if (storageMultisample != nullptr) {
+            storageMultisample(GL_RENDERBUFFER, multiSampling, GL_RGBA8_OES,
+                               static_cast<GLsizei>(renderTarget->getPixelsWide()),
+                               static_cast<GLsizei>(renderTarget->getPixelsHigh()));
+        }
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colorName);
+    }
+    logIncompleteFramebuffer();
+
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(framebuffer));
+    renderer->setBoundTexture(static_cast<int32>(texture));
+    makeCurrent(true);
+    if (options.stencil || options.depth) {
+        createStencilBufferIfNotCreated();
+    }
+    glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+
+    const SPTextureFrame frame = std::make_shared<TextureFrame>(renderTarget);
+    frame->setScale(superSampling);
+    return frame;
+}
+
+void GraphicsContextGLES2::resize(uint32 width, uint32 height, int32 framebuffer) {
+    this->width = width;
+    this->height = height;
+    requestedWidth = width;
+    requestedHeight = height;
+    this->framebuffer = framebuffer == -1 ? defaultFramebuffer() : framebuffer;
+    const std::shared_ptr<util::GLContext> glContext = applicationGLContext();
+    backingWidth = glContext ? glContext->getBackingWidth() : width;
+    backingHeight = glContext ? glContext->getBackingHeight() : height;
+    // The screen's depth and stencil buffer belongs to its framebuffer, which resizes it with the drawable.
+    makeCurrent(true);
+}
+
+void GraphicsContextGLES2::prepareStencilBuffer(const InitializationOptions& options) {
+    if (!renderTarget && !hasStencilBuffer && (options.stencil || options.depth)) {
+        createStencilBufferIfNotCreated();
+    }
+}
+
+uint32 GraphicsContextGLES2::getFramebufferName() const {
+    return static_cast<uint32>(framebuffer);
+}
+
+uint32 GraphicsContextGLES2::getMaxTextureSize() {
+    return static_cast<uint32>(ExtensionManager::getInstance().getMaxTextureSize());
+}
+
+void GraphicsContextGLES2::makeCurrent(bool force) {
+    if (GraphicsContext::isExternalRendererActive()) {
+        GraphicsContext::setExternalRendererActive(false);
+        if (GraphicsContext::externalRendererDelegate != nullptr) {
+            GraphicsContext::externalRendererDelegate->restoreGLState();
+            renderer->invalidateGLStateCache();
+        } else {
+            renderer->reapplyGLState();
+        }
+    }
+    if (!force && renderer->getBoundFramebuffer() == framebuffer) {
+        return;
+    }
+    renderer->flush();
+    GraphicsContext* previous = renderer->getGraphicsContext();
+    if (previous != nullptr && previous != this) {
+        GraphicsContextGLES2* other = dynamic_cast<GraphicsContextGLES2*>(previous);
+        if (other != nullptr) {
+            other->resolveMultisample();
+        }
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(framebuffer));
+    if (isAutoClear()) {
+        glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
+    renderer->setBoundFramebuffer(framebuffer);
+    if (projectionRect.size.width > 0.0f) {
+        projection.setOrtho(projectionRect.origin.x, projectionRect.size.width, projectionRect.origin.y,
+                            projectionRect.size.height, -1.0f, 1.0f);
+    } else {
+        projection.setOrtho(0.0f, static_cast<float32>(width), 0.0f, static_cast<float32>(height), -1.0f, 1.0f);
+    }
+    glViewport(0, 0, static_cast<GLsizei>(width), static_cast<GLsizei>(height));
+    renderer->setProjectionMatrix(&projection);
+    updateClipState();
+    applyBlendFunction();
+    renderer->setScissorRect(scissorRect);
+    renderer->setGraphicsContext(this);
+}
+
+void GraphicsContextGLES2::resolveMultisample() {
+    if (multiSampling < 2 || !renderTarget || !dirty) {
+        return;
+    }
+    auto resolve = reinterpret_cast<PFNGLRESOLVEMULTISAMPLEFRAMEBUFFERAPPLEPROC>(
+        platform::getGLProcAddress("glResolveMultisampleFramebufferAPPLE"));
+    if (resolve == nullptr) {
+        return;
+    }
+    glBindFramebuffer(GL_READ_FRAMEBUFFER_APPLE, static_cast<GLuint>(framebuffer));
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER_APPLE, static_cast<GLuint>(resolveFramebuffer));
+    resolve();
+    if (hasExtension("GL_EXT_discard_framebuffer")) {
+        auto discard =
+            reinterpret_cast<PFNGLDISCARDFRAMEBUFFEREXTPROC>(platform::getGLProcAddress("glDiscardFramebufferEXT"));
+        const GLenum attachments[3] = {GL_COLOR_ATTACHMENT0, GL_DEPTH_ATTACHMENT, GL_STENCIL_ATTACHMENT};
+        if (discard != nullptr) {
+            discard(GL_READ_FRAMEBUFFER_APPLE, 3, attachments);
+        }
+    }
+    // The framebuffer bindings changed behind the renderer's back.
+    renderer->setBoundFramebuffer(-1);
+}
+
+void GraphicsContextGLES2::createStencilBufferIfNotCreated() {
+    if (hasStencilBuffer) {
+        return;
+    }
+    makeCurrent(false);
+    if (renderTarget) {
+        GLuint name = 0;
+        glGenRenderbuffers(1, &name);
+        stencilRenderbuffer = static_cast<int32>(name);
+        glBindRenderbuffer(GL_RENDERBUFFER, name);
+        const GLsizei pixelsWide = static_cast<GLsizei>(renderTarget->getPixelsWide());
+        const GLsizei pixelsHigh = static_cast<GLsizei>(renderTarget->getPixelsHigh());
+        auto storageMultisample = reinterpret_cast<PFNGLRENDERBUFFERSTORAGEMULTISAMPLEAPPLEPROC>(
+            multiSampling >= 2 ? platform::getGLProcAddress("glRenderbufferStorageMultisampleAPPLE") : nullptr);
+        if (storageMultisample != nullptr) {
+            storageMultisample(GL_RENDERBUFFER, multiSampling, GL_DEPTH24_STENCIL8_OES, pixelsWide, pixelsHigh);
+        } else {
+            glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8_OES, pixelsWide, pixelsHigh);
+        }
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, name);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER, name);
+        logIncompleteFramebuffer();
+    }
+    // The screen's framebuffer has its depth and stencil buffer already, sized with the drawable.
+    hasStencilBuffer = true;
+    glStencilMask(0xFF);
+    glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    glBindRenderbuffer(GL_RENDERBUFFER, 0);
+}
+
+void GraphicsContextGLES2::applyBlendFunction() {
+    uint32 source = GL_ONE;
+    uint32 destination = GL_ONE_MINUS_SRC_ALPHA;
+    CompositeBlending::getFactors(currentState->globalCompositeOperation, source, destination);
+    glBlendFunc(source, destination);
+}
+
+bool GraphicsContextGLES2::isClearingOperation() const {
+    return CompositeBlending::isClearing(currentState->globalCompositeOperation);
+}
+
+float32 GraphicsContextGLES2::transformedLineWidth() const {
+    float32 x0 = 0.0f, y0 = 0.0f, x1 = 0.0f, y1 = 0.0f;
+    currentState->matrix.mapPoint(0.0f, 0.0f, x0, y0);
+    currentState->matrix.mapPoint(0.0f, currentState->lineWidth, x1, y1);
+    return std::sqrt((x1 - x0) * (x1 - x0) + (y1 - y0) * (y1 - y0));
+}
+
+void GraphicsContextGLES2::restore() {
+    makeCurrent(false);
+    if (restoreNeedsFlush()) {
+        renderer->flush();
+    }
+    if (savedStates.empty()) {
+        return;
+    }
+    const BlendMode before = currentState->globalCompositeOperation;
+    const bool hadClip = currentState->clipPath != nullptr;
+    AbstractGraphicsContext::restore();
+    if (hadClip) {
+        rebuildClip();
+    }
+    if (currentState->globalCompositeOperation != before) {
+        applyBlendFunction();
+    }
+}
+
+bool GraphicsContextGLES2::restoreNeedsFlush() {
+    if (savedStates.empty()) {
+        return false;
+    }
+    const GraphicsContextState& saved = *savedStates.back();
+    return currentState->globalCompositeOperation != saved.globalCompositeOperation ||
+           currentState->globalAlpha != saved.globalAlpha || currentState->clipPath != nullptr;
+}
+
+void GraphicsContextGLES2::setGlobalCompositeOperation(BlendMode mode) {
+    makeCurrent(false);
+    if (mode != currentState->globalCompositeOperation) {
+        renderer->flush();
+        AbstractGraphicsContext::setGlobalCompositeOperation(mode);
+        applyBlendFunction();
+    }
+}
+
+void GraphicsContextGLES2::drawImage(const SPTextureFrame& frame, float32 x, float32 y, bool scaled) {
+    if (!frame || !frame->getTexture()) {
+        return;
+    }
+    Dimension2D size = frame->getTexture()->getContentSize();
+    if (scaled && frame->getScale() != 0.0f) {
+        size.width /= frame->getScale();
+        size.height /= frame->getScale();
+    }
+    const Rectangle& rect = frame->getRect();
+    drawImage(frame, 0.0f, 0.0f, rect.size.width, rect.size.height, x, y, size.width, size.height, false);
+}
+
+void GraphicsContextGLES2::drawImage(const SPTextureFrame& frame, float32 x, float32 y, float32 width,
+                                     float32 height, bool scaled) {
+    (void)scaled;
+    if (!frame) {
+        return;
+    }
+    const Rectangle& rect = frame->getRect();
+    drawImage(frame, 0.0f, 0.0f, rect.size.width, rect.size.height, x, y, width, height, false);
+}
+
+void GraphicsContextGLES2::drawImage(const SPTextureFrame& frame, float32 sx, float32 sy, float32 sw, float32 sh,
+                                     float32 dx, float32 dy, float32 dw, float32 dh, bool scaled) {
+    if (!frame || !frame->getTexture() || frame->getTexture()->getPixelsWide() == 0 ||
+        frame->getTexture()->getPixelsHigh() == 0) {
+        return;
+    }
+    dirty = true;
+    makeCurrent(false);
+    const uint8 alpha = static_cast<uint8>(currentState->globalAlpha * 255.0f);
+    const uint8 color[4] = {alpha, alpha, alpha, alpha};
+    if (scaled && frame->getScale() != 1.0f) {
+        const float32 scale = frame->getScale();
+        sx *= scale;
+        sy *= scale;
+        sw *= scale;
+        sh *= scale;
+    }
+    if (isClearingOperation()) {
+        renderer->flush();
+        beginShapeMask(false);
+        renderer->addTexturedQuad(frame, currentState->matrix, sx, sy, sw, sh, dx, dy, dw, dh, color, false);
+        // Fully transparent texels neither draw nor mark the stencil.
+        renderer->flushTexturedAlphaTested(0.0f);
+        glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
+        glStencilFunc(GL_LEQUAL, clipLevel, 0xFF);
+        clearOutsideShape();
+        rebuildClip();
+        return;
+    }
+    renderer->flushColoredTriangles();
+    const bool opaque = frame->isOpaque() && alpha == 255 &&
+                        currentState->globalCompositeOperation == BLEND_MODE_SOURCE_OVER;
+    renderer->addTexturedQuad(frame, currentState->matrix, sx, sy, sw, sh, dx, dy, dw, dh, color, opaque);
+}
+
+void GraphicsContextGLES2::withModelViewProjection(const std::function<void()>& draw) {
+    modelViewProjection.setProduct(&projection, currentState->matrix);
+    renderer->setProjectionMatrix(&modelViewProjection);
+    draw();
+    renderer->setProjectionMatrix(&projection);
+}
+
+void GraphicsContextGLES2::drawStyledTriangles(const float32* userVertices, uint32 vertexCount,
+                                               const uint16* indices, uint32 indexCount, StyleType style,
+                                               const Color4<unsigned char>& color, const Gradient& gradient,
+                                               const Pattern& pattern, const Rectangle& gradientRect) {
+    float32 device[24];
+    std::memcpy(device, userVertices, sizeof(float32) * 2 * vertexCount);
+    mapPairs(currentState->matrix, device, vertexCount);
+    const uint8* stencilBytes = &stencilColor.r;
+    const auto drawMask = [&]() { renderer->drawSolid(device, indices, indexCount, stencilBytes); };
+
+    if (style == STYLE_TYPE_PATTERN) {
+        renderer->flushColoredTriangles();
+        withModelViewProjection([&]() {
+            renderer->drawPattern(userVertices, indices, indexCount, pattern.frame, pattern.repetition,
+                                  TransformationMatrix(), currentState->globalAlpha);
+        });
+        if (isClearingOperation()) {
+            clearOutside(drawMask);
+        }
+        return;
+    }
+    if (style == STYLE_TYPE_GRADIENT) {
+        renderer->flushColoredTriangles();
+        beginShapeMask(true);
+        drawMask();
+        endShapeMask(true);
+        drawGradientRect(gradientRect.origin.x, gradientRect.origin.y, gradientRect.size.width,
+                         gradientRect.size.height, gradient, true);
+        if (isClearingOperation()) {
+            clearOutsideShape();
+        }
+        rebuildClip();
+        return;
+    }
+    if (isClearingOperation()) {
+        renderer->drawSolid(device, indices, indexCount, &color.r);
+        clearOutside(drawMask);
+        return;
+    }
+    renderer->addColoredTriangles(device, vertexCount, color, indices, indexCount);
+}
+
+void GraphicsContextGLES2::fillRect(float32 x, float32 y, float32 width, float32 height) {
+    dirty = true;
+    makeCurrent(false);
+    renderer->flushTextured();
+    float32 corners[8];
+    rectCorners(x, y, width, height, corners);
+    drawStyledTriangles(corners, 4, QUAD_INDICES, 6, currentState->fillStyleType, getPremultipliedFillColor(),
+                        currentState->fillGradient, currentState->fillPattern, Rectangle(x, y, width, height));
+}
+
+void GraphicsContextGLES2::strokeRect(float32 x, float32 y, float32 w, float32 h) {
+    dirty = true;
+    makeCurrent(false);
+    renderer->flushTextured();
+    const float32 t = transformedLineWidth();
+    const float32 m = t / 2.0f;
+    const float32 vertices[24] = {x - m,     y - m,     x + w + m, y - m,     x - m,     y + m,
+                                  x + w + m, y + m,     x - m,     y + h - m, x + w + m, y + h - m,
+                                  x - m,     y + h + m, x + w + m, y + h + m, x + m,     y + m,
+                                  x + m,     y + h - m, x + w - m, y + m,     x + w - m, y + h - m};
+    static const uint16 indices[24] = {0, 1, 2, 2, 1, 3, 4, 5, 6, 6, 5, 7, 2, 8, 4, 4, 8, 9, 10, 3, 11, 11, 3, 5};
+    drawStyledTriangles(vertices, 12, indices, 24, currentState->strokeStyleType, getPremultipliedStrokeColor(),
+                        currentState->strokeGradient, currentState->strokePattern,
+                        Rectangle(x - m, y - m, w + t, h + t));
+}
+
+void GraphicsContextGLES2::fill() {
+    fillOrStroke(false);
+}
+
+void GraphicsContextGLES2::stroke() {
+    fillOrStroke(true);
+}
+
+void GraphicsContextGLES2::fillOrStroke(bool stroke) {
+    dirty = true;
+    makeCurrent(false);
+    renderer->flushTextured();
+    const StyleType style = stroke ? currentState->strokeStyleType : currentState->fillStyleType;
+    const Color4<unsigned char> color = stroke ? getPremultipliedStrokeColor() : getPremultipliedFillColor();
+    const float32 lineWidth = stroke ? transformedLineWidth() : 0.0f;
+    const Color4<unsigned char>* tessellationColor = style == STYLE_TYPE_COLOR ? &color : nullptr;
+    const path::SPTessellationData tessellation =
+        stroke ? path->getStrokeTessellation(lineWidth, currentState->lineCap, currentState->lineJoin,
+                                             tessellationColor)
+               : path->getFillTessellation(tessellationColor);
+    const path::TessellationData& triangles = *tessellation;
+    const uint8* stencilBytes = &stencilColor.r;
+    const auto drawMask = [&]() {
+        for (uint32 i = 0; i < triangles.getChunkCount(); ++i) {
+            const path::TessellationData::Chunk& chunk = triangles.getChunk(i);
+            if (style == STYLE_TYPE_COLOR) {
+                renderer->drawColoredTriangles(chunk.coloredVertices.data(), chunk.indices.data(),
+                                               static_cast<uint32>(chunk.indices.size()));
+            } else {
+                renderer->drawSolid(&chunk.vertices.data()->x, chunk.indices.data(),
+                                    static_cast<uint32>(chunk.indices.size()), stencilBytes);
+            }
+        }
+    };
+
+    if (style == STYLE_TYPE_COLOR) {
+        if (isClearingOperation()) {
+            renderer->drawColoredTriangles(triangles);
+            clearOutside(drawMask);
+        } else {
+            renderer->addColoredTriangles(triangles);
+        }
+        return;
+    }
+    renderer->flushColoredTriangles();
+    if (style == STYLE_TYPE_PATTERN) {
+        const Pattern& pattern = stroke ? currentState->strokePattern : currentState->fillPattern;
+        const TransformationMatrix toPattern = currentState->matrix.inverse();
+        for (uint32 i = 0; i < triangles.getChunkCount(); ++i) {
+            const path::TessellationData::Chunk& chunk = triangles.getChunk(i);
+            if (!chunk.vertices.empty()) {
+                renderer->drawPattern(&chunk.vertices.data()->x, chunk.indices.data(),
+                                      static_cast<uint32>(chunk.indices.size()), pattern.frame, pattern.repetition,
+                                      toPattern, currentState->globalAlpha);
+            }
+        }
+        if (isClearingOperation()) {
+            clearOutside(drawMask);
+        }
+        return;
+    }
+    beginShapeMask(true);
+    drawMask();
+    endShapeMask(true);
+    const Rectangle bounds = stroke ? path->getStrokeBoundingBox(lineWidth) : path->getBoundingBox();
+    const Rectangle userBounds = currentState->matrix.inverse().mapRect(bounds);
+    drawGradientRect(userBounds.origin.x, userBounds.origin.y, userBounds.size.width, userBounds.size.height,
+                     stroke ? currentState->strokeGradient : currentState->fillGradient, true);
+    if (isClearingOperation()) {
+        clearOutsideShape();
+    }
+    rebuildClip();
+}
+
+void GraphicsContextGLES2::drawPathFromBuffers(const path::SPTessellationData& tessellation,
+                                               const path::SPPath& source, StyleType style,
+                                               const Color4<unsigned char>& color, const Gradient& gradient,
+                                               bool stroke, float32 lineWidth) {
+    modelViewProjection.setProduct(&projection, currentState->matrix);
+    renderer->setProjectionMatrix(&modelViewProjection);
+    if (style == STYLE_TYPE_COLOR) {
+        renderer->drawTessellation(*tessellation, &color.r);
+    } else {
+        beginShapeMask(true);
+        renderer->drawTessellation(*tessellation, &stencilColor.r);
+        endShapeMask(true);
+        if (style == STYLE_TYPE_GRADIENT && source) {
+            const Rectangle bounds = stroke ? source->getStrokeBoundingBox(lineWidth) : source->getBoundingBox();
+            drawGradientRect(bounds.origin.x, bounds.origin.y, bounds.size.width, bounds.size.height, gradient,
+                             false);
+        }
+        rebuildClip();
+    }
+    renderer->setProjectionMatrix(&projection);
+}
+
+void GraphicsContextGLES2::fillPath(const path::SPPath& path) {
+    if (!path) {
+        return;
+    }
+    dirty = true;
+    makeCurrent(false);
+    renderer->flush();
+    const Color4<unsigned char> color = getPremultipliedFillColor();
+    drawPathFromBuffers(path->getFillTessellation(nullptr), path, currentState->fillStyleType, color,
+                        currentState->fillGradient, false, 0.0f);
+}
+
+void GraphicsContextGLES2::strokePath(const path::SPPath& path) {
+    if (!path) {
+        return;
+    }
+    dirty = true;
+    makeCurrent(false);
+    renderer->flush();
+    const float32 lineWidth = transformedLineWidth();
+    const Color4<unsigned char> color = getPremultipliedStrokeColor();
+    drawPathFromBuffers(path->getStrokeTessellation(lineWidth, currentState->lineCap, currentState->lineJoin, nullptr),
+                        path, currentState->strokeStyleType, color, currentState->strokeGradient, true, lineWidth);
+}
+
+void GraphicsContextGLES2::fillShape(const path::SPShape& shape) {
+    if (!shape) {
+        return;
+    }
+    dirty = true;
+    makeCurrent(false);
+    renderer->flush();
+    modelViewProjection.setProduct(&projection, currentState->matrix);
+    renderer->setProjectionMatrix(&modelViewProjection);
+    renderer->drawTessellation(*shape->getTessellation(), nullptr);
+    renderer->setProjectionMatrix(&projection);
+}
+
+void GraphicsContextGLES2::drawGradientRect(float32 x, float32 y, float32 w, float32 h, const Gradient& gradient,
+                                            bool mapThroughTransform) {
+    const SPTexture2D texture = Gradient::getTexture(gradient);
+    const Rectangle g = gradient.getBounds();
+    if (!texture || g.size.width == 0.0f || g.size.height == 0.0f) {
+        return;
+    }
+    BatchVertexOpaque quad[4] = {{x, y, 0, 0}, {x + w, y, 0, 0}, {x, y + h, 0, 0}, {x + w, y + h, 0, 0}};
+    for (BatchVertexOpaque& corner : quad) {
+        corner.u = (corner.x - g.origin.x) / g.size.width;
+        corner.v = (corner.y - g.origin.y) / g.size.height;
+    }
+    if (mapThroughTransform) {
+        currentState->matrix.mapPointsGeneric(quad, 4);
+    }
+    const float32 alpha = static_cast<float32>(static_cast<uint8>(currentState->globalAlpha * 255.0f)) / 255.0f;
+    renderer->drawTintedQuad(quad, texture->getName(), alpha);
+}
+
+void GraphicsContextGLES2::drawText(const std::string& text, const SPFont& font, TextBaseline baseline,
+                                    TextAlign align, float32 x, float32 y, float32 lineWidth) {
+    makeCurrent(false);
+    renderer->flush();
+    AbstractGraphicsContext::drawText(text, font, baseline, align, x, y, lineWidth);
+}
+
+void GraphicsContextGLES2::drawTextTexture(const SPTextureFrame& frame, const Point2D& topLeft, bool stroke) {
+    dirty = true;
+    makeCurrent(false);
+    const StyleType style = stroke ? currentState->strokeStyleType : currentState->fillStyleType;
+    const Color4<unsigned char> color = stroke ? getPremultipliedStrokeColor() : getPremultipliedFillColor();
+    const Dimension2D size = frame->getTexture()->getContentSize();
+    if (style == STYLE_TYPE_COLOR) {
+        renderer->addTexturedQuad(frame, currentState->matrix, 0, 0, size.width, size.height, topLeft.x, topLeft.y,
+                                  size.width, size.height, &color.r, false);
+        renderer->flush();
+        return;
+    }
+    beginShapeMask(true);
+    renderer->flush();
+    renderer->addTexturedQuad(frame, currentState->matrix, 0, 0, size.width, size.height, topLeft.x, topLeft.y,
+                              size.width, size.height, &stencilColor.r, false);
+    renderer->flushTexturedAlphaTested(0.01f);
+    endShapeMask(true);
+    if (style == STYLE_TYPE_GRADIENT) {
+        drawGradientRect(topLeft.x, topLeft.y, size.width, size.height,
+                         stroke ? currentState->strokeGradient : currentState->fillGradient, true);
+    } else {
+        const Pattern& pattern = stroke ? currentState->strokePattern : currentState->fillPattern;
+        float32 corners[8];
+        rectCorners(topLeft.x, topLeft.y, size.width, size.height, corners);
+        withModelViewProjection([&]() {
+            renderer->drawPattern(corners, QUAD_INDICES, 6, pattern.frame, pattern.repetition, TransformationMatrix(),
+                                  currentState->globalAlpha);
+        });
+    }
+    rebuildClip();
+    renderer->reapplyGLState();
+}
+
+void GraphicsContextGLES2::clearRect(float32 x, float32 y, float32 width, float32 height) {
+    dirty = true;
+    makeCurrent(false);
+    renderer->flush();
+    float32 corners[8];
+    rectCorners(x, y, width, height, corners);
+    mapPairs(currentState->matrix, corners, 4);
+    glDisable(GL_BLEND);
+    renderer->drawSolid(corners, QUAD_INDICES, 6, TRANSPARENT_BLACK);
+    glEnable(GL_BLEND);
+}
+
+void GraphicsContextGLES2::clear(const Color4<float>& color) {
+    dirty = true;
+    makeCurrent(false);
+    const bool scissored = renderer->isScissorEnabled();
+    if (scissored) {
+        glDisable(GL_SCISSOR_TEST);
+    }
+    clearWithinScissor(color);
+    if (scissored) {
+        glEnable(GL_SCISSOR_TEST);
+    }
+}
+
+void GraphicsContextGLES2::clearWithinScissor(const Color4<float>& color) {
+    dirty = true;
+    makeCurrent(false);
+    renderer->discardBatches();
+    glClearColor(color.r, color.g, color.b, color.a);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
+void GraphicsContextGLES2::clearDepthAndStencil() {
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(framebuffer));
+    renderer->setBoundFramebuffer(framebuffer);
+    glStencilMask(0xFF);
+    glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+}
+
+void GraphicsContextGLES2::setProjectionRect(const Rectangle& rectangle) {
+    AbstractGraphicsContext::setProjectionRect(rectangle);
+    makeCurrent(true);
+}
+
+void GraphicsContextGLES2::setScissorRect(const Rectangle& rectangle) {
+    AbstractGraphicsContext::setScissorRect(rectangle);
+    renderer->setScissorRect(rectangle);
+}
+
+void GraphicsContextGLES2::updateClipState() {
+    if (isClipping()) {
+        renderer->setStencilEnabled(true);
+        glStencilFunc(GL_LEQUAL, clipLevel, 0xFF);
+    } else {
+        renderer->setStencilEnabled(false);
+    }
+}
+
+void GraphicsContextGLES2::clip() {
+    dirty = true;
+    makeCurrent(false);
+    renderer->flush();
+    createStencilBufferIfNotCreated();
+    renderer->setStencilEnabled(true);
+    glStencilMask(0xFF);
+    if (!isClipping()) {
+        // A shape mask drawn since the last clip leaves its marks in the stencil buffer.
+        glClear(GL_STENCIL_BUFFER_BIT);
+        clipLevel = 0;
+    }
+    currentState->clipPath = std::make_shared<path::Path>(*path);
+    ++clipLevel;
+    glStencilFunc(GL_ALWAYS, 1, 1);
+    glStencilOp(GL_KEEP, GL_KEEP, GL_INCR);
+    setColorWrites(false);
+    renderer->drawColoredTriangles(*path->getFillTessellation(&stencilColor));
+    setColorWrites(true);
+    glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
+    glStencilFunc(GL_LEQUAL, clipLevel, 0xFF);
+}
+
+void GraphicsContextGLES2::beginShapeMask(bool colorWritesOff) {
+    createStencilBufferIfNotCreated();
+    glStencilMask(0xFF);
+    if (isClipping()) {
+        ++clipLevel;
+    } else {
+        glClear(GL_STENCIL_BUFFER_BIT);
+        clipLevel = 1;
+    }
+    renderer->setStencilEnabled(true);
+    glStencilFunc(GL_LEQUAL, clipLevel - 1, 0xFF);
+    glStencilOp(GL_KEEP, GL_KEEP, GL_INCR);
+    if (colorWritesOff) {
+        setColorWrites(false);
+    }
+}
+
+void GraphicsContextGLES2::endShapeMask(bool colorWritesWereOff) {
+    if (colorWritesWereOff) {
+        setColorWrites(true);
+    }
+    glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
+    glStencilFunc(GL_LEQUAL, clipLevel, 0xFF);
+}
+
+void GraphicsContextGLES2::clearOutsideShape() {
+    glStencilFunc(GL_EQUAL, clipLevel - 1, 0xFF);
+    glDisable(GL_BLEND);
+    float32 corners[8];
+    rectCorners(0.0f, 0.0f, static_cast<float32>(width), static_cast<float32>(height), corners);
+    const TransformationMatrix* drawing = renderer->getProjectionMatrix();
+    TransformationMatrix plain;
+    plain.setOrtho(0.0f, static_cast<float32>(width), 0.0f, static_cast<float32>(height), -1.0f, 1.0f);
+    renderer->setProjectionMatrix(&plain);
+    renderer->drawSolid(corners, QUAD_INDICES, 6, TRANSPARENT_BLACK);
+    renderer->setProjectionMatrix(drawing);
+    glEnable(GL_BLEND);
+}
+
+void GraphicsContextGLES2::clearOutside(const std::function<void()>& drawShape) {
+    beginShapeMask(true);
+    drawShape();
+    endShapeMask(true);
+    clearOutsideShape();
+    rebuildClip();
+}
+
+void GraphicsContextGLES2::rebuildClip() {
+    renderer->setStencilEnabled(true);
+    glStencilMask(0xFF);
+    glClear(GL_STENCIL_BUFFER_BIT);
+    glStencilFunc(GL_ALWAYS, 1, 1);
+    glStencilOp(GL_KEEP, GL_KEEP, GL_INCR);
+    setColorWrites(false);
+    clipLevel = 0;
+    // The clip paths are in device space.
+    const TransformationMatrix* drawing = renderer->getProjectionMatrix();
+    renderer->setProjectionMatrix(&projection);
+    // The current state's clip counts as much as the saved ones'.
+    const std::size_t levels = savedStates.size() + 1;
+    for (std::size_t level = 0; level < levels; ++level) {
+        GraphicsContextState* state = level < savedStates.size() ? savedStates[level] : currentState;
+        if (state->clipPath) {
+            renderer->drawColoredTriangles(*state->clipPath->getFillTessellation(&stencilColor));
+            ++clipLevel;
+        }
+    }
+    renderer->setProjectionMatrix(drawing);
+    setColorWrites(true);
+    glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
+    glStencilFunc(GL_LEQUAL, clipLevel, 0xFF);
+    if (clipLevel == 0) {
+        renderer->setStencilEnabled(false);
+    }
+}
+
+void GraphicsContextGLES2::flush() {
+    makeCurrent(false);
+    renderer->flush();
+}
+
+void GraphicsContextGLES2::readPixels(uint32 x, uint32 y, uint32 width, uint32 height, uint8* pixels) {
+    const ImageDataRegion region(x, y, width, height, this->width, this->height);
+    if (region.isEmpty()) {
+        return;
+    }
+    const std::size_t rowBytes = static_cast<std::size_t>(region.insideWidth) * 4;
+    std::vector<uint8> inside(rowBytes * region.insideHeight);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    // The screen is drawn upside down (the scene renderer turns it over): its rows are read where putImageData
+    // puts them, from the top. A render target's rows are stored top down already.
+    const bool screen = !renderTarget;
+    const GLint readY = screen ? static_cast<GLint>(this->height - region.targetY - region.insideHeight)
+                               : static_cast<GLint>(region.targetY);
+    glReadPixels(static_cast<GLint>(region.targetX), readY, static_cast<GLsizei>(region.insideWidth),
+                 static_cast<GLsizei>(region.insideHeight), GL_RGBA, GL_UNSIGNED_BYTE, inside.data());
+    const std::size_t stride = static_cast<std::size_t>(width) * 4;
+    for (uint32 row = 0; row < region.insideHeight; ++row) {
+        const uint32 sourceRow = screen ? region.insideHeight - 1 - row : row;
+        std::memcpy(pixels + row * stride, inside.data() + sourceRow * rowBytes, rowBytes);
+    }
+}
+
+SPImageData GraphicsContextGLES2::getImageData(uint32 x, uint32 y, uint32 width, uint32 height, bool scaled,
+                                               ImageDataAllocator* allocator) {
+    makeCurrent(false);
+    renderer->flush();
+    if (!renderTarget) {
+        glFinish();
+    }
+    bool wasScaled = false;
+    if (scaled && superSampling != 1.0f && superSampling > 0.0f) {
+        const auto scale = [this](uint32 value) {
+            return static_cast<uint32>(std::min(static_cast<float64>(value) * superSampling, 4294967295.0));
+        };
+        x = scale(x);
+        y = scale(y);
+        width = scale(width);
+        height = scale(height);
+        wasScaled = true;
+    }
+    uint32 byteCount = 0;
+    if (!ImageDataRegion::byteCount(width, height, byteCount)) {
+        QPLX_LOG_ERROR("Image data of %u x %u pixels is too large to read.", width, height);
+        return std::make_shared<ImageData>(0, 0, nullptr, true);
+    }
+    uint8* pixels = allocator != nullptr ? allocator->allocate(byteCount) : new uint8[byteCount];
+    if (pixels == nullptr) {
+        QPLX_LOG_ERROR("No storage for image data of %u x %u pixels.", width, height);
+        return std::make_shared<ImageData>(0, 0, nullptr, true);
+    }
+    std::memset(pixels, 0, byteCount);
+    readPixels(x, y, width, height, pixels);
+    const SPImageData result = std::make_shared<ImageData>(width, height, pixels, true);
+    result->scaled = wasScaled;
+    return result;
+}
+
+void GraphicsContextGLES2::putImageData(uint32 x, uint32 y, const SPImageData& imageData) {
+    if (!imageData || imageData->pixels == nullptr) {
+        return;
+    }
+    makeCurrent(false);
+    renderer->flush();
+    if (multiSampling > 1) {
+        resolveMultisample();
+        makeCurrent(false);
+    }
+    if (renderTarget && imageData->scaled && superSampling != 1.0f) {
+        x = static_cast<uint32>(std::min(static_cast<float64>(x) * superSampling, 4294967295.0));
+        y = static_cast<uint32>(std::min(static_cast<float64>(y) * superSampling, 4294967295.0));
+    }
+    const ImageDataRegion region(x, y, imageData->width, imageData->height, width, height);
+    if (region.isEmpty()) {
+        return;
+    }
+    // The rows of the inside part, packed.
+    const std::size_t rowBytes = static_cast<std::size_t>(region.insideWidth) * 4;
+    const std::size_t stride = static_cast<std::size_t>(imageData->width) * 4;
+    std::vector<uint8> packed;
+    const uint8* inside = imageData->pixels;
+    if (rowBytes != stride) {
+        packed.resize(rowBytes * region.insideHeight);
+        for (uint32 row = 0; row < region.insideHeight; ++row) {
+            std::memcpy(packed.data() + row * rowBytes, imageData->pixels + row * stride, rowBytes);
+        }
+        inside = packed.data();
+    }
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    if (renderTarget) {
+        renderer->bindTexture(renderTarget->getName());
+        glTexSubImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(region.targetX), static_cast<GLint>(region.targetY),
+                        static_cast<GLsizei>(region.insideWidth), static_cast<GLsizei>(region.insideHeight), GL_RGBA,
+                        GL_UNSIGNED_BYTE, inside);
+        return;
+    }
+    const SPTexture2D texture = std::make_shared<Texture2D>();
+    texture->initWithData(nullptr, Texture2D::PIXEL_FORMAT_RGBA8888,
+                          static_cast<uint32>(MathUtils::nextPot(region.insideWidth)),
+                          static_cast<uint32>(MathUtils::nextPot(region.insideHeight)),
+                          Dimension2D(static_cast<float32>(region.insideWidth),
+                                      static_cast<float32>(region.insideHeight)));
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, static_cast<GLsizei>(region.insideWidth),
+                    static_cast<GLsizei>(region.insideHeight), GL_RGBA, GL_UNSIGNED_BYTE, inside);
+    renderer->setBoundTexture(static_cast<int32>(texture->getName()));
+    const SPTextureFrame frame = std::make_shared<TextureFrame>(texture);
+    TransformationMatrix flip;
+    flip.translate(0.0f, static_cast<float32>(height));
+    flip.scale(1.0f, -1.0f);
+    const uint8 white[4] = {255, 255, 255, 255};
+    const float32 w = static_cast<float32>(region.insideWidth);
+    const float32 h = static_cast<float32>(region.insideHeight);
+    renderer->addTexturedQuad(frame, flip, 0.0f, 0.0f, w, h, static_cast<float32>(region.targetX),
+                              static_cast<float32>(region.targetY), w, h, white, true);
+    renderer->flush();
+}
+
+} // namespace gles2
+} // namespace graphics
+} // namespace core
+} // namespace tessarine
+} // namespace com
