@@ -253,6 +253,11 @@ TEST_F(WebKitNodeTest, EndingDetachesChildrenAndRunsEveryDestructorCallback) {
 }
 
 TEST_F(WebKitNodeTest, TheWrapperIsProtectedExactlyWhileTheNodeIsAChild) {
+#if defined(__SANITIZE_THREAD__)
+    // The address sanitizer build runs this test; under ThreadSanitizer the engine's synchronous collection
+    // crashes while it scans this test's stack.
+    GTEST_SKIP() << "the engine's synchronous collection does not run under ThreadSanitizer here";
+#endif
     const SPWebKitNode parent = node("div");
     const SPWebKitNode child = std::make_shared<WebKitNode>("span");
     int finalized = 0;
