@@ -4,6 +4,9 @@
 # to sample.png. Arguments, when given, replace that run's arguments.
 set -euo pipefail
 cd "$(dirname "$0")"
+# The compiler cache compares files by their place inside this clone, so that
+# another clone of the project reuses its compiles.
+export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=1 CCACHE_MAXSIZE="${CCACHE_MAXSIZE:-20G}"
 
 ./scripts/install-dependencies.sh
 cmake -S . -B build

@@ -7,6 +7,9 @@
 #                          build-threads/
 set -euo pipefail
 cd "$(dirname "$0")"
+# The compiler cache compares files by their place inside this clone, so that
+# another clone of the project reuses its compiles.
+export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=1 CCACHE_MAXSIZE="${CCACHE_MAXSIZE:-20G}"
 
 build_dir=build
 cmake_options=()
