@@ -15,23 +15,6 @@ namespace input {
 
 namespace {
 
-// Appends listener unless the same object is there already.
-template <typename Listener>
-void addOnce(std::vector<std::shared_ptr<Listener>>& listeners, const std::shared_ptr<Listener>& listener) {
-    if (std::find(listeners.begin(), listeners.end(), listener) == listeners.end()) {
-        listeners.push_back(listener);
-    }
-}
-
-// Removes the first entry that is listener, if any.
-template <typename Listener>
-void removeFirst(std::vector<std::shared_ptr<Listener>>& listeners, const std::shared_ptr<Listener>& listener) {
-    const auto found = std::find(listeners.begin(), listeners.end(), listener);
-    if (found != listeners.end()) {
-        listeners.erase(found);
-    }
-}
-
 const char* const NULL_TOUCH_LISTENER = "The given touch listener cannot be null";
 const char* const NULL_GESTURE_LISTENER = "The given gesture listener cannot be null";
 
@@ -46,28 +29,28 @@ void Input::addTouchListener(const SPTouchListener& listener) {
     if (!listener) {
         QPLX_THROW(NullPointerException, NULL_TOUCH_LISTENER);
     }
-    addOnce(touchListeners, listener);
+    touchListeners.add(listener);
 }
 
 void Input::removeTouchListener(const SPTouchListener& listener) {
     if (!listener) {
         QPLX_THROW(NullPointerException, NULL_TOUCH_LISTENER);
     }
-    removeFirst(touchListeners, listener);
+    touchListeners.remove(listener);
 }
 
 void Input::addGestureListener(const SPGestureListener& listener) {
     if (!listener) {
         QPLX_THROW(NullPointerException, NULL_GESTURE_LISTENER);
     }
-    addOnce(gestureListeners, listener);
+    gestureListeners.add(listener);
 }
 
 void Input::removeGestureListener(const SPGestureListener& listener) {
     if (!listener) {
         QPLX_THROW(NullPointerException, NULL_GESTURE_LISTENER);
     }
-    removeFirst(gestureListeners, listener);
+    gestureListeners.remove(listener);
 }
 
 SPTouch Input::getTouchForOriginalTouch(void* platformTouch) {
@@ -123,7 +106,7 @@ void Input::notifyGestureListenersDoubleTap(const Point2D& position) {
 
 void Input::notifyTouchListeners(TouchEvent::Type type, const std::vector<SPTouch>& phaseTouches,
                                  void (TouchListener::*phase)(const SPTouchEvent&)) {
-    const std::vector<SPTouchListener> listeners = touchListeners;
+    const std::vector<SPTouchListener> listeners = touchListeners.getCopy();
     const SPTouchEvent event = std::make_shared<TouchEvent>(getSPThis<Object>(), type, touches, phaseTouches);
     for (const SPTouchListener& listener : listeners) {
         ((*listener).*phase)(event);
@@ -132,7 +115,7 @@ void Input::notifyTouchListeners(TouchEvent::Type type, const std::vector<SPTouc
 
 void Input::notifyGestureListeners(GestureEvent::Type type, const Point2D& position,
                                    void (GestureListener::*gesture)(const SPGestureEvent&)) {
-    const std::vector<SPGestureListener> listeners = gestureListeners;
+    const std::vector<SPGestureListener> listeners = gestureListeners.getCopy();
     const SPGestureEvent event = std::make_shared<GestureEvent>(getSPThis<Object>(), type, position);
     for (const SPGestureListener& listener : listeners) {
         ((*listener).*gesture)(event);

@@ -11,6 +11,7 @@
 #include "com/tessarine/core/input/GestureListener.h"
 #include "com/tessarine/core/input/Touch.h"
 #include "com/tessarine/core/input/TouchListener.h"
+#include "com/tessarine/core/util/ListenerList.h"
 
 namespace com {
 namespace tessarine {
@@ -87,8 +88,8 @@ private:
     void notifyGestureListeners(GestureEvent::Type type, const Point2D& position,
                                 void (GestureListener::*gesture)(const SPGestureEvent&));
 
-    std::vector<SPTouchListener> touchListeners;
-    std::vector<SPGestureListener> gestureListeners;
+    util::ListenerList<TouchListener> touchListeners;
+    util::ListenerList<GestureListener> gestureListeners;
     std::map<void*, SPTouch> platformTouches;
     std::vector<SPTouch> touches; // the active touches, in the order they were made
     uint64 nextTouchId;

@@ -1,6 +1,5 @@
 #include "com/tessarine/service/js/AbstractJavaScriptExtension.h"
 
-#include <algorithm>
 #include <exception>
 
 #include "com/tessarine/core/ClassRegistration.h"
@@ -74,33 +73,28 @@ void AbstractJavaScriptExtension::addExtensionDelegate(const SPJavaScriptExtensi
     if (!delegate) {
         QPLX_THROW(core::IllegalArgumentException, "The given SPJavaScriptExtensionDelegate cannot be null");
     }
-    if (std::find(delegates.begin(), delegates.end(), delegate) == delegates.end()) {
-        delegates.push_back(delegate);
-    }
+    delegates.add(delegate);
 }
 
 void AbstractJavaScriptExtension::removeExtensionDelegate(const SPJavaScriptExtensionDelegate& delegate) {
-    const auto found = std::find(delegates.begin(), delegates.end(), delegate);
-    if (found != delegates.end()) {
-        delegates.erase(found);
-    }
+    delegates.remove(delegate);
 }
 
 void AbstractJavaScriptExtension::notifyEventListeners(const std::string& eventName, const SPObject& argument) {
-    for (const SPJavaScriptExtensionDelegate& delegate : delegates) {
+    for (const SPJavaScriptExtensionDelegate& delegate : delegates.getCopy()) {
         delegate->notifyEventListeners(eventName, argument);
     }
 }
 
 void AbstractJavaScriptExtension::notifyEventListeners(const std::string& eventName, const Arguments& arguments) {
-    for (const SPJavaScriptExtensionDelegate& delegate : delegates) {
+    for (const SPJavaScriptExtensionDelegate& delegate : delegates.getCopy()) {
         delegate->notifyEventListeners(eventName, arguments);
     }
 }
 
 SPObject AbstractJavaScriptExtension::makeImageFromTexture(const core::SPTexture2D& texture,
                                                            const core::Dimension2D& size) {
-    for (const SPJavaScriptExtensionDelegate& delegate : delegates) {
+    for (const SPJavaScriptExtensionDelegate& delegate : delegates.getCopy()) {
         const SPObject image = delegate->makeImageFromTexture(texture, size);
         if (image) {
             return image;

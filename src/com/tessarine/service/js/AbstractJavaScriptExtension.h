@@ -13,6 +13,7 @@
 #include "com/tessarine/core/Number.h"
 #include "com/tessarine/core/Object.h"
 #include "com/tessarine/core/String.h"
+#include "com/tessarine/core/util/ListenerList.h"
 #include "com/tessarine/service/js/JavaScriptExtension.h"
 #include "com/tessarine/service/js/JavaScriptExtensionDelegate.h"
 
@@ -34,8 +35,8 @@ template <> struct ScriptTypeName<core::Boolean> { static const char* get() { re
  The base of almost every native extension: keeps the delegates (each once,
  in the order they came), hands events and image requests on to them, gives
  the default asynchronous call, and checks makeCall's arguments. Concrete
- extensions supply makeCall and getExtensionName. Main thread only; the
- delegates must not change while they are being told.
+ extensions supply makeCall and getExtensionName. Delegates are told over a
+ copy of the list, so one may be added or removed meanwhile. Main thread only.
 */
 class AbstractJavaScriptExtension : public core::Object,
                                     public JavaScriptExtension,
@@ -123,7 +124,7 @@ private:
     void answerAsync(const std::string& functionName, const Arguments& arguments, core::SPError error,
                      const core::SPFunction& callback);
 
-    std::vector<SPJavaScriptExtensionDelegate> delegates;
+    core::util::ListenerList<JavaScriptExtensionDelegate> delegates;
 };
 
 typedef std::shared_ptr<AbstractJavaScriptExtension> SPAbstractJavaScriptExtension;

@@ -1,7 +1,5 @@
 #include "com/tessarine/service/js/AbstractJavaScriptService.h"
 
-#include <algorithm>
-
 #include "com/tessarine/core/ClassRegistration.h"
 #include "com/tessarine/core/IllegalArgumentException.h"
 
@@ -32,20 +30,15 @@ void AbstractJavaScriptService::addServiceListener(const SPJavaScriptServiceList
     if (!listener) {
         QPLX_THROW(core::IllegalArgumentException, "The given service listener cannot be null");
     }
-    if (std::find(listeners.begin(), listeners.end(), listener) == listeners.end()) {
-        listeners.push_back(listener);
-    }
+    listeners.add(listener);
 }
 
 void AbstractJavaScriptService::removeServiceListener(const SPJavaScriptServiceListener& listener) {
-    const auto found = std::find(listeners.begin(), listeners.end(), listener);
-    if (found != listeners.end()) {
-        listeners.erase(found);
-    }
+    listeners.remove(listener);
 }
 
 void AbstractJavaScriptService::notifyPageLoaded() {
-    const std::vector<SPJavaScriptServiceListener> told = listeners;
+    const std::vector<SPJavaScriptServiceListener> told = listeners.getCopy();
     const SPJavaScriptService self = getSPThis<JavaScriptService>();
     for (const SPJavaScriptServiceListener& listener : told) {
         listener->pageLoaded(self);
@@ -53,7 +46,7 @@ void AbstractJavaScriptService::notifyPageLoaded() {
 }
 
 void AbstractJavaScriptService::notifyPageFailed(const core::SPError& error) {
-    const std::vector<SPJavaScriptServiceListener> told = listeners;
+    const std::vector<SPJavaScriptServiceListener> told = listeners.getCopy();
     const SPJavaScriptService self = getSPThis<JavaScriptService>();
     for (const SPJavaScriptServiceListener& listener : told) {
         listener->pageFailed(self, error);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "com/tessarine/core/Object.h"
+#include "com/tessarine/core/util/ListenerList.h"
 #include "com/tessarine/service/js/JavaScriptService.h"
 
 namespace com {
@@ -50,7 +51,7 @@ protected:
     void notifyPageLoaded();
     void notifyPageFailed(const core::SPError& error);
 
-    std::vector<SPJavaScriptServiceListener> listeners;
+    core::util::ListenerList<JavaScriptServiceListener> listeners;
     std::string lastPath;
     core::io::FileSystem::StorageType lastStorage;
 };
