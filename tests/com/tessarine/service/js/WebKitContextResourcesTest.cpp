@@ -125,6 +125,8 @@ TEST_F(WebKitContextResourcesTest, AddressesResolveAgainstAURLBase) {
     EXPECT_EQ(1, context->getBaseLocationType());
     context->setLocationURL("http://server/games/x/index.html");
     EXPECT_EQ("/games/x/index.html", context->getLocationPathname());
+    EXPECT_EQ(app.application->getFileSystem()->getStoragePath(FileSystem::INTERNAL_STORAGE) + "/webcopier/img/a.png",
+              context->cookWebCopyFileName("http://server/games/x/img/a.png?v=1"));
     // A location shorter than, or outside, the base's origin has no path there.
     context->setLocationURL("http:");
     EXPECT_EQ("", context->getLocationPathname());
@@ -225,6 +227,10 @@ TEST_F(WebKitContextResourcesTest, MissingLocalFilesThrowOrReportFileNotFound) {
     log = ::testing::internal::GetCapturedStdout();
     EXPECT_NE(std::string::npos, text.find("threw IllegalStateException: File not found at ")) << text;
     EXPECT_EQ(1u, countOf(log, "GET RESOURCE '/missing.js': File not found")) << log;
+
+    // A path that leads out of the storage is no file there.
+    EXPECT_THROW(context->loadResource("../../../../../../../../etc/hostname"),
+                 com::tessarine::core::IllegalStateException);
 
     std::vector<std::string> answers;
     ::testing::internal::CaptureStdout();

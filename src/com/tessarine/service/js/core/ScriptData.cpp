@@ -78,8 +78,9 @@ void ScriptData::nodeAdded(const SPWebKitNode& parent) {
         scriptText.clear();
         getInnerText(scriptText);
     }
-    // Added again while its first run is still to come: that run is the one.
-    if (loaded || pending) {
+    // Added again while its first run is still to come: that run is the one. An
+    // ended node's context or wrapper is gone: it has nothing to run in.
+    if (loaded || pending || isEnded()) {
         return;
     }
     if (!async) {
