@@ -290,7 +290,6 @@ void WebKitContext::notifyContextDestroyListeners() {
     destroyListeners.clear();
 }
 
-
 // ---- Resource loading: the page's base location and the loads relative to it ----
 
 namespace {
@@ -379,7 +378,7 @@ std::string WebKitContext::getLocationPathname() const {
     if (baseIsURL) {
         // A location outside the base's origin has no path relative to it.
         return locationURL.compare(0, baseRoot.size(), baseRoot) == 0 ? locationURL.substr(baseRoot.size())
-                                                                       : std::string();
+                                                                      : std::string();
     }
     const std::string::size_type slash = baseFolder.find('/');
     return slash != std::string::npos ? baseFolder.substr(slash) : baseFolder;
@@ -564,23 +563,14 @@ void WebKitContext::loadResourceAsync(const std::string& address, const LoadReso
     std::string local = address;
     stripLocalHost(local);
     if (baseIsURL || isURL(local)) {
-        try {
-            const SPXMLHttpRequest request =
-                openRequest(resolveResourcePath(local), true, reloadRevalidatingCache);
-            webUtilities()->readContentsOfURLAsync(
-                request,
-                [this, address, callback](const SPXMLHttpRequest& answered) {
-                    loadResourceAsyncResponseReceived(address, callback, answered);
-                },
-                com::tessarine::core::util::WebUtils::RequestCallback());
-            return;
-        } catch (const std::exception& failure) {
-            // Reported as any failed load: logged, then called back on the next pass.
-            const SPError error = makeError(failure.what());
-            QPLX_LOG_ERROR_MODULE("JS", "GET RESOURCE '%s': %s", local, error->getMessage());
+        const SPError error =
+            startAsynchronousRequest(local, [this, address, callback](const SPXMLHttpRequest& answered) {
+                loadResourceAsyncResponseReceived(address, callback, answered);
+            });
+        if (error) {
             postToMainLoop([address, callback, error]() { deliver(address, [&] { callback(SPData(), error); }); });
-            return;
         }
+        return;
     }
     SPError error;
     FileSystem::StorageType storage = storageType;
@@ -592,30 +582,23 @@ void WebKitContext::loadResourceAsync(const std::string& address, const LoadReso
     postToMainLoop([address, callback, data, error]() { deliver(address, [&] { callback(data, error); }); });
 }
 
-void WebKitContext::loadResourceStringAsync(const std::string& address,
-                                            const LoadResourceStringAsyncCallback& callback, bool warnEncoding) {
+void WebKitContext::loadResourceStringAsync(const std::string& address, const LoadResourceStringAsyncCallback& callback,
+                                            bool warnEncoding) {
     std::string local = address;
     stripLocalHost(local);
     if (baseIsURL || isURL(local)) {
-        try {
-            const SPXMLHttpRequest request =
-                openRequest(resolveResourcePath(local), true, reloadRevalidatingCache);
-            webUtilities()->readContentsOfURLAsync(
-                request,
-                [this, address, warnEncoding, callback](const SPXMLHttpRequest& answered) {
-                    loadResourceStringAsyncResponseReceived(address, warnEncoding, callback, answered);
-                },
-                com::tessarine::core::util::WebUtils::RequestCallback());
-            return;
-        } catch (const std::exception& failure) {
-            const SPError error = makeError(failure.what());
-            QPLX_LOG_ERROR_MODULE("JS", "GET RESOURCE '%s': %s", local, error->getMessage());
-            postToMainLoop([address, callback, error]() {
-                deliver(address,
-                        [&] { callback(std::string(), com::tessarine::core::util::STRING_ENCODING_PROPRIETARY, error); });
+        const SPError error =
+            startAsynchronousRequest(local, [this, address, warnEncoding, callback](const SPXMLHttpRequest& answered) {
+                loadResourceStringAsyncResponseReceived(address, warnEncoding, callback, answered);
             });
-            return;
+        if (error) {
+            postToMainLoop([address, callback, error]() {
+                deliver(address, [&] {
+                    callback(std::string(), com::tessarine::core::util::STRING_ENCODING_PROPRIETARY, error);
+                });
+            });
         }
+        return;
     }
     SPError error;
     StringEncoding encoding = com::tessarine::core::util::STRING_ENCODING_PROPRIETARY;
@@ -623,9 +606,8 @@ void WebKitContext::loadResourceStringAsync(const std::string& address,
     if (error) {
         QPLX_LOG_ERROR_MODULE("JS", "GET RESOURCE '%s': %s", address, error->getMessage());
     }
-    postToMainLoop([address, callback, text, encoding, error]() {
-        deliver(address, [&] { callback(text, encoding, error); });
-    });
+    postToMainLoop(
+        [address, callback, text, encoding, error]() { deliver(address, [&] { callback(text, encoding, error); }); });
 }
 
 void WebKitContext::loadResourceAsyncResponseReceived(const std::string& address,
@@ -685,8 +667,24 @@ SPXMLHttpRequest WebKitContext::openRequest(const std::string& url, bool async, 
     return request;
 }
 
-SPData WebKitContext::readLocalData(FileSystem::StorageType storage, const std::string& path,
-                                    bool askResourceManager, SPError& error) {
+SPError
+WebKitContext::startAsynchronousRequest(const std::string& address,
+                                        const com::tessarine::core::util::WebUtils::RequestCallback& completion) {
+    try {
+        const SPXMLHttpRequest request = openRequest(resolveResourcePath(address), true, reloadRevalidatingCache);
+        webUtilities()->readContentsOfURLAsync(request, completion,
+                                               com::tessarine::core::util::WebUtils::RequestCallback());
+        return SPError();
+    } catch (const std::exception& failure) {
+        // Reported as any failed load: logged here, called back by the caller on the next pass.
+        const SPError error = makeError(failure.what());
+        QPLX_LOG_ERROR_MODULE("JS", "GET RESOURCE '%s': %s", address, error->getMessage());
+        return error;
+    }
+}
+
+SPData WebKitContext::readLocalData(FileSystem::StorageType storage, const std::string& path, bool askResourceManager,
+                                    SPError& error) {
     const auto application = Application::getInstance();
     try {
         const auto resources = application && askResourceManager ? application->getResourceManager() : nullptr;
@@ -715,7 +713,8 @@ std::string WebKitContext::readLocalText(const std::string& address, StringEncod
     resolveLocalResource(storage, path);
     const auto application = Application::getInstance();
     const auto fileSystem = application ? application->getFileSystem() : nullptr;
-    const bool deciphering = !decipherKey.empty() && fileSystem && fileSystem->isFile(storage, path + cipheredTwinSuffix);
+    const bool deciphering =
+        !decipherKey.empty() && fileSystem && fileSystem->isFile(storage, path + cipheredTwinSuffix);
     if (deciphering) {
         path += cipheredTwinSuffix;
     }

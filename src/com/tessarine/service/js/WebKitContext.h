@@ -308,6 +308,10 @@ private:
     bool isURL(const std::string& text) const;
     // A new request for url with the resource loads' settings, opened for a GET.
     com::tessarine::core::net::SPXMLHttpRequest openRequest(const std::string& url, bool async, int32 cachePolicy);
+    // Starts an asynchronous GET of address whose end calls completion; the logged error when it cannot start.
+    com::tessarine::core::SPError startAsynchronousRequest(
+        const std::string& address,
+        const boost::function<void(const com::tessarine::core::net::SPXMLHttpRequest&)>& completion);
     // The bytes of a local resource, or the error of reading them (code 0, "File not found" when missing).
     com::tessarine::core::SPData readLocalData(com::tessarine::core::io::FileSystem::StorageType storage,
                                                const std::string& path, bool askResourceManager,

@@ -157,7 +157,8 @@ TEST_F(WebKitContextResourcesTest, TextsLoadInTheDetectedEncodingAndWarnOnceForO
         const char* text; // null: not compared
         StringEncoding encoding;
     } cases[] = {
-        {"utf8.js", "var s = \"caf\xc3\xa9\";", "var s = \"caf\xc3\xa9\";", com::tessarine::core::util::STRING_ENCODING_UTF8},
+        {"utf8.js", "var s = \"caf\xc3\xa9\";", "var s = \"caf\xc3\xa9\";",
+         com::tessarine::core::util::STRING_ENCODING_UTF8},
         {"bom.js", "\xef\xbb\xbfvar s = 1;", nullptr, com::tessarine::core::util::STRING_ENCODING_UTF8},
         // Latin-1 bytes that are no UTF-8: the detector names the first 8-bit encoding it tries.
         {"latin1.js", "var s = \"caf\xe9\";", nullptr, com::tessarine::core::util::STRING_ENCODING_MAC_OS_ROMAN},
@@ -262,14 +263,17 @@ TEST_F(WebKitContextResourcesTest, LocalFilesLoadAsynchronouslyOnALaterPass) {
     EXPECT_FALSE(loaded);
     platform::MainLoop::getMain().runUntilIdle();
     ASSERT_TRUE(loaded);
-    EXPECT_EQ(std::string("\x89PNG\0\1", 6), std::string(reinterpret_cast<const char*>(loaded->getBytes()), loaded->getLength()));
+    EXPECT_EQ(std::string("\x89PNG\0\1", 6),
+              std::string(reinterpret_cast<const char*>(loaded->getBytes()), loaded->getLength()));
     EXPECT_EQ(6u, context->loadResource("/img/a.bin")->getLength());
 }
 
 // Loads over HTTP from the loopback server; the base is the server's page.
 class WebKitContextNetworkResourcesTest : public WebKitContextResourcesTest {
 protected:
-    WebKitContextNetworkResourcesTest() { context->setBaseLocation(FileSystem::APP_STORAGE, server.url("/status/index")); }
+    WebKitContextNetworkResourcesTest() {
+        context->setBaseLocation(FileSystem::APP_STORAGE, server.url("/status/index"));
+    }
 
     bool runUntil(const bool& done) {
         return platform::MainLoop::getMain().runUntil([&done]() { return done; }, 10000000000LL);

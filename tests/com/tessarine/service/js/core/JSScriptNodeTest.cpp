@@ -59,9 +59,8 @@ JSClassRef makeWindowClass() {
 class JSScriptNodeTest : public ::testing::Test {
 protected:
     JSScriptNodeTest()
-        : windowClass(makeWindowClass()), host(windowClass), ctx(host.context()),
-          context(WebKitContext::getInstance()), window(std::make_shared<WebKitNode>("window")),
-          document(std::make_shared<WebKitNode>("document")) {
+        : windowClass(makeWindowClass()), host(windowClass), ctx(host.context()), context(WebKitContext::getInstance()),
+          window(std::make_shared<WebKitNode>("window")), document(std::make_shared<WebKitNode>("document")) {
         window->appendChild(document);
         document->appendChild(std::make_shared<WebKitNode>("head"));
         document->appendChild(std::make_shared<WebKitNode>("body"));
