@@ -21,7 +21,8 @@ namespace testsupport {
 */
 class ScriptTestHost {
 public:
-    ScriptTestHost();
+    /*! A host whose global object is of globalClass (null: the engine's plain global object). */
+    explicit ScriptTestHost(JSClassRef globalClass = nullptr);
     ~ScriptTestHost();
 
     ScriptTestHost(const ScriptTestHost&) = delete;

@@ -7,9 +7,15 @@
 #include <cstdlib>
 #include <exception>
 
+#include "com/tessarine/core/IllegalStateException.h"
 #include "com/tessarine/core/Logger.h"
 #include "com/tessarine/core/framework/Application.h"
 #include "com/tessarine/core/framework/SystemInfo.h"
+#include "com/tessarine/core/util/Cipher.h"
+#include "com/tessarine/core/util/ResourceManager.h"
+#include "com/tessarine/core/util/Scheduler.h"
+#include "com/tessarine/core/util/StringUtils.h"
+#include "com/tessarine/core/util/WebUtils.h"
 #include "com/tessarine/service/js/ContextDestroyListener.h"
 #include "com/tessarine/service/js/WebKitTextNode.h"
 #include "com/tessarine/service/js/core/JSAbstractObject.h"
@@ -283,6 +289,469 @@ void WebKitContext::notifyContextDestroyListeners() {
     }
     destroyListeners.clear();
 }
+
+// ---- Resource loading: the page's base location and the loads relative to it ----
+
+namespace {
+
+using com::tessarine::core::Error;
+using com::tessarine::core::SPData;
+using com::tessarine::core::SPError;
+using com::tessarine::core::framework::Application;
+using com::tessarine::core::io::FileSystem;
+using com::tessarine::core::net::SPXMLHttpRequest;
+using com::tessarine::core::util::StringEncoding;
+
+// A full URL whose host is this text names a local file: the path after it.
+const std::string localPseudoHost = "rodudedudiradoziz";
+const std::string cipheredTwinSuffix = ".cdf";
+const std::string fileNotFound = "File not found";
+
+const int32 synchronousTimeoutMilliseconds = 10000;
+const int32 asynchronousTimeoutMilliseconds = 100000;
+// Cache policies of the request: reload ignoring cached data, and reload revalidating it.
+const int32 reloadIgnoringCache = 1;
+const int32 reloadRevalidatingCache = 4;
+
+SPError makeError(const std::string& message) {
+    return std::make_shared<Error>(0, message, com::tessarine::core::SPObject());
+}
+
+// Joins two path parts, with one separator between them when neither side has one.
+std::string joinPath(const std::string& head, const std::string& tail) {
+    if (head.empty() || tail.empty()) {
+        return head + tail;
+    }
+    if (head.back() == '/' || tail.front() == '/') {
+        return head + tail;
+    }
+    return head + "/" + tail;
+}
+
+bool beginsWithSlash(const std::string& text) {
+    return !text.empty() && text.front() == '/';
+}
+
+// The posted or network callbacks run from the main loop, where an escaping exception ends the program.
+template <typename Call> void deliver(const std::string& address, const Call& call) {
+    try {
+        call();
+    } catch (const std::exception& failure) {
+        QPLX_LOG_ERROR_MODULE("JS", "Error handing over resource '%s': %s", address, failure.what());
+    } catch (...) {
+        QPLX_LOG_ERROR_MODULE("JS", "Error handing over resource '%s': Unknown", address);
+    }
+}
+
+// The application's web utilities; throws when there are none.
+com::tessarine::core::util::SPWebUtils webUtilities() {
+    const auto application = Application::getInstance();
+    const auto webUtils = application ? application->getWebUtils() : nullptr;
+    if (!webUtils) {
+        QPLX_THROW(com::tessarine::core::IllegalStateException, "No web utilities to load resources with");
+    }
+    return webUtils;
+}
+
+bool postToMainLoop(const com::tessarine::core::util::Scheduler::Call& call) {
+    const auto application = Application::getInstance();
+    const auto scheduler = application ? application->getScheduler() : nullptr;
+    if (!scheduler) {
+        QPLX_LOG_ERROR_MODULE("JS", "No scheduler to call a resource load back with");
+        return false;
+    }
+    scheduler->callFunctionAfterDelay(call, 0);
+    return true;
+}
+
+} // namespace
+
+void WebKitContext::setLocationURL(const std::string& url) {
+    locationURL = url;
+}
+
+const std::string& WebKitContext::getLocationURL() const {
+    return locationURL;
+}
+
+std::string WebKitContext::getLocationPathname() const {
+    if (baseIsURL) {
+        // A location outside the base's origin has no path relative to it.
+        return locationURL.compare(0, baseRoot.size(), baseRoot) == 0 ? locationURL.substr(baseRoot.size())
+                                                                      : std::string();
+    }
+    const std::string::size_type slash = baseFolder.find('/');
+    return slash != std::string::npos ? baseFolder.substr(slash) : baseFolder;
+}
+
+void WebKitContext::setBaseLocation(FileSystem::StorageType storage, const std::string& path) {
+    storageType = storage;
+    baseIsURL = isURL(path);
+    if (baseIsURL) {
+        const std::string::size_type lastSlash = path.rfind('/');
+        const std::string::size_type scheme = path.find("://");
+        if (lastSlash == std::string::npos || (scheme != std::string::npos && scheme + 3 >= lastSlash)) {
+            // Only the slashes of "://": the whole text is the origin.
+            baseFolder = path + "/";
+            baseRoot = baseFolder;
+            return;
+        }
+        baseFolder = path.substr(0, lastSlash + 1);
+        const std::string::size_type pathStart = path.find('/', scheme != std::string::npos ? scheme + 3 : 0);
+        baseRoot = pathStart != std::string::npos ? path.substr(0, pathStart) : path;
+        return;
+    }
+    baseFolder = !path.empty() && path.back() == '/' ? path : path + "/";
+    baseRoot = path.substr(0, path.find('/'));
+}
+
+FileSystem::StorageType WebKitContext::getStorageType() const {
+    return storageType;
+}
+
+int32 WebKitContext::getBaseLocationType() const {
+    return baseIsURL ? 1 : 0;
+}
+
+void WebKitContext::setDecipherKey(const std::string& key) {
+    decipherKey = key;
+}
+
+const std::string& WebKitContext::getDecipherKey() const {
+    return decipherKey;
+}
+
+void WebKitContext::stripLocalHost(std::string& text) {
+    const std::string::size_type host = text.find(localPseudoHost);
+    if (host != std::string::npos) {
+        text.erase(0, host + localPseudoHost.size());
+    }
+}
+
+void WebKitContext::normalizeLocalPath(std::string& text) {
+    const std::string::size_type query = text.find('?');
+    if (query != std::string::npos) {
+        text.erase(query);
+    }
+    const std::string::size_type doubled = text.find("//");
+    if (doubled != std::string::npos) {
+        text.erase(doubled, 1);
+    }
+}
+
+std::string WebKitContext::resolveResourcePath(const std::string& address) {
+    std::string resolved = address;
+    stripLocalHost(resolved);
+    if (isURL(resolved)) {
+        return resolved;
+    }
+    if (baseIsURL) {
+        const std::string& base = beginsWithSlash(resolved) ? baseRoot : baseFolder;
+        const auto application = Application::getInstance();
+        const auto webUtils = application ? application->getWebUtils() : nullptr;
+        return webUtils ? webUtils->resolveURL(base, resolved) : base + resolved;
+    }
+    const auto application = Application::getInstance();
+    const auto fileSystem = application ? application->getFileSystem() : nullptr;
+    const std::string root = fileSystem ? fileSystem->getStoragePath(storageType) : std::string();
+    resolved = joinPath(joinPath(root, beginsWithSlash(resolved) ? baseRoot : baseFolder), resolved);
+    normalizeLocalPath(resolved);
+    return resolved;
+}
+
+void WebKitContext::resolveLocalResource(FileSystem::StorageType& storage, std::string& path) {
+    stripLocalHost(path);
+    if (isURL(path)) {
+        storage = FileSystem::EXTERNAL_STORAGE;
+        return;
+    }
+    if (baseIsURL) {
+        storage = FileSystem::EXTERNAL_STORAGE;
+        path = resolveResourcePath(path);
+        return;
+    }
+    storage = storageType;
+    path = joinPath(beginsWithSlash(path) ? baseRoot : baseFolder, path);
+    normalizeLocalPath(path);
+}
+
+std::string WebKitContext::cookWebCopyFileName(const std::string& url) {
+    std::string copy = url;
+    if (isURL(copy)) {
+        const std::string::size_type folder = copy.find(baseFolder);
+        if (folder != std::string::npos && !baseFolder.empty()) {
+            copy.erase(folder, baseFolder.size());
+        }
+    }
+    const std::string::size_type query = copy.rfind('?');
+    if (query != std::string::npos) {
+        copy.erase(query);
+    }
+    const auto application = Application::getInstance();
+    const auto fileSystem = application ? application->getFileSystem() : nullptr;
+    std::string path = "webcopier/" + copy;
+    try {
+        path = fileSystem ? fileSystem->getFullPath(FileSystem::INTERNAL_STORAGE, path) : path;
+    } catch (const std::exception& failure) {
+        QPLX_LOG_ERROR_MODULE("JS", "Web Copier cannot place '%s': %s", url, failure.what());
+    }
+    QPLX_LOG_INFO_MODULE("JS", "Web Copier: %s", path);
+    return path;
+}
+
+SPData WebKitContext::loadResource(const std::string& address) {
+    std::string local = address;
+    stripLocalHost(local);
+    SPError error;
+    SPData data;
+    if (baseIsURL || isURL(local)) {
+        try {
+            const SPXMLHttpRequest request = openRequest(resolveResourcePath(local), false, reloadRevalidatingCache);
+            request->send(SPData());
+            error = request->getResponseError();
+            data = error ? SPData() : request->getResponseData(true);
+        } catch (const std::exception& failure) {
+            error = makeError(failure.what());
+        }
+    } else {
+        FileSystem::StorageType storage = storageType;
+        resolveLocalResource(storage, local);
+        data = readLocalData(storage, local, true, error);
+    }
+    if (error) {
+        std::string shown = address;
+        stripLocalHost(shown);
+        failLoad(shown, error);
+    }
+    return data ? data : std::make_shared<com::tessarine::core::Data>(0);
+}
+
+std::string WebKitContext::loadResourceString(const std::string& address, bool warnEncoding,
+                                              StringEncoding* encodingOut) {
+    std::string local = address;
+    stripLocalHost(local);
+    SPError error;
+    std::string text;
+    StringEncoding encoding = com::tessarine::core::util::STRING_ENCODING_PROPRIETARY;
+    if (baseIsURL || isURL(local)) {
+        try {
+            const SPXMLHttpRequest request = openRequest(resolveResourcePath(local), false, reloadIgnoringCache);
+            request->send(SPData());
+            error = request->getResponseError();
+            if (!error) {
+                text = request->getResponseText(&encoding, true);
+            }
+        } catch (const std::exception& failure) {
+            error = makeError(failure.what());
+        }
+    } else {
+        text = readLocalText(address, encoding, error);
+    }
+    if (error) {
+        failLoad(local, error);
+    }
+    if (encodingOut != nullptr) {
+        *encodingOut = encoding;
+    }
+    if (warnEncoding) {
+        showEncodingWarning(address, encoding);
+    }
+    return text;
+}
+
+void WebKitContext::loadResourceAsync(const std::string& address, const LoadResourceAsyncCallback& callback) {
+    std::string local = address;
+    stripLocalHost(local);
+    if (baseIsURL || isURL(local)) {
+        const SPError error =
+            startAsynchronousRequest(local, [this, address, callback](const SPXMLHttpRequest& answered) {
+                loadResourceAsyncResponseReceived(address, callback, answered);
+            });
+        if (error) {
+            postToMainLoop([address, callback, error]() { deliver(address, [&] { callback(SPData(), error); }); });
+        }
+        return;
+    }
+    SPError error;
+    FileSystem::StorageType storage = storageType;
+    resolveLocalResource(storage, local);
+    const SPData data = readLocalData(storage, local, true, error);
+    if (error) {
+        QPLX_LOG_ERROR_MODULE("JS", "GET RESOURCE '%s': %s", address, error->getMessage());
+    }
+    postToMainLoop([address, callback, data, error]() { deliver(address, [&] { callback(data, error); }); });
+}
+
+void WebKitContext::loadResourceStringAsync(const std::string& address, const LoadResourceStringAsyncCallback& callback,
+                                            bool warnEncoding) {
+    std::string local = address;
+    stripLocalHost(local);
+    if (baseIsURL || isURL(local)) {
+        const SPError error =
+            startAsynchronousRequest(local, [this, address, warnEncoding, callback](const SPXMLHttpRequest& answered) {
+                loadResourceStringAsyncResponseReceived(address, warnEncoding, callback, answered);
+            });
+        if (error) {
+            postToMainLoop([address, callback, error]() {
+                deliver(address, [&] {
+                    callback(std::string(), com::tessarine::core::util::STRING_ENCODING_PROPRIETARY, error);
+                });
+            });
+        }
+        return;
+    }
+    SPError error;
+    StringEncoding encoding = com::tessarine::core::util::STRING_ENCODING_PROPRIETARY;
+    const std::string text = readLocalText(address, encoding, error);
+    if (error) {
+        QPLX_LOG_ERROR_MODULE("JS", "GET RESOURCE '%s': %s", address, error->getMessage());
+    }
+    postToMainLoop(
+        [address, callback, text, encoding, error]() { deliver(address, [&] { callback(text, encoding, error); }); });
+}
+
+void WebKitContext::loadResourceAsyncResponseReceived(const std::string& address,
+                                                      const LoadResourceAsyncCallback& callback,
+                                                      const SPXMLHttpRequest& request) {
+    const SPError error = request->getResponseError();
+    if (error) {
+        QPLX_LOG_ERROR_MODULE("JS", "GET RESOURCE '%s': %s", address, error->getMessage());
+    }
+    const SPData data = error ? SPData() : request->getResponseData(true);
+    deliver(address, [&] { callback(data, error); });
+}
+
+void WebKitContext::loadResourceStringAsyncResponseReceived(const std::string& address, bool warnEncoding,
+                                                            const LoadResourceStringAsyncCallback& callback,
+                                                            const SPXMLHttpRequest& request) {
+    const SPError error = request->getResponseError();
+    StringEncoding encoding = com::tessarine::core::util::STRING_ENCODING_PROPRIETARY;
+    // Read also for an error status: the page's answer may explain it.
+    const std::string text = request->getResponseText(&encoding, true);
+    if (warnEncoding) {
+        showEncodingWarning(address, encoding);
+    }
+    if (error) {
+        QPLX_LOG_ERROR_MODULE("JS", "GET RESOURCE '%s': %s", address, error->getMessage());
+    }
+    deliver(address, [&] { callback(text, encoding, error); });
+}
+
+void WebKitContext::showEncodingWarning(const std::string& address, StringEncoding encoding) {
+    using namespace com::tessarine::core::util;
+    switch (encoding) {
+    case STRING_ENCODING_UTF8:
+    case STRING_ENCODING_UNICODE:
+    case STRING_ENCODING_UTF16_BE:
+    case STRING_ENCODING_UTF16_LE:
+    case STRING_ENCODING_UTF32_BE:
+    case STRING_ENCODING_UTF32_LE:
+        return;
+    default:
+        QPLX_LOG_WARNING_MODULE("JS", "It's recommended to use utf8 or utf16 encoding. Loaded '%s' with '%s' encoding.",
+                                address, stringEncodingName(encoding));
+    }
+}
+
+bool WebKitContext::isURL(const std::string& text) const {
+    const auto application = Application::getInstance();
+    const auto webUtils = application ? application->getWebUtils() : nullptr;
+    return webUtils ? webUtils->isURL(text) : com::tessarine::core::util::WebUtils::isValidURL(text);
+}
+
+SPXMLHttpRequest WebKitContext::openRequest(const std::string& url, bool async, int32 cachePolicy) {
+    const SPXMLHttpRequest request = com::tessarine::core::net::XMLHttpRequest::create();
+    request->setTimeout(async ? asynchronousTimeoutMilliseconds : synchronousTimeoutMilliseconds);
+    request->setCachePolicy(cachePolicy);
+    request->open("GET", url, async, std::string(), std::string());
+    return request;
+}
+
+SPError
+WebKitContext::startAsynchronousRequest(const std::string& address,
+                                        const com::tessarine::core::util::WebUtils::RequestCallback& completion) {
+    try {
+        const SPXMLHttpRequest request = openRequest(resolveResourcePath(address), true, reloadRevalidatingCache);
+        webUtilities()->readContentsOfURLAsync(request, completion,
+                                               com::tessarine::core::util::WebUtils::RequestCallback());
+        return SPError();
+    } catch (const std::exception& failure) {
+        // Reported as any failed load: logged here, called back by the caller on the next pass.
+        const SPError error = makeError(failure.what());
+        QPLX_LOG_ERROR_MODULE("JS", "GET RESOURCE '%s': %s", address, error->getMessage());
+        return error;
+    }
+}
+
+SPData WebKitContext::readLocalData(FileSystem::StorageType storage, const std::string& path, bool askResourceManager,
+                                    SPError& error) {
+    const auto application = Application::getInstance();
+    try {
+        const auto resources = application && askResourceManager ? application->getResourceManager() : nullptr;
+        const SPData declared = resources ? resources->loadResource(path, nullptr) : SPData();
+        if (declared) {
+            return declared;
+        }
+        const auto fileSystem = application ? application->getFileSystem() : nullptr;
+        if (!fileSystem || !fileSystem->isFile(storage, path)) {
+            error = makeError(fileNotFound);
+            return SPData();
+        }
+        return fileSystem->loadFile(storage, path);
+    } catch (const std::exception& failure) {
+        error = makeError(failure.what());
+    } catch (...) {
+        error = makeError("Unknown");
+    }
+    return SPData();
+}
+
+std::string WebKitContext::readLocalText(const std::string& address, StringEncoding& encoding, SPError& error) {
+    encoding = com::tessarine::core::util::STRING_ENCODING_PROPRIETARY;
+    std::string path = address;
+    FileSystem::StorageType storage = storageType;
+    resolveLocalResource(storage, path);
+    const auto application = Application::getInstance();
+    const auto fileSystem = application ? application->getFileSystem() : nullptr;
+    const bool deciphering =
+        !decipherKey.empty() && fileSystem && fileSystem->isFile(storage, path + cipheredTwinSuffix);
+    if (deciphering) {
+        path += cipheredTwinSuffix;
+    }
+    SPData data = readLocalData(storage, path, false, error);
+    if (error && error->getMessage() != fileNotFound) {
+        // A read that failed on an existing file is tried once more.
+        error.reset();
+        data = readLocalData(storage, path, false, error);
+    }
+    if (error) {
+        return std::string();
+    }
+    if (deciphering) {
+        try {
+            const auto cipher = application->getCipher();
+            if (!cipher) {
+                QPLX_THROW(com::tessarine::core::IllegalStateException, "No cipher");
+            }
+            data = cipher->decipherWithPassword(data, decipherKey);
+        } catch (const std::exception& failure) {
+            QPLX_LOG_ERROR_MODULE("JS", "Error deciphering '%s': %s", address, failure.what());
+        }
+    }
+    const auto stringUtils = application->getStringUtils();
+    if (!stringUtils || !data) {
+        error = makeError(stringUtils ? fileNotFound : "No string utilities");
+        return std::string();
+    }
+    return stringUtils->dataToStringDetectingEncoding(data, &encoding);
+}
+
+void WebKitContext::failLoad(const std::string& address, const SPError& error) {
+    QPLX_LOG_ERROR_MODULE("JS", "GET RESOURCE '%s': %s", address, error->getMessage());
+    QPLX_THROW(com::tessarine::core::IllegalStateException, error->getMessage());
+}
+
+// ---- End of resource loading ----
 
 } // namespace js
 } // namespace service

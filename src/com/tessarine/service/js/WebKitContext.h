@@ -3,6 +3,8 @@
 
 #include <JavaScriptCore/JavaScript.h>
 
+#include <boost/function.hpp>
+
 #include <map>
 #include <memory>
 #include <set>
@@ -12,7 +14,11 @@
 
 #include "com/tessarine/core/Dimension2D.h"
 #include "com/tessarine/core/Error.h"
+#include "com/tessarine/core/Data.h"
 #include "com/tessarine/core/Types.h"
+#include "com/tessarine/core/io/FileSystem.h"
+#include "com/tessarine/core/net/XMLHttpRequest.h"
+#include "com/tessarine/core/util/StringEncoding.h"
 #include "com/tessarine/service/js/WebKitNode.h"
 
 class TiXmlDocument;
@@ -155,6 +161,130 @@ public:
     */
     void notifyContextDestroyListeners();
 
+    // ---- Resource loading: the page's base location and the loads relative to it ----
+
+    /*! Called with the bytes of an asynchronous load, or with empty data and the error of a failed one. */
+    typedef boost::function<void(const com::tessarine::core::SPData&, const com::tessarine::core::SPError&)>
+        LoadResourceAsyncCallback;
+    /*! Called with the text and encoding of an asynchronous text load, and its error (empty on success). */
+    typedef boost::function<void(const std::string&, com::tessarine::core::util::StringEncoding,
+                                 const com::tessarine::core::SPError&)>
+        LoadResourceStringAsyncCallback;
+
+    /*! The page address the script service loaded; kept as given. */
+    void setLocationURL(const std::string& url);
+    const std::string& getLocationURL() const;
+
+    /*!
+     The path part of the page location: with a URL base, the location without
+     its origin (the base root); with a local base, the base folder from its
+     first "/" on, or the whole folder when it has none. Empty when the
+     location does not begin with the URL base's origin.
+    */
+    std::string getLocationPathname() const;
+
+    /*!
+     Sets the base of every relative address: a URL (of the scheme http,
+     https, ftp or file) or a folder inside the storage kind. The base folder
+     ends in "/"; the base root is a URL's origin or a folder's first segment,
+     which addresses beginning with "/" are resolved against. The base
+     survives the ending and resetting of the global context.
+    */
+    void setBaseLocation(com::tessarine::core::io::FileSystem::StorageType storage, const std::string& path);
+    com::tessarine::core::io::FileSystem::StorageType getStorageType() const;
+    /*! 1 when the base is a URL, else 0. */
+    int32 getBaseLocationType() const;
+
+    /*! The password of the ".cdf" twins of text files; empty (the default) reads no twin. */
+    void setDecipherKey(const std::string& key);
+    const std::string& getDecipherKey() const;
+
+    /*! Removes everything up to and including the first "rodudedudiradoziz", the local pseudo host. */
+    static void stripLocalHost(std::string& text);
+
+    /*!
+     Cuts text at its first "?", then removes one "/" of its first "//" (only
+     the first: "a//b//c" becomes "a/b//c").
+    */
+    static void normalizeLocalPath(std::string& text);
+
+    /*!
+     The address (pseudo host removed) as a full URL or a full local file
+     path: a URL stays itself; with a URL base it is resolved against the
+     base root when it begins with "/", else against the base folder; with a
+     local base it is the storage root joined with the base root or folder
+     and the address, normalised.
+    */
+    std::string resolveResourcePath(const std::string& address);
+
+    /*!
+     Where a local load reads path (pseudo host removed): a URL, or any
+     address under a URL base, comes back as a URL with the kind
+     EXTERNAL_STORAGE; otherwise the kind is the base's and the path the base
+     root (for "/...") or folder joined with the address, normalised,
+     relative to the storage root.
+    */
+    void resolveLocalResource(com::tessarine::core::io::FileSystem::StorageType& storage, std::string& path);
+
+    /*! The web copier's file of url: "webcopier/" and url without the base folder and query, in INTERNAL_STORAGE. */
+    std::string cookWebCopyFileName(const std::string& url);
+
+    /*!
+     The bytes of address. A URL (or any address under a URL base) is fetched
+     with a synchronous GET (10 s time-out) that must answer 200; a local path
+     is read from the resource manager, else from the file system. A failure
+     is logged as "GET RESOURCE '%s': %s" and thrown as IllegalStateException
+     with the error's message: "File not found" for a missing local file.
+     Main thread only.
+    */
+    com::tessarine::core::SPData loadResource(const std::string& address);
+
+    /*!
+     The text of address in the encoding the string utilities detect, which
+     is written to encodingOut unless it is null. With a decipher key, a local
+     file's ".cdf" twin is read and deciphered instead when it exists (a twin
+     that does not decipher is logged and used as read). With warnEncoding,
+     an encoding other than UTF-8, -16 or -32 is warned about. Fails as
+     loadResource does. Main thread only.
+    */
+    std::string loadResourceString(const std::string& address, bool warnEncoding,
+                                   com::tessarine::core::util::StringEncoding* encodingOut);
+
+    /*!
+     loadResource without blocking: a network load calls back at its end; a
+     local file is read at once and the callback posted to the next main-loop
+     pass. Never throws: a failure is logged as loadResource logs it and
+     reaches the callback as an Error (code 0 "File not found" for a missing
+     local file, the status for an HTTP status other than 200). Main thread only.
+    */
+    void loadResourceAsync(const std::string& address, const LoadResourceAsyncCallback& callback);
+
+    /*!
+     loadResourceString without blocking, as loadResourceAsync. A network
+     answer's text is handed over also when its status is an error; only
+     network texts are warned about here.
+    */
+    void loadResourceStringAsync(const std::string& address, const LoadResourceStringAsyncCallback& callback,
+                                 bool warnEncoding);
+
+    /*! The end of a network loadResourceAsync: the callback with the data, or the logged error. */
+    void loadResourceAsyncResponseReceived(const std::string& address, const LoadResourceAsyncCallback& callback,
+                                           const com::tessarine::core::net::SPXMLHttpRequest& request);
+
+    /*! The end of a network loadResourceStringAsync: the callback with the text, its encoding and the error. */
+    void loadResourceStringAsyncResponseReceived(const std::string& address, bool warnEncoding,
+                                                 const LoadResourceStringAsyncCallback& callback,
+                                                 const com::tessarine::core::net::SPXMLHttpRequest& request);
+
+    /*!
+     Logs the warning "It's recommended to use utf8 or utf16 encoding. Loaded
+     '%s' with '%s' encoding." for any encoding but UTF-8, Unicode, UTF-16BE,
+     UTF-16LE, UTF-32BE and UTF-32LE.
+    */
+    void showEncodingWarning(const std::string& address, com::tessarine::core::util::StringEncoding encoding);
+
+    // ---- End of resource loading ----
+
 private:
     WebKitContext();
 
@@ -173,6 +303,34 @@ private:
     std::map<std::string, core::JSAbstractObject*> tagClasses;
     const std::set<std::string> inertTags;
     std::shared_ptr<TiXmlDocument> xhtmlDocument;
+
+    // ---- Resource loading ----
+    bool isURL(const std::string& text) const;
+    // A new request for url with the resource loads' settings, opened for a GET.
+    com::tessarine::core::net::SPXMLHttpRequest openRequest(const std::string& url, bool async, int32 cachePolicy);
+    // Starts an asynchronous GET of address whose end calls completion; the logged error when it cannot start.
+    com::tessarine::core::SPError startAsynchronousRequest(
+        const std::string& address,
+        const boost::function<void(const com::tessarine::core::net::SPXMLHttpRequest&)>& completion);
+    // The bytes of a local resource, or the error of reading them (code 0, "File not found" when missing).
+    com::tessarine::core::SPData readLocalData(com::tessarine::core::io::FileSystem::StorageType storage,
+                                               const std::string& path, bool askResourceManager,
+                                               com::tessarine::core::SPError& error);
+    // The text of a local file, its ".cdf" twin deciphered when there is a key and a twin.
+    std::string readLocalText(const std::string& address, com::tessarine::core::util::StringEncoding& encoding,
+                              com::tessarine::core::SPError& error);
+    // Logs "GET RESOURCE '%s': %s" and throws the error's message as IllegalStateException.
+    static void failLoad(const std::string& address, const com::tessarine::core::SPError& error);
+
+    std::string baseFolder;
+    std::string baseRoot;
+    com::tessarine::core::io::FileSystem::StorageType storageType = com::tessarine::core::io::FileSystem::APP_STORAGE;
+    bool baseIsURL = false;
+    std::string locationURL;
+    std::string decipherKey;
+    // No operation turns the web copier on; kept so that the setting has one place.
+    bool webCopierEnabled = false;
+    // ---- End of resource loading ----
 };
 
 } // namespace js

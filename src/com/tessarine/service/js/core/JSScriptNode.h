@@ -1,0 +1,52 @@
+#ifndef COM_TESSARINE_SERVICE_JS_CORE_JSSCRIPTNODE_H
+#define COM_TESSARINE_SERVICE_JS_CORE_JSSCRIPTNODE_H
+
+#include <string>
+
+#include "com/tessarine/service/js/core/JSAbstractObject.h"
+
+namespace com {
+namespace tessarine {
+namespace service {
+namespace js {
+namespace core {
+
+/*!
+ @class JSScriptNode
+ The binding class "Script" of "script" elements, a Node class whose
+ objects hold a ScriptData. Its values: src (text; set, it loads nothing
+ until the element is added again), type (the attribute "type"), async
+ (boolean) and the handlers onload and onerror. The global
+ "HTMLScriptElement" answers instanceof but only raises "Illegal
+ constructor". Main thread only.
+*/
+class JSScriptNode : public JSAbstractObject {
+public:
+    /*! The singleton, made on first call. */
+    static JSScriptNode* JSClass();
+
+    /*! Makes the class, with the Node class as its parent. */
+    void init() override;
+    void destroySharedInstance() override;
+
+    /*! A wrapper of a new ScriptData. */
+    JSObjectRef makeObject(JSContextRef ctx) override;
+
+    /*! "script". */
+    std::string getTagName() override;
+
+private:
+    friend class JSAbstractObject;
+
+    JSScriptNode();
+
+    static JSScriptNode* sharedInstance;
+};
+
+} // namespace core
+} // namespace js
+} // namespace service
+} // namespace tessarine
+} // namespace com
+
+#endif
