@@ -1,5 +1,7 @@
 #include "ios/com/tessarine/core/gui/IOSDialogResponder.h"
 
+#include <cctype>
+
 #include "com/tessarine/core/IllegalArgumentException.h"
 #include "com/tessarine/core/Logger.h"
 #include "ios/com/tessarine/core/gui/IOSDialogQueue.h"
@@ -25,6 +27,13 @@ bool readButtonIndex(const std::string& text, int32& index) {
 
 std::string describe(IOSOpenDialog& dialog) {
     return dialog.getKindName() + " \"" + dialog.getDialogTitle() + "\"";
+}
+
+// The same inside a sentence: "the message box ...".
+std::string describeInSentence(IOSOpenDialog& dialog) {
+    std::string description = describe(dialog);
+    description[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(description[0])));
+    return "the " + description;
 }
 
 } // namespace
@@ -61,7 +70,7 @@ void IOSDialogResponder::pressButton(const std::vector<std::string>& arguments) 
     }
     const std::vector<std::string> buttons = dialog->getButtonTexts();
     if (index >= static_cast<int32>(buttons.size())) {
-        QPLX_THROW(IllegalArgumentException, "the " + describe(*dialog) + " shows no button " + arguments[0] +
+        QPLX_THROW(IllegalArgumentException, describeInSentence(*dialog) + " shows no button " + arguments[0] +
                                                  " (its buttons: " + IOSOpenDialog::describeButtons(buttons) + ")");
     }
     QPLX_LOG_INFO_MODULE("GUI", "%s: button %d [%s] pressed", describe(*dialog), index, buttons[index]);

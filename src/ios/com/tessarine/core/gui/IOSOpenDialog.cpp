@@ -20,6 +20,9 @@ void IOSOpenDialog::fillTextField(const std::string&) {
 }
 
 std::string IOSOpenDialog::describeButtons(const std::vector<std::string>& texts) {
+    if (texts.empty()) {
+        return "none";
+    }
     std::string buttons;
     for (const std::string& text : texts) {
         buttons += "[" + text + "]";

@@ -42,7 +42,7 @@ public:
     /*! Types text into its field, replacing what was there; nothing without a field. */
     virtual void fillTextField(const std::string& text);
 
-    /*! Buttons as the log shows them: each text in brackets, "[Yes][No]". */
+    /*! Buttons as the log shows them: each text in brackets, "[Yes][No]"; "none" for none. */
     static std::string describeButtons(const std::vector<std::string>& texts);
 
 protected:
