@@ -1,8 +1,6 @@
 #include "ios/com/tessarine/core/gui/IOSGUICreator.h"
 
 #include "com/tessarine/core/ClassRegistration.h"
-#include "com/tessarine/core/framework/Application.h"
-#include "com/tessarine/core/framework/SystemInfo.h"
 #include "ios/com/tessarine/core/gui/IOSDialogQueue.h"
 #include "ios/com/tessarine/core/gui/IOSMapView.h"
 #include "ios/com/tessarine/core/gui/IOSMapViewMarker.h"
@@ -53,16 +51,7 @@ SPMessageBox IOSGUICreator::createMessageBox(const std::string& title, const std
 }
 
 SPMapView IOSGUICreator::createMapView() {
-    ::com::tessarine::core::Rectangle bounds;
-    float32 scale = 1.0f;
-    if (const auto application = ::com::tessarine::core::framework::Application::getInstance()) {
-        bounds = ::com::tessarine::core::Rectangle(0, 0, static_cast<float32>(application->getWidth()),
-                                                   static_cast<float32>(application->getHeight()));
-        if (const auto systemInfo = application->getSystemInfo()) {
-            scale = systemInfo->getScreenScale();
-        }
-    }
-    return std::make_shared<IOSMapView>(bounds, scale);
+    return std::make_shared<IOSMapView>();
 }
 
 SPMapViewMarker IOSGUICreator::createMapViewMarker() {

@@ -8,8 +8,10 @@
 #include "com/tessarine/core/ClassRegistration.h"
 #include "com/tessarine/core/IllegalArgumentException.h"
 #include "com/tessarine/core/Logger.h"
+#include "com/tessarine/core/framework/Application.h"
+#include "com/tessarine/core/framework/SystemInfo.h"
 
-QPLX_REGISTER_ABSTRACT_CLASS(ios::com::tessarine::core::gui::IOSMapView)
+QPLX_REGISTER_CLASS(ios::com::tessarine::core::gui::IOSMapView)
 
 namespace ios {
 namespace com {
@@ -98,7 +100,24 @@ const char* const MARKER_ADDED = "the passed MapViewMarker is already added to a
 const char* const INVALID_OVERLAY = "the passed SPMapViewOverlay is not a valid SPIOSMapViewOverlay";
 const char* const OVERLAY_ADDED = "the passed SPMapViewOverlay is already added to a map";
 
+// The game view's bounds in points: where a new map goes. Empty without an application.
+Rectangle applicationBounds() {
+    const auto application = ::com::tessarine::core::framework::Application::getInstance();
+    return application ? Rectangle(0, 0, static_cast<float32>(application->getWidth()),
+                                   static_cast<float32>(application->getHeight()))
+                       : Rectangle();
+}
+
+float32 applicationScreenScale() {
+    const auto application = ::com::tessarine::core::framework::Application::getInstance();
+    const auto systemInfo = application ? application->getSystemInfo() : nullptr;
+    return systemInfo ? systemInfo->getScreenScale() : 1.0f;
+}
+
 } // namespace
+
+IOSMapView::IOSMapView() : IOSMapView(applicationBounds(), applicationScreenScale()) {
+}
 
 IOSMapView::IOSMapView(const Rectangle& frame, float32 screenScale)
     : frame(frame), screenScale(screenScale), centre(0, 0), span(180, 360), mapType(STANDARD),

@@ -34,7 +34,9 @@ namespace gui {
 class IOSMapView : public ::com::tessarine::core::gui::AbstractMapView {
     QPLX_CLASS_OBJECT
 public:
-    /*! A map of frame (view points, the game view's bounds) on a screen of screenScale pixels a point. */
+    /*! A map with the game view's bounds as its frame, at the screen's scale, as the application has them. */
+    IOSMapView();
+    /*! A map of frame (view points) on a screen of screenScale pixels a point. */
     IOSMapView(const ::com::tessarine::core::Rectangle& frame, float32 screenScale);
     /*! Takes the marks off its markers and overlays, so that another map can take them. */
     ~IOSMapView() override;

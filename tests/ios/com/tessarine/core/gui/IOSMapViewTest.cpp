@@ -240,9 +240,42 @@ TEST_F(IOSMapViewTest, MarkerImagesLoadFromTheirFilesOrTheMarkerIsAPin) {
                                     "The marker image '" + folder.path + "/missing.png' cannot be read"));
 }
 
-TEST_F(IOSMapViewTest, ANullListenerIsRefusedAndShowingIsRemembered) {
+class LoadRecorder : public MapViewListener {
+public:
+    LoadRecorder(std::vector<std::string>& log, const std::string& name) : log(log), name(name) {}
+    void mapWillStartLoading(const SPMapView& map) override { log.push_back(name + " started" + of(map)); }
+    void mapDidFinishLoading(const SPMapView& map) override { log.push_back(name + " finished" + of(map)); }
+    void mapDidFailLoading(const SPMapView& map, const SPError& error) override {
+        log.push_back(name + " failed " + error->getMessage() + of(map));
+    }
+    SPClass getClass() const override { return MapViewListener::classObject; }
+
+private:
+    static std::string of(const SPMapView& map) { return map ? "" : " without map"; }
+
+    std::vector<std::string>& log;
+    const std::string name;
+};
+
+TEST_F(IOSMapViewTest, LoadNoticesReachEachListenerOnceInOrder) {
     const std::shared_ptr<IOSMapView> map = newMap();
+    std::vector<std::string> log;
+    const auto first = std::make_shared<LoadRecorder>(log, "first");
+    const auto second = std::make_shared<LoadRecorder>(log, "second");
+    map->addMapViewListener(first);
+    map->addMapViewListener(second);
+    map->addMapViewListener(first);
+    map->notifyMapViewListenersLoadStarted();
+    map->removeMapViewListener(second);
+    map->notifyMapViewListenersLoadFinished();
+    map->notifyMapViewListenersLoadFailed(std::make_shared<Error>(3, "offline", nullptr));
+    EXPECT_EQ((std::vector<std::string>{"first started", "second started", "first finished", "first failed offline"}),
+              log);
     EXPECT_THROW(map->addMapViewListener(nullptr), NullPointerException);
+}
+
+TEST_F(IOSMapViewTest, ShowingIsRemembered) {
+    const std::shared_ptr<IOSMapView> map = newMap();
     EXPECT_FALSE(map->isVisible());
     map->show();
     EXPECT_TRUE(map->isVisible());
