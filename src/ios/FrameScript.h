@@ -33,7 +33,8 @@ namespace ios {
 class FrameScript {
 public:
     typedef std::vector<std::string> Arguments;
-    /*! Acts on the words of a line after its source; throws a std::exception, with the reason, for words it cannot use. */
+    /*! Acts on the words of a line after its source; throws a std::exception with the reason for words it cannot use.
+     */
     typedef std::function<void(const Arguments&)> Source;
 
     FrameScript();

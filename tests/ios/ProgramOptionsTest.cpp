@@ -20,9 +20,8 @@ ProgramOptions parse(std::vector<std::string> arguments) {
 }
 
 TEST(ProgramOptionsTest, ReadsEveryOption) {
-    const ProgramOptions options =
-        parse({"--headless", "--size", "320x200", "--frames", "120", "--screenshot", "out.png", "--gles1", "--simulate",
-               "answers.simulate", "game"});
+    const ProgramOptions options = parse({"--headless", "--size", "320x200", "--frames", "120", "--screenshot",
+                                          "out.png", "--gles1", "--simulate", "answers.simulate", "game"});
     EXPECT_EQ(ProgramOptions::RUN, options.request);
     EXPECT_TRUE(options.headless);
     EXPECT_EQ(320u, options.width);

@@ -117,7 +117,8 @@ private:
         const auto first = std::make_shared<BoxListener>("first", false);
         const auto second = std::make_shared<BoxListener>("second", false);
         creator()->createMessageBox("Layout 0", "One button", first, 0, "Yes", "No", "Cancel")->show();
-        const SPMessageBox two = creator()->createMessageBox("Layout 1", "Two buttons", first, 1, "Yes", "No", "Cancel");
+        const SPMessageBox two =
+            creator()->createMessageBox("Layout 1", "Two buttons", first, 1, "Yes", "No", "Cancel");
         two->addMessageBoxListener(second);
         two->show();
         creator()->createMessageBox("Layout 2", "Three buttons", first, 2, "Yes", "No", "Cancel")->show();
@@ -175,8 +176,10 @@ private:
         if (tick != 0) {
             return;
         }
-        creator()->createMessageBox("Throwing", "Its listener throws", std::make_shared<BoxListener>("thrower", true),
-                                    1, "Yes", "No", "")->show();
+        creator()
+            ->createMessageBox("Throwing", "Its listener throws", std::make_shared<BoxListener>("thrower", true), 1,
+                               "Yes", "No", "")
+            ->show();
         const SPTextDialog text = creator()->createTextDialog();
         text->setTitle("Throwing text");
         text->addTextDialogListener(std::make_shared<TextListener>("text thrower", true));

@@ -129,8 +129,8 @@ void QPLXUIApplication::readSimulation() {
     simulation.reset(new FrameScript());
     simulation->addSource("dialog", [this](const FrameScript::Arguments& arguments) {
         const std::shared_ptr<IOSApplication> application = delegate->getIOSApplication();
-        const auto creator = std::dynamic_pointer_cast<gui::IOSGUICreator>(
-            application ? application->getGUICreator() : nullptr);
+        const auto creator =
+            std::dynamic_pointer_cast<gui::IOSGUICreator>(application ? application->getGUICreator() : nullptr);
         if (!creator) {
             QPLX_THROW(::com::tessarine::core::IllegalStateException, "there are no dialogs to answer");
         }

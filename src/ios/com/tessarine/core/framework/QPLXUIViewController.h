@@ -44,7 +44,7 @@ public:
     /*! The display link's refreshes per frame while it runs. */
     uint32 getFrameInterval() const;
 
-    /*! One frame: what was asked to run first (setFrameStartObserver), timer update, applicationTick to every listener, present. */
+    /*! One frame: the frame-start observer, timer update, applicationTick to every listener, present. */
     void tick();
 
     /*! Called at the start of every frame, before anything of it; the program runs its simulation file there. */

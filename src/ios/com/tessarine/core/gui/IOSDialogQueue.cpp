@@ -31,8 +31,8 @@ IOSDialogQueue::SPOpenDialog IOSDialogQueue::getOldest() const {
 }
 
 IOSDialogQueue::SPOpenDialog IOSDialogQueue::getOldestWithTextField() const {
-    const auto found = std::find_if(dialogs.begin(), dialogs.end(),
-                                    [](const SPOpenDialog& open) { return open->hasTextField(); });
+    const auto found =
+        std::find_if(dialogs.begin(), dialogs.end(), [](const SPOpenDialog& open) { return open->hasTextField(); });
     return found != dialogs.end() ? *found : SPOpenDialog();
 }
 

@@ -38,14 +38,12 @@ std::string describeInSentence(IOSOpenDialog& dialog) {
 
 } // namespace
 
-IOSDialogResponder::IOSDialogResponder(const std::shared_ptr<IOSDialogQueue>& openDialogs)
-    : openDialogs(openDialogs) {
+IOSDialogResponder::IOSDialogResponder(const std::shared_ptr<IOSDialogQueue>& openDialogs) : openDialogs(openDialogs) {
 }
 
 void IOSDialogResponder::answer(const std::vector<std::string>& arguments) {
     const std::string action = arguments.empty() ? std::string() : arguments[0];
-    const std::vector<std::string> rest(arguments.empty() ? arguments.end() : arguments.begin() + 1,
-                                        arguments.end());
+    const std::vector<std::string> rest(arguments.empty() ? arguments.end() : arguments.begin() + 1, arguments.end());
     if (action == "button") {
         pressButton(rest);
     } else if (action == "text") {

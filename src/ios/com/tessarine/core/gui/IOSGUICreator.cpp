@@ -39,9 +39,8 @@ SPTextDialog IOSGUICreator::createTextDialog() {
 }
 
 SPMessageBox IOSGUICreator::createMessageBox(const std::string& title, const std::string& message,
-                                             const SPMessageBoxListener& listener, int32 kind,
-                                             const std::string& text1, const std::string& text2,
-                                             const std::string& text3) {
+                                             const SPMessageBoxListener& listener, int32 kind, const std::string& text1,
+                                             const std::string& text2, const std::string& text3) {
     const auto box = std::make_shared<IOSMessageBox>(title, message, kind, text1, text2, text3,
                                                      nativeMessageBoxes ? nullptr : openDialogs, nativeMessageBoxes);
     if (listener) {

@@ -56,8 +56,7 @@ bool validCentre(const Coordinate2D& centre) {
 }
 
 bool validSpan(const Coordinate2D& span) {
-    return std::isfinite(span.latitude) && std::isfinite(span.longitude) && span.latitude >= 0 &&
-           span.longitude >= 0;
+    return std::isfinite(span.latitude) && std::isfinite(span.longitude) && span.latitude >= 0 && span.longitude >= 0;
 }
 
 // The platform's own marker or overlay behind an interface pointer, or the "not a valid" exception.

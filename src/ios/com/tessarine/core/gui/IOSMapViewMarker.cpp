@@ -34,8 +34,8 @@ void IOSMapViewMarker::setImagePath(const std::string& path) {
     const SPImage loaded = std::make_shared<Image>();
     if (!file.good() && !file.eof()) {
         QPLX_LOG_WARNING_MODULE("GUI", "The marker image '%s' cannot be read: the marker is drawn as a pin.", path);
-    } else if (bytes.empty() || !loaded->initWithBytes(bytes.data(), static_cast<int64>(bytes.size()),
-                                                        Image::FORMAT_OTHER, 0, 0, 8)) {
+    } else if (bytes.empty() ||
+               !loaded->initWithBytes(bytes.data(), static_cast<int64>(bytes.size()), Image::FORMAT_OTHER, 0, 0, 8)) {
         QPLX_LOG_WARNING_MODULE("GUI", "The marker image '%s' is no image: the marker is drawn as a pin.", path);
     } else {
         image = loaded;

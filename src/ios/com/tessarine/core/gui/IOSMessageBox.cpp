@@ -14,13 +14,13 @@ namespace tessarine {
 namespace core {
 namespace gui {
 
-IOSMessageBox::IOSMessageBox(const std::string& title, const std::string& message, int32 kind,
-                             const std::string& text1, const std::string& text2, const std::string& text3)
+IOSMessageBox::IOSMessageBox(const std::string& title, const std::string& message, int32 kind, const std::string& text1,
+                             const std::string& text2, const std::string& text3)
     : IOSMessageBox(title, message, kind, text1, text2, text3, nullptr, false) {
 }
 
-IOSMessageBox::IOSMessageBox(const std::string& title, const std::string& message, int32 kind,
-                             const std::string& text1, const std::string& text2, const std::string& text3,
+IOSMessageBox::IOSMessageBox(const std::string& title, const std::string& message, int32 kind, const std::string& text1,
+                             const std::string& text2, const std::string& text3,
                              const std::shared_ptr<IOSDialogQueue>& openDialogs, bool nativeBox)
     : title(title), message(message), kind(kind), texts{text1, text2, text3}, openDialogs(openDialogs),
       nativeBox(nativeBox) {

@@ -24,8 +24,8 @@ IOSProgressDialog::IOSProgressDialog() : IOSProgressDialog(platform::MainLoop::g
 }
 
 IOSProgressDialog::IOSProgressDialog(platform::MainLoop& loop, const std::shared_ptr<IOSDialogQueue>& openDialogs)
-    : loop(loop), openDialogs(openDialogs), maxValue(0), progressValue(0), indeterminate(false),
-      shown(false), hidden(false), pendingChanges(0) {
+    : loop(loop), openDialogs(openDialogs), maxValue(0), progressValue(0), indeterminate(false), shown(false),
+      hidden(false), pendingChanges(0) {
 }
 
 IOSProgressDialog::~IOSProgressDialog() = default;

@@ -29,7 +29,7 @@ void IOSTextDialog::show() {
     fieldText = getText();
     logShown(getKindName(), getTitle(), getMessage(), getButtonTexts(),
              "text \"" + fieldText + "\", keyboard " + std::to_string(getShownKeyboardType()) + ", return key " +
-             std::to_string(getShownReturnKeyType()));
+                 std::to_string(getShownReturnKeyType()));
     const std::shared_ptr<IOSTextDialog> self = std::dynamic_pointer_cast<IOSTextDialog>(weak_from_this().lock());
     const std::shared_ptr<IOSDialogQueue> queue = openDialogs.lock();
     if (self && queue) {

@@ -219,8 +219,8 @@ TEST_F(IOSMapViewTest, MarkerImagesLoadFromTheirFilesOrTheMarkerIsAPin) {
     const std::string picture = folder.path + "/pin.png";
     const std::vector<uint8> file =
         testsupport::imagefixtures::png(2, 1, PNG_COLOR_TYPE_RGB, 8, {255, 0, 0, 0, 0, 255});
-    std::ofstream(picture, std::ios::binary).write(reinterpret_cast<const char*>(file.data()),
-                                                   static_cast<std::streamsize>(file.size()));
+    std::ofstream(picture, std::ios::binary)
+        .write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
     const std::string broken = folder.path + "/broken.png";
     std::ofstream(broken) << "not an image";
 
