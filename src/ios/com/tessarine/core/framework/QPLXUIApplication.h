@@ -59,7 +59,8 @@ private:
     enum State { ACTIVE, INACTIVE, BACKGROUND };
 
     void countFrame();
-    // Reads the simulation file with its sources; throws when it cannot be read.
+    // Registers every source of the simulation file, then reads it (a line naming a source not registered by then
+    // is skipped); throws when it cannot be read.
     void readSimulation();
     void startFrame();
     bool writeScreenshot() const;
