@@ -79,6 +79,11 @@ ProgramOptions ProgramOptions::parse(int argc, char** argv) {
                 return mistaken("--screenshot takes the name of the PNG file to write");
             }
             options.screenshot = argv[++i];
+        } else if (argument == "--simulate") {
+            if (!hasValue || std::strlen(argv[i + 1]) == 0) {
+                return mistaken("--simulate takes the name of the simulation file");
+            }
+            options.simulate = argv[++i];
         } else if (argument.compare(0, 2, "--") == 0) {
             return mistaken("unknown option " + argument);
         } else if (options.applicationFolder.empty()) {
@@ -104,6 +109,11 @@ std::string ProgramOptions::usage() {
            "  --frames N         finish after N display frames (60 a second)\n"
            "  --screenshot FILE  after the last frame, write what was drawn to FILE as PNG\n"
            "  --gles1            draw with OpenGL ES 1.1 instead of 2.0\n"
+           "  --simulate FILE    do what FILE says before given frames, in place of a user:\n"
+           "                     lines \"FRAME SOURCE ARGS...\" (# starts a comment line), e.g.\n"
+           "                       30 dialog button 0      press button 0 of the oldest open dialog\n"
+           "                       30 dialog text a b      type \"a b\" into the oldest text dialog\n"
+           "                       30 dialog dismiss       close the oldest dialog as the system does\n"
            "  --help             print this text\n";
 }
 

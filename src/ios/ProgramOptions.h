@@ -11,7 +11,7 @@ namespace ios {
  @class ProgramOptions
  The command line of the program:
 
-     pevrixjs [--headless] [--size WxH] [--frames N] [--screenshot FILE] [--gles1] APP_DIR
+     pevrixjs [--headless] [--size WxH] [--frames N] [--screenshot FILE] [--gles1] [--simulate FILE] APP_DIR
 */
 class ProgramOptions {
 public:
@@ -36,6 +36,8 @@ public:
     uint64 frames = 0;
     std::string screenshot;
     bool openGLES1 = false;
+    /*! The simulation file (FrameScript): what a user and the world outside do, frame by frame; empty for none. */
+    std::string simulate;
 };
 
 } // namespace ios

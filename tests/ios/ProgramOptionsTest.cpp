@@ -20,8 +20,8 @@ ProgramOptions parse(std::vector<std::string> arguments) {
 }
 
 TEST(ProgramOptionsTest, ReadsEveryOption) {
-    const ProgramOptions options =
-        parse({"--headless", "--size", "320x200", "--frames", "120", "--screenshot", "out.png", "--gles1", "game"});
+    const ProgramOptions options = parse({"--headless", "--size", "320x200", "--frames", "120", "--screenshot",
+                                          "out.png", "--gles1", "--simulate", "answers.simulate", "game"});
     EXPECT_EQ(ProgramOptions::RUN, options.request);
     EXPECT_TRUE(options.headless);
     EXPECT_EQ(320u, options.width);
@@ -29,7 +29,9 @@ TEST(ProgramOptionsTest, ReadsEveryOption) {
     EXPECT_EQ(120u, options.frames);
     EXPECT_EQ("out.png", options.screenshot);
     EXPECT_TRUE(options.openGLES1);
+    EXPECT_EQ("answers.simulate", options.simulate);
     EXPECT_EQ("game", options.applicationFolder);
+    EXPECT_NE(std::string::npos, ProgramOptions::usage().find("--simulate FILE"));
 }
 
 TEST(ProgramOptionsTest, DefaultsFollowTheDisplay) {
@@ -42,6 +44,7 @@ TEST(ProgramOptionsTest, DefaultsFollowTheDisplay) {
         EXPECT_EQ(768u, options.height);
         EXPECT_EQ(0u, options.frames);
         EXPECT_FALSE(options.openGLES1);
+        EXPECT_EQ("", options.simulate);
     }
     testsupport::ScopedEnvironmentVariable x11("DISPLAY", ":7");
     EXPECT_FALSE(parse({"game"}).headless);
@@ -60,6 +63,8 @@ TEST(ProgramOptionsTest, RefusesMistakes) {
         {"--frames", "99999999999999999999999", "game"},
         {"game", "--frames"},
         {"--screenshot", "", "game"},
+        {"--simulate", "", "game"},
+        {"game", "--simulate"},
         {"--fullscreen", "game"},
         {"one", "two"},
     };

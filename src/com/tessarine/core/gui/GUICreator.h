@@ -5,9 +5,13 @@
 #include <string>
 
 #include "com/tessarine/core/Object.h"
+#include "com/tessarine/core/gui/MapView.h"
+#include "com/tessarine/core/gui/MapViewMarker.h"
+#include "com/tessarine/core/gui/MapViewOverlay.h"
 #include "com/tessarine/core/gui/MessageBox.h"
 #include "com/tessarine/core/gui/MessageBoxListener.h"
 #include "com/tessarine/core/gui/ProgressDialog.h"
+#include "com/tessarine/core/gui/TextDialog.h"
 
 namespace com {
 namespace tessarine {
@@ -17,15 +21,15 @@ namespace gui {
 /*!
  @class GUICreator
  Makes the platform's native dialogs, web views and map views; each call
- makes a new object and the factory keeps nothing. So far it makes progress
- dialogs and message boxes; text dialogs, web views and map views come with
- their own parts of the system. Main thread only.
+ makes a new object and the factory keeps nothing. Web views come with the
+ web view itself. Main thread only.
 */
 class GUICreator {
 public:
     virtual ~GUICreator();
 
     virtual SPProgressDialog createProgressDialog() = 0;
+    virtual SPTextDialog createTextDialog() = 0;
     /*!
      A message box of kind (MessageBox::Kind) with its title, message and
      button texts; the texts the kind does not show are kept. listener, when
@@ -34,6 +38,10 @@ public:
     virtual SPMessageBox createMessageBox(const std::string& title, const std::string& message,
                                           const SPMessageBoxListener& listener, int32 kind, const std::string& text1,
                                           const std::string& text2, const std::string& text3) = 0;
+    /*! A map the size of the game's view, not shown yet. */
+    virtual SPMapView createMapView() = 0;
+    virtual SPMapViewMarker createMapViewMarker() = 0;
+    virtual SPMapViewOverlay createMapViewOverlay() = 0;
 
     virtual ::com::tessarine::core::SPClass getClass() const = 0;
 

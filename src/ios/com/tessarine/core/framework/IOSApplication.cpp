@@ -60,7 +60,7 @@ void IOSApplication::createPlatformLayer() {
     webUtils = std::make_shared<util::IOSWebUtils>();
     systemInfo = std::make_shared<IOSSystemInfo>();
     dateTime = std::make_shared<::ios_osx::com::tessarine::core::util::IOSAndOSXDateTime>();
-    guiCreator = std::make_shared<gui::IOSGUICreator>();
+    guiCreator = std::make_shared<gui::IOSGUICreator>(delegate && delegate->getScreen().nativeMessageBoxes);
     preferences = std::make_shared<::com::tessarine::core::util::PreferencesToCipheredFile>();
     fontManager = std::make_shared<util::IOSFontManager>();
     locationManager = std::make_shared<location::IOSLocationManager>();

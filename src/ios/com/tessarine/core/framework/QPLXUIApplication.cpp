@@ -3,12 +3,15 @@
 #include <exception>
 #include <vector>
 
+#include "com/tessarine/core/IllegalStateException.h"
 #include "com/tessarine/core/Logger.h"
 #include "com/tessarine/core/net/AbstractXMLHttpRequest.h"
 #include "ios/com/tessarine/core/framework/IOSApplication.h"
 #include "ios/com/tessarine/core/framework/QPLXGLUIView.h"
 #include "ios/com/tessarine/core/framework/QPLXUIApplicationDelegate.h"
 #include "ios/com/tessarine/core/framework/QPLXUIViewController.h"
+#include "ios/com/tessarine/core/gui/IOSDialogResponder.h"
+#include "ios/com/tessarine/core/gui/IOSGUICreator.h"
 #include "platform/Clock.h"
 #include "platform/GLSurface.h"
 #include "platform/MainLoop.h"
@@ -24,11 +27,11 @@ namespace core {
 namespace framework {
 
 QPLXUIApplication::QPLXUIApplication(const ProgramOptions& options)
-    : options(options), framesShown(0), state(INACTIVE) {
+    : options(options), framesShown(0), state(INACTIVE), framesStarted(0) {
 }
 
 QPLXUIApplication::QPLXUIApplication(const ProgramOptions& options, std::unique_ptr<QPLXUIApplicationDelegate> delegate)
-    : options(options), delegate(std::move(delegate)), framesShown(0), state(INACTIVE) {
+    : options(options), delegate(std::move(delegate)), framesShown(0), state(INACTIVE), framesStarted(0) {
 }
 
 QPLXUIApplication::~QPLXUIApplication() = default;
@@ -50,6 +53,8 @@ int QPLXUIApplication::run() {
         screen.width = options.width;
         screen.height = options.height;
         screen.openGLES1Only = options.openGLES1;
+        // With a simulation file, the file answers the message boxes, in a window too.
+        screen.nativeMessageBoxes = !options.headless && options.simulate.empty();
         delegate.reset(new QPLXUIApplicationDelegate(screen));
     }
 
@@ -66,6 +71,9 @@ int QPLXUIApplication::run() {
             callbacks.closeRequested = [&loop]() { loop.stop(); };
             callbacks.resized = [this]() { resized(); };
             windowEvents.reset(new platform::WindowEvents(loop, callbacks));
+        }
+        if (!options.simulate.empty()) {
+            readSimulation();
         }
         launch();
         loop.run();
@@ -96,6 +104,9 @@ void QPLXUIApplication::launch() {
     delegate->applicationDidFinishLaunching();
     const std::shared_ptr<QPLXUIViewController> controller = delegate->getQPLXUIViewController();
     controller->setFrameObserver([this]() { countFrame(); });
+    if (simulation) {
+        controller->setFrameStartObserver([this]() { startFrame(); });
+    }
     controller->askRotationQuestions();
     delegate->applicationDidBecomeActive();
     state = ACTIVE;
@@ -112,6 +123,24 @@ void QPLXUIApplication::countFrame() {
         controller->stop();
         platform::MainLoop::getMain().stop();
     }
+}
+
+void QPLXUIApplication::readSimulation() {
+    simulation.reset(new FrameScript());
+    simulation->addSource("dialog", [this](const FrameScript::Arguments& arguments) {
+        const std::shared_ptr<IOSApplication> application = delegate->getIOSApplication();
+        const auto creator =
+            std::dynamic_pointer_cast<gui::IOSGUICreator>(application ? application->getGUICreator() : nullptr);
+        if (!creator) {
+            QPLX_THROW(::com::tessarine::core::IllegalStateException, "there are no dialogs to answer");
+        }
+        gui::IOSDialogResponder(creator->getOpenDialogs()).answer(arguments);
+    });
+    simulation->readFile(options.simulate);
+}
+
+void QPLXUIApplication::startFrame() {
+    simulation->runFrame(++framesStarted);
 }
 
 void QPLXUIApplication::focusLost() {

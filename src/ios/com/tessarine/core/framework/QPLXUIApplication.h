@@ -3,6 +3,7 @@
 
 #include <memory>
 
+#include "ios/FrameScript.h"
 #include "ios/ProgramOptions.h"
 
 namespace ios {
@@ -19,6 +20,8 @@ class QPLXUIApplicationDelegate;
  the main loop, turns the window's and the system's notices into the
  delegate's life-cycle calls, and ends the application when the frames are
  done, the window closes or the program is told to stop (SIGINT, SIGTERM).
+ With a simulation file it runs the file's lines before each frame; its
+ "dialog" lines answer the open dialogs (gui::IOSDialogResponder).
 */
 class QPLXUIApplication {
 public:
@@ -56,12 +59,18 @@ private:
     enum State { ACTIVE, INACTIVE, BACKGROUND };
 
     void countFrame();
+    // Registers every source of the simulation file, then reads it (a line naming a source not registered by then
+    // is skipped); throws when it cannot be read.
+    void readSimulation();
+    void startFrame();
     bool writeScreenshot() const;
 
     const ProgramOptions options;
     std::unique_ptr<QPLXUIApplicationDelegate> delegate;
     uint64 framesShown;
     State state;
+    std::unique_ptr<FrameScript> simulation;
+    uint64 framesStarted;
 };
 
 } // namespace framework

@@ -181,6 +181,10 @@ uint32 QPLXUIApplicationDelegate::supportedInterfaceOrientationsForWindow() cons
     return IOSSystemInfo::isIPad(IOSSystemInfo::getDeviceModel()) ? ALL_ORIENTATIONS : ALL_BUT_UPSIDE_DOWN;
 }
 
+const QPLXUIApplicationDelegate::Screen& QPLXUIApplicationDelegate::getScreen() const {
+    return screen;
+}
+
 std::shared_ptr<IOSApplication> QPLXUIApplicationDelegate::getIOSApplication() const {
     return iosApplication;
 }

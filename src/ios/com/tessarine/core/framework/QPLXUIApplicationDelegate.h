@@ -32,6 +32,8 @@ public:
         uint32 width = 1024;
         uint32 height = 768;
         bool openGLES1Only = false;
+        /*! Message boxes in the window system's own box, answered by the user (else they wait to be answered). */
+        bool nativeMessageBoxes = false;
     };
 
     explicit QPLXUIApplicationDelegate(const Screen& screen);
@@ -102,6 +104,7 @@ public:
     */
     uint32 supportedInterfaceOrientationsForWindow() const;
 
+    const Screen& getScreen() const;
     std::shared_ptr<IOSApplication> getIOSApplication() const;
     std::shared_ptr<QPLXGLUIView> getQPLXGLUIView() const;
     std::shared_ptr<QPLXUIViewController> getQPLXUIViewController() const;

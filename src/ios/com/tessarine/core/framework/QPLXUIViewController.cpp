@@ -90,6 +90,9 @@ uint32 QPLXUIViewController::getFrameInterval() const {
 }
 
 void QPLXUIViewController::tick() {
+    if (frameStartObserver) {
+        frameStartObserver();
+    }
     if (const auto timer = iosApplication->getTimer()) {
         timer->update();
     }
@@ -102,6 +105,10 @@ void QPLXUIViewController::tick() {
     if (frameObserver) {
         frameObserver();
     }
+}
+
+void QPLXUIViewController::setFrameStartObserver(const std::function<void()>& observer) {
+    frameStartObserver = observer;
 }
 
 void QPLXUIViewController::setFrameObserver(const std::function<void()>& observer) {

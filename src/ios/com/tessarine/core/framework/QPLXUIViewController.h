@@ -44,8 +44,11 @@ public:
     /*! The display link's refreshes per frame while it runs. */
     uint32 getFrameInterval() const;
 
-    /*! One frame: timer update, applicationTick to every listener, present. */
+    /*! One frame: the frame-start observer, timer update, applicationTick to every listener, present. */
     void tick();
+
+    /*! Called at the start of every frame, before anything of it; the program runs its simulation file there. */
+    void setFrameStartObserver(const std::function<void()>& observer);
 
     /*! Called after every frame; the program uses it to count frames. */
     void setFrameObserver(const std::function<void()>& observer);
@@ -85,6 +88,7 @@ private:
     platform::FrameDriver displayLink;
     bool animating;
     std::function<void()> frameObserver;
+    std::function<void()> frameStartObserver;
 };
 
 } // namespace framework

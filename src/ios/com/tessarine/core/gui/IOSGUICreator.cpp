@@ -1,8 +1,14 @@
 #include "ios/com/tessarine/core/gui/IOSGUICreator.h"
 
 #include "com/tessarine/core/ClassRegistration.h"
+#include "ios/com/tessarine/core/gui/IOSDialogQueue.h"
+#include "ios/com/tessarine/core/gui/IOSMapView.h"
+#include "ios/com/tessarine/core/gui/IOSMapViewMarker.h"
+#include "ios/com/tessarine/core/gui/IOSMapViewOverlay.h"
 #include "ios/com/tessarine/core/gui/IOSMessageBox.h"
 #include "ios/com/tessarine/core/gui/IOSProgressDialog.h"
+#include "ios/com/tessarine/core/gui/IOSTextDialog.h"
+#include "platform/MainLoop.h"
 
 // Not an Object, so the registry could not hand one out as an object.
 QPLX_REGISTER_ABSTRACT_CLASS(ios::com::tessarine::core::gui::IOSGUICreator)
@@ -13,23 +19,50 @@ namespace tessarine {
 namespace core {
 namespace gui {
 
-IOSGUICreator::IOSGUICreator() = default;
+using namespace ::com::tessarine::core::gui;
+
+IOSGUICreator::IOSGUICreator() : IOSGUICreator(false) {
+}
+
+IOSGUICreator::IOSGUICreator(bool nativeMessageBoxes)
+    : openDialogs(std::make_shared<IOSDialogQueue>()), nativeMessageBoxes(nativeMessageBoxes) {
+}
 
 IOSGUICreator::~IOSGUICreator() = default;
 
-::com::tessarine::core::gui::SPProgressDialog IOSGUICreator::createProgressDialog() {
-    return std::make_shared<IOSProgressDialog>();
+SPProgressDialog IOSGUICreator::createProgressDialog() {
+    return std::make_shared<IOSProgressDialog>(platform::MainLoop::getMain(), openDialogs);
 }
 
-::com::tessarine::core::gui::SPMessageBox
-IOSGUICreator::createMessageBox(const std::string& title, const std::string& message,
-                                const ::com::tessarine::core::gui::SPMessageBoxListener& listener, int32 kind,
-                                const std::string& text1, const std::string& text2, const std::string& text3) {
-    const auto box = std::make_shared<IOSMessageBox>(title, message, kind, text1, text2, text3);
+SPTextDialog IOSGUICreator::createTextDialog() {
+    return std::make_shared<IOSTextDialog>(openDialogs);
+}
+
+SPMessageBox IOSGUICreator::createMessageBox(const std::string& title, const std::string& message,
+                                             const SPMessageBoxListener& listener, int32 kind, const std::string& text1,
+                                             const std::string& text2, const std::string& text3) {
+    const auto box = std::make_shared<IOSMessageBox>(title, message, kind, text1, text2, text3,
+                                                     nativeMessageBoxes ? nullptr : openDialogs, nativeMessageBoxes);
     if (listener) {
         box->addMessageBoxListener(listener);
     }
     return box;
+}
+
+SPMapView IOSGUICreator::createMapView() {
+    return std::make_shared<IOSMapView>();
+}
+
+SPMapViewMarker IOSGUICreator::createMapViewMarker() {
+    return std::make_shared<IOSMapViewMarker>();
+}
+
+SPMapViewOverlay IOSGUICreator::createMapViewOverlay() {
+    return std::make_shared<IOSMapViewOverlay>();
+}
+
+std::shared_ptr<IOSDialogQueue> IOSGUICreator::getOpenDialogs() const {
+    return openDialogs;
 }
 
 } // namespace gui

@@ -3,8 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
 #include <boost/filesystem.hpp>
 #include <cstdio>
 #include <cstdlib>
@@ -18,6 +16,7 @@
 #include "support/HostedShell.h"
 #include "support/LogAssertions.h"
 #include "support/PngFiles.h"
+#include "support/ProgramRuns.h"
 #include "support/StorageRoots.h"
 
 using ios::com::tessarine::core::framework::QPLXGLRenderer;
@@ -26,30 +25,14 @@ using ios::com::tessarine::core::framework::QPLXUIApplication;
 
 namespace {
 
-struct ProgramRun {
-    int status = -1;
-    std::string output;
-};
+using testsupport::ProgramRun;
 
-// Runs command through the shell, its output and errors read together.
 ProgramRun run(const std::string& command) {
-    ProgramRun result;
-    FILE* pipe = popen((command + " 2>&1").c_str(), "r");
-    if (pipe == nullptr) {
-        return result;
-    }
-    char buffer[4096];
-    size_t read;
-    while ((read = fread(buffer, 1, sizeof buffer, pipe)) > 0) {
-        result.output.append(buffer, read);
-    }
-    const int status = pclose(pipe);
-    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return result;
+    return testsupport::runProgram(command);
 }
 
 std::string quoted(const std::string& text) {
-    return "'" + text + "'";
+    return testsupport::shellQuoted(text);
 }
 
 class QPLXUIApplicationTest : public ::testing::Test {
