@@ -229,7 +229,8 @@ public:
     void download(com::tessarine::core::util::Resource* resource,
                   com::tessarine::core::util::ResourceManagerDelegate* delegate) override {
         ++asked;
-        tell("downloader fetch " + resource->id);
+        tell("downloader fetch " + resource->id + " remote " + (resource->remote ? "yes" : "no") + " in storage " +
+             std::to_string(resource->storage));
         if (mode() == "fail2" && asked == 2) {
             delegate->resourceError(resource->id, 0);
             return;
