@@ -3,40 +3,16 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
 #include <boost/filesystem.hpp>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <string>
 
+#include "support/ProgramRun.h"
 #include "support/StorageRoots.h"
 
 namespace testsupport {
-
-/*! What a run of a program gave: its exit status (-1 when it did not exit) and its output and errors together. */
-struct ProgramRun {
-    int status = -1;
-    std::string output;
-};
-
-/*! Runs command through the shell, its output and errors read together. */
-inline ProgramRun runProgram(const std::string& command) {
-    ProgramRun result;
-    FILE* pipe = popen((command + " 2>&1").c_str(), "r");
-    if (pipe == nullptr) {
-        return result;
-    }
-    char buffer[4096];
-    size_t read;
-    while ((read = fread(buffer, 1, sizeof buffer, pipe)) > 0) {
-        result.output.append(buffer, read);
-    }
-    const int status = pclose(pipe);
-    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return result;
-}
 
 /*!
  An application package in a folder of its own, run by the test host

@@ -16,7 +16,8 @@ namespace testsupport {
 /*!
  The loopback server recording every request it receives, as a telemetry
  endpoint: endpointSetting() is the environment setting that sends a run's
- reports there.
+ reports there. A run that reports should last a few seconds of frames: a
+ request still on its way when the program ends is abandoned.
 */
 class ReportRecorder {
 public:

@@ -5,6 +5,7 @@
 #include "com/tessarine/core/Logger.h"
 #include "com/tessarine/core/framework/Application.h"
 #include "com/tessarine/core/net/XMLHttpRequest.h"
+#include "com/tessarine/core/util/StringUtils.h"
 #include "com/tessarine/core/util/WebUtils.h"
 
 namespace com {
@@ -36,20 +37,7 @@ void TelemetryReport::add(const std::string& name, const std::string& value) {
 }
 
 std::string TelemetryReport::percentEncode(const std::string& value) {
-    static const char HEX[] = "0123456789ABCDEF";
-    std::string encoded;
-    encoded.reserve(value.size());
-    for (const char character : value) {
-        const unsigned char byte = static_cast<unsigned char>(character);
-        if (isUnreserved(byte)) {
-            encoded += character;
-        } else {
-            encoded += '%';
-            encoded += HEX[byte >> 4];
-            encoded += HEX[byte & 0x0F];
-        }
-    }
-    return encoded;
+    return core::util::StringUtils::percentEncode(value, isUnreserved);
 }
 
 void TelemetryReport::send() const {

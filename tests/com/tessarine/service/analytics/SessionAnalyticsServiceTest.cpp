@@ -69,7 +69,7 @@ TEST_F(SessionAnalyticsServiceTest, TheNextActivationReportsTheStoredSessionAndD
     testsupport::ReportRecorder recorder;
     ASSERT_TRUE(recorder.isRunning());
     writeFile(file, durationBytes(61234.56));
-    const ProgramRun result = runHost(30, recorder.endpointSetting());
+    const ProgramRun result = runHost(240, recorder.endpointSetting());
     ASSERT_EQ(0, result.status) << result.output;
     // The launcher's start-up report comes too.
     const std::vector<std::string> reports = sessionReports(recorder.requests(2));
@@ -88,7 +88,7 @@ TEST_F(SessionAnalyticsServiceTest, AStoredFileOfAnotherLengthSendsNothingAndSta
     testsupport::ReportRecorder recorder;
     ASSERT_TRUE(recorder.isRunning());
     writeFile(file, std::string(7, '\x40'));
-    const ProgramRun result = runHost(30, recorder.endpointSetting());
+    const ProgramRun result = runHost(240, recorder.endpointSetting());
     ASSERT_EQ(0, result.status) << result.output;
     // The start-up report shows that the recorder was reached.
     const std::vector<std::string> requests = recorder.requests(1);

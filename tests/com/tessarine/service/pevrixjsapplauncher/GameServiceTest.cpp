@@ -65,7 +65,7 @@ TEST_F(GameServiceTest, SendsOneStartUpReportWithItsQueryInOrderBeforeLaunch) {
     testsupport::ReportRecorder recorder;
     ASSERT_TRUE(recorder.isRunning());
     install("basic");
-    const ProgramRun result = runHost(30, recorder.endpointSetting() + " SHELLTEST_DEBUG_LOG=1");
+    const ProgramRun result = runHost(240, recorder.endpointSetting() + " SHELLTEST_DEBUG_LOG=1");
     ASSERT_EQ(0, result.status) << result.output;
     const std::vector<std::string> requests = recorder.requests();
     ASSERT_EQ(1u, requests.size()) << result.output;

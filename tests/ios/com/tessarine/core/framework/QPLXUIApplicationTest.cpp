@@ -18,6 +18,7 @@
 #include "support/HostedShell.h"
 #include "support/LogAssertions.h"
 #include "support/PngFiles.h"
+#include "support/ProgramRun.h"
 #include "support/StorageRoots.h"
 
 using ios::com::tessarine::core::framework::QPLXGLRenderer;
@@ -26,26 +27,11 @@ using ios::com::tessarine::core::framework::QPLXUIApplication;
 
 namespace {
 
-struct ProgramRun {
-    int status = -1;
-    std::string output;
-};
+using testsupport::ProgramRun;
 
 // Runs command through the shell, its output and errors read together.
 ProgramRun run(const std::string& command) {
-    ProgramRun result;
-    FILE* pipe = popen((command + " 2>&1").c_str(), "r");
-    if (pipe == nullptr) {
-        return result;
-    }
-    char buffer[4096];
-    size_t read;
-    while ((read = fread(buffer, 1, sizeof buffer, pipe)) > 0) {
-        result.output.append(buffer, read);
-    }
-    const int status = pclose(pipe);
-    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return result;
+    return testsupport::runProgram(command);
 }
 
 std::string quoted(const std::string& text) {
