@@ -94,6 +94,17 @@ TEST_F(LiveUpdateServiceTest, AFoldersEntriesBecomeRemoteResourcesInTemporarySto
     EXPECT_EQ(1u, count(result.output, "shelltest: loadFromPath 0 game")) << result.output;
 }
 
+// Without a manifest the resource manager's own downloader answers: nothing remote, announced and ended at once.
+TEST_F(LiveUpdateServiceTest, AnEmptyAnnouncementEndsTheUpdateOnceWithTheBuiltInDownloader) {
+    install("liveupdate");
+    const ProgramRun result = runHost(10);
+    ASSERT_EQ(0, result.status) << result.output;
+    EXPECT_EQ(0u, count(result.output, "shelltest: downloader"));
+    EXPECT_TRUE(Logged(result.output, "QPLX_LOG_INFO", "Progress dialog shown: Checking for updates..."));
+    EXPECT_EQ(1u, count(result.output, "Progress dialog hidden")) << result.output;
+    EXPECT_EQ(1u, count(result.output, "shelltest: loadFromPath 0 game")) << result.output;
+}
+
 TEST_F(LiveUpdateServiceTest, ABackgroundWithoutALandscapePictureStopsTheStartNamingIt) {
     const ProgramRun result = runUpdate("all", "liveupdate-background");
     EXPECT_NE(0, result.status) << result.output;

@@ -7,12 +7,18 @@
 #include <string>
 #include <vector>
 
+#include "com/tessarine/core/Boolean.h"
+#include "com/tessarine/core/Dictionary.h"
+#include "com/tessarine/core/IllegalArgumentException.h"
+#include "com/tessarine/core/framework/ModuleContext.h"
+#include "com/tessarine/core/framework/ServiceContext.h"
 #include "com/tessarine/service/splash/SplashService.h"
 #include "platform/PngWriter.h"
 #include "support/GoldenImages.h"
 #include "support/LauncherPackage.h"
 #include "support/LogAssertions.h"
 #include "support/PngFiles.h"
+#include "support/TestApplication.h"
 
 using com::tessarine::service::splash::SplashService;
 using testsupport::Logged;
@@ -44,6 +50,35 @@ TEST(SplashServiceDrawnSize, FitsThePictureByScaleTypeOnPortraitAndLandscapeScre
         EXPECT_NEAR(c.width, drawn.width, 0.01) << "type " << c.type << " " << c.w << "x" << c.h;
         EXPECT_NEAR(c.height, drawn.height, 0.01) << "type " << c.type << " " << c.w << "x" << c.h;
     }
+}
+
+class CountingListener : public com::tessarine::service::splash::SplashServiceListener {
+public:
+    int started = 0;
+    int finished = 0;
+    void onSplashesStarted() override { ++started; }
+    void onSplashLoaded(const std::string&) override {}
+    void onSplashesFinished() override { ++finished; }
+    com::tessarine::core::SPClass getClass() const override { return classObject; }
+};
+
+// Outside the program: no GL context, so nothing can be drawn, and no picture is configured.
+TEST(SplashServiceListeners, AreToldOnceEachAndAnEmptyOneIsRefused) {
+    const testsupport::PublishedApplication application;
+    const auto data = com::tessarine::core::Dictionary::New();
+    data->put("showVantroSplash", com::tessarine::core::Boolean::New(false));
+    const auto context = std::make_shared<com::tessarine::core::framework::ServiceContext>();
+    context->init(std::make_shared<com::tessarine::core::framework::ModuleContext>(), data);
+    const auto service = std::make_shared<SplashService>();
+    service->init(context);
+    const auto listener = std::make_shared<CountingListener>();
+    service->addServiceListener(listener);
+    service->addServiceListener(listener);
+    EXPECT_THROW(service->addServiceListener(nullptr), com::tessarine::core::IllegalArgumentException);
+    service->startSplashes();
+    EXPECT_EQ(1, listener->started);
+    EXPECT_EQ(1, listener->finished);
+    EXPECT_FALSE(service->isRunning());
 }
 
 class SplashServiceTest : public testsupport::LauncherPackage {
