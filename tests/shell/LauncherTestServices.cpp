@@ -176,6 +176,7 @@ private:
         tell("decision 1: " + ask(application, 1, SPObject()));
         tell("decision 0 of 8: " + ask(application, 0, Int32::New(8)));
         tell("decision 4: " + ask(application, 4, SPObject()));
+        tell("decision 5: " + ask(application, 5, SPObject()));
         if (!setup) {
             tell("no decision maker setup");
             return;

@@ -194,7 +194,12 @@ GameService::makeADecision(const core::framework::SPApplicationDecisionMakerData
     using core::framework::ApplicationDecisionMakerResponse;
     const uint32 type = data->getType();
     if (type == DECISION_MAY_FINISH) {
-        const bool mayFinish = (loadInWebView ? webviewService : jsService)->shouldAppFinish();
+        const std::shared_ptr<js::JavaScriptService> game = loadInWebView ? webviewService : jsService;
+        if (!game) {
+            // Asked before the start was wired: there is no game to ask.
+            return core::framework::SPApplicationDecisionMakerResponse();
+        }
+        const bool mayFinish = game->shouldAppFinish();
         return std::make_shared<ApplicationDecisionMakerResponse>(1, core::Boolean::New(mayFinish));
     }
     if (type > 3) {

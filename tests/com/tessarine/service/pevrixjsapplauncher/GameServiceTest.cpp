@@ -130,6 +130,8 @@ TEST_F(GameServiceTest, AnswersThePlatformsOrientationQuestionsFromItsMask) {
     EXPECT_NE(std::string::npos, at(result, "decision 1: 1 5")) << result.output;
     EXPECT_NE(std::string::npos, at(result, "decision 0 of 8: 1 false")) << result.output;
     EXPECT_NE(std::string::npos, at(result, "decision 4: none")) << result.output;
+    // Whether the application may finish is the game's answer, through the script service.
+    EXPECT_LT(at(result, "shouldAppFinish"), at(result, "decision 5: 1 true")) << result.output;
     EXPECT_NE(std::string::npos, at(result, "decision 0 of 8 under 12: 1 true")) << result.output;
     EXPECT_NE(std::string::npos, result.output.find("shelltest: decision 1 under 0: error IllegalStateException: "
                                                     "Error: GameService has no supported orientations defined"))
