@@ -39,6 +39,15 @@ TEST_F(GameServiceTest, LoadsFromTheConfiguredStorageKind) {
     EXPECT_NE(std::string::npos, at(result, "loadFromPath 2 game at tick 0")) << result.output;
 }
 
+TEST_F(GameServiceTest, AGameInTheWebViewIsShownThenLoaded) {
+    install("web-view");
+    const ProgramRun result = runHost(5);
+    ASSERT_EQ(0, result.status) << result.output;
+    const std::string::size_type shown = at(result, "show");
+    ASSERT_NE(std::string::npos, shown) << result.output;
+    EXPECT_LT(shown, at(result, "loadFromPath 0 game at tick 0")) << result.output;
+}
+
 TEST_F(GameServiceTest, ConfigurationMistakesStopTheStartWithTheirText) {
     const std::vector<std::pair<std::string, std::string>> cases = {
         {"storage-4", "The type of the 'storage' element inside GameService is not in the valid range [0-3]."},
