@@ -66,6 +66,23 @@ std::string StringUtils::rtrim(const std::string& text) {
     return text.substr(0, end);
 }
 
+std::string StringUtils::percentEncode(const std::string& text, bool (*keep)(unsigned char byte)) {
+    static const char HEX[] = "0123456789ABCDEF";
+    std::string encoded;
+    encoded.reserve(text.size());
+    for (const char character : text) {
+        const unsigned char byte = static_cast<unsigned char>(character);
+        if (keep(byte)) {
+            encoded += character;
+        } else {
+            encoded += '%';
+            encoded += HEX[byte >> 4];
+            encoded += HEX[byte & 0x0F];
+        }
+    }
+    return encoded;
+}
+
 std::string StringUtils::base64Encode(const SPData& data) {
     if (!data) {
         QPLX_LOG_ERROR("No data was given to encode in Base64; the result is empty.");

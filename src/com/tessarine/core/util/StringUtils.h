@@ -47,6 +47,9 @@ public:
     */
     static std::string base64Encode(const SPData& data);
 
+    /*! text with every byte for which keep is false written as "%" and two upper-case hexadecimal digits. */
+    static std::string percentEncode(const std::string& text, bool (*keep)(unsigned char byte));
+
     /*!
      The bytes of Base64 text, in a new Data that owns them. Reading stops
      quietly at the first "=" or at the first character outside the alphabet

@@ -6,6 +6,7 @@
 
 #include "com/tessarine/core/ClassRegistration.h"
 #include "com/tessarine/core/Logger.h"
+#include "com/tessarine/core/util/StringUtils.h"
 #include "ios/com/tessarine/core/util/URIReference.h"
 #include "platform/URLOpener.h"
 
@@ -35,20 +36,7 @@ IOSWebUtils::IOSWebUtils() = default;
 IOSWebUtils::~IOSWebUtils() = default;
 
 std::string IOSWebUtils::encodeURL(const std::string& text) {
-    static const char HEX[] = "0123456789ABCDEF";
-    std::string encoded;
-    encoded.reserve(text.size());
-    for (const char character : text) {
-        const unsigned char byte = static_cast<unsigned char>(character);
-        if (staysUnescaped(byte)) {
-            encoded += character;
-        } else {
-            encoded += '%';
-            encoded += HEX[byte >> 4];
-            encoded += HEX[byte & 0x0F];
-        }
-    }
-    return encoded;
+    return ::com::tessarine::core::util::StringUtils::percentEncode(text, staysUnescaped);
 }
 
 bool IOSWebUtils::isURL(const std::string& text) {

@@ -16,7 +16,7 @@
 #include "support/HostedShell.h"
 #include "support/LogAssertions.h"
 #include "support/PngFiles.h"
-#include "support/ProgramRuns.h"
+#include "support/ProgramRun.h"
 #include "support/StorageRoots.h"
 
 using ios::com::tessarine::core::framework::QPLXGLRenderer;

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "com/tessarine/core/Types.h"
-#include "support/ProgramRuns.h"
+#include "support/ProgramRun.h"
 #include "support/StorageRoots.h"
 
 namespace {

@@ -1,5 +1,5 @@
-#ifndef TESTS_SUPPORT_PROGRAMRUNS_H
-#define TESTS_SUPPORT_PROGRAMRUNS_H
+#ifndef TESTS_SUPPORT_PROGRAMRUN_H
+#define TESTS_SUPPORT_PROGRAMRUN_H
 
 #include <sys/wait.h>
 
@@ -8,7 +8,7 @@
 
 namespace testsupport {
 
-/*! What a program run through the shell did: its exit status (-1 when it did not exit) and its output. */
+/*! What a run of a program gave: its exit status (-1 when it did not exit) and its output and errors together. */
 struct ProgramRun {
     int status = -1;
     std::string output;
