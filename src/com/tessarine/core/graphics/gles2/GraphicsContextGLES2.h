@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "com/tessarine/core/graphics/AbstractGraphicsContext.h"
+#include "com/tessarine/core/graphics/StencilClip.h"
 #include "com/tessarine/core/graphics/gles2/BatchRenderer.h"
 
 namespace com {
@@ -23,7 +24,7 @@ namespace gles2 {
  Every drawing operation first makes the context the active target
  (makeCurrent). Main thread only, with the application's GL context current.
 */
-class GraphicsContextGLES2 : public AbstractGraphicsContext {
+class GraphicsContextGLES2 : public AbstractGraphicsContext, private StencilClip::Drawing {
     QPLX_CLASS_OBJECT
 public:
     /*! Takes the shared renderer (building its programs on first use). */
@@ -80,7 +81,7 @@ public:
      projection, viewport, clip, blending and scissor.
     */
     void makeCurrent(bool force);
-    void createStencilBufferIfNotCreated();
+    void createStencilBufferIfNotCreated() override;
 
 private:
     void applyBlendFunction();
@@ -110,9 +111,11 @@ private:
     void drawPathFromBuffers(const path::SPTessellationData& tessellation, const path::SPPath& source,
                              StyleType style, const Color4<unsigned char>& color, const Gradient& gradient,
                              bool stroke, float32 lineWidth);
-    void readPixels(uint32 x, uint32 y, uint32 width, uint32 height, uint8* pixels);
+    // StencilClip::Drawing
+    void setStencilTestEnabled(bool enabled) override;
+    void drawClipPath(path::Path& clipPath) override;
 
-    int32 clipLevel;
+    StencilClip stencil;
     int32 framebuffer;
     int32 stencilRenderbuffer;
     /*! The stencil (and depth) buffer is there: the context's own, or the screen's. */
