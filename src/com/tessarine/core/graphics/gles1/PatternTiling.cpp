@@ -132,8 +132,12 @@ PatternTiling::Key PatternTiling::key(float32 x, float32 y, float32 w, float32 h
 bool PatternTiling::fillsTexture(const TextureFrame& frame) {
     const Texture2D& texture = *frame.getTexture();
     const Dimension2D content = texture.getContentSize();
-    return content.width == static_cast<float32>(texture.getPixelsWide()) &&
-           content.height == static_cast<float32>(texture.getPixelsHigh());
+    const float32 pixelsWide = static_cast<float32>(texture.getPixelsWide());
+    const float32 pixelsHigh = static_cast<float32>(texture.getPixelsHigh());
+    // A frame of part of an atlas would repeat the whole atlas.
+    const Rectangle& rect = frame.getRect();
+    return content.width == pixelsWide && content.height == pixelsHigh && rect.origin.x == 0.0f &&
+           rect.origin.y == 0.0f && rect.size.width == pixelsWide && rect.size.height == pixelsHigh;
 }
 
 void PatternTiling::countCells(float32 x, float32 y, float32 w, float32 h, const TextureFrame& frame,

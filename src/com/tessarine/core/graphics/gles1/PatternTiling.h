@@ -54,7 +54,7 @@ public:
     static Key key(float32 x, float32 y, float32 w, float32 h, const TextureFrame& frame, int32 repetition,
                    bool translationOnly);
 
-    /*! Whether the frame's texture holds the image alone (its content size is its pixel size). */
+    /*! Whether the frame is its whole texture, and the image fills it (its content size is its pixel size). */
     static bool fillsTexture(const TextureFrame& frame);
 
     /*!

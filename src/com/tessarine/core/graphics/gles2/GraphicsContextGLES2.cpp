@@ -683,6 +683,8 @@ void GraphicsContextGLES2::setProjectionRect(const Rectangle& rectangle) {
 
 void GraphicsContextGLES2::setScissorRect(const Rectangle& rectangle) {
     AbstractGraphicsContext::setScissorRect(rectangle);
+    // What is queued was drawn under the rectangle before this one.
+    renderer->flush();
     renderer->setScissorRect(rectangle);
 }
 
