@@ -195,3 +195,24 @@ TEST_F(GraphicsContextGLES1Test, TheScissorRectangleNeverRestrictsDrawingOrClear
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(GraphicsContextGLES1Test, AScaledSupersampledFrameIsDrawnWhole) {
+    SPContext canvas = target(2.0f, 64);
+    canvas->setFillColor(Color4<unsigned char>(255, 0, 0, 255));
+    canvas->fillRect(0, 0, 32, 64);
+    canvas->setFillColor(Color4<unsigned char>(0, 0, 255, 255));
+    canvas->fillRect(32, 0, 32, 64);
+    canvas->flush();
+    const SPTextureFrame frame = targetFrame;
+    SPContext display = target();
+    // The content size, 128 × 128, not divided by the scale; the source is the whole frame.
+    display->drawImage(frame, 0, 0, true);
+    display->flush();
+    EXPECT_EQ(RGBA({255, 0, 0, 255}), pixelAt(*display, 40, 40));
+    EXPECT_EQ(RGBA({0, 0, 255, 255}), pixelAt(*display, 100, 40));
+    EXPECT_EQ(RGBA({0, 0, 0, 0}), pixelAt(*display, 140, 40));
+}
+
+} // namespace
