@@ -7,8 +7,6 @@
 
 #include "com/tessarine/core/ClassRegistration.h"
 #include "com/tessarine/core/Logger.h"
-#include "com/tessarine/core/graphics/CompositeBlending.h"
-#include "com/tessarine/core/graphics/DefaultFramebuffer.h"
 #include "com/tessarine/core/graphics/DrawingGeometry.h"
 #include "com/tessarine/core/graphics/ExtensionLimits.h"
 #include "com/tessarine/core/graphics/GradientQuad.h"
@@ -44,10 +42,7 @@ void logIncompleteFramebuffer() {
 } // namespace
 
 GraphicsContextGLES1::GraphicsContextGLES1()
-    : stencil(*this), framebuffer(-1), stencilRenderbuffer(-1), hasStencilBuffer(false), backingWidth(0),
-      backingHeight(0), multisampleColorRenderbuffer(-1), resolveFramebuffer(-1), dirty(false),
-      geometryCache(GEOMETRY_CACHE_CAPACITY), renderer(BatchRenderer::getInstance()),
-      stencilColor(255, 255, 255, 255) {
+    : geometryCache(GEOMETRY_CACHE_CAPACITY), renderer(BatchRenderer::getInstance()) {
 }
 
 GraphicsContextGLES1::~GraphicsContextGLES1() {
@@ -80,14 +75,7 @@ GraphicsContextGLES1::~GraphicsContextGLES1() {
 }
 
 void GraphicsContextGLES1::init(uint32 width, uint32 height, int32 framebuffer, const InitializationOptions& options) {
-    this->width = width;
-    this->height = height;
-    requestedWidth = width;
-    requestedHeight = height;
-    this->options = options;
-    this->framebuffer = DefaultFramebuffer::resolve(framebuffer);
-    DefaultFramebuffer::backingSize(width, height, backingWidth, backingHeight);
-    updatePathSettings();
+    initScreen(width, height, framebuffer, options);
     if (options.stencil) {
         createStencilBufferIfNotCreated();
     }
@@ -141,22 +129,8 @@ SPTextureFrame GraphicsContextGLES1::initRenderToTexture(uint32 width, uint32 he
     return frame;
 }
 
-void GraphicsContextGLES1::resize(uint32 width, uint32 height, int32 framebuffer) {
-    this->width = width;
-    this->height = height;
-    requestedWidth = width;
-    requestedHeight = height;
-    this->framebuffer = DefaultFramebuffer::resolve(framebuffer);
-    DefaultFramebuffer::backingSize(width, height, backingWidth, backingHeight);
-    makeCurrent(true);
-}
-
 void GraphicsContextGLES1::prepareStencilBuffer(const InitializationOptions& options) {
     (void)options;
-}
-
-uint32 GraphicsContextGLES1::getFramebufferName() const {
-    return static_cast<uint32>(framebuffer);
 }
 
 uint32 GraphicsContextGLES1::getMaxTextureSize() {
@@ -241,54 +215,6 @@ void GraphicsContextGLES1::createStencilBufferIfNotCreated() {
     hasStencilBuffer = true;
     glStencilMask(0xFF);
     glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
-}
-
-void GraphicsContextGLES1::applyBlendFunction() {
-    uint32 source = GL_ONE;
-    uint32 destination = GL_ONE_MINUS_SRC_ALPHA;
-    CompositeBlending::getFactors(currentState->globalCompositeOperation, source, destination);
-    glBlendFunc(source, destination);
-}
-
-bool GraphicsContextGLES1::isClearingOperation() const {
-    return CompositeBlending::isClearing(currentState->globalCompositeOperation);
-}
-
-float32 GraphicsContextGLES1::transformedLineWidth() const {
-    return DrawingGeometry::transformedLineWidth(currentState->matrix, currentState->lineWidth);
-}
-
-void GraphicsContextGLES1::restore() {
-    makeCurrent(false);
-    if (restoreNeedsFlush()) {
-        renderer->flush();
-        renderer->reapplyTexturingState();
-    }
-    if (savedStates.empty()) {
-        return;
-    }
-    const BlendMode before = currentState->globalCompositeOperation;
-    const bool hadClip = currentState->clipPath != nullptr;
-    AbstractGraphicsContext::restore();
-    if (hadClip) {
-        rebuildClip();
-    }
-    if (currentState->globalCompositeOperation != before) {
-        applyBlendFunction();
-    }
-}
-
-bool GraphicsContextGLES1::restoreNeedsFlush() {
-    return restoreChangesDrawing();
-}
-
-void GraphicsContextGLES1::setGlobalCompositeOperation(BlendMode mode) {
-    makeCurrent(false);
-    if (mode != currentState->globalCompositeOperation) {
-        renderer->flush();
-        AbstractGraphicsContext::setGlobalCompositeOperation(mode);
-        applyBlendFunction();
-    }
 }
 
 void GraphicsContextGLES1::drawImage(const SPTextureFrame& frame, float32 x, float32 y, bool scaled) {
@@ -382,10 +308,6 @@ void GraphicsContextGLES1::clearOutside(const std::function<void()>& drawShape) 
     endShapeMask(false, true);
     clearOutsideShape();
     rebuildClip();
-}
-
-void GraphicsContextGLES1::rebuildClip() {
-    stencil.rebuild(savedStates, *currentState);
 }
 
 void GraphicsContextGLES1::setStencilTestEnabled(bool enabled) {
@@ -511,8 +433,9 @@ void GraphicsContextGLES1::drawTiledPattern(float32 x, float32 y, float32 w, flo
 void GraphicsContextGLES1::drawStyledTriangles(const float32* userVertices, uint32 vertexCount,
                                                const uint16* indices, uint32 indexCount, StyleType style,
                                                const Color4<unsigned char>& color, const Gradient& gradient,
-                                               const Pattern& pattern, const Rectangle& bounds,
-                                               bool patternNeedsMask) {
+                                               const Pattern& pattern, const Rectangle& bounds, bool stroke) {
+    // A filled rectangle is the pattern's rectangle itself; stroke bars are masked.
+    const bool patternNeedsMask = stroke;
     float32 device[24];
     std::memcpy(device, userVertices, sizeof(float32) * 2 * vertexCount);
     DrawingGeometry::mapPairs(currentState->matrix, device, vertexCount);
@@ -550,38 +473,6 @@ void GraphicsContextGLES1::drawStyledTriangles(const float32* userVertices, uint
         return;
     }
     renderer->addColoredTriangles(device, vertexCount, color, indices, indexCount);
-}
-
-void GraphicsContextGLES1::fillRect(float32 x, float32 y, float32 width, float32 height) {
-    dirty = true;
-    makeCurrent(false);
-    renderer->flushTextured();
-    float32 corners[8];
-    DrawingGeometry::rectCorners(x, y, width, height, corners);
-    drawStyledTriangles(corners, 4, QUAD_INDICES, 6, currentState->fillStyleType, getPremultipliedFillColor(),
-                        currentState->fillGradient, currentState->fillPattern, Rectangle(x, y, width, height),
-                        false);
-}
-
-void GraphicsContextGLES1::strokeRect(float32 x, float32 y, float32 w, float32 h) {
-    dirty = true;
-    makeCurrent(false);
-    renderer->flushTextured();
-    const float32 t = transformedLineWidth();
-    const float32 m = t / 2.0f;
-    float32 vertices[24];
-    DrawingGeometry::strokeRectVertices(x, y, w, h, t, vertices);
-    drawStyledTriangles(vertices, 12, DrawingGeometry::STROKE_RECT_INDICES, 24, currentState->strokeStyleType,
-                        getPremultipliedStrokeColor(), currentState->strokeGradient, currentState->strokePattern,
-                        Rectangle(x - m, y - m, w + t, h + t), true);
-}
-
-void GraphicsContextGLES1::fill() {
-    fillOrStroke(false);
-}
-
-void GraphicsContextGLES1::stroke() {
-    fillOrStroke(true);
 }
 
 void GraphicsContextGLES1::fillOrStroke(bool stroke) {
@@ -703,13 +594,6 @@ void GraphicsContextGLES1::fillShape(const path::SPShape& shape) {
     loadIdentityTransform();
 }
 
-void GraphicsContextGLES1::drawText(const std::string& text, const SPFont& font, TextBaseline baseline,
-                                    TextAlign align, float32 x, float32 y, float32 lineWidth) {
-    makeCurrent(false);
-    renderer->flush();
-    AbstractGraphicsContext::drawText(text, font, baseline, align, x, y, lineWidth);
-}
-
 void GraphicsContextGLES1::drawTextTexture(const SPTextureFrame& frame, const Point2D& topLeft, bool stroke) {
     dirty = true;
     makeCurrent(false);
@@ -770,34 +654,21 @@ void GraphicsContextGLES1::clearDepthAndStencil() {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
 }
 
-void GraphicsContextGLES1::setProjectionRect(const Rectangle& rectangle) {
-    AbstractGraphicsContext::setProjectionRect(rectangle);
-    makeCurrent(true);
-}
-
-void GraphicsContextGLES1::updateClipState() {
-    stencil.update(isClipping());
-}
-
-void GraphicsContextGLES1::clip() {
-    dirty = true;
-    makeCurrent(false);
+void GraphicsContextGLES1::flushBatches() {
     renderer->flush();
-    const bool clipping = isClipping();
-    currentState->clipPath = std::make_shared<path::Path>(*path);
-    stencil.addClipPath(clipping, *currentState->clipPath);
+}
+
+void GraphicsContextGLES1::flushTexturedBatch() {
+    renderer->flushTextured();
+}
+
+void GraphicsContextGLES1::flushForRestore() {
+    renderer->flush();
+    renderer->reapplyTexturingState();
 }
 
 void GraphicsContextGLES1::flush() {
     renderer->flush();
-}
-
-SPImageData GraphicsContextGLES1::getImageData(uint32 x, uint32 y, uint32 width, uint32 height, bool scaled,
-                                               ImageDataAllocator* allocator) {
-    makeCurrent(false);
-    renderer->flush();
-    return ImageDataTransfer::read(x, y, width, height, scaled, superSampling, allocator, this->width, this->height,
-                                   !renderTarget);
 }
 
 void GraphicsContextGLES1::putImageData(uint32 x, uint32 y, const SPImageData& imageData) {

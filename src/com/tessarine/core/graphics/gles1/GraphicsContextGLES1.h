@@ -4,8 +4,7 @@
 #include <functional>
 #include <vector>
 
-#include "com/tessarine/core/graphics/AbstractGraphicsContext.h"
-#include "com/tessarine/core/graphics/StencilClip.h"
+#include "com/tessarine/core/graphics/GLGraphicsContext.h"
 #include "com/tessarine/core/graphics/gles1/BatchRenderer.h"
 #include "com/tessarine/core/graphics/gles1/PatternTiling.h"
 #include "com/tessarine/core/graphics/gles1/TextureGeometryVBO.h"
@@ -31,7 +30,7 @@ namespace gles1 {
  Every drawing operation first makes the context the active target
  (makeCurrent). Main thread only, with the application's GL context current.
 */
-class GraphicsContextGLES1 : public AbstractGraphicsContext, private StencilClip::Drawing {
+class GraphicsContextGLES1 : public GLGraphicsContext {
     QPLX_CLASS_OBJECT
 public:
     /*! The tilings each context keeps in buffer objects. */
@@ -47,30 +46,18 @@ public:
     /*! Creates the stencil buffer only when the options ask for stencil (depth alone does not). */
     void init(uint32 width, uint32 height, int32 framebuffer, const InitializationOptions& options) override;
     SPTextureFrame initRenderToTexture(uint32 width, uint32 height, const InitializationOptions& options) override;
-    void resize(uint32 width, uint32 height, int32 framebuffer) override;
     /*! Does nothing: the first clip or mask creates the stencil buffer. */
     void prepareStencilBuffer(const InitializationOptions& options) override;
-    uint32 getFramebufferName() const override;
     uint32 getMaxTextureSize() override;
-    void restore() override;
-    bool restoreNeedsFlush() override;
-    void setGlobalCompositeOperation(BlendMode mode) override;
     void drawImage(const SPTextureFrame& frame, float32 x, float32 y, bool scaled) override;
     void drawImage(const SPTextureFrame& frame, float32 x, float32 y, float32 width, float32 height,
                    bool scaled) override;
     void drawImage(const SPTextureFrame& frame, float32 sx, float32 sy, float32 sw, float32 sh, float32 dx,
                    float32 dy, float32 dw, float32 dh, bool scaled) override;
-    /*! The rectangle's pixels, top row first, as on OpenGL ES 2.0. */
-    SPImageData getImageData(uint32 x, uint32 y, uint32 width, uint32 height, bool scaled,
-                             ImageDataAllocator* allocator) override;
     /*! Writes the part of the pixels inside the target, top row at y (on the screen too). */
     void putImageData(uint32 x, uint32 y, const SPImageData& imageData) override;
     /*! Draws what the renderer holds, without activating the context first. */
     void flush() override;
-    void stroke() override;
-    void fill() override;
-    void strokeRect(float32 x, float32 y, float32 width, float32 height) override;
-    void fillRect(float32 x, float32 y, float32 width, float32 height) override;
     void clearRect(float32 x, float32 y, float32 width, float32 height) override;
     /*! Drops what is queued and clears colour and depth of the whole target. */
     void clear(const Color4<float>& color) override;
@@ -81,11 +68,6 @@ public:
     void fillPath(const path::SPPath& path) override;
     void strokePath(const path::SPPath& path) override;
     void fillShape(const path::SPShape& shape) override;
-    void setProjectionRect(const Rectangle& rectangle) override;
-    void clip() override;
-    void updateClipState() override;
-    void drawText(const std::string& text, const SPFont& font, TextBaseline baseline, TextAlign align, float32 x,
-                  float32 y, float32 lineWidth) override;
     void drawTextTexture(const SPTextureFrame& frame, const Point2D& topLeft, bool stroke) override;
 
     /*!
@@ -94,25 +76,33 @@ public:
      bound; otherwise flushes, binds the framebuffer, loads the projection and an identity transform, sets the
      viewport, clip and blending.
     */
-    void makeCurrent(bool force);
+    void makeCurrent(bool force) override;
     void createStencilBufferIfNotCreated() override;
 
+protected:
+    void flushBatches() override;
+    void flushTexturedBatch() override;
+    /*! Also switches texturing back to what the renderer last set. */
+    void flushForRestore() override;
+    /*! A pattern fills a rectangle directly; stroke bars mask it. */
+    void drawStyledTriangles(const float32* userVertices, uint32 vertexCount, const uint16* indices,
+                             uint32 indexCount, StyleType style, const Color4<unsigned char>& color,
+                             const Gradient& gradient, const Pattern& pattern, const Rectangle& bounds,
+                             bool stroke) override;
+    void fillOrStroke(bool stroke) override;
+
+    // StencilClip::Drawing
+    void setStencilTestEnabled(bool enabled) override;
+    void drawClipPath(path::Path& clipPath) override;
+
 private:
-    void applyBlendFunction();
-    bool isClearingOperation() const;
-    float32 transformedLineWidth() const;
     void resolveMultisample();
 
     // Masks: the stencil building blocks, with the alpha test for images and text.
     void beginShapeMask(bool alphaTest, bool colorWritesOff);
     void endShapeMask(bool alphaTest, bool colorWritesWereOff);
     void clearOutsideShape();
-    void rebuildClip();
     void clearOutside(const std::function<void()>& drawShape);
-
-    // StencilClip::Drawing
-    void setStencilTestEnabled(bool enabled) override;
-    void drawClipPath(path::Path& clipPath) override;
 
     /*! GL_MODELVIEW holds the current transform while user-space geometry is drawn, identity otherwise. */
     void loadTransform();
@@ -125,28 +115,12 @@ private:
                           bool mapThroughTransform);
     /*! The colour tiles and gradients are drawn in: none (opaque white, no blending) or the global alpha's. */
     const uint8* texturedColor(bool opaqueFrame, uint8 (&storage)[4]) const;
-    void drawStyledTriangles(const float32* userVertices, uint32 vertexCount, const uint16* indices,
-                             uint32 indexCount, StyleType style, const Color4<unsigned char>& color,
-                             const Gradient& gradient, const Pattern& pattern, const Rectangle& bounds,
-                             bool patternNeedsMask);
-    void fillOrStroke(bool stroke);
     void drawPathFromBuffers(const path::SPTessellationData& tessellation, const path::SPPath& source,
                              StyleType style, const Color4<unsigned char>& color, const Gradient& gradient,
                              const Pattern& pattern, bool stroke, float32 lineWidth);
 
-    StencilClip stencil;
-    int32 framebuffer;
-    int32 stencilRenderbuffer;
-    /*! The stencil (and depth) buffer is there: the context's own, or the screen's. */
-    bool hasStencilBuffer;
-    uint32 backingWidth;
-    uint32 backingHeight;
-    int32 multisampleColorRenderbuffer;
-    int32 resolveFramebuffer;
-    bool dirty;
     util::CacheMap<PatternTiling::Key, SPTextureGeometryVBO> geometryCache;
     BatchRenderer* renderer;
-    Color4<unsigned char> stencilColor;
     // The tiling being built; kept between calls for their room.
     std::vector<BatchVertexOpaque> scratchVertices;
     std::vector<uint16> scratchIndices;

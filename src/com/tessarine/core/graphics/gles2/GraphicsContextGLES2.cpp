@@ -12,7 +12,6 @@
 #include "com/tessarine/core/Logger.h"
 #include "com/tessarine/core/framework/Application.h"
 #include "com/tessarine/core/graphics/CompositeBlending.h"
-#include "com/tessarine/core/graphics/DefaultFramebuffer.h"
 #include "com/tessarine/core/graphics/DrawingGeometry.h"
 #include "com/tessarine/core/graphics/ExtensionLimits.h"
 #include "com/tessarine/core/graphics/GradientQuad.h"
@@ -55,9 +54,7 @@ void mapPairs(const TransformationMatrix& matrix, float32* pairs, uint32 count) 
 } // namespace
 
 GraphicsContextGLES2::GraphicsContextGLES2()
-    : stencil(*this), framebuffer(-1), stencilRenderbuffer(-1), hasStencilBuffer(false), backingWidth(0),
-      backingHeight(0), multisampleColorRenderbuffer(-1), resolveFramebuffer(-1), dirty(false),
-      renderer(BatchRenderer::getInstance()), stencilColor(255, 255, 255, 255) {
+    : renderer(BatchRenderer::getInstance()) {
 }
 
 GraphicsContextGLES2::~GraphicsContextGLES2() {
@@ -89,14 +86,7 @@ GraphicsContextGLES2::~GraphicsContextGLES2() {
 }
 
 void GraphicsContextGLES2::init(uint32 width, uint32 height, int32 framebuffer, const InitializationOptions& options) {
-    this->width = width;
-    this->height = height;
-    requestedWidth = width;
-    requestedHeight = height;
-    this->options = options;
-    this->framebuffer = DefaultFramebuffer::resolve(framebuffer);
-    DefaultFramebuffer::backingSize(width, height, backingWidth, backingHeight);
-    updatePathSettings();
+    initScreen(width, height, framebuffer, options);
     if (options.stencil || options.depth) {
         createStencilBufferIfNotCreated();
     }
@@ -153,25 +143,10 @@ SPTextureFrame GraphicsContextGLES2::initRenderToTexture(uint32 width, uint32 he
     return frame;
 }
 
-void GraphicsContextGLES2::resize(uint32 width, uint32 height, int32 framebuffer) {
-    this->width = width;
-    this->height = height;
-    requestedWidth = width;
-    requestedHeight = height;
-    this->framebuffer = DefaultFramebuffer::resolve(framebuffer);
-    DefaultFramebuffer::backingSize(width, height, backingWidth, backingHeight);
-    // The screen's depth and stencil buffer belongs to its framebuffer, which resizes it with the drawable.
-    makeCurrent(true);
-}
-
 void GraphicsContextGLES2::prepareStencilBuffer(const InitializationOptions& options) {
     if (!renderTarget && !hasStencilBuffer && (options.stencil || options.depth)) {
         createStencilBufferIfNotCreated();
     }
-}
-
-uint32 GraphicsContextGLES2::getFramebufferName() const {
-    return static_cast<uint32>(framebuffer);
 }
 
 uint32 GraphicsContextGLES2::getMaxTextureSize() {
@@ -273,53 +248,6 @@ void GraphicsContextGLES2::createStencilBufferIfNotCreated() {
     glBindRenderbuffer(GL_RENDERBUFFER, 0);
 }
 
-void GraphicsContextGLES2::applyBlendFunction() {
-    uint32 source = GL_ONE;
-    uint32 destination = GL_ONE_MINUS_SRC_ALPHA;
-    CompositeBlending::getFactors(currentState->globalCompositeOperation, source, destination);
-    glBlendFunc(source, destination);
-}
-
-bool GraphicsContextGLES2::isClearingOperation() const {
-    return CompositeBlending::isClearing(currentState->globalCompositeOperation);
-}
-
-float32 GraphicsContextGLES2::transformedLineWidth() const {
-    return DrawingGeometry::transformedLineWidth(currentState->matrix, currentState->lineWidth);
-}
-
-void GraphicsContextGLES2::restore() {
-    makeCurrent(false);
-    if (restoreNeedsFlush()) {
-        renderer->flush();
-    }
-    if (savedStates.empty()) {
-        return;
-    }
-    const BlendMode before = currentState->globalCompositeOperation;
-    const bool hadClip = currentState->clipPath != nullptr;
-    AbstractGraphicsContext::restore();
-    if (hadClip) {
-        rebuildClip();
-    }
-    if (currentState->globalCompositeOperation != before) {
-        applyBlendFunction();
-    }
-}
-
-bool GraphicsContextGLES2::restoreNeedsFlush() {
-    return restoreChangesDrawing();
-}
-
-void GraphicsContextGLES2::setGlobalCompositeOperation(BlendMode mode) {
-    makeCurrent(false);
-    if (mode != currentState->globalCompositeOperation) {
-        renderer->flush();
-        AbstractGraphicsContext::setGlobalCompositeOperation(mode);
-        applyBlendFunction();
-    }
-}
-
 void GraphicsContextGLES2::drawImage(const SPTextureFrame& frame, float32 x, float32 y, bool scaled) {
     if (!frame || !frame->getTexture()) {
         return;
@@ -387,7 +315,9 @@ void GraphicsContextGLES2::withModelViewProjection(const std::function<void()>& 
 void GraphicsContextGLES2::drawStyledTriangles(const float32* userVertices, uint32 vertexCount,
                                                const uint16* indices, uint32 indexCount, StyleType style,
                                                const Color4<unsigned char>& color, const Gradient& gradient,
-                                               const Pattern& pattern, const Rectangle& gradientRect) {
+                                               const Pattern& pattern, const Rectangle& gradientRect,
+                                               bool stroke) {
+    (void)stroke;
     float32 device[24];
     std::memcpy(device, userVertices, sizeof(float32) * 2 * vertexCount);
     mapPairs(currentState->matrix, device, vertexCount);
@@ -424,37 +354,6 @@ void GraphicsContextGLES2::drawStyledTriangles(const float32* userVertices, uint
         return;
     }
     renderer->addColoredTriangles(device, vertexCount, color, indices, indexCount);
-}
-
-void GraphicsContextGLES2::fillRect(float32 x, float32 y, float32 width, float32 height) {
-    dirty = true;
-    makeCurrent(false);
-    renderer->flushTextured();
-    float32 corners[8];
-    rectCorners(x, y, width, height, corners);
-    drawStyledTriangles(corners, 4, QUAD_INDICES, 6, currentState->fillStyleType, getPremultipliedFillColor(),
-                        currentState->fillGradient, currentState->fillPattern, Rectangle(x, y, width, height));
-}
-
-void GraphicsContextGLES2::strokeRect(float32 x, float32 y, float32 w, float32 h) {
-    dirty = true;
-    makeCurrent(false);
-    renderer->flushTextured();
-    const float32 t = transformedLineWidth();
-    const float32 m = t / 2.0f;
-    float32 vertices[24];
-    DrawingGeometry::strokeRectVertices(x, y, w, h, t, vertices);
-    drawStyledTriangles(vertices, 12, DrawingGeometry::STROKE_RECT_INDICES, 24, currentState->strokeStyleType, getPremultipliedStrokeColor(),
-                        currentState->strokeGradient, currentState->strokePattern,
-                        Rectangle(x - m, y - m, w + t, h + t));
-}
-
-void GraphicsContextGLES2::fill() {
-    fillOrStroke(false);
-}
-
-void GraphicsContextGLES2::stroke() {
-    fillOrStroke(true);
 }
 
 void GraphicsContextGLES2::fillOrStroke(bool stroke) {
@@ -595,13 +494,6 @@ void GraphicsContextGLES2::drawGradientRect(float32 x, float32 y, float32 w, flo
     renderer->drawTintedQuad(quad, texture->getName(), alpha);
 }
 
-void GraphicsContextGLES2::drawText(const std::string& text, const SPFont& font, TextBaseline baseline,
-                                    TextAlign align, float32 x, float32 y, float32 lineWidth) {
-    makeCurrent(false);
-    renderer->flush();
-    AbstractGraphicsContext::drawText(text, font, baseline, align, x, y, lineWidth);
-}
-
 void GraphicsContextGLES2::drawTextTexture(const SPTextureFrame& frame, const Point2D& topLeft, bool stroke) {
     dirty = true;
     makeCurrent(false);
@@ -676,29 +568,11 @@ void GraphicsContextGLES2::clearDepthAndStencil() {
     glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
 }
 
-void GraphicsContextGLES2::setProjectionRect(const Rectangle& rectangle) {
-    AbstractGraphicsContext::setProjectionRect(rectangle);
-    makeCurrent(true);
-}
-
 void GraphicsContextGLES2::setScissorRect(const Rectangle& rectangle) {
     AbstractGraphicsContext::setScissorRect(rectangle);
     // What is queued was drawn under the rectangle before this one.
     renderer->flush();
     renderer->setScissorRect(rectangle);
-}
-
-void GraphicsContextGLES2::updateClipState() {
-    stencil.update(isClipping());
-}
-
-void GraphicsContextGLES2::clip() {
-    dirty = true;
-    makeCurrent(false);
-    renderer->flush();
-    const bool clipping = isClipping();
-    currentState->clipPath = std::make_shared<path::Path>(*path);
-    stencil.addClipPath(clipping, *currentState->clipPath);
 }
 
 void GraphicsContextGLES2::beginShapeMask(bool colorWritesOff) {
@@ -731,10 +605,6 @@ void GraphicsContextGLES2::clearOutside(const std::function<void()>& drawShape) 
     rebuildClip();
 }
 
-void GraphicsContextGLES2::rebuildClip() {
-    stencil.rebuild(savedStates, *currentState);
-}
-
 void GraphicsContextGLES2::setStencilTestEnabled(bool enabled) {
     renderer->setStencilEnabled(enabled);
 }
@@ -747,20 +617,24 @@ void GraphicsContextGLES2::drawClipPath(path::Path& clipPath) {
     renderer->setProjectionMatrix(drawing);
 }
 
-void GraphicsContextGLES2::flush() {
-    makeCurrent(false);
+void GraphicsContextGLES2::flushBatches() {
     renderer->flush();
 }
 
-SPImageData GraphicsContextGLES2::getImageData(uint32 x, uint32 y, uint32 width, uint32 height, bool scaled,
-                                               ImageDataAllocator* allocator) {
-    makeCurrent(false);
-    renderer->flush();
+void GraphicsContextGLES2::flushTexturedBatch() {
+    renderer->flushTextured();
+}
+
+void GraphicsContextGLES2::prepareRead() {
+    GLGraphicsContext::prepareRead();
     if (!renderTarget) {
         glFinish();
     }
-    return ImageDataTransfer::read(x, y, width, height, scaled, superSampling, allocator, this->width, this->height,
-                                   !renderTarget);
+}
+
+void GraphicsContextGLES2::flush() {
+    makeCurrent(false);
+    renderer->flush();
 }
 
 void GraphicsContextGLES2::putImageData(uint32 x, uint32 y, const SPImageData& imageData) {
