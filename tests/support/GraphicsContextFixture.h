@@ -17,12 +17,13 @@ namespace testsupport {
  A headless GL application of OpenGL ES 2.0 or 1.1 and the 256 × 256
  targets the graphics contexts' tests draw into: the screen (turned over, as
  the scene renderer draws it, so that it shows upright) or a render target,
- both with a stencil buffer. Skips the test when there is no renderer.
+ both with a stencil buffer, made by the factory as Context. Skips the test
+ when there is no renderer.
 */
-class GraphicsContextFixture : public ::testing::Test {
+template <typename Context> class GraphicsContextFixture : public ::testing::Test {
 public:
     static const uint32 SIDE = 256;
-    typedef com::tessarine::core::graphics::SPGraphicsContext SPContext;
+    typedef std::shared_ptr<Context> SPContext;
 
     explicit GraphicsContextFixture(bool openGLES2) : application(openGLES2, SIDE, SIDE) {}
 
@@ -33,7 +34,9 @@ protected:
         }
     }
 
-    SPContext newContext() { return com::tessarine::core::graphics::GraphicsContext::createGraphicsContext(); }
+    SPContext newContext() {
+        return std::dynamic_pointer_cast<Context>(com::tessarine::core::graphics::GraphicsContext::createGraphicsContext());
+    }
 
     SPContext screen() {
         using namespace com::tessarine::core;

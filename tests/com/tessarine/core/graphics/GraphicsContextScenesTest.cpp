@@ -15,14 +15,16 @@ namespace {
 // The fixed-function pipeline filters, blends and rounds a little differently from the shaders.
 const GoldenImages::Tolerance ES1_TOLERANCE = {0.02, 24};
 
-class GLES2SceneTest : public testsupport::GraphicsContextFixture, public ::testing::WithParamInterface<Scene> {
+typedef testsupport::GraphicsContextFixture<com::tessarine::core::graphics::GraphicsContext> Fixture;
+
+class GLES2SceneTest : public Fixture, public ::testing::WithParamInterface<Scene> {
 public:
-    GLES2SceneTest() : GraphicsContextFixture(true) {}
+    GLES2SceneTest() : Fixture(true) {}
 };
 
-class GLES1SceneTest : public testsupport::GraphicsContextFixture, public ::testing::WithParamInterface<Scene> {
+class GLES1SceneTest : public Fixture, public ::testing::WithParamInterface<Scene> {
 public:
-    GLES1SceneTest() : GraphicsContextFixture(false) {}
+    GLES1SceneTest() : Fixture(false) {}
 };
 
 std::string sceneTestName(const ::testing::TestParamInfo<Scene>& info) {

@@ -39,7 +39,7 @@ SPTextureFrame makePicture(uint32 side, uint32 content) {
     return frame;
 }
 
-class GraphicsContextGLES1Test : public testsupport::GraphicsContextFixture {
+class GraphicsContextGLES1Test : public testsupport::GraphicsContextFixture<GraphicsContext> {
 public:
     GraphicsContextGLES1Test() : GraphicsContextFixture(false) {}
 

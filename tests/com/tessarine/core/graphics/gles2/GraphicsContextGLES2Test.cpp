@@ -16,7 +16,7 @@
 #include "com/tessarine/core/graphics/RenderTargetSampling.h"
 #include "com/tessarine/core/graphics/GraphicsContextScenes.h"
 #include "support/GoldenImages.h"
-#include "support/HeadlessGLApplication.h"
+#include "support/GraphicsContextFixture.h"
 #include "support/LogAssertions.h"
 
 using namespace com::tessarine::core;
@@ -37,53 +37,9 @@ const uint32 SIDE = 256;
 
 typedef std::shared_ptr<GraphicsContextGLES2> SPContext;
 
-class GraphicsContextGLES2Test : public ::testing::Test {
-protected:
-    void SetUp() override {
-        if (!application.ready()) {
-            GTEST_SKIP() << "no OpenGL ES 2.0 renderer";
-        }
-    }
-
-    SPContext newContext() {
-        return std::dynamic_pointer_cast<GraphicsContextGLES2>(GraphicsContext::createGraphicsContext());
-    }
-
-    // The screen, drawn as the scene renderer draws it: turned over, so that it shows upright.
-    SPContext screen() {
-        SPContext context = newContext();
-        GraphicsContext::InitializationOptions options;
-        options.stencil = true;
-        context->init(SIDE, SIDE, -1, options);
-        TransformationMatrix flip;
-        flip.translate(0.0f, static_cast<float32>(SIDE));
-        flip.scale(1.0f, -1.0f);
-        context->setBaseTransform(flip);
-        context->clear(Color4<float>(0.0f, 0.0f, 0.0f, 1.0f));
-        return context;
-    }
-
-    SPContext target(float32 supersampling = 1.0f, uint32 side = SIDE) {
-        SPContext context = newContext();
-        GraphicsContext::InitializationOptions options;
-        options.supersampling = supersampling;
-        options.stencil = true;
-        targetFrame = context->initRenderToTexture(side, side, options);
-        return context;
-    }
-
-    static std::vector<uint8> pixels(GraphicsContext& context, uint32 x = 0, uint32 y = 0, uint32 w = SIDE,
-                                     uint32 h = SIDE) {
-        SPImageData data = context.getImageData(x, y, w, h, false, nullptr);
-        return std::vector<uint8>(data->pixels, data->pixels + static_cast<std::size_t>(data->width) * data->height * 4);
-    }
-
-    static std::vector<uint8> pixelAt(GraphicsContext& context, uint32 x, uint32 y) {
-        return pixels(context, x, y, 1, 1);
-    }
-
-    testsupport::HeadlessGLApplication application;
-    SPTextureFrame targetFrame;
+class GraphicsContextGLES2Test : public testsupport::GraphicsContextFixture<GraphicsContextGLES2> {
+public:
+    GraphicsContextGLES2Test() : GraphicsContextFixture(true) {}
 };
 
 typedef std::vector<uint8> RGBA;
