@@ -7,6 +7,7 @@
 #include "com/tessarine/core/Texture2D.h"
 #include "com/tessarine/core/graphics/Gradient.h"
 #include "com/tessarine/core/graphics/Pattern.h"
+#include "com/tessarine/core/path/Path.h"
 
 using namespace com::tessarine::core;
 using com::tessarine::core::graphics::GraphicsContext;
@@ -217,6 +218,39 @@ const std::vector<Scene> SCENES = {
              c.restore();
          }
      }},
+    {"prepared-paths-colour-gradient-pattern-in-clip", true,
+     [](GraphicsContext& c) {
+         c.beginPath();
+         c.rect(8, 8, 240, 200);
+         c.clip();
+         path::SPPath star = std::make_shared<path::Path>();
+         star->moveTo(0, -50);
+         star->lineTo(30, 40);
+         star->lineTo(-45, -15);
+         star->lineTo(45, -15);
+         star->lineTo(-30, 40);
+         star->closePath();
+         const Color4<unsigned char> colors[3] = {Color4<unsigned char>(255, 200, 0, 255),
+                                                  Color4<unsigned char>(0, 0, 0, 0), Color4<unsigned char>(0, 0, 0, 0)};
+         const GraphicsContext::StyleType styles[3] = {GraphicsContext::STYLE_TYPE_COLOR,
+                                                       GraphicsContext::STYLE_TYPE_GRADIENT,
+                                                       GraphicsContext::STYLE_TYPE_PATTERN};
+         c.setFillGradient(linearGradient());
+         c.setFillPattern(Pattern(makeQuarters(32, true), Pattern::REPEAT));
+         c.setStrokeColor(Color4<unsigned char>(255, 255, 255, 255));
+         c.setLineWidth(3);
+         for (int i = 0; i < 3; ++i) {
+             c.save();
+             c.translate(static_cast<float32>(50 + i * 80), 128 + static_cast<float32>(i * 30));
+             c.rotate(0.3f * static_cast<float32>(i));
+             c.setFillColor(colors[i]);
+             c.setFillStyleType(styles[i]);
+             c.fillPath(star);
+             c.strokePath(star);
+             c.restore();
+         }
+     },
+     OnES1::OWN_GOLDEN, "a pattern on a prepared path is drawn in tiles here; OpenGL ES 2.0 only masks it"},
     {"clear-rect-in-clip", true,
      [](GraphicsContext& c) {
          c.setFillColor(Color4<unsigned char>(0, 255, 0, 255));

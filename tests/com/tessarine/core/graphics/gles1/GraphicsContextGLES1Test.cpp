@@ -216,3 +216,22 @@ TEST_F(GraphicsContextGLES1Test, AScaledSupersampledFrameIsDrawnWhole) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(GraphicsContextGLES1Test, CopyingAnImageEmptiesTheClipRegionAroundItsOpaqueTexels) {
+    SPContext context = target();
+    context->setFillColor(Color4<unsigned char>(0, 0, 255, 255));
+    context->fillRect(0, 0, SIDE, SIDE);
+    context->beginPath();
+    context->rect(0, 0, 128, SIDE);
+    context->clip();
+    context->setGlobalCompositeOperation(GraphicsContext::BLEND_MODE_COPY);
+    context->drawImage(makePicture(16, 16), 10, 10, 16, 16, false);
+    context->flush();
+    EXPECT_EQ(RGBA({255, 0, 0, 255}), pixelAt(*context, 15, 15)) << "the image";
+    EXPECT_EQ(RGBA({0, 0, 0, 0}), pixelAt(*context, 100, 100)) << "inside the clip, outside the image";
+    EXPECT_EQ(RGBA({0, 0, 255, 255}), pixelAt(*context, 200, 100)) << "outside the clip";
+}
+
+} // namespace
