@@ -235,3 +235,14 @@ TEST_F(GraphicsContextGLES1Test, CopyingAnImageEmptiesTheClipRegionAroundItsOpaq
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(GraphicsContextGLES1Test, APatternFillOfNegativeSizeCoversItsRectangle) {
+    SPContext context = target();
+    patternFill(*context, makePicture(16, 10), Pattern::REPEAT, 100, 100, -50, -40);
+    EXPECT_EQ(RGBA({255, 0, 0, 255}), pixelAt(*context, 60, 70));
+    EXPECT_EQ(RGBA({0, 0, 0, 0}), pixelAt(*context, 110, 70));
+}
+
+} // namespace

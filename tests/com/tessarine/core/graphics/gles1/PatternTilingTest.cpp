@@ -78,6 +78,14 @@ TEST_F(PatternTilingTest, ANegativeOffsetStartsTheFirstColumnInsideItsCell) {
     EXPECT_FLOAT_EQ(0.0f, vertices[4].u);
 }
 
+TEST_F(PatternTilingTest, OnlyAFrameOfAWholeFilledTextureRepeatsAsOneQuad) {
+    EXPECT_TRUE(PatternTiling::fillsTexture(*makeFrame(16, 16)));
+    EXPECT_FALSE(PatternTiling::fillsTexture(*makeFrame(16, 10))) << "padded to its power of two";
+    const SPTextureFrame whole = makeFrame(32, 32);
+    const TextureFrame atlasPart(whole->getTexture(), Rectangle(8, 8, 16, 16));
+    EXPECT_FALSE(PatternTiling::fillsTexture(atlasPart)) << "GL_REPEAT would repeat the whole atlas";
+}
+
 TEST_F(PatternTilingTest, NoRepeatIsCutAtTheRectanglesEdges) {
     const SPTextureFrame frame = makeFrame(128, 64);
     std::vector<BatchVertexOpaque> vertices;
@@ -111,6 +119,8 @@ TEST_F(PatternTilingTest, EveryIndexStaysBelowItsPiecesVertexCount) {
         {"a scaled frame: cells of half the frame", 10, 2, 0, 0, 1000, 1000},
         {"a tall thin rectangle of small cells", 10, 4, 0, 0, 25, 5000},
         {"an offset, tall and one cell wide", 10, 1, -5, -5, 10, 108000},
+        {"a scaled frame at an offset larger than its cell", 10, 2, 7, 3, 1000, 1000},
+        {"a rectangle above the origin", 10, 1, 3, -50, 100, 40},
     };
     for (const Case& c : cases) {
         const SPTextureFrame frame = makeFrame(16, c.frameSide, c.scale);
@@ -125,7 +135,9 @@ TEST_F(PatternTilingTest, EveryIndexStaysBelowItsPiecesVertexCount) {
                      area += static_cast<float64>(vertices[i + 3].x - vertices[i].x) * (vertices[i + 3].y - vertices[i].y);
                  }
              });
-        EXPECT_GT(pieces, 1u) << c.what << ": more cells than one draw reaches";
+        if (c.w * c.h > 100000) {
+            EXPECT_GT(pieces, 1u) << c.what << ": more cells than one draw reaches";
+        }
         EXPECT_NEAR(static_cast<float64>(c.w) * c.h, area, c.w * c.h * 1e-4) << c.what << ": covered once";
     }
 }
