@@ -17,6 +17,7 @@
 #include "com/tessarine/core/graphics/GradientQuad.h"
 #include "com/tessarine/core/graphics/ImageDataRegion.h"
 #include "com/tessarine/core/graphics/ImageDataTransfer.h"
+#include "com/tessarine/core/graphics/TessellationMask.h"
 #include "com/tessarine/core/graphics/RenderTargetSampling.h"
 #include "com/tessarine/core/graphics/gles2/ExtensionManager.h"
 #include "com/tessarine/core/graphics/gles2/ProgramSources.h"
@@ -369,18 +370,8 @@ void GraphicsContextGLES2::fillOrStroke(bool stroke) {
                                              tessellationColor)
                : path->getFillTessellation(tessellationColor);
     const path::TessellationData& triangles = *tessellation;
-    const uint8* stencilBytes = &stencilColor.r;
     const auto drawMask = [&]() {
-        for (uint32 i = 0; i < triangles.getChunkCount(); ++i) {
-            const path::TessellationData::Chunk& chunk = triangles.getChunk(i);
-            if (style == STYLE_TYPE_COLOR) {
-                renderer->drawColoredTriangles(chunk.coloredVertices.data(), chunk.indices.data(),
-                                               static_cast<uint32>(chunk.indices.size()));
-            } else {
-                renderer->drawSolid(&chunk.vertices.data()->x, chunk.indices.data(),
-                                    static_cast<uint32>(chunk.indices.size()), stencilBytes);
-            }
-        }
+        TessellationMask::draw(*renderer, triangles, style == STYLE_TYPE_COLOR, &stencilColor.r);
     };
 
     if (style == STYLE_TYPE_COLOR) {
