@@ -12,8 +12,7 @@ using testsupport::Scene;
 
 namespace {
 
-// The fixed-function pipeline filters, blends and rounds a little differently from the shaders.
-const GoldenImages::Tolerance ES1_TOLERANCE = {0.02, 24};
+const GoldenImages::Tolerance ES1_TOLERANCE = {testsupport::ES1_DIFFERING_SHARE, testsupport::ES1_CHANNEL_TOLERANCE};
 
 typedef testsupport::GraphicsContextFixture<com::tessarine::core::graphics::GraphicsContext> Fixture;
 
