@@ -3,6 +3,7 @@
 #include <GLES/gl.h>
 #include <GLES/glext.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "com/tessarine/core/ClassRegistration.h"
@@ -357,6 +358,33 @@ void GraphicsContextGLES1::drawGradientRect(float32 x, float32 y, float32 w, flo
     renderer->drawOpaqueQuads(texture->getName(), quad, QUAD_INDICES, 6, color);
 }
 
+bool GraphicsContextGLES1::clipToVisible(float32& x, float32& y, float32& w, float32& h) const {
+    TransformationMatrix toUser;
+    if (!currentState->matrix.invert(toUser)) {
+        return false;
+    }
+    // The device area the projection shows, a pixel wider all round.
+    const bool projected = projectionRect.size.width > 0.0f;
+    const Rectangle device = projected ? Rectangle(projectionRect.origin.x - 1.0f, projectionRect.origin.y - 1.0f,
+                                                   projectionRect.size.width - projectionRect.origin.x + 2.0f,
+                                                   projectionRect.size.height - projectionRect.origin.y + 2.0f)
+                                       : Rectangle(-1.0f, -1.0f, static_cast<float32>(width) + 2.0f,
+                                                   static_cast<float32>(height) + 2.0f);
+    const Rectangle visible = toUser.mapRect(device);
+    const float32 left = std::max(x, visible.origin.x);
+    const float32 top = std::max(y, visible.origin.y);
+    const float32 right = std::min(x + w, visible.origin.x + visible.size.width);
+    const float32 bottom = std::min(y + h, visible.origin.y + visible.size.height);
+    if (right <= left || bottom <= top) {
+        return false;
+    }
+    x = left;
+    y = top;
+    w = right - left;
+    h = bottom - top;
+    return true;
+}
+
 void GraphicsContextGLES1::drawTiledPattern(float32 x, float32 y, float32 w, float32 h, const Pattern& pattern,
                                             bool mapThroughTransform) {
     if (w == 0.0f || h == 0.0f || !pattern.frame || !pattern.frame->getTexture()) {
@@ -373,6 +401,17 @@ void GraphicsContextGLES1::drawTiledPattern(float32 x, float32 y, float32 w, flo
     }
     const TextureFrame& frame = *pattern.frame;
     const bool fills = PatternTiling::fillsTexture(frame);
+    if (!fills && PatternTiling::estimateCells(w, h, frame, pattern.repetition) > PatternTiling::MAX_CELLS) {
+        // Only what the target shows: the tiles lie where they would anyway, so nothing visible changes.
+        if (!clipToVisible(x, y, w, h)) {
+            return;
+        }
+        const float64 cells = PatternTiling::estimateCells(w, h, frame, pattern.repetition);
+        if (cells > PatternTiling::MAX_CELLS) {
+            QPLX_LOG_ERROR("A pattern of %.0f cells on screen is too many to draw.", cells);
+            return;
+        }
+    }
     if (!fills) {
         switch (PatternTiling::split(x, y, w, h, frame, pattern.repetition)) {
         case PatternTiling::SPLIT_WIDTH:

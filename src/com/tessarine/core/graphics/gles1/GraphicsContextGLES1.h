@@ -110,6 +110,8 @@ private:
 
     void drawGradientRect(float32 x, float32 y, float32 w, float32 h, const Gradient& gradient,
                           bool mapThroughTransform);
+    /*! Cuts (x, y, w, h) to the user-space part the target shows; false when none of it shows. */
+    bool clipToVisible(float32& x, float32& y, float32& w, float32& h) const;
     /*! Fills (x, y, w, h) with pattern's tiles, mapped through the transform on the way when asked. */
     void drawTiledPattern(float32 x, float32 y, float32 w, float32 h, const Pattern& pattern,
                           bool mapThroughTransform);

@@ -140,6 +140,15 @@ bool PatternTiling::fillsTexture(const TextureFrame& frame) {
            rect.origin.y == 0.0f && rect.size.width == pixelsWide && rect.size.height == pixelsHigh;
 }
 
+constexpr float64 PatternTiling::MAX_CELLS;
+
+float64 PatternTiling::estimateCells(float32 w, float32 h, const TextureFrame& frame, int32 repetition) {
+    // A phase adds a partial cell at each end.
+    const float64 columns = repeatsX(repetition) ? static_cast<float64>(w) / cellWidth(frame) + 2.0 : 1.0;
+    const float64 rows = repeatsY(repetition) ? static_cast<float64>(h) / cellHeight(frame) + 2.0 : 1.0;
+    return columns * rows;
+}
+
 void PatternTiling::countCells(float32 x, float32 y, float32 w, float32 h, const TextureFrame& frame,
                                int32 repetition, uint64& columns, uint64& rows) {
     columns = columnsOf(x, w, frame, repetition, 0.0f, 1.0f).count();

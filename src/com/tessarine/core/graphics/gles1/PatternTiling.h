@@ -65,6 +65,15 @@ public:
     */
     static Split split(float32 x, float32 y, float32 w, float32 h, const TextureFrame& frame, int32 repetition);
 
+    /*!
+     Beyond this many cells a tiling is limited to what the target shows:
+     tiling all of a huge rectangle would take millions of draws.
+    */
+    static constexpr float64 MAX_CELLS = 1048576.0;
+
+    /*! At least as many cells as (x, y, w, h) lays, without laying them. */
+    static float64 estimateCells(float32 w, float32 h, const TextureFrame& frame, int32 repetition);
+
     /*! The cells laid over (x, y, w, h), as columns and rows. */
     static void countCells(float32 x, float32 y, float32 w, float32 h, const TextureFrame& frame, int32 repetition,
                            uint64& columns, uint64& rows);

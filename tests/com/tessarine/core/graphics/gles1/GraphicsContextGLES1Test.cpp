@@ -246,3 +246,18 @@ TEST_F(GraphicsContextGLES1Test, APatternFillOfNegativeSizeCoversItsRectangle) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(GraphicsContextGLES1Test, AHugePatternFillTilesOnlyWhatTheTargetShows) {
+    SPContext context = target(1.0f, 64);
+    context->translate(-3.0f, -7.0f);
+    // Ten billion cells in all; a few dozen show.
+    const testsupport::GLCallCounts& counts =
+        patternFill(*context, makePicture(16, 10), Pattern::REPEAT, -500000, -500000, 1000000, 1000000);
+    EXPECT_EQ(1u, counts.drawElements);
+    EXPECT_EQ(RGBA({255, 0, 0, 255}), pixelAt(*context, 0, 0));
+    EXPECT_EQ(RGBA({255, 0, 0, 255}), pixelAt(*context, 63, 63));
+}
+
+} // namespace
