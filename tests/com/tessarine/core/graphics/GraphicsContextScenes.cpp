@@ -125,6 +125,21 @@ const std::vector<Scene> SCENES = {
          c.setLineWidth(2);
          c.strokeText("Stroke", 20, 180);
      }},
+    {"text-pattern-filled-then-colour", false,
+     [](GraphicsContext& c) {
+         c.setFont(std::make_shared<Font>("sans-serif", 60.0f, Font::BOLD));
+         const SPTextureFrame quarters = makeQuarters(32, true);
+         c.setFillPattern(Pattern(std::make_shared<TextureFrame>(quarters->getTexture(), Rectangle(4, 4, 24, 24)),
+                                  Pattern::REPEAT));
+         c.setFillStyleType(GraphicsContext::STYLE_TYPE_PATTERN);
+         c.fillText("Tiles", 10, 90);
+         // Drawing goes on as before after the masked text.
+         c.setFillStyleType(GraphicsContext::STYLE_TYPE_COLOR);
+         c.setFillColor(Color4<unsigned char>(255, 255, 255, 255));
+         c.fillText("After", 10, 190);
+         c.drawImage(quarters, 200, 200, false);
+     },
+     OnES1::OWN_GOLDEN, "the text's pattern is tiled geometry here, not the pattern shader"},
     {"gradients-rect-path-text", true,
      [](GraphicsContext& c) {
          c.setFillGradient(linearGradient());
