@@ -125,6 +125,22 @@ void GLGraphicsContext::strokeRect(float32 x, float32 y, float32 w, float32 h) {
                         Rectangle(x - m, y - m, w + t, h + t), true);
 }
 
+void GLGraphicsContext::fillOrStroke(bool stroke) {
+    dirty = true;
+    makeCurrent(false);
+    flushTexturedBatch();
+    const StyleType style = stroke ? currentState->strokeStyleType : currentState->fillStyleType;
+    const Color4<unsigned char> color = stroke ? getPremultipliedStrokeColor() : getPremultipliedFillColor();
+    const float32 lineWidth = stroke ? transformedLineWidth() : 0.0f;
+    const Color4<unsigned char>* tessellationColor = style == STYLE_TYPE_COLOR ? &color : nullptr;
+    // The path's points are in device space already: the path maps them through the current transform.
+    const path::SPTessellationData tessellation =
+        stroke ? path->getStrokeTessellation(lineWidth, currentState->lineCap, currentState->lineJoin,
+                                             tessellationColor)
+               : path->getFillTessellation(tessellationColor);
+    drawPathTriangles(*tessellation, stroke, style, lineWidth);
+}
+
 void GLGraphicsContext::fill() {
     fillOrStroke(false);
 }

@@ -66,7 +66,14 @@ protected:
                                      uint32 indexCount, StyleType style, const Color4<unsigned char>& color,
                                      const Gradient& gradient, const Pattern& pattern, const Rectangle& bounds,
                                      bool stroke) = 0;
-    virtual void fillOrStroke(bool stroke) = 0;
+    /*!
+     Draws the current path's triangles (device space; coloured in the style's colour for a colour style,
+     positions only otherwise) in the style; lineWidth is the transformed width of a stroke.
+    */
+    virtual void drawPathTriangles(const path::TessellationData& triangles, bool stroke, StyleType style,
+                                   float32 lineWidth) = 0;
+    /*! Fills or strokes the current path with the current style. */
+    void fillOrStroke(bool stroke);
 
     void applyBlendFunction();
     bool isClearingOperation() const;

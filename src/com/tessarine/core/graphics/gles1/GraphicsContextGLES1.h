@@ -89,7 +89,8 @@ protected:
                              uint32 indexCount, StyleType style, const Color4<unsigned char>& color,
                              const Gradient& gradient, const Pattern& pattern, const Rectangle& bounds,
                              bool stroke) override;
-    void fillOrStroke(bool stroke) override;
+    void drawPathTriangles(const path::TessellationData& triangles, bool stroke, StyleType style,
+                           float32 lineWidth) override;
 
     // StencilClip::Drawing
     void setStencilTestEnabled(bool enabled) override;

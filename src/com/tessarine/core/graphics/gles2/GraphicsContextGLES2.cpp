@@ -357,19 +357,8 @@ void GraphicsContextGLES2::drawStyledTriangles(const float32* userVertices, uint
     renderer->addColoredTriangles(device, vertexCount, color, indices, indexCount);
 }
 
-void GraphicsContextGLES2::fillOrStroke(bool stroke) {
-    dirty = true;
-    makeCurrent(false);
-    renderer->flushTextured();
-    const StyleType style = stroke ? currentState->strokeStyleType : currentState->fillStyleType;
-    const Color4<unsigned char> color = stroke ? getPremultipliedStrokeColor() : getPremultipliedFillColor();
-    const float32 lineWidth = stroke ? transformedLineWidth() : 0.0f;
-    const Color4<unsigned char>* tessellationColor = style == STYLE_TYPE_COLOR ? &color : nullptr;
-    const path::SPTessellationData tessellation =
-        stroke ? path->getStrokeTessellation(lineWidth, currentState->lineCap, currentState->lineJoin,
-                                             tessellationColor)
-               : path->getFillTessellation(tessellationColor);
-    const path::TessellationData& triangles = *tessellation;
+void GraphicsContextGLES2::drawPathTriangles(const path::TessellationData& triangles, bool stroke,
+                                             StyleType style, float32 lineWidth) {
     const auto drawMask = [&]() {
         TessellationMask::draw(*renderer, triangles, style == STYLE_TYPE_COLOR, &stencilColor.r);
     };
