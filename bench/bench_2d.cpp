@@ -2,8 +2,9 @@
 // renderer: for each scene and count, per steady frame, the GL draw calls,
 // texture binds, program switches and uniform uploads, the heap allocations
 // of the system (operator new), the median milliseconds (each frame ends with
-// glFinish) and the frames per second that makes. Figures are printed, never
-// judged.
+// glFinish) and the frames per second that makes. Then the sprite scenes on
+// OpenGL ES 1.1 ("api=es1.1"), each beside its OpenGL ES 2.0 figures. Figures
+// are printed, never judged.
 //
 //   pevrixjs-bench-2d [--scene NAME] [--count N] [--frames F]
 
@@ -17,6 +18,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <map>
 #include <memory>
 #include <new>
 #include <string>
@@ -185,6 +187,55 @@ std::vector<Scene> scenes(const SPTextureFrame& sprite, const SPTextureFrame& ot
     return list;
 }
 
+// ---- OpenGL ES 1.1: the sprite scenes again, for comparison (the frame-time targets are OpenGL ES 2.0's) ----
+
+// The figures of one run, by "scene/count".
+typedef std::map<std::string, Figures> FiguresByRun;
+
+std::string runName(const Scene& scene, uint32 count) {
+    return scene.name + "/" + std::to_string(count);
+}
+
+// Runs the sprite scenes on a headless OpenGL ES 1.1 renderer and prints each beside its OpenGL ES 2.0 figures.
+void runOpenGLES1Sprites(const std::string& onlyScene, uint32 onlyCount, uint32 frames, const FiguresByRun& es2) {
+    testsupport::HeadlessGLApplication application(false, WIDTH, HEIGHT);
+    if (!application.ready()) {
+        std::fprintf(stderr, "No OpenGL ES 1.1 renderer: no comparison.\n");
+        return;
+    }
+    const SPGraphicsContext context = GraphicsContext::createGraphicsContext();
+    GraphicsContext::InitializationOptions options;
+    options.stencil = true;
+    context->init(WIDTH, HEIGHT, -1, options);
+    const SPTextureFrame sprite = makeTexture(32, 255, 128);
+    const SPTextureFrame other = makeTexture(32, 64, 255);
+    const SPTextureFrame atlas = makeTexture(128, 200, 200);
+    for (const Scene& scene : scenes(sprite, other, atlas)) {
+        if (scene.name.compare(0, 7, "sprites") != 0 || (!onlyScene.empty() && scene.name != onlyScene)) {
+            continue;
+        }
+        for (uint32 count : scene.counts) {
+            if (onlyCount != 0) {
+                count = onlyCount;
+            }
+            const Figures f = run(*context, scene, count, frames);
+            const auto beside = es2.find(runName(scene, count));
+            const double es2Milliseconds = beside != es2.end() ? beside->second.medianMilliseconds : 0.0;
+            std::printf("scene=%s count=%u api=es1.1 fps=%.1f median_ms=%.3f draws=%lu allocs=%lu binds=%lu "
+                        "es2_fps=%.1f es2_median_ms=%.3f\n",
+                        scene.name.c_str(), count, f.medianMilliseconds > 0 ? 1000.0 / f.medianMilliseconds : 0.0,
+                        f.medianMilliseconds, f.draws, f.allocs, f.binds,
+                        es2Milliseconds > 0 ? 1000.0 / es2Milliseconds : 0.0, es2Milliseconds);
+            std::fflush(stdout);
+            if (onlyCount != 0) {
+                break;
+            }
+        }
+    }
+}
+
+// ---- end of the OpenGL ES 1.1 comparison ----
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -200,8 +251,10 @@ int main(int argc, char** argv) {
             frames = std::max<uint32>(1, static_cast<uint32>(std::strtoul(argv[i + 1], nullptr, 10)));
         }
     }
-    testsupport::HeadlessGLApplication application(true, WIDTH, HEIGHT);
-    if (!application.ready()) {
+    FiguresByRun es2Figures;
+    std::unique_ptr<testsupport::HeadlessGLApplication> application(
+        new testsupport::HeadlessGLApplication(true, WIDTH, HEIGHT));
+    if (!application->ready()) {
         std::fprintf(stderr, "No OpenGL ES 2.0 renderer.\n");
         return 1;
     }
@@ -223,6 +276,7 @@ int main(int argc, char** argv) {
                     count = onlyCount;
                 }
                 const Figures f = run(*context, scene, count, frames);
+                es2Figures[runName(scene, count)] = f;
                 std::printf("scene=%s count=%u fps=%.1f median_ms=%.3f draws=%lu allocs=%lu binds=%lu programs=%lu "
                             "uniforms=%lu\n",
                             scene.name.c_str(), count, f.medianMilliseconds > 0 ? 1000.0 / f.medianMilliseconds : 0.0,
@@ -234,5 +288,8 @@ int main(int argc, char** argv) {
             }
         }
     }
+    // One application at a time: the OpenGL ES 2.0 one goes first.
+    application.reset();
+    runOpenGLES1Sprites(onlyScene, onlyCount, frames, es2Figures);
     return 0;
 }

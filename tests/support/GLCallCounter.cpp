@@ -13,6 +13,7 @@ void __real_glUniformMatrix4fv(GLint location, GLsizei count, GLboolean transpos
 void __real_glEnable(GLenum cap);
 void __real_glDisable(GLenum cap);
 void __real_glScissor(GLint x, GLint y, GLsizei width, GLsizei height);
+void __real_glBufferData(GLenum target, GLsizeiptr size, const void* data, GLenum usage);
 }
 
 namespace testsupport {
@@ -64,6 +65,7 @@ void __wrap_glDrawElements(GLenum mode, GLsizei count, GLenum type, const void* 
     counts.lastDrawCount = count;
     GLint elementBuffer = 0;
     glGetIntegerv(GL_ELEMENT_ARRAY_BUFFER_BINDING, &elementBuffer);
+    counts.lastDrawFromBuffer = elementBuffer != 0;
     counts.lastDrawFirstIndex =
         (elementBuffer == 0 && indices != nullptr && type == GL_UNSIGNED_SHORT && count > 0)
             ? *static_cast<const GLushort*>(indices)
@@ -121,6 +123,11 @@ void __wrap_glDisable(GLenum cap) {
 void __wrap_glScissor(GLint x, GLint y, GLsizei width, GLsizei height) {
     ++glCallCounts().scissor;
     __real_glScissor(x, y, width, height);
+}
+
+void __wrap_glBufferData(GLenum target, GLsizeiptr size, const void* data, GLenum usage) {
+    ++glCallCounts().bufferData;
+    __real_glBufferData(target, size, data, usage);
 }
 
 } // extern "C"

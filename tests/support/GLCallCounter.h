@@ -20,6 +20,9 @@ struct GLCallCounts {
     uint64_t uniform = 0;
     uint64_t uniform4f = 0;
     uint64_t scissor = 0;
+    uint64_t bufferData = 0;
+    /*! Whether the last glDrawElements read its indices from a buffer object rather than client memory. */
+    bool lastDrawFromBuffer = false;
     /*! The index count and the first index of the last glDrawElements from client memory (0 from a buffer). */
     GLsizei lastDrawCount = 0;
     GLushort lastDrawFirstIndex = 0;

@@ -34,13 +34,31 @@ public:
     static constexpr double DIFFERING_SHARE = 0.005;
     static constexpr int CHANNEL_TOLERANCE = 8;
 
+    /*! How far a picture may be from its golden. */
+    struct Tolerance {
+        double differingShare;
+        int channelTolerance;
+    };
+
     /*! rgba: height rows of width pixels, 4 bytes each, the top row first. */
     static ::testing::AssertionResult matches(const std::string& name, uint32 width, uint32 height,
                                               const std::vector<uint8>& rgba) {
+        return matches(name, width, height, rgba, Tolerance{DIFFERING_SHARE, CHANNEL_TOLERANCE}, name, true);
+    }
+
+    /*!
+     Compares with the golden name within tolerance; a mismatch is kept under
+     the name actual. A picture that is not the golden's own (another
+     pipeline's, within a wider tolerance) is never written as the golden:
+     mayUpdate false.
+    */
+    static ::testing::AssertionResult matches(const std::string& name, uint32 width, uint32 height,
+                                              const std::vector<uint8>& rgba, const Tolerance& tolerance,
+                                              const std::string& actual, bool mayUpdate) {
         const std::string golden = std::string(PEVRIXJS_TEST_GOLDENS) + "/" + name;
         std::string error;
         const char* update = std::getenv("PEVRIXJS_UPDATE_GOLDENS");
-        if (update != nullptr && std::string(update) == "1") {
+        if (mayUpdate && update != nullptr && std::string(update) == "1") {
             if (!platform::PngWriter::write(golden, width, height, rgba, error)) {
                 return ::testing::AssertionFailure() << error;
             }
@@ -49,22 +67,22 @@ public:
         }
         const PngImage expected = readPng(golden);
         if (expected.width == 0) {
-            keepFailure(name, width, height, rgba, nullptr);
+            keepFailure(actual, width, height, rgba, nullptr);
             return ::testing::AssertionFailure() << "no golden image " << golden
                                                  << " (PEVRIXJS_UPDATE_GOLDENS=1 writes it)";
         }
         if (expected.width != width || expected.height != height) {
-            keepFailure(name, width, height, rgba, nullptr);
+            keepFailure(actual, width, height, rgba, nullptr);
             return ::testing::AssertionFailure() << name << " is " << width << "x" << height << ", its golden "
                                                  << expected.width << "x" << expected.height;
         }
         std::size_t differing = 0;
         for (std::size_t i = 0; i < rgba.size(); i += 4) {
-            differing += differs(&rgba[i], &expected.rgba[i]) ? 1 : 0;
+            differing += differs(&rgba[i], &expected.rgba[i], tolerance.channelTolerance) ? 1 : 0;
         }
-        const std::size_t allowed = static_cast<std::size_t>(DIFFERING_SHARE * width * height);
+        const std::size_t allowed = static_cast<std::size_t>(tolerance.differingShare * width * height);
         if (differing > allowed) {
-            keepFailure(name, width, height, rgba, &expected);
+            keepFailure(actual, width, height, rgba, &expected, tolerance.channelTolerance);
             return ::testing::AssertionFailure() << differing << " pixels of " << name << " differ from the golden ("
                                                  << allowed << " may); see " << failureFolder();
         }
@@ -72,9 +90,9 @@ public:
     }
 
 private:
-    static bool differs(const uint8* actual, const uint8* expected) {
+    static bool differs(const uint8* actual, const uint8* expected, int channelTolerance) {
         for (int c = 0; c < 4; ++c) {
-            if (std::abs(static_cast<int>(actual[c]) - static_cast<int>(expected[c])) > CHANNEL_TOLERANCE) {
+            if (std::abs(static_cast<int>(actual[c]) - static_cast<int>(expected[c])) > channelTolerance) {
                 return true;
             }
         }
@@ -84,7 +102,7 @@ private:
     static std::string failureFolder() { return PEVRIXJS_TEST_GOLDEN_FAILURES; }
 
     static void keepFailure(const std::string& name, uint32 width, uint32 height, const std::vector<uint8>& rgba,
-                            const PngImage* expected) {
+                            const PngImage* expected, int channelTolerance = CHANNEL_TOLERANCE) {
         boost::system::error_code ignored;
         boost::filesystem::create_directories(failureFolder(), ignored);
         const std::string stem = failureFolder() + "/" + boost::filesystem::path(name).stem().string();
@@ -95,7 +113,7 @@ private:
         }
         std::vector<uint8> difference(rgba.size());
         for (std::size_t i = 0; i < rgba.size(); i += 4) {
-            const bool off = differs(&rgba[i], &expected->rgba[i]);
+            const bool off = differs(&rgba[i], &expected->rgba[i], channelTolerance);
             const uint8 faint = static_cast<uint8>(rgba[i + 3] / 4);
             difference[i] = off ? 255 : faint;
             difference[i + 1] = off ? 0 : faint;

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "com/tessarine/core/framework/Application.h"
+#include "com/tessarine/core/graphics/Gradient.h"
 #include "ios/com/tessarine/core/framework/QPLXGLRenderer.h"
 #include "ios/com/tessarine/core/framework/QPLXGLRendererGLES1.h"
 #include "ios/com/tessarine/core/framework/QPLXGLRendererGLES2.h"
@@ -59,6 +60,8 @@ public:
     }
 
     ~HeadlessGLApplication() {
+        // The process-wide gradient textures belong to this GL context: the next one must not draw with them.
+        com::tessarine::core::graphics::Gradient::clearTextureCache();
         glContext().setRenderer(nullptr);
         com::tessarine::core::framework::Application::setInstance(nullptr);
         // Whatever the test left on the main loop must not reach the next test.

@@ -6,6 +6,7 @@
 #include "com/tessarine/core/Logger.h"
 #include "com/tessarine/core/MathUtils.h"
 #include "com/tessarine/core/framework/Application.h"
+#include "com/tessarine/core/graphics/RenderTargetSampling.h"
 #include "com/tessarine/core/util/FontManager.h"
 #include "com/tessarine/core/util/TextFormat.h"
 
@@ -473,6 +474,42 @@ Color4<unsigned char> AbstractGraphicsContext::getPremultipliedFillColor() const
 
 Color4<unsigned char> AbstractGraphicsContext::getPremultipliedStrokeColor() const {
     return premultiplied(currentState->strokeColor, currentState->globalAlpha);
+}
+
+bool AbstractGraphicsContext::restoreChangesDrawing() const {
+    if (savedStates.empty()) {
+        return false;
+    }
+    const GraphicsContextState& saved = *savedStates.back();
+    return currentState->globalCompositeOperation != saved.globalCompositeOperation ||
+           currentState->globalAlpha != saved.globalAlpha || currentState->clipPath != nullptr;
+}
+
+void AbstractGraphicsContext::prepareRenderTarget(uint32 width, uint32 height, const InitializationOptions& options,
+                                                  const ExtensionLimits& limits) {
+    this->width = width;
+    this->height = height;
+    requestedWidth = width;
+    requestedHeight = height;
+    this->options = options;
+    updatePathSettings();
+    multiSampling = RenderTargetSampling::samples(options.multisampling, GraphicsContext::getDefaultMultiSampling(),
+                                                  limits.getMaxSamples());
+    superSampling = RenderTargetSampling::superSampling(
+        options.supersampling, GraphicsContext::getDefaultSuperSampling(), limits.getMaxSuperSampling());
+    renderTarget = createTextureCheckingMaxTextureSizeAndSuperSamplingLevel(
+        width, height, static_cast<uint32>(limits.getMaxTextureSize()));
+    const Dimension2D content = renderTarget->getContentSize();
+    this->width = static_cast<uint32>(content.width);
+    this->height = static_cast<uint32>(content.height);
+    if (options.antialias == 0 || (options.antialias < 0 && !GraphicsContext::getDefaultAntialias())) {
+        renderTarget->setAliasTexParameters();
+    }
+    if (superSampling != 1.0f) {
+        TransformationMatrix scaling;
+        scaling.scale(superSampling, superSampling);
+        setBaseTransform(scaling);
+    }
 }
 
 SPTexture2D AbstractGraphicsContext::createTextureCheckingMaxTextureSizeAndSuperSamplingLevel(uint32 width,

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "com/tessarine/core/Point2D.h"
+#include "com/tessarine/core/graphics/ExtensionLimits.h"
 #include "com/tessarine/core/graphics/GraphicsContext.h"
 #include "com/tessarine/core/graphics/GraphicsContextState.h"
 #include "com/tessarine/core/util/CacheMap.h"
@@ -167,6 +168,22 @@ protected:
     */
     SPTexture2D createTextureCheckingMaxTextureSizeAndSuperSamplingLevel(uint32 width, uint32 height,
                                                                          uint32 maxTextureSize);
+    /*!
+     The first steps of drawing into a texture, the same on both OpenGL ES
+     APIs: takes the size and options, the sample count and supersampling
+     factor within the GL's limits, makes the render-target texture (the
+     drawing size becomes its content size), aliased when antialiasing is
+     off, and sets a base transform that scales by the supersampling factor
+     when it is not 1. The caller has drawn what it had queued.
+    */
+    void prepareRenderTarget(uint32 width, uint32 height, const InitializationOptions& options,
+                             const ExtensionLimits& limits);
+    /*!
+     Whether restoring changes how queued work draws: something is saved, and
+     the current state differs from the saved one on top in composite
+     operation or global alpha, or has a clip path.
+    */
+    bool restoreChangesDrawing() const;
 
     InitializationOptions options;
     GraphicsContextState* currentState;

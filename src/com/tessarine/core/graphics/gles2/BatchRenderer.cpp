@@ -6,6 +6,7 @@
 
 #include "com/tessarine/core/Logger.h"
 #include "com/tessarine/core/Texture2D.h"
+#include "com/tessarine/core/graphics/TessellationBuffers.h"
 #include "com/tessarine/core/graphics/gles2/ExtensionManager.h"
 #include "com/tessarine/core/graphics/gles2/ProgramSources.h"
 
@@ -19,34 +20,9 @@ namespace {
 
 const std::size_t INITIAL_LIST_CAPACITY = 20000;
 const std::size_t INITIAL_OPAQUE_CAPACITY = 1000;
-// Buffers grow with room to spare, so that a path that grows a little does not make a new buffer each frame.
-const float32 BUFFER_GROWTH = 1.3f;
 
 BatchRenderer* instance = nullptr;
 uint32 useCount = 0;
-
-void deleteBuffer(uint32 name) {
-    glDeleteBuffers(1, &name);
-}
-
-// Binds the buffer of name (creating it, or a larger one in its place, when it holds fewer than size bytes) and
-// writes data into it.
-void uploadBuffer(GLenum target, uint32& name, uint32& capacity, const void* data, std::size_t size) {
-    if (name != 0 && capacity < size) {
-        deleteBuffer(name);
-        name = 0;
-        capacity = 0;
-    }
-    if (name == 0) {
-        glGenBuffers(1, &name);
-        glBindBuffer(target, name);
-        capacity = static_cast<uint32>(static_cast<float32>(size) * BUFFER_GROWTH);
-        glBufferData(target, capacity, nullptr, GL_DYNAMIC_DRAW);
-    } else {
-        glBindBuffer(target, name);
-    }
-    glBufferSubData(target, 0, static_cast<GLsizeiptr>(size), data);
-}
 
 } // namespace
 
@@ -423,36 +399,12 @@ void BatchRenderer::drawSolid(const float32* vertices, const uint16* indices, ui
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(indexCount), GL_UNSIGNED_SHORT, indices);
 }
 
-void BatchRenderer::uploadChunk(path::TessellationData::Chunk& chunk, bool positions) {
-    const void* vertexData = positions ? static_cast<const void*>(chunk.vertices.data())
-                                       : static_cast<const void*>(chunk.coloredVertices.data());
-    const std::size_t vertexBytes = positions
-                                        ? chunk.vertices.size() * sizeof(Point2D)
-                                        : chunk.coloredVertices.size() * sizeof(path::TessellationData::ColoredTriangleVertex);
-    uploadBuffer(GL_ARRAY_BUFFER, chunk.vertexBuffer, chunk.vertexBufferCapacity, vertexData, vertexBytes);
-    uploadBuffer(GL_ELEMENT_ARRAY_BUFFER, chunk.indexBuffer, chunk.indexBufferCapacity, chunk.indices.data(),
-                 chunk.indices.size() * sizeof(uint16));
-}
-
 void BatchRenderer::drawTessellation(path::TessellationData& tessellation, const uint8* color) {
     const bool positions = color != nullptr;
-    bool deleterSet = false;
     for (uint32 index = 0; index < tessellation.getChunkCount(); ++index) {
-        path::TessellationData::Chunk& chunk = tessellation.getChunk(index);
-        const std::size_t vertexCount = positions ? chunk.vertices.size() : chunk.coloredVertices.size();
-        if (chunk.indices.empty() || vertexCount == 0) {
+        const path::TessellationData::Chunk& chunk = tessellation.getChunk(index);
+        if (!TessellationBuffers::bindChunk(tessellation, index, positions)) {
             continue;
-        }
-        // A chunk never uploaded (a copied result, or one drawn only from the lists so far) has no buffers yet.
-        if (tessellation.isChanged() || chunk.vertexBuffer == 0 || chunk.indexBuffer == 0) {
-            if (!deleterSet) {
-                tessellation.setBufferDeleter(deleteBuffer);
-                deleterSet = true;
-            }
-            uploadChunk(chunk, positions);
-        } else {
-            glBindBuffer(GL_ARRAY_BUFFER, chunk.vertexBuffer);
-            glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, chunk.indexBuffer);
         }
         setTexCoordArrayEnabled(false);
         if (positions) {
@@ -471,8 +423,7 @@ void BatchRenderer::drawTessellation(path::TessellationData& tessellation, const
                                       offsetof(path::TessellationData::ColoredTriangleVertex, color)));
         }
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(chunk.indices.size()), GL_UNSIGNED_SHORT, nullptr);
-        glBindBuffer(GL_ARRAY_BUFFER, 0);
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+        TessellationBuffers::unbind();
     }
 }
 

@@ -171,7 +171,6 @@ private:
     /*! Makes room for vertexCount more coloured vertices: false (with an error line) when one draw cannot hold them. */
     bool reserveColored(uint32 vertexCount);
     void appendColoredIndices(const uint16* indices, uint32 indexCount, uint32 vertexCount);
-    void uploadChunk(path::TessellationData::Chunk& chunk, bool positions);
 
     std::vector<std::unique_ptr<ShaderProgram>> programs;
     std::vector<BatchVertex> texturedVertices;

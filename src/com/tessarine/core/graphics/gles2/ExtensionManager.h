@@ -1,7 +1,7 @@
 #ifndef COM_TESSARINE_CORE_GRAPHICS_GLES2_EXTENSIONMANAGER_H
 #define COM_TESSARINE_CORE_GRAPHICS_GLES2_EXTENSIONMANAGER_H
 
-#include "com/tessarine/core/Types.h"
+#include "com/tessarine/core/graphics/ExtensionLimits.h"
 
 namespace com {
 namespace tessarine {
@@ -14,22 +14,13 @@ namespace gles2 {
  The OpenGL ES 2.0 limits the 2D context reads, taken once from the GL context
  current when the manager is first asked for. Main thread only.
 */
-class ExtensionManager {
+class ExtensionManager : public ExtensionLimits {
 public:
     /*! The process's manager, made on first use (with a current GL context) and kept until exit. */
     static ExtensionManager& getInstance();
 
-    /*! The most multisampling samples: 0 without multisampled framebuffers. */
-    int32 getMaxSamples() const { return maxSamples; }
-    float32 getMaxSuperSampling() const { return maxSuperSampling; }
-    int32 getMaxTextureSize() const { return maxTextureSize; }
-
 private:
-    ExtensionManager();
-
-    int32 maxSamples;
-    float32 maxSuperSampling;
-    int32 maxTextureSize;
+    ExtensionManager() = default;
 };
 
 } // namespace gles2

@@ -3,7 +3,7 @@
 
 #include <functional>
 
-#include "com/tessarine/core/graphics/AbstractGraphicsContext.h"
+#include "com/tessarine/core/graphics/GLGraphicsContext.h"
 #include "com/tessarine/core/graphics/gles2/BatchRenderer.h"
 
 namespace com {
@@ -23,7 +23,7 @@ namespace gles2 {
  Every drawing operation first makes the context the active target
  (makeCurrent). Main thread only, with the application's GL context current.
 */
-class GraphicsContextGLES2 : public AbstractGraphicsContext {
+class GraphicsContextGLES2 : public GLGraphicsContext {
     QPLX_CLASS_OBJECT
 public:
     /*! Takes the shared renderer (building its programs on first use). */
@@ -33,31 +33,16 @@ public:
 
     void init(uint32 width, uint32 height, int32 framebuffer, const InitializationOptions& options) override;
     SPTextureFrame initRenderToTexture(uint32 width, uint32 height, const InitializationOptions& options) override;
-    void resize(uint32 width, uint32 height, int32 framebuffer) override;
     void prepareStencilBuffer(const InitializationOptions& options) override;
-    uint32 getFramebufferName() const override;
     uint32 getMaxTextureSize() override;
-    void restore() override;
-    bool restoreNeedsFlush() override;
-    void setGlobalCompositeOperation(BlendMode mode) override;
     void drawImage(const SPTextureFrame& frame, float32 x, float32 y, bool scaled) override;
     void drawImage(const SPTextureFrame& frame, float32 x, float32 y, float32 width, float32 height,
                    bool scaled) override;
     void drawImage(const SPTextureFrame& frame, float32 sx, float32 sy, float32 sw, float32 sh, float32 dx,
                    float32 dy, float32 dw, float32 dh, bool scaled) override;
-    /*!
-     The rectangle's pixels, top row first; the part outside the target is transparent black. A rectangle of
-     more than 4 GB gives an empty result and an error line.
-    */
-    SPImageData getImageData(uint32 x, uint32 y, uint32 width, uint32 height, bool scaled,
-                             ImageDataAllocator* allocator) override;
     /*! Writes the part of the pixels that lies inside the target, top row at y. */
     void putImageData(uint32 x, uint32 y, const SPImageData& imageData) override;
     void flush() override;
-    void stroke() override;
-    void fill() override;
-    void strokeRect(float32 x, float32 y, float32 width, float32 height) override;
-    void fillRect(float32 x, float32 y, float32 width, float32 height) override;
     void clearRect(float32 x, float32 y, float32 width, float32 height) override;
     void clear(const Color4<float>& color) override;
     void clearWithinScissor(const Color4<float>& color) override;
@@ -65,12 +50,7 @@ public:
     void fillPath(const path::SPPath& path) override;
     void strokePath(const path::SPPath& path) override;
     void fillShape(const path::SPShape& shape) override;
-    void setProjectionRect(const Rectangle& rectangle) override;
     void setScissorRect(const Rectangle& rectangle) override;
-    void clip() override;
-    void updateClipState() override;
-    void drawText(const std::string& text, const SPFont& font, TextBaseline baseline, TextAlign align, float32 x,
-                  float32 y, float32 lineWidth) override;
     void drawTextTexture(const SPTextureFrame& frame, const Point2D& topLeft, bool stroke) override;
 
     /*!
@@ -79,22 +59,32 @@ public:
      set stops when the context's framebuffer is already bound; otherwise flushes, binds the framebuffer, sets the
      projection, viewport, clip, blending and scissor.
     */
-    void makeCurrent(bool force);
-    void createStencilBufferIfNotCreated();
+    void makeCurrent(bool force) override;
+    void createStencilBufferIfNotCreated() override;
+
+protected:
+    void flushBatches() override;
+    void flushTexturedBatch() override;
+    /*! Waits for the screen's drawing to finish before it is read. */
+    void prepareRead() override;
+    void drawStyledTriangles(const float32* userVertices, uint32 vertexCount, const uint16* indices,
+                             uint32 indexCount, StyleType style, const Color4<unsigned char>& color,
+                             const Gradient& gradient, const Pattern& pattern, const Rectangle& bounds,
+                             bool stroke) override;
+    void drawPathTriangles(const path::TessellationData& triangles, bool stroke, StyleType style,
+                           float32 lineWidth) override;
+
+    // StencilClip::Drawing
+    void setStencilTestEnabled(bool enabled) override;
+    void drawClipPath(path::Path& clipPath) override;
 
 private:
-    void applyBlendFunction();
-    bool isClearingOperation() const;
-    /*! The line width as the current transform draws it. */
-    float32 transformedLineWidth() const;
     void resolveMultisample();
-    void deleteStencilBuffer();
 
     // Stencil building blocks: the shape drawn between begin and end marks the pixels later draws may touch.
     void beginShapeMask(bool colorWritesOff);
     void endShapeMask(bool colorWritesWereOff);
     void clearOutsideShape();
-    void rebuildClip();
     /*! A shape already drawn in the clearing operation: masks it again (drawShape) and empties the rest. */
     void clearOutside(const std::function<void()>& drawShape);
 
@@ -102,30 +92,13 @@ private:
                           bool mapThroughTransform);
     /*! Draws user-space geometry with the renderer's projection set to projection × transform. */
     void withModelViewProjection(const std::function<void()>& draw);
-    void fillQuad(const float32* corners, const Color4<unsigned char>& color);
-    void drawStyledTriangles(const float32* userVertices, uint32 vertexCount, const uint16* indices,
-                             uint32 indexCount, StyleType style, const Color4<unsigned char>& color,
-                             const Gradient& gradient, const Pattern& pattern, const Rectangle& gradientRect);
-    void fillOrStroke(bool stroke);
     void drawPathFromBuffers(const path::SPTessellationData& tessellation, const path::SPPath& source,
                              StyleType style, const Color4<unsigned char>& color, const Gradient& gradient,
                              bool stroke, float32 lineWidth);
-    void readPixels(uint32 x, uint32 y, uint32 width, uint32 height, uint8* pixels);
 
-    int32 clipLevel;
-    int32 framebuffer;
-    int32 stencilRenderbuffer;
-    /*! The stencil (and depth) buffer is there: the context's own, or the screen's. */
-    bool hasStencilBuffer;
-    uint32 backingWidth;
-    uint32 backingHeight;
-    int32 multisampleColorRenderbuffer;
-    int32 resolveFramebuffer;
-    bool dirty;
     TransformationMatrix projection;
     TransformationMatrix modelViewProjection;
     BatchRenderer* renderer;
-    Color4<unsigned char> stencilColor;
 };
 
 } // namespace gles2

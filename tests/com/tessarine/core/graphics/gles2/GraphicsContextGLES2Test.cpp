@@ -14,8 +14,9 @@
 #include "com/tessarine/core/Texture2D.h"
 #include "com/tessarine/core/graphics/ImageDataRegion.h"
 #include "com/tessarine/core/graphics/RenderTargetSampling.h"
+#include "com/tessarine/core/graphics/GraphicsContextScenes.h"
 #include "support/GoldenImages.h"
-#include "support/HeadlessGLApplication.h"
+#include "support/GraphicsContextFixture.h"
 #include "support/LogAssertions.h"
 
 using namespace com::tessarine::core;
@@ -29,81 +30,16 @@ using com::tessarine::core::graphics::gles2::GraphicsContextGLES2;
 
 namespace {
 
+using testsupport::addSpiral;
+using testsupport::makeQuarters;
+
 const uint32 SIDE = 256;
 
 typedef std::shared_ptr<GraphicsContextGLES2> SPContext;
 
-// A premultiplied texture of side × side pixels: four quarters, red, green, blue and half-transparent white
-// (the last with a transparent border one pixel wide), so that atlas frames and patterns show where they come from.
-SPTextureFrame makeQuarters(uint32 side, bool opaque) {
-    std::vector<uint8> pixels(side * side * 4);
-    for (uint32 y = 0; y < side; ++y) {
-        for (uint32 x = 0; x < side; ++x) {
-            uint8* p = &pixels[(y * side + x) * 4];
-            const bool right = x >= side / 2;
-            const bool bottom = y >= side / 2;
-            const uint8 a = (!opaque && right && bottom) ? 128 : 255;
-            p[0] = (!right && !bottom) || (right && bottom) ? a : 0;
-            p[1] = (right && !bottom) || (right && bottom) ? a : 0;
-            p[2] = (!right && bottom) || (right && bottom) ? a : 0;
-            p[3] = a;
-        }
-    }
-    SPTexture2D texture = std::make_shared<Texture2D>();
-    texture->initWithData(pixels.data(), Texture2D::PIXEL_FORMAT_RGBA8888, side, side,
-                          Dimension2D(static_cast<float32>(side), static_cast<float32>(side)));
-    SPTextureFrame frame = std::make_shared<TextureFrame>(texture);
-    frame->setOpaque(opaque);
-    return frame;
-}
-
-class GraphicsContextGLES2Test : public ::testing::Test {
-protected:
-    void SetUp() override {
-        if (!application.ready()) {
-            GTEST_SKIP() << "no OpenGL ES 2.0 renderer";
-        }
-    }
-
-    SPContext newContext() {
-        return std::dynamic_pointer_cast<GraphicsContextGLES2>(GraphicsContext::createGraphicsContext());
-    }
-
-    // The screen, drawn as the scene renderer draws it: turned over, so that it shows upright.
-    SPContext screen() {
-        SPContext context = newContext();
-        GraphicsContext::InitializationOptions options;
-        options.stencil = true;
-        context->init(SIDE, SIDE, -1, options);
-        TransformationMatrix flip;
-        flip.translate(0.0f, static_cast<float32>(SIDE));
-        flip.scale(1.0f, -1.0f);
-        context->setBaseTransform(flip);
-        context->clear(Color4<float>(0.0f, 0.0f, 0.0f, 1.0f));
-        return context;
-    }
-
-    SPContext target(float32 supersampling = 1.0f, uint32 side = SIDE) {
-        SPContext context = newContext();
-        GraphicsContext::InitializationOptions options;
-        options.supersampling = supersampling;
-        options.stencil = true;
-        targetFrame = context->initRenderToTexture(side, side, options);
-        return context;
-    }
-
-    static std::vector<uint8> pixels(GraphicsContext& context, uint32 x = 0, uint32 y = 0, uint32 w = SIDE,
-                                     uint32 h = SIDE) {
-        SPImageData data = context.getImageData(x, y, w, h, false, nullptr);
-        return std::vector<uint8>(data->pixels, data->pixels + static_cast<std::size_t>(data->width) * data->height * 4);
-    }
-
-    static std::vector<uint8> pixelAt(GraphicsContext& context, uint32 x, uint32 y) {
-        return pixels(context, x, y, 1, 1);
-    }
-
-    testsupport::HeadlessGLApplication application;
-    SPTextureFrame targetFrame;
+class GraphicsContextGLES2Test : public testsupport::GraphicsContextFixture<GraphicsContextGLES2> {
+public:
+    GraphicsContextGLES2Test() : GraphicsContextFixture(true) {}
 };
 
 typedef std::vector<uint8> RGBA;
@@ -291,16 +227,6 @@ TEST_F(GraphicsContextGLES2Test, DroppingTheLastContextDeletesTheTenPrograms) {
     }
 }
 
-// The spiral of the scene "stroke-80000-vertices", onto a path or a context's current path.
-template <typename Target> void addSpiral(Target& spiral) {
-    spiral.moveTo(128, 128);
-    for (int i = 1; i <= 20000; ++i) {
-        const float32 angle = static_cast<float32>(i) * 0.01f;
-        const float32 radius = 4.0f + static_cast<float32>(i) * 0.006f;
-        spiral.lineTo(128 + radius * std::cos(angle), 128 + radius * std::sin(angle));
-    }
-}
-
 TEST(GraphicsContextGLES2SpiralTest, TheLargeStrokeSceneNeedsMoreThanOneDrawsVertices) {
     path::Path spiral;
     addSpiral(spiral);
@@ -310,209 +236,6 @@ TEST(GraphicsContextGLES2SpiralTest, TheLargeStrokeSceneNeedsMoreThanOneDrawsVer
     EXPECT_GT(stroke->getVertexCount(), 65536u);
     EXPECT_GT(stroke->getChunkCount(), 1u);
 }
-
-// The reference scenes: each draws into a 256 × 256 screen or render target and is compared with its golden.
-struct Scene {
-    const char* name;
-    bool onScreen;
-    std::function<void(GraphicsContextGLES2&)> draw;
-};
-
-SPTextureFrame sceneQuarters(bool opaque) {
-    return makeQuarters(128, opaque);
-}
-
-Gradient linearGradient() {
-    Gradient gradient(Point2D(20, 0), Point2D(236, 0));
-    gradient.addColorStop(0.0f, Color4<float>(1.0f, 0.0f, 0.0f, 1.0f));
-    gradient.addColorStop(0.5f, Color4<float>(1.0f, 1.0f, 0.0f, 1.0f));
-    gradient.addColorStop(1.0f, Color4<float>(0.0f, 0.0f, 1.0f, 1.0f));
-    return gradient;
-}
-
-Gradient radialGradient() {
-    Gradient gradient(Point2D(128, 128), 10.0f, Point2D(128, 128), 110.0f);
-    gradient.addColorStop(0.0f, Color4<float>(1.0f, 1.0f, 1.0f, 1.0f));
-    gradient.addColorStop(1.0f, Color4<float>(0.0f, 0.5f, 0.0f, 1.0f));
-    return gradient;
-}
-
-const Scene SCENES[] = {
-    {"rectangles-rotated-scaled-alpha", true,
-     [](GraphicsContextGLES2& c) {
-         c.setFillColor(Color4<unsigned char>(255, 0, 0, 255));
-         c.fillRect(10, 10, 60, 40);
-         c.translate(128, 128);
-         c.rotate(0.5f);
-         c.scale(1.5f, 0.75f);
-         c.setGlobalAlpha(0.5f);
-         c.setFillColor(Color4<unsigned char>(0, 128, 255, 255));
-         c.fillRect(-40, -40, 80, 80);
-         c.setStrokeColor(Color4<unsigned char>(255, 255, 255, 255));
-         c.setLineWidth(4);
-         c.strokeRect(-60, -60, 120, 120);
-     }},
-    {"arcs-curves-round-caps-overlap", false,
-     [](GraphicsContextGLES2& c) {
-         c.setFillColor(Color4<unsigned char>(255, 160, 0, 255));
-         c.beginPath();
-         c.arc(70, 70, 50, 0.0f, 2.0f * static_cast<float32>(M_PI), 0);
-         c.fill();
-         c.setStrokeColor(Color4<unsigned char>(0, 200, 255, 255));
-         c.setLineWidth(12);
-         c.setLineCap(GraphicsContext::LINE_CAP_ROUND);
-         c.beginPath();
-         c.moveTo(20, 230);
-         c.bezierCurveTo(60, 130, 140, 250, 180, 150);
-         c.quadraticCurveTo(220, 100, 240, 200);
-         c.stroke();
-         // A star that overlaps itself: nonzero fills the middle.
-         c.setFillColor(Color4<unsigned char>(200, 0, 200, 255));
-         c.beginPath();
-         c.moveTo(190, 10);
-         c.lineTo(220, 110);
-         c.lineTo(140, 45);
-         c.lineTo(240, 45);
-         c.lineTo(160, 110);
-         c.closePath();
-         c.fill();
-     }},
-    {"images-opaque-alpha-atlas-source-rects", true,
-     [](GraphicsContextGLES2& c) {
-         const SPTextureFrame opaque = sceneQuarters(true);
-         const SPTextureFrame alpha = sceneQuarters(false);
-         c.setFillColor(Color4<unsigned char>(60, 60, 60, 255));
-         c.fillRect(0, 0, 256, 256);
-         c.drawImage(opaque, 0, 0, 128, 128, 10, 10, 100, 100, false);
-         c.drawImage(alpha, 64, 64, 64, 64, 140, 10, 100, 100, false);
-         c.setGlobalAlpha(0.5f);
-         c.drawImage(opaque, 0, 0, 64, 64, 10, 140, 100, 100, false);
-         c.setGlobalAlpha(1.0f);
-         const SPTextureFrame atlasFrame =
-             std::make_shared<TextureFrame>(alpha->getTexture(), Rectangle(64, 0, 64, 64));
-         c.drawImage(atlasFrame, 0, 0, 64, 64, 140, 140, 100, 100, false);
-     }},
-    {"text-filled-stroked", true,
-     [](GraphicsContextGLES2& c) {
-         c.setFont(std::make_shared<Font>("sans-serif", 40.0f, Font::PLAIN));
-         c.setFillColor(Color4<unsigned char>(255, 255, 255, 255));
-         c.fillText("Fill", 20, 80);
-         c.setStrokeColor(Color4<unsigned char>(255, 200, 0, 255));
-         c.setLineWidth(2);
-         c.strokeText("Stroke", 20, 180);
-     }},
-    {"gradients-rect-path-text", true,
-     [](GraphicsContextGLES2& c) {
-         c.setFillGradient(linearGradient());
-         c.setFillStyleType(GraphicsContext::STYLE_TYPE_GRADIENT);
-         c.fillRect(20, 10, 216, 60);
-         c.setFillGradient(radialGradient());
-         c.beginPath();
-         c.arc(128, 150, 60, 0.0f, 2.0f * static_cast<float32>(M_PI), 0);
-         c.fill();
-         c.setFillGradient(linearGradient());
-         c.setFont(std::make_shared<Font>("sans-serif", 36.0f, Font::PLAIN));
-         c.fillText("Gradient", 30, 245);
-     }},
-    {"patterns-four-modes", false,
-     [](GraphicsContextGLES2& c) {
-         const SPTextureFrame frame = makeQuarters(32, true);
-         const int32 modes[4] = {Pattern::REPEAT, Pattern::REPEAT_X, Pattern::REPEAT_Y, Pattern::NO_REPEAT};
-         c.setFillStyleType(GraphicsContext::STYLE_TYPE_PATTERN);
-         for (int i = 0; i < 4; ++i) {
-             c.setFillPattern(Pattern(frame, modes[i]));
-             const float32 x = static_cast<float32>((i % 2) * 128 + 8);
-             const float32 y = static_cast<float32>((i / 2) * 128 + 8);
-             c.save();
-             c.translate(x + 40, y + 40);
-             // The rectangle starts left of and above the pattern's origin: nothing may smear there.
-             c.fillRect(-40, -40, 112, 112);
-             c.restore();
-         }
-     }},
-    {"clips-nested", true,
-     [](GraphicsContextGLES2& c) {
-         c.beginPath();
-         c.arc(128, 128, 100, 0.0f, 2.0f * static_cast<float32>(M_PI), 0);
-         c.clip();
-         c.setFillColor(Color4<unsigned char>(0, 0, 255, 255));
-         c.fillRect(0, 0, 256, 256);
-         c.save();
-         c.beginPath();
-         c.rect(100, 0, 156, 156);
-         c.clip();
-         c.setFillColor(Color4<unsigned char>(255, 255, 0, 255));
-         c.fillRect(0, 0, 256, 256);
-         c.restore();
-         c.setFillColor(Color4<unsigned char>(255, 0, 0, 255));
-         c.fillRect(0, 200, 256, 56);
-     }},
-    {"composite-copy-source-in-destination-out-lighter", false,
-     [](GraphicsContextGLES2& c) {
-         const GraphicsContext::BlendMode modes[4] = {
-             GraphicsContext::BLEND_MODE_COPY, GraphicsContext::BLEND_MODE_SOURCE_IN,
-             GraphicsContext::BLEND_MODE_DESTINATION_OUT, GraphicsContext::BLEND_MODE_LIGHTER};
-         for (int i = 0; i < 4; ++i) {
-             const float32 x = static_cast<float32>((i % 2) * 128);
-             const float32 y = static_cast<float32>((i / 2) * 128);
-             c.save();
-             c.beginPath();
-             c.rect(x, y, 128, 128);
-             c.clip();
-             c.setFillColor(Color4<unsigned char>(0, 0, 255, 255));
-             c.fillRect(x + 10, y + 10, 70, 70);
-             c.setGlobalCompositeOperation(modes[i]);
-             c.setFillColor(Color4<unsigned char>(255, 0, 0, 200));
-             c.beginPath();
-             c.arc(x + 80, y + 80, 40, 0.0f, 2.0f * static_cast<float32>(M_PI), 0);
-             c.fill();
-             c.restore();
-         }
-     }},
-    {"clear-rect-in-clip", true,
-     [](GraphicsContextGLES2& c) {
-         c.setFillColor(Color4<unsigned char>(0, 255, 0, 255));
-         c.fillRect(0, 0, 256, 256);
-         c.beginPath();
-         c.arc(128, 128, 80, 0.0f, 2.0f * static_cast<float32>(M_PI), 0);
-         c.clip();
-         c.clearRect(60, 60, 200, 100);
-     }},
-    {"stroke-80000-vertices", false,
-     [](GraphicsContextGLES2& c) {
-         c.setFillColor(Color4<unsigned char>(0, 0, 64, 255));
-         c.fillRect(0, 0, 256, 256);
-         c.setStrokeColor(Color4<unsigned char>(255, 255, 255, 255));
-         c.setLineWidth(1.5f);
-         c.setLineJoin(GraphicsContext::LINE_JOIN_BEVEL);
-         c.beginPath();
-         addSpiral(c);
-         c.stroke();
-     }},
-};
-
-class GraphicsContextGLES2SceneTest : public GraphicsContextGLES2Test,
-                                      public ::testing::WithParamInterface<Scene> {};
-
-TEST_P(GraphicsContextGLES2SceneTest, MatchesItsGolden) {
-    const Scene& scene = GetParam();
-    SPContext context = scene.onScreen ? screen() : target();
-    scene.draw(*context);
-    context->flush();
-    EXPECT_TRUE(testsupport::GoldenImages::matches(std::string("gles2-") + scene.name + ".png", SIDE, SIDE,
-                                                   pixels(*context)));
-}
-
-INSTANTIATE_TEST_SUITE_P(Scenes, GraphicsContextGLES2SceneTest, ::testing::ValuesIn(SCENES),
-                         [](const ::testing::TestParamInfo<Scene>& info) {
-                             std::string name = info.param.name;
-                             for (char& ch : name) {
-                                 if (ch == '-') {
-                                     ch = '_';
-                                 }
-                             }
-                             return name;
-                         });
 
 TEST_F(GraphicsContextGLES2Test, ASupersampledTargetDrawnToTheScreenMatchesItsGolden) {
     SPContext canvas = target(2.0f, 128);

@@ -1,0 +1,45 @@
+#ifndef COM_TESSARINE_CORE_GRAPHICS_DRAWINGGEOMETRY_H
+#define COM_TESSARINE_CORE_GRAPHICS_DRAWINGGEOMETRY_H
+
+#include "com/tessarine/core/TransformationMatrix.h"
+#include "com/tessarine/core/Types.h"
+
+namespace com {
+namespace tessarine {
+namespace core {
+namespace graphics {
+
+/*!
+ @class DrawingGeometry
+ The small vertex sets the OpenGL ES contexts draw rectangles with, as x, y
+ float pairs: a quad's corners and the four bars of a stroked rectangle.
+*/
+class DrawingGeometry {
+public:
+    /*! Two triangles over the corners of rectCorners. */
+    static const uint16 QUAD_INDICES[6];
+    /*! Four bars (top, bottom, left, right) over the twelve vertices of strokeRectVertices. */
+    static const uint16 STROKE_RECT_INDICES[24];
+
+    /*! The four corners of (x, y, w, h) in quad order: top left, top right, bottom left, bottom right. */
+    static void rectCorners(float32 x, float32 y, float32 w, float32 h, float32 corners[8]);
+
+    /*!
+     The twelve vertices of the bars that stroke (x, y, w, h) with a line t
+     wide, centred on its edges.
+    */
+    static void strokeRectVertices(float32 x, float32 y, float32 w, float32 h, float32 t, float32 vertices[24]);
+
+    /*! Maps count x, y pairs through matrix, in place. */
+    static void mapPairs(const TransformationMatrix& matrix, float32* pairs, uint32 count);
+
+    /*! How wide a line of lineWidth looks through matrix: the length of its mapped (0, lineWidth) vector. */
+    static float32 transformedLineWidth(const TransformationMatrix& matrix, float32 lineWidth);
+};
+
+} // namespace graphics
+} // namespace core
+} // namespace tessarine
+} // namespace com
+
+#endif

@@ -1,0 +1,138 @@
+#ifndef COM_TESSARINE_CORE_GRAPHICS_GLES1_GRAPHICSCONTEXTGLES1_H
+#define COM_TESSARINE_CORE_GRAPHICS_GLES1_GRAPHICSCONTEXTGLES1_H
+
+#include <functional>
+#include <vector>
+
+#include "com/tessarine/core/graphics/GLGraphicsContext.h"
+#include "com/tessarine/core/graphics/gles1/BatchRenderer.h"
+#include "com/tessarine/core/graphics/gles1/PatternTiling.h"
+#include "com/tessarine/core/graphics/gles1/TextureGeometryVBO.h"
+#include "com/tessarine/core/util/CacheMap.h"
+
+namespace com {
+namespace tessarine {
+namespace core {
+namespace graphics {
+namespace gles1 {
+
+/*!
+ @class GraphicsContextGLES1
+ The 2D drawing context on OpenGL ES 1.1, made by the factory where the
+ platform GL context runs that API: the GLES2 context's behaviour on the
+ fixed-function pipeline. The projection lives in GL_PROJECTION, and the
+ transform, where user-space geometry is drawn, in GL_MODELVIEW; image and
+ text masks use the alpha test; patterns are drawn as tiled geometry (cached
+ in buffer objects, 30 tilings per context) instead of a pattern shader;
+ framebuffers are those of GL_OES_framebuffer_object. Scissor rectangles are
+ stored but never restrict drawing.
+
+ Every drawing operation first makes the context the active target
+ (makeCurrent). Main thread only, with the application's GL context current.
+*/
+class GraphicsContextGLES1 : public GLGraphicsContext {
+    QPLX_CLASS_OBJECT
+public:
+    /*! The tilings each context keeps in buffer objects. */
+    static const uint32 GEOMETRY_CACHE_CAPACITY = 30;
+    /*! A tiling of more vertices than this is kept in buffer objects; a smaller one is drawn from memory. */
+    static const uint32 CLIENT_MEMORY_VERTICES = 200;
+
+    /*! Takes the shared renderer (setting up the fixed-function state on first use). */
+    GraphicsContextGLES1();
+    /*! Flushes, deletes a render target's framebuffer and stencil buffer and the cached tilings, releases the renderer. */
+    ~GraphicsContextGLES1() override;
+
+    /*! Creates the stencil buffer only when the options ask for stencil (depth alone does not). */
+    void init(uint32 width, uint32 height, int32 framebuffer, const InitializationOptions& options) override;
+    SPTextureFrame initRenderToTexture(uint32 width, uint32 height, const InitializationOptions& options) override;
+    /*! Does nothing: the first clip or mask creates the stencil buffer. */
+    void prepareStencilBuffer(const InitializationOptions& options) override;
+    uint32 getMaxTextureSize() override;
+    void drawImage(const SPTextureFrame& frame, float32 x, float32 y, bool scaled) override;
+    void drawImage(const SPTextureFrame& frame, float32 x, float32 y, float32 width, float32 height,
+                   bool scaled) override;
+    void drawImage(const SPTextureFrame& frame, float32 sx, float32 sy, float32 sw, float32 sh, float32 dx,
+                   float32 dy, float32 dw, float32 dh, bool scaled) override;
+    /*! Writes the part of the pixels inside the target, top row at y (on the screen too). */
+    void putImageData(uint32 x, uint32 y, const SPImageData& imageData) override;
+    /*! Draws what the renderer holds, without activating the context first. */
+    void flush() override;
+    void clearRect(float32 x, float32 y, float32 width, float32 height) override;
+    /*! Drops what is queued and clears colour and depth of the whole target. */
+    void clear(const Color4<float>& color) override;
+    /*! clear: nothing is scissored here. */
+    void clearWithinScissor(const Color4<float>& color) override;
+    /*! Clears colour, depth and stencil. */
+    void clearDepthAndStencil() override;
+    void fillPath(const path::SPPath& path) override;
+    void strokePath(const path::SPPath& path) override;
+    void fillShape(const path::SPShape& shape) override;
+    void drawTextTexture(const SPTextureFrame& frame, const Point2D& topLeft, bool stroke) override;
+
+    /*!
+     @method makeCurrent
+     Makes this context the active target: unless force is set, stops when the context's framebuffer is already
+     bound; otherwise flushes, binds the framebuffer, loads the projection and an identity transform, sets the
+     viewport, clip and blending.
+    */
+    void makeCurrent(bool force) override;
+    void createStencilBufferIfNotCreated() override;
+
+protected:
+    void flushBatches() override;
+    void flushTexturedBatch() override;
+    /*! Also switches texturing back to what the renderer last set. */
+    void flushForRestore() override;
+    /*! A pattern fills a rectangle directly; stroke bars mask it. */
+    void drawStyledTriangles(const float32* userVertices, uint32 vertexCount, const uint16* indices,
+                             uint32 indexCount, StyleType style, const Color4<unsigned char>& color,
+                             const Gradient& gradient, const Pattern& pattern, const Rectangle& bounds,
+                             bool stroke) override;
+    void drawPathTriangles(const path::TessellationData& triangles, bool stroke, StyleType style,
+                           float32 lineWidth) override;
+
+    // StencilClip::Drawing
+    void setStencilTestEnabled(bool enabled) override;
+    void drawClipPath(path::Path& clipPath) override;
+
+private:
+    void resolveMultisample();
+
+    // Masks: the stencil building blocks, with the alpha test for images and text.
+    void beginShapeMask(bool alphaTest, bool colorWritesOff);
+    void endShapeMask(bool alphaTest, bool colorWritesWereOff);
+    void clearOutsideShape();
+    void clearOutside(const std::function<void()>& drawShape);
+
+    /*! GL_MODELVIEW holds the current transform while user-space geometry is drawn, identity otherwise. */
+    void loadTransform();
+    void loadIdentityTransform();
+
+    void drawGradientRect(float32 x, float32 y, float32 w, float32 h, const Gradient& gradient,
+                          bool mapThroughTransform);
+    /*! Cuts (x, y, w, h) to the user-space part the target shows; false when none of it shows. */
+    bool clipToVisible(float32& x, float32& y, float32& w, float32& h) const;
+    /*! Fills (x, y, w, h) with pattern's tiles, mapped through the transform on the way when asked. */
+    void drawTiledPattern(float32 x, float32 y, float32 w, float32 h, const Pattern& pattern,
+                          bool mapThroughTransform);
+    /*! The colour tiles and gradients are drawn in: none (opaque white, no blending) or the global alpha's. */
+    const uint8* texturedColor(bool opaqueFrame, uint8 (&storage)[4]) const;
+    void drawPathFromBuffers(const path::SPTessellationData& tessellation, const path::SPPath& source,
+                             StyleType style, const Color4<unsigned char>& color, const Gradient& gradient,
+                             const Pattern& pattern, bool stroke, float32 lineWidth);
+
+    util::CacheMap<PatternTiling::Key, SPTextureGeometryVBO> geometryCache;
+    BatchRenderer* renderer;
+    // The tiling being built; kept between calls for their room.
+    std::vector<BatchVertexOpaque> scratchVertices;
+    std::vector<uint16> scratchIndices;
+};
+
+} // namespace gles1
+} // namespace graphics
+} // namespace core
+} // namespace tessarine
+} // namespace com
+
+#endif
