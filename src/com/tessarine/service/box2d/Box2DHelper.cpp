@@ -133,31 +133,28 @@ Box2DHelper::WorldInfo* Box2DHelper::findWorld(int32 worldId) {
     return found == worlds.end() ? nullptr : &found->second;
 }
 
-Box2DHelper::WorldInfo* Box2DHelper::changeableWorld(int32 worldId, const char* command) {
-    WorldInfo* info = findWorld(worldId);
+bool Box2DHelper::refusedInStep(int32 worldId, const char* command) {
+    const WorldInfo* info = findWorld(worldId);
     if (info && info->stepping) {
         QPLX_LOG_ERROR("Box2D world %d is locked inside step: %s refused", worldId, command);
-        return nullptr;
+        return true;
     }
-    return info;
+    return false;
+}
+
+Box2DHelper::WorldInfo* Box2DHelper::changeableWorld(int32 worldId, const char* command) {
+    WorldInfo* info = findWorld(worldId);
+    return info && !refusedInStep(worldId, command) ? info : nullptr;
 }
 
 b2Body* Box2DHelper::changeableBody(int32 worldId, int32 bodyId, const char* command) {
     b2Body* body = getBody(worldId, bodyId);
-    if (body && findWorld(worldId)->stepping) {
-        QPLX_LOG_ERROR("Box2D world %d is locked inside step: %s refused", worldId, command);
-        return nullptr;
-    }
-    return body;
+    return body && !refusedInStep(worldId, command) ? body : nullptr;
 }
 
 b2Fixture* Box2DHelper::changeableFixture(int32 worldId, int32 fixtureId, const char* command) {
     b2Fixture* fixture = getFixture(worldId, fixtureId);
-    if (fixture && findWorld(worldId)->stepping) {
-        QPLX_LOG_ERROR("Box2D world %d is locked inside step: %s refused", worldId, command);
-        return nullptr;
-    }
-    return fixture;
+    return fixture && !refusedInStep(worldId, command) ? fixture : nullptr;
 }
 
 int32 Box2DHelper::createWorld(float gravityX, float gravityY, bool allowSleep) {

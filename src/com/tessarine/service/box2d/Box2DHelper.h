@@ -135,6 +135,8 @@ public:
     void setRestitution(int32 worldId, int32 fixtureId, float restitution);
 
 private:
+    // True, after the log, when the world is there and inside its step: command must not change it.
+    bool refusedInStep(int32 worldId, const char* command);
     // The world when it is there and not inside its step; logs the refusal of command when it is stepping.
     WorldInfo* changeableWorld(int32 worldId, const char* command);
     // The body when it is there and its world may change.

@@ -83,6 +83,17 @@ SPObject pair(const b2Vec2& value) {
     return answer;
 }
 
+// A body's vector as [x, y]; [0, 0] when the body is not there.
+SPObject answerVector(const std::string& functionName, const Arguments& arguments, Box2DHelper& helper,
+                      bool (Box2DHelper::*getter)(int32, int32, b2Vec2&)) {
+    if (!argumentsFit(functionName, arguments, "NN")) {
+        return SPObject();
+    }
+    b2Vec2 value(0, 0);
+    (helper.*getter)(id(arguments, 0), id(arguments, 1), value);
+    return pair(value);
+}
+
 } // namespace
 
 Box2DServiceJSExtension::Box2DServiceJSExtension() = default;
@@ -387,30 +398,15 @@ BOX2D_HANDLER(setLinearVelocity) {
 }
 
 BOX2D_HANDLER(getWorldCenter) {
-    if (!argumentsFit(functionName, arguments, "NN")) {
-        return SPObject();
-    }
-    b2Vec2 value(0, 0);
-    worldHelper.getWorldCenter(id(arguments, 0), id(arguments, 1), value);
-    return pair(value);
+    return answerVector(functionName, arguments, worldHelper, &Box2DHelper::getWorldCenter);
 }
 
 BOX2D_HANDLER(getLocalCenter) {
-    if (!argumentsFit(functionName, arguments, "NN")) {
-        return SPObject();
-    }
-    b2Vec2 value(0, 0);
-    worldHelper.getLocalCenter(id(arguments, 0), id(arguments, 1), value);
-    return pair(value);
+    return answerVector(functionName, arguments, worldHelper, &Box2DHelper::getLocalCenter);
 }
 
 BOX2D_HANDLER(getLinearVelocity) {
-    if (!argumentsFit(functionName, arguments, "NN")) {
-        return SPObject();
-    }
-    b2Vec2 value(0, 0);
-    worldHelper.getLinearVelocity(id(arguments, 0), id(arguments, 1), value);
-    return pair(value);
+    return answerVector(functionName, arguments, worldHelper, &Box2DHelper::getLinearVelocity);
 }
 
 BOX2D_HANDLER(setAngularVelocity) {
