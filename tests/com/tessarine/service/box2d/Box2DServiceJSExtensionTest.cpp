@@ -519,3 +519,42 @@ TEST_F(Box2DServiceJSExtensionTest, RefusesFixturesOnceTheIdsRunOut) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(Box2DServiceJSExtensionTest, TheWakeFlagDefaultsToTrue) {
+    struct Case {
+        const char* what;
+        Arguments extra;
+        bool awake;
+    };
+    const Case cases[] = {{"absent", {}, true}, {"false", {B(false)}, false}, {"not a Boolean", {N(0)}, true}};
+    for (const Case& test : cases) {
+        extension->extensionEnd();
+        call("createWorld", {N(0), N(0), B(true)});
+        call("createBody", {N(0), dynamicAt(0, 0)});
+        call("createFixture", {N(0), N(0), box(1, 1)});
+        call("setAwake", {N(0), N(0), B(false)});
+        Arguments arguments = {N(0), N(0), N(5)};
+        arguments.insert(arguments.end(), test.extra.begin(), test.extra.end());
+        call("applyTorque", arguments);
+        EXPECT_EQ(test.awake, number(call("isAwake", {N(0), N(0)})) != 0) << test.what;
+    }
+}
+
+TEST_F(Box2DServiceJSExtensionTest, AFilterThatThrowsNativelyLeavesTheWorldUsable) {
+    const double world = worldWithGround();
+    call("createBody", {N(world), dynamicAt(0, 0.5)});
+    call("createFixture", {N(world), N(1), box(0.5, 0.5)});
+    call("setContactFilter", {N(world), nativeFunction([&](const core::Function::Arguments&) {
+                                  // Not a function: the argument check throws out of the filter.
+                                  return call("setContactFilter", {N(world), N(1)});
+                              })});
+    logged("step", {N(world), N(1.0 / 60), N(8), N(3)});
+    EXPECT_TRUE(testsupport::Logged(output, "QPLX_LOG_ERROR", "Error: b2ContactFilter function must return a bool value"));
+    EXPECT_EQ(1.0f, floats(call("getLastContacts", {N(world)}))[0]);
+    EXPECT_FALSE(helper().findWorld(static_cast<int32>(world))->world->IsLocked());
+    EXPECT_EQ(2, number(call("createBody", {N(world), D({})})));
+}
+
+} // namespace
