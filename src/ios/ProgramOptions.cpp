@@ -79,6 +79,11 @@ ProgramOptions ProgramOptions::parse(int argc, char** argv) {
                 return mistaken("--screenshot takes the name of the PNG file to write");
             }
             options.screenshot = argv[++i];
+        } else if (argument == "--audio-out") {
+            if (!hasValue || std::strlen(argv[i + 1]) == 0) {
+                return mistaken("--audio-out takes the name of the WAV file to write");
+            }
+            options.audioOutput = argv[++i];
         } else if (argument.compare(0, 2, "--") == 0) {
             return mistaken("unknown option " + argument);
         } else if (options.applicationFolder.empty()) {
@@ -89,6 +94,9 @@ ProgramOptions ProgramOptions::parse(int argc, char** argv) {
     }
     if (options.applicationFolder.empty()) {
         return mistaken("the application folder is missing");
+    }
+    if (!options.audioOutput.empty() && !options.headless) {
+        return mistaken("--audio-out needs a headless run: in a window the sound goes to the sound card");
     }
     options.request = RUN;
     return options;
@@ -104,6 +112,7 @@ std::string ProgramOptions::usage() {
            "  --frames N         finish after N display frames (60 a second)\n"
            "  --screenshot FILE  after the last frame, write what was drawn to FILE as PNG\n"
            "  --gles1            draw with OpenGL ES 1.1 instead of 2.0\n"
+           "  --audio-out FILE   headless: write the sound to FILE as WAV (float, 48000 Hz, stereo)\n"
            "  --help             print this text\n";
 }
 

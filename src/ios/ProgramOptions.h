@@ -11,7 +11,7 @@ namespace ios {
  @class ProgramOptions
  The command line of the program:
 
-     pevrixjs [--headless] [--size WxH] [--frames N] [--screenshot FILE] [--gles1] APP_DIR
+     pevrixjs [--headless] [--size WxH] [--frames N] [--screenshot FILE] [--gles1] [--audio-out FILE] APP_DIR
 */
 class ProgramOptions {
 public:
@@ -36,6 +36,8 @@ public:
     uint64 frames = 0;
     std::string screenshot;
     bool openGLES1 = false;
+    /*! Headless only: the WAV file (32-bit float, 48,000 Hz stereo) the sound is written to; empty for none. */
+    std::string audioOutput;
 };
 
 } // namespace ios

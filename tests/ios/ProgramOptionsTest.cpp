@@ -21,7 +21,8 @@ ProgramOptions parse(std::vector<std::string> arguments) {
 
 TEST(ProgramOptionsTest, ReadsEveryOption) {
     const ProgramOptions options =
-        parse({"--headless", "--size", "320x200", "--frames", "120", "--screenshot", "out.png", "--gles1", "game"});
+        parse({"--headless", "--size", "320x200", "--frames", "120", "--screenshot", "out.png", "--gles1",
+               "--audio-out", "out.wav", "game"});
     EXPECT_EQ(ProgramOptions::RUN, options.request);
     EXPECT_TRUE(options.headless);
     EXPECT_EQ(320u, options.width);
@@ -29,6 +30,7 @@ TEST(ProgramOptionsTest, ReadsEveryOption) {
     EXPECT_EQ(120u, options.frames);
     EXPECT_EQ("out.png", options.screenshot);
     EXPECT_TRUE(options.openGLES1);
+    EXPECT_EQ("out.wav", options.audioOutput);
     EXPECT_EQ("game", options.applicationFolder);
 }
 
@@ -42,9 +44,13 @@ TEST(ProgramOptionsTest, DefaultsFollowTheDisplay) {
         EXPECT_EQ(768u, options.height);
         EXPECT_EQ(0u, options.frames);
         EXPECT_FALSE(options.openGLES1);
+        EXPECT_EQ("", options.audioOutput);
     }
     testsupport::ScopedEnvironmentVariable x11("DISPLAY", ":7");
     EXPECT_FALSE(parse({"game"}).headless);
+    // In a window the sound goes to the sound card: there is no render to write.
+    EXPECT_EQ(ProgramOptions::MISTAKE, parse({"--audio-out", "out.wav", "game"}).request);
+    EXPECT_EQ("out.wav", parse({"--headless", "--audio-out", "out.wav", "game"}).audioOutput);
     EXPECT_TRUE(parse({"--headless", "game"}).headless);
 }
 
@@ -60,6 +66,8 @@ TEST(ProgramOptionsTest, RefusesMistakes) {
         {"--frames", "99999999999999999999999", "game"},
         {"game", "--frames"},
         {"--screenshot", "", "game"},
+        {"--headless", "--audio-out", "", "game"},
+        {"--headless", "game", "--audio-out"},
         {"--fullscreen", "game"},
         {"one", "two"},
     };

@@ -3,14 +3,17 @@
 #include <string>
 
 #include "ios/vantro/audio/IOSAudioSystem.h"
-#include "support/LogAssertions.h"
 
-TEST(IOSAudioSystemTest, StartingSaysThatThereIsNoSound) {
+TEST(IOSAudioSystemTest, CanPlayTypeMatchesTheTableBothWays) {
     vantro::audio::IOSAudioSystem audioSystem;
-    vantro::audio::AudioSystem& asInterface = audioSystem;
-    ::testing::internal::CaptureStdout();
-    asInterface.startAudioSystem();
-    const std::string output = ::testing::internal::GetCapturedStdout();
-    EXPECT_TRUE(testsupport::Logged(output, "QPLX_LOG_INFO",
-                                    "Audio is not available in this build; the application runs without sound."));
+    const struct {
+        const char* type;
+        bool playable;
+    } cases[] = {
+        {"audio/mpeg; codecs=\"mp3\"", true}, {"audio", true}, {"", true}, {"audio/ogg", true},
+        {"video/mp4", false}, {"AUDIO/MPEG", false}, {"audio/flac", false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.playable, audioSystem.canPlayType(c.type)) << c.type;
+    }
 }

@@ -53,6 +53,8 @@ void IOSApplication::createPlatformLayer() {
         glContext = context;
     }
     const auto audio = std::make_shared<vantro::audio::IOSAudioSystem>();
+    const QPLXUIApplicationDelegate::Screen screen = delegate ? delegate->getScreen() : QPLXUIApplicationDelegate::Screen();
+    audio->configureOutput(screen.headless, screen.audioOutput);
     musicAndSound = audio;
     audio->startAudioSystem();
     stringUtils = std::make_shared<util::IOSStringUtils>();

@@ -50,6 +50,7 @@ int QPLXUIApplication::run() {
         screen.width = options.width;
         screen.height = options.height;
         screen.openGLES1Only = options.openGLES1;
+        screen.audioOutput = options.audioOutput;
         delegate.reset(new QPLXUIApplicationDelegate(screen));
     }
 

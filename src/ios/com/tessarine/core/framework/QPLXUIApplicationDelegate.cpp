@@ -53,6 +53,10 @@ QPLXUIApplicationDelegate::~QPLXUIApplicationDelegate() {
     }
 }
 
+const QPLXUIApplicationDelegate::Screen& QPLXUIApplicationDelegate::getScreen() const {
+    return screen;
+}
+
 void QPLXUIApplicationDelegate::internalInitialization() {
     if (iosApplication) {
         return;

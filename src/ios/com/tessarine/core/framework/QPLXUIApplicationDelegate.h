@@ -32,6 +32,8 @@ public:
         uint32 width = 1024;
         uint32 height = 768;
         bool openGLES1Only = false;
+        /*! Headless: the WAV file the sound is written to; empty for none. */
+        std::string audioOutput;
     };
 
     explicit QPLXUIApplicationDelegate(const Screen& screen);
@@ -101,6 +103,9 @@ public:
      deciding. The decision maker is not asked: the view controller does that.
     */
     uint32 supportedInterfaceOrientationsForWindow() const;
+
+    /*! The screen the shell is built for. */
+    const Screen& getScreen() const;
 
     std::shared_ptr<IOSApplication> getIOSApplication() const;
     std::shared_ptr<QPLXGLUIView> getQPLXGLUIView() const;

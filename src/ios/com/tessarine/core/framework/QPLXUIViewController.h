@@ -44,7 +44,7 @@ public:
     /*! The display link's refreshes per frame while it runs. */
     uint32 getFrameInterval() const;
 
-    /*! One frame: timer update, applicationTick to every listener, present. */
+    /*! One frame: timer update, applicationTick to every listener, present, then (headless) the frame's sound. */
     void tick();
 
     /*! Called after every frame; the program uses it to count frames. */
