@@ -1,5 +1,6 @@
 #include "ios/vantro/audio/IOSAudioSystem.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "com/tessarine/core/ClassRegistration.h"
@@ -18,6 +19,8 @@ namespace {
 const char* const PLAYABLE_TYPES[] = {"audio/mpeg", "audio/mp4", "audio/mp3", "audio/x-wav", "audio/ogg", "audio/wav"};
 
 const int64 NANOSECONDS_PER_SECOND = 1000000000;
+// Frames of the longest render between two passes of the audio thread: well inside a stream's two queued chunks.
+const uint64 LONGEST_BLOCK = 2048;
 
 } // namespace
 
@@ -72,16 +75,20 @@ void IOSAudioSystem::renderFrame() {
     if (due <= framesRendered) {
         return;
     }
-    const uint32 frames = static_cast<uint32>(due - framesRendered);
+    // Long gaps (frames stopped while the clock went on) render in blocks, each followed by a pass of the
+    // audio thread, so that streams are refilled as often as they would be frame by frame.
     std::vector<float32> samples;
-    // Between a stop and the next start there is no device: the time passes in silence.
-    renderLoopback(frames, samples);
-    framesRendered = due;
-    if (writer && writer->isOpen()) {
-        std::string error;
-        if (!writer->write(samples.data(), frames, error)) {
-            QPLX_LOG_ERROR("The sound cannot be written to '%s': %s", outputFile, error);
-            writer->close();
+    while (framesRendered < due) {
+        const uint32 frames = static_cast<uint32>(std::min<uint64>(due - framesRendered, LONGEST_BLOCK));
+        // Between a stop and the next start there is no device: the time passes in silence.
+        renderLoopback(frames, samples);
+        framesRendered += frames;
+        if (writer && writer->isOpen()) {
+            std::string error;
+            if (!writer->write(samples.data(), frames, error)) {
+                QPLX_LOG_ERROR("The sound cannot be written to '%s': %s", outputFile, error);
+                writer->close();
+            }
         }
     }
 }

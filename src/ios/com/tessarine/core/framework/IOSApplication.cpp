@@ -87,17 +87,23 @@ void IOSApplication::end() {
     // Whatever the framework's end does, no background call may outlive the application by more than a bound.
     const std::shared_ptr<util::IOSScheduler> backgroundScheduler =
         std::dynamic_pointer_cast<util::IOSScheduler>(scheduler);
-    try {
-        Application::end();
-    } catch (...) {
+    // The audio thread is one of those background calls, and lives until its audio system stops: the sound
+    // ends with the application.
+    const auto endBackgroundWork = [this, &backgroundScheduler]() {
+        if (musicAndSound) {
+            musicAndSound->stopAudioSystem();
+        }
         if (backgroundScheduler) {
             backgroundScheduler->endBackgroundCalls();
         }
+    };
+    try {
+        Application::end();
+    } catch (...) {
+        endBackgroundWork();
         throw;
     }
-    if (backgroundScheduler) {
-        backgroundScheduler->endBackgroundCalls();
-    }
+    endBackgroundWork();
 }
 
 void IOSApplication::setFrameInterval(float32 seconds) {

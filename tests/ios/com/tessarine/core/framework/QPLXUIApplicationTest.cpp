@@ -8,9 +8,13 @@
 #include <boost/filesystem.hpp>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "ios/ProgramOptions.h"
 #include "ios/com/tessarine/core/framework/QPLXGLUIView.h"
@@ -139,6 +143,46 @@ TEST_P(HeadlessRun, TicksAtItsFramePeriodDrawsAndFinishesCleanly) {
     EXPECT_EQ((std::vector<uint8>{0, 255, 0, 255}), pixel(30, 25));
     EXPECT_EQ((std::vector<uint8>{0, 0, 255, 255}), pixel(200, 200));
     EXPECT_EQ((std::vector<uint8>{0, 0, 255, 255}), pixel(55, 25));
+}
+
+// The sound of a headless run follows its frames: the same run writes the same samples, and a sound ends at the
+// same tick.
+TEST_F(QPLXUIApplicationTest, AHeadlessRunWritesTheSameSoundEveryTime) {
+    installConfiguration();
+    boost::filesystem::copy_file(std::string(PEVRIXJS_AUDIO_FIXTURES) + "/ramp-mono-44100.wav",
+                                 package + "/ramp.wav");
+    std::vector<std::string> outputs;
+    std::vector<std::string> sounds;
+    for (int runNumber = 0; runNumber < 2; ++runNumber) {
+        const std::string soundFile = folder.path + "/sound" + std::to_string(runNumber) + ".wav";
+        const ProgramRun result =
+            runHost("--headless --size 320x240 --frames 60 --audio-out " + quoted(soundFile), "SHELLTEST_SOUND=ramp.wav");
+        ASSERT_EQ(0, result.status) << result.output;
+        const std::string::size_type playing = result.output.find("shelltest: sound playing at tick ");
+        const std::string::size_type ended = result.output.find("shelltest: sound ended at tick ");
+        ASSERT_NE(std::string::npos, playing) << result.output;
+        ASSERT_NE(std::string::npos, ended) << result.output;
+        outputs.push_back(result.output.substr(playing, result.output.find('\n', playing) - playing) +
+                          result.output.substr(ended, result.output.find('\n', ended) - ended));
+        std::ifstream file(soundFile, std::ios::binary);
+        sounds.emplace_back((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    }
+    EXPECT_EQ(outputs[0], outputs[1]);
+    EXPECT_TRUE(sounds[0] == sounds[1]);
+    // One second (60 display frames) of 32-bit float stereo at 48,000 Hz, after the 44-byte header.
+    const std::string& sound = sounds[0];
+    ASSERT_EQ(44u + 48000u * 2 * 4, sound.size());
+    EXPECT_EQ("RIFF", sound.substr(0, 4));
+    EXPECT_EQ(3, sound[20]);
+    EXPECT_EQ(2, sound[22]);
+    std::vector<float> samples((sound.size() - 44) / 4);
+    std::memcpy(samples.data(), sound.data() + 44, samples.size() * 4);
+    size_t audible = 0;
+    for (const float sample : samples) {
+        audible += sample != 0.0f ? 1 : 0;
+    }
+    // A quarter of a second of sound, on both channels.
+    EXPECT_NEAR(24000.0, static_cast<double>(audible), 1000.0);
 }
 
 INSTANTIATE_TEST_SUITE_P(OpenGLES, HeadlessRun, ::testing::Values(false, true),
