@@ -25,6 +25,20 @@ bool AudioOpenAL::hasLiveSource() const {
     return source != -1 && !sourceContext.expired();
 }
 
+float32 AudioOpenAL::readSourceValue(int32 parameter, float32& remembered) {
+    if (hasLiveSource()) {
+        alGetSourcef(static_cast<ALuint>(source), parameter, &remembered);
+    }
+    return remembered;
+}
+
+void AudioOpenAL::writeSourceValue(int32 parameter, float32 value, float32& remembered) {
+    if (hasLiveSource()) {
+        alSourcef(static_cast<ALuint>(source), parameter, value);
+    }
+    remembered = value;
+}
+
 void AudioOpenAL::setName(const std::string& name) {
     this->name = name;
 }
@@ -120,17 +134,11 @@ void AudioOpenAL::stop() {
 }
 
 float32 AudioOpenAL::getVolume() {
-    if (hasLiveSource()) {
-        alGetSourcef(static_cast<ALuint>(source), AL_GAIN, &volume);
-    }
-    return volume;
+    return readSourceValue(AL_GAIN, volume);
 }
 
 void AudioOpenAL::setVolume(float32 volume) {
-    if (hasLiveSource()) {
-        alSourcef(static_cast<ALuint>(source), AL_GAIN, volume);
-    }
-    this->volume = volume;
+    writeSourceValue(AL_GAIN, volume, this->volume);
 }
 
 float32 AudioOpenAL::getDuration() {
@@ -163,17 +171,11 @@ void AudioOpenAL::setCurrentTime(float32 seconds) {
 }
 
 float32 AudioOpenAL::getPitch() {
-    if (hasLiveSource()) {
-        alGetSourcef(static_cast<ALuint>(source), AL_PITCH, &pitch);
-    }
-    return pitch;
+    return readSourceValue(AL_PITCH, pitch);
 }
 
 void AudioOpenAL::setPitch(float32 pitch) {
-    if (hasLiveSource()) {
-        alSourcef(static_cast<ALuint>(source), AL_PITCH, pitch);
-    }
-    this->pitch = pitch;
+    writeSourceValue(AL_PITCH, pitch, this->pitch);
 }
 
 bool AudioOpenAL::isLooping() {

@@ -67,6 +67,9 @@ private:
     // True when there is a source and it belongs to the system's current context.
     bool hasLiveSource() const;
     AudioSystemOpenAL* liveSystem() const;
+    // A float property of the source (AL_GAIN, AL_PITCH): read into, or written and kept in, remembered.
+    float32 readSourceValue(int32 parameter, float32& remembered);
+    void writeSourceValue(int32 parameter, float32 value, float32& remembered);
 
     int32 source;
     SPAudioBufferOpenAL buffer;

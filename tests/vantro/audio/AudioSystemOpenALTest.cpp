@@ -14,12 +14,14 @@
 
 #include "com/tessarine/core/Object.h"
 #include "com/tessarine/core/framework/ApplicationEvent.h"
+#include "ios/com/tessarine/core/util/IOSScheduler.h"
 #include "support/LogAssertions.h"
 #include "support/LoopbackServer.h"
 #include "vantro/audio/AudioEngineHarness.h"
 #include "vantro/audio/AudioFixtures.h"
 #include "vantro/audio/AudioOpenAL.h"
 #include "vantro/audio/AudioStreamOpenAL.h"
+#include "vantro/audio/AudioThreadHandler.h"
 #include "vantro/audio/WavDecoder.h"
 
 using testsupport::AudioEngineHarness;
@@ -287,6 +289,49 @@ TEST(AudioSystemOpenALTest, ALoopingStreamOfEmptyDataEndsWithoutSpinning) {
     EXPECT_FALSE(stream.fillStreamingBuffers(source));
     stream.dequeueStream(source);
     alDeleteSources(1, &source);
+}
+
+TEST(AudioSystemOpenALTest, AStreamThatNeverPlayedIsStoppedAtOnce) {
+    AudioEngineHarness harness(16000);
+    const auto decoder = std::make_shared<vantro::audio::WavDecoder>();
+    vantro::audio::FileInfo info;
+    ASSERT_TRUE(decoder->openFile(audioFixture("ramp-10s-16000.wav")));
+    ASSERT_TRUE(decoder->readFileInfo(&info));
+    vantro::audio::AudioStreamOpenAL stream(info, decoder);
+    ALuint source = 0;
+    alGenSources(1, &source);
+    stream.enqueueStream(source);
+    ALint queued = 0;
+    alGetSourcei(source, AL_BUFFERS_QUEUED, &queued);
+    EXPECT_EQ(2, queued);
+    // Its queued audio would never play out: waiting for it would never end.
+    stream.dequeueStream(source);
+    alGetSourcei(source, AL_BUFFERS_QUEUED, &queued);
+    EXPECT_EQ(0, queued);
+    EXPECT_FALSE(stream.fillStreamingBuffers(source));
+    alDeleteSources(1, &source);
+    EXPECT_EQ(AL_NO_ERROR, alGetError());
+}
+
+TEST(AudioSystemOpenALTest, TheAudioThreadStopsBeforeItRunsOrWhenItNeverCame) {
+    testsupport::PublishedApplication application;
+    // A scheduler that refuses background calls: the thread never comes, and stopping must not wait for it.
+    ios::com::tessarine::core::util::IOSScheduler refusing;
+    refusing.endBackgroundCalls(0);
+    {
+        vantro::audio::AudioThreadHandler handler;
+        handler.start(refusing, nullptr, nullptr);
+        handler.stop();
+        handler.blockRendered();
+    }
+    // Stopped at once, whether the thread has begun or not: either way it has left when stop returns.
+    ios::com::tessarine::core::util::IOSScheduler scheduler;
+    for (int i = 0; i < 20; ++i) {
+        vantro::audio::AudioThreadHandler handler;
+        handler.start(scheduler, nullptr, nullptr);
+        handler.stop();
+    }
+    EXPECT_TRUE(scheduler.endBackgroundCalls(5000));
 }
 
 TEST(AudioSystemOpenALTest, BadFilesEndInALoadErrorWithTheirText) {
