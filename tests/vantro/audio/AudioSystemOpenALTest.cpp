@@ -334,6 +334,24 @@ TEST(AudioSystemOpenALTest, TheAudioThreadStopsBeforeItRunsOrWhenItNeverCame) {
     EXPECT_TRUE(scheduler.endBackgroundCalls(5000));
 }
 
+TEST(AudioSystemOpenALTest, StoppingTheAudioThreadForgetsEveryRegisteredSource) {
+    vantro::audio::AudioThreadHandler handler;
+    const auto decoder = std::make_shared<vantro::audio::WavDecoder>();
+    const auto stream = std::make_shared<vantro::audio::AudioStreamOpenAL>(vantro::audio::FileInfo(), decoder);
+    const auto playback = std::make_shared<const int>(0);
+    handler.addedStreamingAudioSource(7, stream, playback);
+    EXPECT_TRUE(handler.hasStreamingAudioSource(7));
+    handler.deletedStreamingAudioSource(7);
+    ::testing::internal::CaptureStdout();
+    handler.deletedStreamingAudioSource(7);
+    EXPECT_TRUE(testsupport::Logged(::testing::internal::GetCapturedStdout(), "QPLX_LOG_ERROR",
+                                    "Could not remove streaming audioSourceID 7, as it doesn't exist"));
+    // Their sources belong to the context that stops with the thread.
+    handler.addedStreamingAudioSource(7, stream, playback);
+    handler.stop();
+    EXPECT_FALSE(handler.hasStreamingAudioSource(7));
+}
+
 TEST(AudioSystemOpenALTest, BadFilesEndInALoadErrorWithTheirText) {
     AudioEngineHarness harness(44100);
     const struct {
