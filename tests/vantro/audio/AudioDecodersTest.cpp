@@ -147,14 +147,19 @@ TEST(AudioDecodersTest, AReadThatReachesTheEndIsShortAndTheNextIsEmpty) {
 }
 
 TEST(AudioDecodersTest, ALoopingReadOfEmptyDataEndsInsteadOfSpinning) {
+    for (const char* name : {"empty-data.wav", "empty.ogg"}) {
+        FileInfo info;
+        const SPAudioDecoder decoder = opened(name, info);
+        EXPECT_EQ(0u, info.frameCount) << name;
+        std::vector<uint8> pcm;
+        bool ended = false;
+        ASSERT_TRUE(decoder->decodeChunk(4096, true, &pcm, &ended)) << name;
+        EXPECT_TRUE(pcm.empty()) << name;
+        EXPECT_TRUE(ended) << name;
+    }
     FileInfo info;
     const SPAudioDecoder decoder = opened("empty-data.wav", info);
-    EXPECT_EQ(0u, info.frameCount);
     std::vector<uint8> pcm;
-    bool ended = false;
-    ASSERT_TRUE(decoder->decodeChunk(4096, true, &pcm, &ended));
-    EXPECT_TRUE(pcm.empty());
-    EXPECT_TRUE(ended);
     ::testing::internal::CaptureStdout();
     EXPECT_FALSE(decoder->decodeFile(&pcm));
     EXPECT_TRUE(testsupport::Logged(::testing::internal::GetCapturedStdout(), "QPLX_LOG_ERROR",
