@@ -17,7 +17,7 @@ packages=(
   # graphics: GLU tessellator, EGL and OpenGL ES with Mesa's software driver
   libglu1-mesa-dev libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri
   # audio
-  libvorbisidec-dev libopenal-dev libavformat-dev libavcodec-dev libswresample-dev
+  libvorbisidec-dev libopenal-dev libavformat-dev libavcodec-dev libswresample-dev libavutil-dev
   # fonts and images
   libfreetype-dev libfontconfig-dev fonts-dejavu-core fonts-dejavu-extra libpng-dev libjpeg-dev libgif-dev
   # window and input

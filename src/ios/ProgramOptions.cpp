@@ -84,6 +84,11 @@ ProgramOptions ProgramOptions::parse(int argc, char** argv) {
                 return mistaken("--simulate takes the name of the simulation file");
             }
             options.simulate = argv[++i];
+        } else if (argument == "--audio-out") {
+            if (!hasValue || std::strlen(argv[i + 1]) == 0) {
+                return mistaken("--audio-out takes the name of the WAV file to write");
+            }
+            options.audioOutput = argv[++i];
         } else if (argument.compare(0, 2, "--") == 0) {
             return mistaken("unknown option " + argument);
         } else if (options.applicationFolder.empty()) {
@@ -94,6 +99,9 @@ ProgramOptions ProgramOptions::parse(int argc, char** argv) {
     }
     if (options.applicationFolder.empty()) {
         return mistaken("the application folder is missing");
+    }
+    if (!options.audioOutput.empty() && !options.headless) {
+        return mistaken("--audio-out needs a headless run: in a window the sound goes to the sound card");
     }
     options.request = RUN;
     return options;
@@ -114,6 +122,7 @@ std::string ProgramOptions::usage() {
            "                       30 dialog button 0      press button 0 of the oldest open dialog\n"
            "                       30 dialog text a b      type \"a b\" into the oldest text dialog\n"
            "                       30 dialog dismiss       close the oldest dialog as the system does\n"
+           "  --audio-out FILE   headless: write the sound to FILE as WAV (float, 48000 Hz, stereo)\n"
            "  --help             print this text\n";
 }
 

@@ -18,7 +18,6 @@ TEST(InertPlatformObjectsTest, AreCreatedByNameAsTheirInterfaces) {
         const char* name;
         const char* interfaceName;
     } cases[] = {
-        {"vantro::audio::IOSAudioSystem", "vantro::audio::AudioSystem"},
         {"ios::com::tessarine::core::input::IOSInput", "com::tessarine::core::input::Input"},
         {"ios::com::tessarine::core::util::IOSFontManager", "com::tessarine::core::util::FontManager"},
         {"ios::com::tessarine::core::location::IOSLocationManager", "com::tessarine::core::location::LocationManager"},

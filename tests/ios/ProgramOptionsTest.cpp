@@ -20,8 +20,9 @@ ProgramOptions parse(std::vector<std::string> arguments) {
 }
 
 TEST(ProgramOptionsTest, ReadsEveryOption) {
-    const ProgramOptions options = parse({"--headless", "--size", "320x200", "--frames", "120", "--screenshot",
-                                          "out.png", "--gles1", "--simulate", "answers.simulate", "game"});
+    const ProgramOptions options =
+        parse({"--headless", "--size", "320x200", "--frames", "120", "--screenshot", "out.png", "--gles1",
+               "--simulate", "answers.simulate", "--audio-out", "out.wav", "game"});
     EXPECT_EQ(ProgramOptions::RUN, options.request);
     EXPECT_TRUE(options.headless);
     EXPECT_EQ(320u, options.width);
@@ -30,6 +31,7 @@ TEST(ProgramOptionsTest, ReadsEveryOption) {
     EXPECT_EQ("out.png", options.screenshot);
     EXPECT_TRUE(options.openGLES1);
     EXPECT_EQ("answers.simulate", options.simulate);
+    EXPECT_EQ("out.wav", options.audioOutput);
     EXPECT_EQ("game", options.applicationFolder);
     EXPECT_NE(std::string::npos, ProgramOptions::usage().find("--simulate FILE"));
 }
@@ -45,9 +47,13 @@ TEST(ProgramOptionsTest, DefaultsFollowTheDisplay) {
         EXPECT_EQ(0u, options.frames);
         EXPECT_FALSE(options.openGLES1);
         EXPECT_EQ("", options.simulate);
+        EXPECT_EQ("", options.audioOutput);
     }
     testsupport::ScopedEnvironmentVariable x11("DISPLAY", ":7");
     EXPECT_FALSE(parse({"game"}).headless);
+    // In a window the sound goes to the sound card: there is no render to write.
+    EXPECT_EQ(ProgramOptions::MISTAKE, parse({"--audio-out", "out.wav", "game"}).request);
+    EXPECT_EQ("out.wav", parse({"--headless", "--audio-out", "out.wav", "game"}).audioOutput);
     EXPECT_TRUE(parse({"--headless", "game"}).headless);
 }
 
@@ -65,6 +71,8 @@ TEST(ProgramOptionsTest, RefusesMistakes) {
         {"--screenshot", "", "game"},
         {"--simulate", "", "game"},
         {"game", "--simulate"},
+        {"--headless", "--audio-out", "", "game"},
+        {"--headless", "game", "--audio-out"},
         {"--fullscreen", "game"},
         {"one", "two"},
     };

@@ -12,7 +12,9 @@
 // - SHELLTEST_BACKGROUND=<milliseconds> starts, at launch, background work
 //   that asks the main thread for a call every few milliseconds for that long,
 //   then says "background done";
-// - SHELLTEST_TERMINATE_AT=<tick> sends the program SIGTERM at that tick.
+// - SHELLTEST_TERMINATE_AT=<tick> sends the program SIGTERM at that tick;
+// - SHELLTEST_SOUND=<file> loads that sound file of the package at launch,
+//   plays it once loaded, and tells the tick at which it played and ended.
 
 #include <GLES2/gl2.h>
 
@@ -38,11 +40,38 @@
 #include "com/tessarine/core/util/GLContext.h"
 #include "com/tessarine/core/util/Scheduler.h"
 #include "platform/Clock.h"
+#include "vantro/audio/Audio.h"
+#include "vantro/audio/AudioLoadObserver.h"
+#include "vantro/audio/AudioSystem.h"
 
 namespace shelltest {
 
 using namespace com::tessarine::core;
 using namespace com::tessarine::core::framework;
+
+// Plays a sound as soon as it has loaded, and tells the ticks at which it started and ended.
+class SoundPlayer : public vantro::audio::AudioLoadObserver {
+public:
+    explicit SoundPlayer(const uint32& ticks) : ticks(ticks) {}
+    void audioLoadedMetadata(const vantro::audio::FileInfo&) override {}
+    void audioLoaded(const std::shared_ptr<vantro::audio::Audio>& audio) override {
+        const uint32& counted = ticks;
+        audio->setEndedCallback([&counted]() {
+            std::printf("shelltest: sound ended at tick %u\n", counted);
+            std::fflush(stdout);
+        });
+        audio->play();
+        std::printf("shelltest: sound playing at tick %u\n", ticks);
+        std::fflush(stdout);
+    }
+    void audioLoadError(const std::string& name, const SPError& error) override {
+        std::printf("shelltest: sound %s failed: %s\n", name.c_str(), error->getMessage().c_str());
+        std::fflush(stdout);
+    }
+
+private:
+    const uint32& ticks;
+};
 
 class TickingDecisionMaker : public ApplicationAdapter, public Service, public ApplicationDecisionMaker {
     QPLX_CLASS_OBJECT
@@ -73,6 +102,13 @@ public:
         const char* const background = std::getenv("SHELLTEST_BACKGROUND");
         if (background != nullptr && std::sscanf(background, "%u", &backgroundMilliseconds) == 1) {
             startBackgroundWork(backgroundMilliseconds);
+        }
+        const char* const soundFile = std::getenv("SHELLTEST_SOUND");
+        if (soundFile != nullptr) {
+            const auto audioSystem = Application::getInstance()->getMusicAndSound();
+            sound = audioSystem->createAudio();
+            soundPlayer = std::make_shared<SoundPlayer>(ticks);
+            audioSystem->loadAudio(sound, soundFile, io::FileSystem::APP_STORAGE, soundPlayer);
         }
         const char* const kind = std::getenv("SHELLTEST_THROW_ON_LAUNCH");
         if (kind != nullptr && std::string(kind) == "std") {
@@ -177,6 +213,8 @@ private:
     }
 
     uint32 ticks = 0;
+    std::shared_ptr<vantro::audio::Audio> sound;
+    std::shared_ptr<SoundPlayer> soundPlayer;
 };
 
 } // namespace shelltest

@@ -39,6 +39,7 @@ public:
     using Application::systemInfo;
     using Application::threadPool;
     using Application::timer;
+    using Application::webUtils;
     using Application::width;
     using Application::xmlHttpRequest;
 };

@@ -1,19 +1,121 @@
 #include "ios/vantro/audio/IOSAudioSystem.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "com/tessarine/core/ClassRegistration.h"
 #include "com/tessarine/core/Logger.h"
+#include "ios/vantro/audio/SystemAudioDecoder.h"
+#include "platform/Clock.h"
+#include "platform/FloatWavWriter.h"
 
 QPLX_REGISTER_CLASS(vantro::audio::IOSAudioSystem)
 
 namespace vantro {
 namespace audio {
 
-IOSAudioSystem::IOSAudioSystem() = default;
+namespace {
 
-IOSAudioSystem::~IOSAudioSystem() = default;
+const char* const PLAYABLE_TYPES[] = {"audio/mpeg", "audio/mp4", "audio/mp3", "audio/x-wav", "audio/ogg", "audio/wav"};
+
+const int64 NANOSECONDS_PER_SECOND = 1000000000;
+// Frames of the longest render between two passes of the audio thread: well inside a stream's two queued chunks.
+const uint64 LONGEST_BLOCK = 2048;
+
+} // namespace
+
+IOSAudioSystem::IOSAudioSystem()
+    : headless(false), clockStarted(false), clockStart(0), framesRendered(0) {
+}
+
+IOSAudioSystem::~IOSAudioSystem() {
+    // The engine stops before the output it renders into goes.
+    stopAudioSystem();
+}
+
+void IOSAudioSystem::configureOutput(bool headless, const std::string& outputFile) {
+    this->headless = headless;
+    this->outputFile = headless ? outputFile : std::string();
+    useLoopbackOutput(headless ? HEADLESS_SAMPLE_RATE : 0, HEADLESS_CHANNELS);
+}
 
 void IOSAudioSystem::startAudioSystem() {
-    QPLX_LOG_INFO("Audio is not available in this build; the application runs without sound.");
+    AudioSystemOpenAL::startAudioSystem();
+    if (!headless) {
+        return;
+    }
+    // The render follows the clock from the first start on; a restart goes on where the render stands.
+    if (!clockStarted) {
+        clockStarted = true;
+        clockStart = platform::Clock::monotonicNanoseconds();
+        framesRendered = 0;
+    }
+    if (!outputFile.empty() && !writer) {
+        writer.reset(new platform::FloatWavWriter());
+        std::string error;
+        if (!writer->open(outputFile, HEADLESS_SAMPLE_RATE, HEADLESS_CHANNELS, error)) {
+            QPLX_LOG_ERROR("The sound cannot be written to '%s': %s", outputFile, error);
+        } else {
+            QPLX_LOG_INFO("The sound is written to '%s'.", outputFile);
+        }
+    }
+}
+
+void IOSAudioSystem::renderFrame() {
+    if (!headless || !clockStarted) {
+        return;
+    }
+    const int64 elapsed = platform::Clock::monotonicNanoseconds() - clockStart;
+    if (elapsed <= 0) {
+        return;
+    }
+    const uint64 due = static_cast<uint64>(elapsed / NANOSECONDS_PER_SECOND) * HEADLESS_SAMPLE_RATE +
+                       static_cast<uint64>(elapsed % NANOSECONDS_PER_SECOND) * HEADLESS_SAMPLE_RATE /
+                           static_cast<uint64>(NANOSECONDS_PER_SECOND);
+    if (due <= framesRendered) {
+        return;
+    }
+    // Long gaps (frames stopped while the clock went on) render in blocks, each followed by a pass of the
+    // audio thread, so that streams are refilled as often as they would be frame by frame.
+    std::vector<float32> samples;
+    while (framesRendered < due) {
+        const uint32 frames = static_cast<uint32>(std::min<uint64>(due - framesRendered, LONGEST_BLOCK));
+        // Between a stop and the next start there is no device: the time passes in silence.
+        renderLoopback(frames, samples);
+        framesRendered += frames;
+        if (writer && writer->isOpen()) {
+            std::string error;
+            if (!writer->write(samples.data(), frames, error)) {
+                QPLX_LOG_ERROR("The sound cannot be written to '%s': %s", outputFile, error);
+                writer->close();
+            }
+        }
+    }
+}
+
+bool IOSAudioSystem::canPlayType(const std::string& mimeType) {
+    for (const char* type : PLAYABLE_TYPES) {
+        const std::string entry = type;
+        if (entry.find(mimeType) != std::string::npos || mimeType.find(entry) != std::string::npos) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void IOSAudioSystem::systemPausing() {
+}
+
+void IOSAudioSystem::systemResuming() {
+}
+
+SPAudioDecoder IOSAudioSystem::createSystemDecoder(const std::string&) {
+    return std::make_shared<SystemAudioDecoder>();
+}
+
+bool IOSAudioSystem::resolveAudioPath(const std::string&, ::com::tessarine::core::io::FileSystem::StorageType,
+                                      std::string*) {
+    return false;
 }
 
 } // namespace audio

@@ -1,27 +1,77 @@
 #ifndef IOS_VANTRO_AUDIO_IOSAUDIOSYSTEM_H
 #define IOS_VANTRO_AUDIO_IOSAUDIOSYSTEM_H
 
+#include <memory>
+#include <string>
+
 #include "com/tessarine/core/Object.h"
-#include "vantro/audio/AudioSystem.h"
+#include "vantro/audio/AudioSystemOpenAL.h"
+
+namespace platform {
+class FloatWavWriter;
+} // namespace platform
 
 namespace vantro {
 namespace audio {
 
 /*!
  @class IOSAudioSystem
- The platform's audio system. This build has no audio engine yet, so it is
- inert: starting it only says, once per start, that the game runs without
- sound. It exists so that the application has its full set of platform
- objects; the sound itself comes with the audio engine.
+ The platform's audio system: the OpenAL engine with the platform's format
+ checks and its decoder for formats other than Ogg Vorbis and WAV. There is
+ no audio session: pausing and resuming need nothing, and paths are the file
+ system's.
+
+ In a window it plays on the default device. Headless it plays on a
+ loopback device of 48,000 frames a second in stereo, rendered by
+ renderFrame after every frame for exactly the time the frame clock moved,
+ and written, when asked, to a float WAV file. Its constructor opens
+ nothing. Main thread only.
 */
-class IOSAudioSystem : public ::com::tessarine::core::Object, public AudioSystem {
+class IOSAudioSystem : public ::com::tessarine::core::Object, public AudioSystemOpenAL {
     QPLX_CLASS_OBJECT
 public:
+    /*! Frames a second and channels of the headless output. */
+    static const uint32 HEADLESS_SAMPLE_RATE = 48000;
+    static const uint32 HEADLESS_CHANNELS = 2;
+
     IOSAudioSystem();
     ~IOSAudioSystem() override;
 
-    /*! Logs at INFO that audio is not available in this build; nothing else. */
+    /*!
+     Where the sound goes from the next start: headless, the loopback device,
+     whose render is written to outputFile when it is not empty; otherwise
+     the default device.
+    */
+    void configureOutput(bool headless, const std::string& outputFile);
+
+    /*!
+     Headless: renders the sound of the time the clock has moved since the
+     last render (one frame period after each frame) and lets the audio
+     thread run its pass; writes it to the output file. Nothing in a window.
+    */
+    void renderFrame();
+
+    /*! Starts the engine and, headless, the clock its render follows. */
     void startAudioSystem() override;
+
+    /*! True when the MIME type contains, or is contained in, one of the types played (case-sensitive). */
+    bool canPlayType(const std::string& mimeType) override;
+    /*! Nothing: there is no audio session to suspend. */
+    void systemPausing() override;
+    void systemResuming() override;
+    /*! A new SystemAudioDecoder, for any extension. */
+    SPAudioDecoder createSystemDecoder(const std::string& extension) override;
+    /*! false: the file system's full path serves. */
+    bool resolveAudioPath(const std::string& path, ::com::tessarine::core::io::FileSystem::StorageType storage,
+                          std::string* fullPath) override;
+
+private:
+    bool headless;
+    std::string outputFile;
+    std::unique_ptr<platform::FloatWavWriter> writer;
+    bool clockStarted;
+    int64 clockStart;
+    uint64 framesRendered;
 };
 
 } // namespace audio

@@ -78,7 +78,8 @@ TEST_F(ApplicationStartUpTest, StartsTheConfiguredServicesAndEndsThem) {
     EXPECT_TRUE(application->getThreadPool());
     EXPECT_TRUE(application->getApplicationContext());
     EXPECT_TRUE(application->getApplicationDecisionMaker());
-    EXPECT_EQ(1u, application->applicationListeners.size());
+    // The listener service, and the audio system's listener, which registers itself when the audio system is made.
+    EXPECT_EQ(2u, application->applicationListeners.size());
 
     application->notifyApplicationTick(SPObject());
     EXPECT_NE(frameworktest::journal().end(),

@@ -53,6 +53,8 @@ void IOSApplication::createPlatformLayer() {
         glContext = context;
     }
     const auto audio = std::make_shared<vantro::audio::IOSAudioSystem>();
+    const QPLXUIApplicationDelegate::Screen screen = delegate ? delegate->getScreen() : QPLXUIApplicationDelegate::Screen();
+    audio->configureOutput(screen.headless, screen.audioOutput);
     musicAndSound = audio;
     audio->startAudioSystem();
     stringUtils = std::make_shared<util::IOSStringUtils>();
@@ -85,17 +87,23 @@ void IOSApplication::end() {
     // Whatever the framework's end does, no background call may outlive the application by more than a bound.
     const std::shared_ptr<util::IOSScheduler> backgroundScheduler =
         std::dynamic_pointer_cast<util::IOSScheduler>(scheduler);
-    try {
-        Application::end();
-    } catch (...) {
+    // The audio thread is one of those background calls, and lives until its audio system stops: the sound
+    // ends with the application.
+    const auto endBackgroundWork = [this, &backgroundScheduler]() {
+        if (musicAndSound) {
+            musicAndSound->stopAudioSystem();
+        }
         if (backgroundScheduler) {
             backgroundScheduler->endBackgroundCalls();
         }
+    };
+    try {
+        Application::end();
+    } catch (...) {
+        endBackgroundWork();
         throw;
     }
-    if (backgroundScheduler) {
-        backgroundScheduler->endBackgroundCalls();
-    }
+    endBackgroundWork();
 }
 
 void IOSApplication::setFrameInterval(float32 seconds) {

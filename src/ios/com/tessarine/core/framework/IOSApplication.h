@@ -30,9 +30,10 @@ public:
     /*! Application::init, then the display link starts. */
     void init(uint32 width, uint32 height) override;
     /*!
-     The display link stops, then Application::end; then the background calls
-     end: later ones are refused, and those still running are waited for, at
-     most IOSScheduler::BACKGROUND_CALLS_END_WAIT milliseconds.
+     The display link stops, then Application::end; then the audio system
+     stops and the background calls end: later ones are refused, and those
+     still running are waited for, at most
+     IOSScheduler::BACKGROUND_CALLS_END_WAIT milliseconds.
     */
     void end() override;
     /*! Stores the period; a running display link restarts with the frame interval it asks for. */

@@ -55,6 +55,7 @@ int QPLXUIApplication::run() {
         screen.openGLES1Only = options.openGLES1;
         // With a simulation file, the file answers the message boxes, in a window too.
         screen.nativeMessageBoxes = !options.headless && options.simulate.empty();
+        screen.audioOutput = options.audioOutput;
         delegate.reset(new QPLXUIApplicationDelegate(screen));
     }
 

@@ -53,6 +53,10 @@ QPLXUIApplicationDelegate::~QPLXUIApplicationDelegate() {
     }
 }
 
+const QPLXUIApplicationDelegate::Screen& QPLXUIApplicationDelegate::getScreen() const {
+    return screen;
+}
+
 void QPLXUIApplicationDelegate::internalInitialization() {
     if (iosApplication) {
         return;
@@ -179,10 +183,6 @@ bool QPLXUIApplicationDelegate::openURL(const std::string& url, const std::strin
 
 uint32 QPLXUIApplicationDelegate::supportedInterfaceOrientationsForWindow() const {
     return IOSSystemInfo::isIPad(IOSSystemInfo::getDeviceModel()) ? ALL_ORIENTATIONS : ALL_BUT_UPSIDE_DOWN;
-}
-
-const QPLXUIApplicationDelegate::Screen& QPLXUIApplicationDelegate::getScreen() const {
-    return screen;
 }
 
 std::shared_ptr<IOSApplication> QPLXUIApplicationDelegate::getIOSApplication() const {

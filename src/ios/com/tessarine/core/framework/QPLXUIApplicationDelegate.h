@@ -34,6 +34,8 @@ public:
         bool openGLES1Only = false;
         /*! Message boxes in the window system's own box, answered by the user (else they wait to be answered). */
         bool nativeMessageBoxes = false;
+        /*! Headless: the WAV file the sound is written to; empty for none. */
+        std::string audioOutput;
     };
 
     explicit QPLXUIApplicationDelegate(const Screen& screen);
@@ -104,7 +106,9 @@ public:
     */
     uint32 supportedInterfaceOrientationsForWindow() const;
 
+    /*! The screen the shell is built for. */
     const Screen& getScreen() const;
+
     std::shared_ptr<IOSApplication> getIOSApplication() const;
     std::shared_ptr<QPLXGLUIView> getQPLXGLUIView() const;
     std::shared_ptr<QPLXUIViewController> getQPLXUIViewController() const;

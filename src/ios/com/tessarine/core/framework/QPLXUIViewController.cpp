@@ -16,6 +16,7 @@
 #include "com/tessarine/core/util/Timer.h"
 #include "ios/com/tessarine/core/QPLXMultiplatformAndObjectiveCUtils.h"
 #include "ios/com/tessarine/core/framework/IOSApplication.h"
+#include "ios/vantro/audio/IOSAudioSystem.h"
 #include "platform/MainLoop.h"
 
 namespace ios {
@@ -101,6 +102,11 @@ void QPLXUIViewController::tick() {
         if (const auto glContext = iosApplication->getGLContext()) {
             glContext->present();
         }
+    }
+    // Headless, the sound of the frame period the clock has just moved by is rendered now, after the frame's
+    // work, so that sounds follow the frames.
+    if (const auto audio = std::dynamic_pointer_cast<vantro::audio::IOSAudioSystem>(iosApplication->getMusicAndSound())) {
+        audio->renderFrame();
     }
     if (frameObserver) {
         frameObserver();

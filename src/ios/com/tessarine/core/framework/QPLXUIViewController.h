@@ -44,7 +44,8 @@ public:
     /*! The display link's refreshes per frame while it runs. */
     uint32 getFrameInterval() const;
 
-    /*! One frame: the frame-start observer, timer update, applicationTick to every listener, present. */
+    /*! One frame: the frame-start observer, timer update, applicationTick to every listener, present, then
+        (headless) the frame's sound. */
     void tick();
 
     /*! Called at the start of every frame, before anything of it; the program runs its simulation file there. */

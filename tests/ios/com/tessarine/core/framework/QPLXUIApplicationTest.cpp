@@ -4,11 +4,16 @@
 #include <gtest/gtest.h>
 
 #include <boost/filesystem.hpp>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "ios/ProgramOptions.h"
 #include "ios/com/tessarine/core/framework/QPLXGLUIView.h"
@@ -122,6 +127,50 @@ TEST_P(HeadlessRun, TicksAtItsFramePeriodDrawsAndFinishesCleanly) {
     EXPECT_EQ((std::vector<uint8>{0, 255, 0, 255}), pixel(30, 25));
     EXPECT_EQ((std::vector<uint8>{0, 0, 255, 255}), pixel(200, 200));
     EXPECT_EQ((std::vector<uint8>{0, 0, 255, 255}), pixel(55, 25));
+}
+
+// The sound of a headless run follows its frames: a sound ends the same number of ticks after it started, and
+// the same samples are written. (When it starts depends on how soon the thread pool has loaded it.)
+TEST_F(QPLXUIApplicationTest, AHeadlessRunWritesTheSameSoundEveryTime) {
+    installConfiguration();
+    boost::filesystem::copy_file(std::string(PEVRIXJS_AUDIO_FIXTURES) + "/ramp-mono-44100.wav",
+                                 package + "/ramp.wav");
+    std::vector<int> playedTicks;
+    std::vector<std::vector<float>> audibleParts;
+    for (int runNumber = 0; runNumber < 2; ++runNumber) {
+        const std::string soundFile = folder.path + "/sound" + std::to_string(runNumber) + ".wav";
+        const ProgramRun result =
+            runHost("--headless --size 320x240 --frames 60 --audio-out " + quoted(soundFile), "SHELLTEST_SOUND=ramp.wav");
+        ASSERT_EQ(0, result.status) << result.output;
+        int playing = -1;
+        int ended = -1;
+        const std::string::size_type playingAt = result.output.find("shelltest: sound playing at tick ");
+        const std::string::size_type endedAt = result.output.find("shelltest: sound ended at tick ");
+        ASSERT_NE(std::string::npos, playingAt) << result.output;
+        ASSERT_NE(std::string::npos, endedAt) << result.output;
+        std::sscanf(result.output.c_str() + playingAt, "shelltest: sound playing at tick %d", &playing);
+        std::sscanf(result.output.c_str() + endedAt, "shelltest: sound ended at tick %d", &ended);
+        playedTicks.push_back(ended - playing);
+
+        std::ifstream file(soundFile, std::ios::binary);
+        const std::string sound((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        // One second (60 display frames) of 32-bit float stereo at 48,000 Hz, after the 44-byte header.
+        ASSERT_EQ(44u + 48000u * 2 * 4, sound.size());
+        EXPECT_EQ("RIFF", sound.substr(0, 4));
+        EXPECT_EQ(3, sound[20]);
+        EXPECT_EQ(2, sound[22]);
+        std::vector<float> samples((sound.size() - 44) / 4);
+        std::memcpy(samples.data(), sound.data() + 44, samples.size() * 4);
+        const auto first = std::find_if(samples.begin(), samples.end(), [](float sample) { return sample != 0.0f; });
+        const auto last = std::find_if(samples.rbegin(), samples.rend(), [](float sample) { return sample != 0.0f; });
+        ASSERT_NE(samples.end(), first);
+        audibleParts.emplace_back(first, last.base());
+    }
+    EXPECT_EQ(playedTicks[0], playedTicks[1]);
+    EXPECT_GT(playedTicks[0], 0);
+    EXPECT_TRUE(audibleParts[0] == audibleParts[1]);
+    // A quarter of a second of sound, on both channels.
+    EXPECT_NEAR(24000.0, static_cast<double>(audibleParts[0].size()), 1000.0);
 }
 
 INSTANTIATE_TEST_SUITE_P(OpenGLES, HeadlessRun, ::testing::Values(false, true),

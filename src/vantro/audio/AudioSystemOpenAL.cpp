@@ -1,0 +1,480 @@
+#define AL_ALEXT_PROTOTYPES
+#include "vantro/audio/AudioSystemOpenAL.h"
+
+#include <AL/al.h>
+#include <AL/alc.h>
+#include <AL/alext.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <exception>
+
+#include "com/tessarine/core/Logger.h"
+#include "com/tessarine/core/framework/Application.h"
+#include "com/tessarine/core/io/FileSystem.h"
+#include "com/tessarine/core/net/XMLHttpRequest.h"
+#include "com/tessarine/core/util/Scheduler.h"
+#include "com/tessarine/core/util/StringUtils.h"
+#include "com/tessarine/core/util/WebUtils.h"
+#include "vantro/audio/OggDecoder.h"
+#include "vantro/audio/OpenALErrors.h"
+#include "vantro/audio/WavDecoder.h"
+#include "vantro/threading/FunctionTask.h"
+#include "vantro/threading/ThreadPool.h"
+
+namespace vantro {
+namespace audio {
+
+using ::com::tessarine::core::Error;
+using ::com::tessarine::core::SPError;
+using ::com::tessarine::core::SPObject;
+using ::com::tessarine::core::framework::Application;
+using ::com::tessarine::core::io::FileSystem;
+using ::com::tessarine::core::util::StringUtils;
+
+namespace {
+
+const char* const URL_RESOURCES = "URLResources";
+// A download is written under this suffix and renamed once complete, so a cut transfer or an error page never
+// takes the name later loads look for.
+const char* const DOWNLOAD_SUFFIX = ".download";
+
+uint64 hashOf(const std::string& text) {
+    return ::com::tessarine::core::util::murmurHash64(text.data(), static_cast<uint32>(text.size()));
+}
+
+std::shared_ptr<FileSystem> fileSystemOf(const std::shared_ptr<Application>& application) {
+    return application ? application->getFileSystem() : nullptr;
+}
+
+} // namespace
+
+AudioSystemOpenAL::AudioSystemOpenAL()
+    : device(nullptr), context(nullptr), eventsListener(this), stopping(false),
+      lifeline(std::make_shared<AudioSystemOpenAL*>(this)), loopbackRate(0), loopbackChannels(0) {
+}
+
+AudioSystemOpenAL::~AudioSystemOpenAL() {
+    stopAudioSystem();
+    lifeline.reset();
+}
+
+void AudioSystemOpenAL::useLoopbackOutput(uint32 sampleRate, uint32 channels) {
+    loopbackRate = sampleRate;
+    loopbackChannels = channels == 1 ? 1 : 2;
+    threadHandler.setPacedByRenderer(sampleRate != 0);
+}
+
+ALCdevice* AudioSystemOpenAL::openDevice() {
+    if (loopbackRate == 0) {
+        return alcOpenDevice(nullptr);
+    }
+    ALCdevice* const loopback = alcLoopbackOpenDeviceSOFT(nullptr);
+    const ALCenum channels = loopbackChannels == 1 ? ALC_MONO_SOFT : ALC_STEREO_SOFT;
+    if (loopback && !alcIsRenderFormatSupportedSOFT(loopback, static_cast<ALCsizei>(loopbackRate), channels,
+                                                    ALC_FLOAT_SOFT)) {
+        alcCloseDevice(loopback);
+        return nullptr;
+    }
+    return loopback;
+}
+
+ALCcontext* AudioSystemOpenAL::createContext(ALCdevice* opened) {
+    if (loopbackRate == 0) {
+        return alcCreateContext(opened, nullptr);
+    }
+    const ALCint attributes[] = {ALC_FORMAT_CHANNELS_SOFT,
+                                 loopbackChannels == 1 ? ALC_MONO_SOFT : ALC_STEREO_SOFT,
+                                 ALC_FORMAT_TYPE_SOFT,
+                                 ALC_FLOAT_SOFT,
+                                 ALC_FREQUENCY,
+                                 static_cast<ALCint>(loopbackRate),
+                                 0};
+    return alcCreateContext(opened, attributes);
+}
+
+void AudioSystemOpenAL::startAudioSystem() {
+    if (device) {
+        return;
+    }
+    stopping = false;
+    const std::shared_ptr<Application> application = Application::getInstance();
+    if (const std::shared_ptr<FileSystem> files = fileSystemOf(application)) {
+        try {
+            // Sounds downloaded by an earlier run, or before a restart, are fetched again.
+            if (files->exists(FileSystem::TEMPORARY_STORAGE, URL_RESOURCES)) {
+                files->deleteFile(FileSystem::TEMPORARY_STORAGE, URL_RESOURCES);
+            }
+            files->createDirectory(FileSystem::TEMPORARY_STORAGE, URL_RESOURCES);
+        } catch (const std::exception& e) {
+            QPLX_LOG_ERROR("%s", e.what());
+        }
+    }
+    device = openDevice();
+    if (!device) {
+        QPLX_LOG_WARNING("SOUND: failed to create sound system.");
+        return;
+    }
+    context = createContext(device);
+    if (!context) {
+        QPLX_LOG_DEBUG("SOUND: failed and set context.");
+        alcCloseDevice(device);
+        device = nullptr;
+        return;
+    }
+    alcMakeContextCurrent(context);
+    const ALfloat orientation[] = {0.0f, 0.0f, -1.0f, 0.0f, 1.0f, 0.0f};
+    alListener3f(AL_POSITION, 0.0f, 0.0f, 0.0f);
+    alListener3f(AL_VELOCITY, 0.0f, 0.0f, 0.0f);
+    alListenerfv(AL_ORIENTATION, orientation);
+    {
+        std::lock_guard<std::mutex> lock(soundsMutex);
+        contextToken = std::make_shared<const int>(0);
+    }
+    const auto scheduler = application ? application->getScheduler() : nullptr;
+    if (scheduler) {
+        threadHandler.start(*scheduler, this, context);
+    } else {
+        QPLX_LOG_ERROR("There is no scheduler to start the audio thread with: sounds will not report their end.");
+    }
+}
+
+void AudioSystemOpenAL::stopAudioSystem() {
+    stopping = true;
+    threadHandler.stop();
+    std::map<uint64, SPAudioBufferOpenAL> cached;
+    {
+        std::lock_guard<std::mutex> lock(soundsMutex);
+        cached.swap(bufferCache);
+    }
+    // The buffers go while their context is still current; the token after them, so they are not stale yet.
+    cached.clear();
+    {
+        std::lock_guard<std::mutex> lock(soundsMutex);
+        contextToken.reset();
+    }
+    if (context) {
+        alcMakeContextCurrent(nullptr);
+        alcDestroyContext(context);
+        context = nullptr;
+    }
+    if (device) {
+        alcCloseDevice(device);
+        device = nullptr;
+    }
+}
+
+std::weak_ptr<const void> AudioSystemOpenAL::getContextToken() {
+    std::lock_guard<std::mutex> lock(soundsMutex);
+    return contextToken;
+}
+
+size_t AudioSystemOpenAL::getCachedBufferCount() {
+    std::lock_guard<std::mutex> lock(soundsMutex);
+    return bufferCache.size();
+}
+
+std::shared_ptr<Audio> AudioSystemOpenAL::createAudio() {
+    return std::make_shared<AudioOpenAL>(this, lifeline);
+}
+
+void AudioSystemOpenAL::post(std::function<void()> call) {
+    const std::shared_ptr<Application> application = Application::getInstance();
+    const auto scheduler = application ? application->getScheduler() : nullptr;
+    if (!scheduler) {
+        QPLX_LOG_ERROR("There is no scheduler to reach the main thread with: an audio notification is lost.");
+        return;
+    }
+    // The call, and what it holds, lives in one place that the main thread empties when it runs it: copies of the
+    // posted function that the posting thread is still letting go of hold nothing of it then.
+    const auto payload = std::make_shared<std::function<void()>>(std::move(call));
+    const std::weak_ptr<AudioSystemOpenAL*> alive = lifeline;
+    scheduler->callFunctionAfterDelay(
+        [alive, payload]() {
+            std::function<void()> run;
+            run.swap(*payload);
+            if (!alive.expired() && run) {
+                run();
+            }
+        },
+        0);
+}
+
+void AudioSystemOpenAL::postError(const std::string& name, const std::string& message,
+                                  const std::shared_ptr<AudioLoadObserver>& observer) {
+    const SPError error = std::make_shared<Error>(0, message, SPObject());
+    post([observer, name, error]() {
+        if (observer) {
+            observer->audioLoadError(name, error);
+        }
+    });
+}
+
+void AudioSystemOpenAL::loadAudio(std::shared_ptr<Audio>& audio, const std::string& path,
+                                  FileSystem::StorageType storage, const std::shared_ptr<AudioLoadObserver>& observer) {
+    submitLoad(audio, path, storage, observer);
+}
+
+void AudioSystemOpenAL::submitLoad(const std::shared_ptr<Audio>& audio, const std::string& path,
+                                   FileSystem::StorageType storage,
+                                   const std::shared_ptr<AudioLoadObserver>& observer) {
+    const std::shared_ptr<Application> application = Application::getInstance();
+    const auto pool = application ? application->getThreadPool() : nullptr;
+    if (!pool) {
+        postError(path, "Could not load audio file, there is no thread pool to load it on: \"" + path + "\"",
+                  observer);
+        return;
+    }
+    pool->addTask(threading::createFunctionTask(
+        "AudioLoadTask", [this, audio, path, storage, observer]() { loadAudioFile(audio, path, storage, observer); }));
+}
+
+void AudioSystemOpenAL::loadAudioFile(const std::shared_ptr<Audio>& audio, const std::string& path,
+                                      FileSystem::StorageType storage,
+                                      const std::shared_ptr<AudioLoadObserver>& observer) {
+    const std::shared_ptr<Application> application = Application::getInstance();
+    const std::shared_ptr<FileSystem> files = fileSystemOf(application);
+    if (!files || !files->exists(storage, path)) {
+        postError(path, "Could not find audio file named: \"" + path + "\"", observer);
+        return;
+    }
+    const uint64 key = hashOf(path);
+    SPAudioBufferOpenAL buffer;
+    SPAudioStreamOpenAL stream;
+    {
+        std::lock_guard<std::mutex> lock(soundsMutex);
+        const auto cached = bufferCache.find(key);
+        if (cached != bufferCache.end()) {
+            buffer = cached->second;
+        }
+    }
+    if (!buffer) {
+        const auto strings = application->getStringUtils();
+        const std::string extension = FileSystem::getFileExtension(path);
+        const std::string lowered = strings ? strings->toLowerCase(extension) : extension;
+        SPAudioDecoder decoder;
+        if (lowered == "ogg") {
+            decoder = std::make_shared<OggDecoder>();
+        } else if (lowered == "wav") {
+            decoder = std::make_shared<WavDecoder>();
+        } else {
+            decoder = createSystemDecoder(lowered);
+        }
+        if (!decoder) {
+            postError(path, "Could not find a suitable audio decoder for file \"" + path + "\"", observer);
+            return;
+        }
+        std::string fullPath;
+        try {
+            if (!resolveAudioPath(path, storage, &fullPath)) {
+                fullPath = files->getFullPath(storage, path);
+            }
+        } catch (const std::exception& e) {
+            QPLX_LOG_ERROR("%s", e.what());
+            fullPath.clear();
+        }
+        if (fullPath.empty() || !decoder->openFile(fullPath)) {
+            postError(path, "Could not open audio file: \"" + path + "\"", observer);
+            return;
+        }
+        FileInfo info;
+        if (!decoder->readFileInfo(&info)) {
+            postError(path, "Could not read audio file metadata: \"" + path + "\"", observer);
+            return;
+        }
+        if (info.channels != 1 && info.channels != 2) {
+            // Neither a buffer nor a stream can play it: a buffer would stay silent, a stream would play noise.
+            const std::string message = AudioBufferOpenAL::channelCountMessage(info.channels);
+            QPLX_LOG_ERROR("%s", message);
+            postError(path, message, observer);
+            return;
+        }
+        post([observer, info]() {
+            if (observer) {
+                observer->audioLoadedMetadata(info);
+            }
+        });
+        if (info.duration() >= STREAMING_THRESHOLD) {
+            stream = std::make_shared<AudioStreamOpenAL>(info, decoder);
+        } else {
+            if (stopping) {
+                return;
+            }
+            std::vector<uint8> pcm;
+            if (!decoder->decodeFile(&pcm)) {
+                postError(path, "Could not decode audio data in file: \"" + path + "\"", observer);
+                return;
+            }
+            auto made = std::make_shared<AudioBufferOpenAL>(getContextToken());
+            made->setBufferData(info, pcm);
+            std::lock_guard<std::mutex> lock(soundsMutex);
+            // Two loads of one path at once keep the buffer the first of them cached.
+            buffer = bufferCache.insert(std::make_pair(key, made)).first->second;
+        }
+    }
+    // The sound is handed what it plays on the main thread, which may be using it meanwhile.
+    const std::shared_ptr<AudioOpenAL> sound = std::dynamic_pointer_cast<AudioOpenAL>(audio);
+    if (!sound) {
+        postError(path, "Could not load audio file into a sound of another audio system: \"" + path + "\"", observer);
+        return;
+    }
+    // Moved into the call, so that once it has run on the main thread only the sound and the cache hold them.
+    post([this, sound, buffer = std::move(buffer), stream = std::move(stream), observer]() {
+        if (stopping) {
+            return;
+        }
+        if (buffer) {
+            sound->setBuffer(buffer);
+        } else {
+            sound->setStream(stream);
+        }
+        {
+            std::lock_guard<std::mutex> lock(soundsMutex);
+            sounds.push_back(sound);
+        }
+        if (observer) {
+            observer->audioLoaded(sound);
+        }
+    });
+}
+
+void AudioSystemOpenAL::loadAudioFromURL(std::shared_ptr<Audio>& audio, const std::string& url,
+                                         const std::shared_ptr<AudioLoadObserver>& observer) {
+    const std::shared_ptr<Application> application = Application::getInstance();
+    const auto webUtils = application ? application->getWebUtils() : nullptr;
+    if (!webUtils || !webUtils->isURL(url)) {
+        postError(url, "Audio system received an invalid URL: " + url, observer);
+        return;
+    }
+    std::string fileName = StringUtils::format("%s/audio_file_%llu.%s", URL_RESOURCES,
+                                               static_cast<unsigned long long>(hashOf(url)),
+                                               FileSystem::getFileExtension(url).c_str());
+    if (fileName.size() > 255) {
+        fileName.resize(255);
+    }
+    const std::shared_ptr<FileSystem> files = fileSystemOf(application);
+    if (files->exists(FileSystem::TEMPORARY_STORAGE, fileName)) {
+        submitLoad(audio, fileName, FileSystem::TEMPORARY_STORAGE, observer);
+        return;
+    }
+    audio->setName(url);
+    const std::string partFileName = fileName + DOWNLOAD_SUFFIX;
+    const std::shared_ptr<Audio> sound = audio;
+    const std::weak_ptr<AudioSystemOpenAL*> alive = lifeline;
+    try {
+        const auto request = ::com::tessarine::core::net::XMLHttpRequest::create();
+        request->open("GET", url, true, "", "");
+        request->setResponseFilePath(files->getFullPath(FileSystem::TEMPORARY_STORAGE, partFileName), false);
+        webUtils->readContentsOfURLAsync(
+            request,
+            [this, alive, sound, fileName, partFileName, observer](
+                const ::com::tessarine::core::net::SPXMLHttpRequest& finished) {
+                if (!alive.expired()) {
+                    handleDownload(sound, fileName, partFileName, observer, finished->getResponseError());
+                }
+            },
+            ::com::tessarine::core::util::WebUtils::RequestCallback());
+    } catch (const std::exception& e) {
+        handleDownload(sound, fileName, partFileName, observer, std::make_shared<Error>(0, e.what(), SPObject()));
+    }
+}
+
+void AudioSystemOpenAL::handleDownload(const std::shared_ptr<Audio>& audio, const std::string& fileName,
+                                       const std::string& partFileName,
+                                       const std::shared_ptr<AudioLoadObserver>& observer, const SPError& error) {
+    const std::shared_ptr<FileSystem> files = fileSystemOf(Application::getInstance());
+    SPError failure = error;
+    if (!failure && files) {
+        const std::string part = files->getFullPath(FileSystem::TEMPORARY_STORAGE, partFileName);
+        const std::string whole = files->getFullPath(FileSystem::TEMPORARY_STORAGE, fileName);
+        if (std::rename(part.c_str(), whole.c_str()) != 0) {
+            failure = std::make_shared<Error>(0, "The downloaded audio file could not be kept: " + fileName, SPObject());
+        }
+    }
+    if (failure) {
+        if (files) {
+            files->deleteFile(FileSystem::TEMPORARY_STORAGE, partFileName);
+        }
+        QPLX_LOG_ERROR("Error while downloading audio file: %s", failure->getMessage());
+        if (observer) {
+            observer->audioLoadError(fileName, failure);
+        }
+        return;
+    }
+    submitLoad(audio, fileName, FileSystem::TEMPORARY_STORAGE, observer);
+}
+
+void AudioSystemOpenAL::deleteUnusedBuffers() {
+    std::vector<SPAudioBufferOpenAL> unused;
+    {
+        std::lock_guard<std::mutex> lock(soundsMutex);
+        for (auto entry = bufferCache.begin(); entry != bufferCache.end();) {
+            if (entry->second.use_count() == 1) {
+                unused.push_back(entry->second);
+                entry = bufferCache.erase(entry);
+            } else {
+                ++entry;
+            }
+        }
+    }
+    const int count = static_cast<int>(unused.size());
+    unused.clear();
+    QPLX_LOG_WARNING("Deleted %d unused audio buffers", count);
+}
+
+void AudioSystemOpenAL::audioEnded(int32 source, const AudioThreadHandler::Playback& playback) {
+    std::shared_ptr<AudioOpenAL> found;
+    const std::shared_ptr<const void> identity = playback.lock();
+    {
+        std::lock_guard<std::mutex> lock(soundsMutex);
+        for (auto entry = sounds.begin(); entry != sounds.end();) {
+            const std::shared_ptr<AudioOpenAL> sound = entry->lock();
+            if (!sound) {
+                entry = sounds.erase(entry);
+                continue;
+            }
+            if (identity && sound->getSource() == source && sound->getPlayback().lock() == identity) {
+                found = sound;
+            }
+            ++entry;
+        }
+    }
+    if (found) {
+        found->ended();
+    }
+}
+
+void AudioSystemOpenAL::postAudioEnded(int32 source, const AudioThreadHandler::Playback& playback) {
+    post([this, source, playback]() { audioEnded(source, playback); });
+}
+
+void AudioSystemOpenAL::addedAudioSource(int32 source, const AudioThreadHandler::Playback& playback) {
+    threadHandler.addedAudioSource(source, playback);
+}
+
+void AudioSystemOpenAL::deletedAudioSource(int32 source) {
+    threadHandler.deletedAudioSource(source);
+}
+
+void AudioSystemOpenAL::addedStreamingAudioSource(int32 source, const SPAudioStreamOpenAL& stream,
+                                                  const AudioThreadHandler::Playback& playback) {
+    threadHandler.addedStreamingAudioSource(source, stream, playback);
+}
+
+void AudioSystemOpenAL::deletedStreamingAudioSource(int32 source) {
+    threadHandler.deletedStreamingAudioSource(source);
+}
+
+bool AudioSystemOpenAL::renderLoopback(uint32 frames, std::vector<float32>& samples) {
+    const uint32 channels = loopbackChannels == 0 ? 2 : loopbackChannels;
+    samples.assign(static_cast<size_t>(frames) * channels, 0.0f);
+    if (loopbackRate == 0 || !device || !context) {
+        return false;
+    }
+    alcRenderSamplesSOFT(device, samples.data(), static_cast<ALCsizei>(frames));
+    threadHandler.blockRendered();
+    return true;
+}
+
+} // namespace audio
+} // namespace vantro

@@ -1,0 +1,150 @@
+#ifndef VANTRO_AUDIO_AUDIOSYSTEMOPENAL_H
+#define VANTRO_AUDIO_AUDIOSYSTEMOPENAL_H
+
+#include <atomic>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include <AL/alc.h>
+
+#include "com/tessarine/core/Error.h"
+#include "vantro/audio/AudioBufferOpenAL.h"
+#include "vantro/audio/AudioEventsListener.h"
+#include "vantro/audio/AudioLoadObserver.h"
+#include "vantro/audio/AudioOpenAL.h"
+#include "vantro/audio/AudioSystem.h"
+#include "vantro/audio/AudioThreadHandler.h"
+
+
+namespace vantro {
+namespace audio {
+
+/*!
+ @class AudioSystemOpenAL
+ The audio engine on OpenAL: loads sounds on the application's thread pool
+ (short ones decoded whole into a buffer cached by path and shared, long ones
+ streamed), plays them through OpenAL, and tells observers on the main
+ thread. The platform subclass supplies format checks, the system decoder,
+ path resolution and the pause hooks.
+
+ Output goes to the default device, or, after useLoopbackOutput, to a
+ loopback device that renders only when asked (renderLoopback): headless
+ runs render one frame period per frame, and the audio thread then runs one
+ pass per rendered block, so sound and its reports follow the frames.
+
+ Threads: every operation on the main thread, except loading, which runs on
+ the thread-pool workers. The sounds mutex guards the live sounds, the buffer
+ cache and the context token.
+*/
+class AudioSystemOpenAL : public AudioSystem {
+public:
+    /*! Sounds this long or longer (in seconds) are streamed. */
+    static constexpr float32 STREAMING_THRESHOLD = 10.0f;
+
+    /*! Opens nothing: startAudioSystem does. */
+    AudioSystemOpenAL();
+    /*! stopAudioSystem. */
+    ~AudioSystemOpenAL() override;
+
+    AudioSystemOpenAL(const AudioSystemOpenAL&) = delete;
+    AudioSystemOpenAL& operator=(const AudioSystemOpenAL&) = delete;
+
+    /*!
+     Empties "URLResources" in temporary storage, opens the device and its
+     context and starts the audio thread. Without a device it logs the
+     WARNING "SOUND: failed to create sound system." and runs silent.
+    */
+    void startAudioSystem() override;
+    /*!
+     Stops the audio thread, empties the buffer cache and closes the context
+     and the device. Sounds keep what they hold, but a source or buffer of the
+     closed context is never used again.
+    */
+    void stopAudioSystem() override;
+
+    std::shared_ptr<Audio> createAudio() override;
+    void loadAudioFromURL(std::shared_ptr<Audio>& audio, const std::string& url,
+                          const std::shared_ptr<AudioLoadObserver>& observer) override;
+    void loadAudio(std::shared_ptr<Audio>& audio, const std::string& path,
+                   ::com::tessarine::core::io::FileSystem::StorageType storage,
+                   const std::shared_ptr<AudioLoadObserver>& observer) override;
+
+    /*! Erases every cached buffer that no sound holds and logs the WARNING "Deleted %d unused audio buffers". */
+    void deleteUnusedBuffers();
+
+    /*! The sound that plays source for the play playback has ended: its callback runs, then its stop. */
+    void audioEnded(int32 source, const AudioThreadHandler::Playback& playback);
+    /*! Hands audioEnded to the main thread (any thread; the audio thread's reports). */
+    void postAudioEnded(int32 source, const AudioThreadHandler::Playback& playback);
+
+    /*! Registration of playing sources with the audio thread. */
+    void addedAudioSource(int32 source, const AudioThreadHandler::Playback& playback);
+    void deletedAudioSource(int32 source);
+    void addedStreamingAudioSource(int32 source, const SPAudioStreamOpenAL& stream,
+                                   const AudioThreadHandler::Playback& playback);
+    void deletedStreamingAudioSource(int32 source);
+
+    /*! Stands for the current context while it lives: sources and buffers made in it keep it weakly. */
+    std::weak_ptr<const void> getContextToken();
+
+    /*! The number of buffers in the cache (any thread). */
+    size_t getCachedBufferCount();
+
+    /*!
+     From the next start, output goes to a loopback device of sampleRate
+     frames a second and channels (1 or 2) float samples per frame, which
+     renders only through renderLoopback. Before startAudioSystem.
+    */
+    void useLoopbackOutput(uint32 sampleRate, uint32 channels);
+    /*!
+     Renders frames frames of the mix into samples (interleaved floats), then
+     lets the audio thread run one pass and waits for it. Without a loopback
+     device (not started, or no device) the samples are silence and false is
+     answered.
+    */
+    bool renderLoopback(uint32 frames, std::vector<float32>& samples);
+
+protected:
+    /*! The thread-pool body of loadAudio. */
+    void loadAudioFile(const std::shared_ptr<Audio>& audio, const std::string& path,
+                       ::com::tessarine::core::io::FileSystem::StorageType storage,
+                       const std::shared_ptr<AudioLoadObserver>& observer);
+
+    /*! The device the system plays on: alcOpenDevice(NULL), or the loopback device; null when there is none. */
+    virtual ALCdevice* openDevice();
+
+private:
+    ALCcontext* createContext(ALCdevice* device);
+    // Runs call on the main thread's next loop pass, unless this system is gone by then.
+    void post(std::function<void()> call);
+    void postError(const std::string& name, const std::string& message,
+                   const std::shared_ptr<AudioLoadObserver>& observer);
+    void handleDownload(const std::shared_ptr<Audio>& audio, const std::string& fileName,
+                        const std::string& partFileName, const std::shared_ptr<AudioLoadObserver>& observer,
+                        const std::shared_ptr<::com::tessarine::core::Error>& error);
+    void submitLoad(const std::shared_ptr<Audio>& audio, const std::string& path,
+                    ::com::tessarine::core::io::FileSystem::StorageType storage,
+                    const std::shared_ptr<AudioLoadObserver>& observer);
+
+    std::vector<std::weak_ptr<AudioOpenAL>> sounds;
+    std::map<uint64, SPAudioBufferOpenAL> bufferCache;
+    ALCdevice* device;
+    ALCcontext* context;
+    std::mutex soundsMutex;
+    AudioThreadHandler threadHandler;
+    AudioEventsListener eventsListener;
+    std::atomic<bool> stopping;
+    std::shared_ptr<const int> contextToken;
+    // Held weakly by everything that reaches this system later (posts, sounds): gone with the system.
+    std::shared_ptr<AudioSystemOpenAL*> lifeline;
+    uint32 loopbackRate;
+    uint32 loopbackChannels;
+};
+
+} // namespace audio
+} // namespace vantro
+
+#endif
