@@ -13,7 +13,8 @@ namespace platform {
  open checks the URL (ws and wss only), resolves its host once on the calling
  thread (blocking) and starts connecting; the connection's I/O and every
  handler then run on the thread that calls run, until the connection has
- ended or stop is called.
+ ended or stop is called. The handlers refer to the client: destroy it only
+ once run has returned (or was never called).
 
  wss verifies the server's certificate against the system's trust store and
  its host name; only the environment variable
