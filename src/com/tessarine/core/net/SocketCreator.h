@@ -2,6 +2,7 @@
 #define COM_TESSARINE_CORE_NET_SOCKETCREATOR_H
 
 #include "com/tessarine/core/Object.h"
+#include "com/tessarine/core/net/SocketTCP.h"
 
 namespace com {
 namespace tessarine {
@@ -10,12 +11,14 @@ namespace net {
 
 /*!
  @class SocketCreator
- Makes TCP client sockets that share one I/O service.
- Only its type is needed so far; its operations come with the sockets.
+ Makes TCP client sockets for native code. Any thread.
 */
 class SocketCreator {
 public:
     virtual ~SocketCreator();
+
+    /*! A new, unconnected socket with an I/O service of its own. */
+    virtual SPSocketTCP createSocketTCP() = 0;
 
     virtual ::com::tessarine::core::SPClass getClass() const = 0;
 

@@ -1,6 +1,7 @@
 #include "com/tessarine/core/net/SocketCreatorAsio.h"
 
 #include "com/tessarine/core/ClassRegistration.h"
+#include "com/tessarine/core/net/SocketTCPAsio.h"
 
 QPLX_REGISTER_CLASS(com::tessarine::core::net::SocketCreatorAsio)
 
@@ -12,6 +13,10 @@ namespace net {
 SocketCreatorAsio::SocketCreatorAsio() = default;
 
 SocketCreatorAsio::~SocketCreatorAsio() = default;
+
+SPSocketTCP SocketCreatorAsio::createSocketTCP() {
+    return std::make_shared<SocketTCPAsio>();
+}
 
 } // namespace net
 } // namespace core

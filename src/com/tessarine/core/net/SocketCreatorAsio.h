@@ -11,13 +11,16 @@ namespace net {
 /*!
  @class SocketCreatorAsio
  The socket creator on Boost.Asio. The application makes one when it starts;
- the sockets it creates come with the networking layer.
+ its sockets are SocketTCPAsio objects, each on its own I/O service, whose
+ asynchronous operations run through the application's scheduler.
 */
 class SocketCreatorAsio : public Object, public SocketCreator {
     QPLX_CLASS_OBJECT
 public:
     SocketCreatorAsio();
     ~SocketCreatorAsio() override;
+
+    SPSocketTCP createSocketTCP() override;
 };
 
 typedef std::shared_ptr<SocketCreatorAsio> SPSocketCreatorAsio;

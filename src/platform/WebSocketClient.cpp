@@ -1,0 +1,164 @@
+// The only file that includes websocketpp: its clients take long to compile.
+#include "platform/WebSocketClient.h"
+
+#include <websocketpp/client.hpp>
+#include <websocketpp/config/asio_client.hpp>
+
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/ssl.hpp>
+
+#include <cstdlib>
+#include <cstring>
+#include <mutex>
+
+#include "platform/HttpTransfer.h"
+
+namespace platform {
+
+namespace {
+
+bool acceptsAnyCertificate() {
+    const char* const value = std::getenv(HttpTransfer::ACCEPT_ANY_CERTIFICATE_VARIABLE);
+    return value != nullptr && std::strcmp(value, "1") == 0;
+}
+
+template <typename Config> class Connection : public WebSocketClient {
+public:
+    typedef websocketpp::client<Config> Endpoint;
+
+    explicit Connection(const Handlers& handlers) : handlers(handlers) {
+        endpoint.clear_access_channels(websocketpp::log::alevel::all);
+        endpoint.clear_error_channels(websocketpp::log::elevel::all);
+        endpoint.init_asio();
+        endpoint.set_open_handler([this](websocketpp::connection_hdl) {
+            if (this->handlers.opened) {
+                this->handlers.opened();
+            }
+        });
+        endpoint.set_close_handler([this](websocketpp::connection_hdl hdl) {
+            const typename Endpoint::connection_ptr connection = endpoint.get_con_from_hdl(hdl);
+            if (this->handlers.closed) {
+                this->handlers.closed(connection->get_remote_close_code(), connection->get_remote_close_reason());
+            }
+        });
+        endpoint.set_fail_handler([this](websocketpp::connection_hdl hdl) {
+            const typename Endpoint::connection_ptr connection = endpoint.get_con_from_hdl(hdl);
+            if (this->handlers.failed) {
+                this->handlers.failed(connection->get_ec().message());
+            }
+        });
+        endpoint.set_message_handler([this](websocketpp::connection_hdl, typename Config::message_type::ptr message) {
+            if (this->handlers.received) {
+                this->handlers.received(message->get_payload(),
+                                        message->get_opcode() == websocketpp::frame::opcode::binary);
+            }
+        });
+    }
+
+    Endpoint& getEndpoint() { return endpoint; }
+
+    bool start(const std::string& url, const std::string& origin, std::string& error) {
+        websocketpp::lib::error_code code;
+        const typename Endpoint::connection_ptr connection = endpoint.get_connection(url, code);
+        if (code) {
+            error = code.message();
+            return false;
+        }
+        connection->replace_header("Origin", origin);
+        endpoint.connect(connection);
+        std::lock_guard<std::mutex> lock(mutex);
+        handle = connection->get_handle();
+        return true;
+    }
+
+    void run() override { endpoint.run(); }
+
+    bool send(const std::string& payload, bool binary, std::string& error) override {
+        websocketpp::lib::error_code code;
+        endpoint.send(currentHandle(), payload,
+                      binary ? websocketpp::frame::opcode::binary : websocketpp::frame::opcode::text, code);
+        if (code) {
+            error = code.message();
+            return false;
+        }
+        return true;
+    }
+
+    void close() override {
+        websocketpp::lib::error_code ignored;
+        endpoint.close(currentHandle(), GOING_AWAY, std::string(), ignored);
+    }
+
+    void stop() override { endpoint.stop(); }
+
+private:
+    websocketpp::connection_hdl currentHandle() {
+        std::lock_guard<std::mutex> lock(mutex);
+        return handle;
+    }
+
+    Handlers handlers;
+    Endpoint endpoint;
+    std::mutex mutex;
+    websocketpp::connection_hdl handle;
+};
+
+typedef Connection<websocketpp::config::asio_client> PlainConnection;
+typedef Connection<websocketpp::config::asio_tls_client> SecureConnection;
+
+std::shared_ptr<boost::asio::ssl::context> newTLSContext(const std::string& host) {
+    const auto context = std::make_shared<boost::asio::ssl::context>(boost::asio::ssl::context::tls_client);
+    if (acceptsAnyCertificate()) {
+        context->set_verify_mode(boost::asio::ssl::verify_none);
+    } else {
+        context->set_default_verify_paths();
+        context->set_verify_mode(boost::asio::ssl::verify_peer);
+        context->set_verify_callback(boost::asio::ssl::host_name_verification(host));
+    }
+    return context;
+}
+
+} // namespace
+
+const int WebSocketClient::GOING_AWAY;
+
+WebSocketClient::~WebSocketClient() = default;
+
+std::unique_ptr<WebSocketClient> WebSocketClient::open(const std::string& url, const std::string& origin,
+                                                       const Handlers& handlers, std::string& error) {
+    const bool secure = url.compare(0, 6, "wss://") == 0;
+    if (!secure && url.compare(0, 5, "ws://") != 0) {
+        error = "Invalid WebSocket URI";
+        return nullptr;
+    }
+    const websocketpp::uri parsed(url);
+    if (!parsed.get_valid()) {
+        error = "Invalid WebSocket URI";
+        return nullptr;
+    }
+    // Resolved here, once, so that a name that does not resolve fails now rather than later on the I/O thread.
+    try {
+        boost::asio::io_context io;
+        boost::asio::ip::tcp::resolver(io).resolve(parsed.get_host(), parsed.get_port_str());
+    } catch (const std::exception& exception) {
+        error = exception.what();
+        return nullptr;
+    }
+    if (secure) {
+        std::unique_ptr<SecureConnection> connection(new SecureConnection(handlers));
+        const std::string host = parsed.get_host();
+        connection->getEndpoint().set_tls_init_handler(
+            [host](websocketpp::connection_hdl) { return newTLSContext(host); });
+        if (!connection->start(url, origin, error)) {
+            return nullptr;
+        }
+        return connection;
+    }
+    std::unique_ptr<PlainConnection> connection(new PlainConnection(handlers));
+    if (!connection->start(url, origin, error)) {
+        return nullptr;
+    }
+    return connection;
+}
+
+} // namespace platform

@@ -1,0 +1,66 @@
+#ifndef PLATFORM_WEBSOCKETCLIENT_H
+#define PLATFORM_WEBSOCKETCLIENT_H
+
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace platform {
+
+/*!
+ @class WebSocketClient
+ One WebSocket client connection, ws or wss, on an I/O service of its own.
+ open checks the URL (ws and wss only), resolves its host once on the calling
+ thread (blocking) and starts connecting; the connection's I/O and every
+ handler then run on the thread that calls run, until the connection has
+ ended or stop is called. The handlers refer to the client: destroy it only
+ once run has returned (or was never called).
+
+ wss verifies the server's certificate against the system's trust store and
+ its host name; only the environment variable
+ HttpTransfer::ACCEPT_ANY_CERTIFICATE_VARIABLE set to "1" (for tests with
+ self-signed certificates) turns that off.
+*/
+class WebSocketClient {
+public:
+    /*! The close code that close sends: the page is going away. */
+    static const int GOING_AWAY = 1001;
+
+    /*! What the connection tells its owner, on the thread running run. */
+    struct Handlers {
+        std::function<void()> opened;
+        /*! The close code and reason the server gave. */
+        std::function<void(int code, const std::string& reason)> closed;
+        /*! The connection could not open; the library's text of why. */
+        std::function<void(const std::string& message)> failed;
+        /*! A text (binary false) or binary message. */
+        std::function<void(const std::string& payload, bool binary)> received;
+    };
+
+    /*!
+     Starts connecting to url with the Origin header origin. Answers null with
+     error set for a URL that is not ws or wss ("Invalid WebSocket URI"), a
+     host that does not resolve (the resolver's text) or a URL the library
+     refuses (its text).
+    */
+    static std::unique_ptr<WebSocketClient> open(const std::string& url, const std::string& origin,
+                                                 const Handlers& handlers, std::string& error);
+
+    virtual ~WebSocketClient();
+
+    /*! Runs the connection's I/O and handlers on the calling thread until it has ended or stop is called. */
+    virtual void run() = 0;
+
+    /*! Any thread. Queues payload as a text or binary message; false with error when it cannot. */
+    virtual bool send(const std::string& payload, bool binary, std::string& error) = 0;
+
+    /*! Any thread. Starts the closing handshake with GOING_AWAY; does nothing once closed. */
+    virtual void close() = 0;
+
+    /*! Any thread. Makes run return soon, dropping whatever is pending. */
+    virtual void stop() = 0;
+};
+
+} // namespace platform
+
+#endif
