@@ -12,6 +12,7 @@
 #include "ios/com/tessarine/core/framework/QPLXUIViewController.h"
 #include "ios/com/tessarine/core/gui/IOSDialogResponder.h"
 #include "ios/com/tessarine/core/gui/IOSGUICreator.h"
+#include "ios/SensorSimulation.h"
 #include "platform/Clock.h"
 #include "platform/GLSurface.h"
 #include "platform/MainLoop.h"
@@ -135,6 +136,10 @@ void QPLXUIApplication::readSimulation() {
             QPLX_THROW(::com::tessarine::core::IllegalStateException, "there are no dialogs to answer");
         }
         gui::IOSDialogResponder(creator->getOpenDialogs()).answer(arguments);
+    });
+    // The sensors' lines: "accel", "attitude", "fix", "locerror", "heading", "compass".
+    SensorSimulation::addSources(*simulation, [this]() -> std::shared_ptr<::com::tessarine::core::framework::Application> {
+        return delegate->getIOSApplication();
     });
     simulation->readFile(options.simulate);
 }
