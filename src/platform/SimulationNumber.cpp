@@ -28,8 +28,7 @@ int32 SimulationNumber::parseInteger(const std::string& word, const std::string&
     return static_cast<int32>(value);
 }
 
-void SimulationNumber::expectCount(const std::vector<std::string>& words, std::size_t count,
-                                   const std::string& usage) {
+void SimulationNumber::expectCount(const std::vector<std::string>& words, std::size_t count, const std::string& usage) {
     if (words.size() != count) {
         throw std::invalid_argument("expected " + std::to_string(count) + " words: " + usage);
     }

@@ -70,8 +70,8 @@ TEST_F(SensorSimulationTest, LinesReachTheManagersOnlyWhileTheyRunAndBadNumbersA
     EXPECT_TRUE(recorder->log.empty());
     EXPECT_TRUE(testsupport::Logged(output, "QPLX_LOG_DEBUG",
                                     "A fix came while the location manager is stopped; it is dropped."));
-    EXPECT_TRUE(testsupport::Logged(
-        output, "QPLX_LOG_DEBUG", "A location failure came while the location manager is stopped; it is dropped."));
+    EXPECT_TRUE(testsupport::Logged(output, "QPLX_LOG_DEBUG",
+                                    "A location failure came while the location manager is stopped; it is dropped."));
 
     manager->start();
     output = run("2 fix nan -3 0 0 10 20\n"
@@ -106,8 +106,9 @@ TEST_F(SensorSimulationTest, CompassAndMotionLinesSetTheirSources) {
                              "1 attitude 0.5 0.25 1\n");
     EXPECT_TRUE(compass->isAvailable());
     EXPECT_NE(std::string::npos, output.find("line 1: expected on or off: 'maybe'")) << output;
-    EXPECT_TRUE(testsupport::Logged(output, "QPLX_LOG_DEBUG", "A heading came while the compass is stopped; it is "
-                                                              "dropped."));
+    EXPECT_TRUE(testsupport::Logged(output, "QPLX_LOG_DEBUG",
+                                    "A heading came while the compass is stopped; it is "
+                                    "dropped."));
     EXPECT_NE(std::string::npos, output.find("line 4: Z is no finite number: 'nan'")) << output;
     EXPECT_NE(std::string::npos, output.find("line 5: expected 3 words: PITCH ROLL YAW")) << output;
     const auto gyroscope =

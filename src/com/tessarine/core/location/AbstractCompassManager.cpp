@@ -63,15 +63,13 @@ SPHeading AbstractCompassManager::getLastHeading() {
 
 void AbstractCompassManager::notifyCompassListenersHeadingChanged(const SPHeading& heading) {
     lastHeading = heading;
-    tellEach(listeners.getCopy(), [&](CompassListener& listener) {
-        listener.headingChanged(getSPThis<CompassManager>(), heading);
-    });
+    tellEach(listeners.getCopy(),
+             [&](CompassListener& listener) { listener.headingChanged(getSPThis<CompassManager>(), heading); });
 }
 
 void AbstractCompassManager::notifyCompassListenersError(const SPError& error) {
-    tellEach(listeners.getCopy(), [&](CompassListener& listener) {
-        listener.headingError(getSPThis<CompassManager>(), error);
-    });
+    tellEach(listeners.getCopy(),
+             [&](CompassListener& listener) { listener.headingError(getSPThis<CompassManager>(), error); });
 }
 
 } // namespace location

@@ -34,7 +34,8 @@ public:
     /*! Stops heading updates; when stopped, does nothing. */
     virtual void stop() = 0;
     virtual bool isRunning() = 0;
-    /*! Throws NullPointerException "The given compass listener cannot be null." for null; a listener present already is kept once. */
+    /*! Throws NullPointerException "The given compass listener cannot be null." for null; a listener present already is
+     * kept once. */
     virtual void addCompassListener(const SPCompassListener& listener) = 0;
     virtual void removeCompassListener(const SPCompassListener& listener) = 0;
     virtual void removeAllCompassListeners() = 0;

@@ -32,9 +32,11 @@ public:
 
     virtual ~LocationManager();
 
-    /*! Prepares the platform's location service; throws "Trying to initialize an already initialized LocationManager instance." the second time. */
+    /*! Prepares the platform's location service; throws "Trying to initialize an already initialized LocationManager
+     * instance." the second time. */
     virtual void init() = 0;
-    /*! Releases it; throws "Trying to finalize a non initialized LocationManager instance." when not initialised. Leaves running as it was: stop first. */
+    /*! Releases it; throws "Trying to finalize a non initialized LocationManager instance." when not initialised.
+     * Leaves running as it was: stop first. */
     virtual void end() = 0;
     virtual bool isInitialized() = 0;
     /*! Starts position updates; throws before init and while running. */
@@ -42,7 +44,8 @@ public:
     /*! Stops them; throws before init and when not running. */
     virtual void stop() = 0;
     virtual bool isRunning() = 0;
-    /*! Throws NullPointerException "The given location listener cannot be null." for null; a listener present already is kept once. */
+    /*! Throws NullPointerException "The given location listener cannot be null." for null; a listener present already
+     * is kept once. */
     virtual void addLocationListener(const SPLocationListener& listener) = 0;
     /*! Removes the listener; one not present changes nothing. */
     virtual void removeLocationListener(const SPLocationListener& listener) = 0;

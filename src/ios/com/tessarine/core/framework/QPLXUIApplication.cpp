@@ -6,13 +6,13 @@
 #include "com/tessarine/core/IllegalStateException.h"
 #include "com/tessarine/core/Logger.h"
 #include "com/tessarine/core/net/AbstractXMLHttpRequest.h"
+#include "ios/SensorSimulation.h"
 #include "ios/com/tessarine/core/framework/IOSApplication.h"
 #include "ios/com/tessarine/core/framework/QPLXGLUIView.h"
 #include "ios/com/tessarine/core/framework/QPLXUIApplicationDelegate.h"
 #include "ios/com/tessarine/core/framework/QPLXUIViewController.h"
 #include "ios/com/tessarine/core/gui/IOSDialogResponder.h"
 #include "ios/com/tessarine/core/gui/IOSGUICreator.h"
-#include "ios/SensorSimulation.h"
 #include "platform/Clock.h"
 #include "platform/GLSurface.h"
 #include "platform/MainLoop.h"
@@ -138,9 +138,10 @@ void QPLXUIApplication::readSimulation() {
         gui::IOSDialogResponder(creator->getOpenDialogs()).answer(arguments);
     });
     // The sensors' lines: "accel", "attitude", "fix", "locerror", "heading", "compass".
-    SensorSimulation::addSources(*simulation, [this]() -> std::shared_ptr<::com::tessarine::core::framework::Application> {
-        return delegate->getIOSApplication();
-    });
+    SensorSimulation::addSources(*simulation,
+                                 [this]() -> std::shared_ptr<::com::tessarine::core::framework::Application> {
+                                     return delegate->getIOSApplication();
+                                 });
     simulation->readFile(options.simulate);
 }
 

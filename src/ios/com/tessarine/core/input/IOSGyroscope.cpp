@@ -54,8 +54,7 @@ void IOSGyroscope::stop() {
     }
     const ::com::tessarine::core::framework::SPApplication application = Application::getInstance();
     if (application) {
-        application->removeApplicationListener(
-            getSPThis<::com::tessarine::core::framework::ApplicationListener>());
+        application->removeApplicationListener(getSPThis<::com::tessarine::core::framework::ApplicationListener>());
     }
     pollTimer.reset();
     running = false;

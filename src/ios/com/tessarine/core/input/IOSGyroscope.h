@@ -53,8 +53,8 @@ public:
     void applicationFinished(const ::com::tessarine::core::framework::SPApplicationEvent& event) override;
     void applicationDeactivating(const ::com::tessarine::core::framework::SPApplicationEvent& event) override;
     void applicationSuspended(const ::com::tessarine::core::framework::SPApplicationEvent& event) override;
-    void applicationActivatingFromSuspension(
-        const ::com::tessarine::core::framework::SPApplicationEvent& event) override;
+    void
+    applicationActivatingFromSuspension(const ::com::tessarine::core::framework::SPApplicationEvent& event) override;
     void applicationActivated(const ::com::tessarine::core::framework::SPApplicationEvent& event) override;
     void applicationEvent(const ::com::tessarine::core::framework::SPApplicationEvent& event) override;
 

@@ -28,7 +28,8 @@ public:
     /*! Does not stop or end: callers stop and end first. */
     ~IOSLocationManager() override;
 
-    /*! Throws IllegalStateException "Trying to initialize an already initialized LocationManager instance." when initialised. */
+    /*! Throws IllegalStateException "Trying to initialize an already initialized LocationManager instance." when
+     * initialised. */
     void init() override;
     /*!
      Throws IllegalStateException "Trying to finalize a non initialized
