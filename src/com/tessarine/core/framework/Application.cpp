@@ -434,6 +434,10 @@ std::shared_ptr<location::LocationManager> Application::getLocationManager() con
     return locationManager;
 }
 
+std::shared_ptr<location::CompassManager> Application::getCompassManager() const {
+    return compassManager;
+}
+
 std::shared_ptr<util::Vibrator> Application::getVibrator() const {
     return vibrator;
 }

@@ -203,6 +203,7 @@ public:
     std::shared_ptr<gui::GUICreator> getGUICreator() const;
     std::shared_ptr<util::FontManager> getFontManager() const;
     std::shared_ptr<location::LocationManager> getLocationManager() const;
+    std::shared_ptr<location::CompassManager> getCompassManager() const;
     std::shared_ptr<util::Vibrator> getVibrator() const;
     std::shared_ptr<input::Accelerometer> getAccelerometer() const;
     std::shared_ptr<input::Gyroscope> getGyroscope() const;

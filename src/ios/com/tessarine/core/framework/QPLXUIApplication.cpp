@@ -6,6 +6,7 @@
 #include "com/tessarine/core/IllegalStateException.h"
 #include "com/tessarine/core/Logger.h"
 #include "com/tessarine/core/net/AbstractXMLHttpRequest.h"
+#include "ios/SensorSimulation.h"
 #include "ios/com/tessarine/core/framework/IOSApplication.h"
 #include "ios/com/tessarine/core/framework/QPLXGLUIView.h"
 #include "ios/com/tessarine/core/framework/QPLXUIApplicationDelegate.h"
@@ -137,6 +138,11 @@ void QPLXUIApplication::readSimulation() {
         }
         gui::IOSDialogResponder(creator->getOpenDialogs()).answer(arguments);
     });
+    // The sensors' lines: "accel", "attitude", "fix", "locerror", "heading", "compass".
+    SensorSimulation::addSources(*simulation,
+                                 [this]() -> std::shared_ptr<::com::tessarine::core::framework::Application> {
+                                     return delegate->getIOSApplication();
+                                 });
     simulation->readFile(options.simulate);
 }
 

@@ -21,7 +21,8 @@ class QPLXUIApplicationDelegate;
  delegate's life-cycle calls, and ends the application when the frames are
  done, the window closes or the program is told to stop (SIGINT, SIGTERM).
  With a simulation file it runs the file's lines before each frame; its
- "dialog" lines answer the open dialogs (gui::IOSDialogResponder).
+ "dialog" lines answer the open dialogs (gui::IOSDialogResponder), and the
+ sensors' lines feed the simulated sensors (SensorSimulation).
 */
 class QPLXUIApplication {
 public:

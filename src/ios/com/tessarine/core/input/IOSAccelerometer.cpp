@@ -2,7 +2,8 @@
 
 #include "com/tessarine/core/ClassRegistration.h"
 #include "com/tessarine/core/IllegalStateException.h"
-#include "com/tessarine/core/framework/Application.h"
+#include "com/tessarine/core/input/AccelerometerEvent.h"
+#include "ios/com/tessarine/core/input/SensorUpdateInterval.h"
 
 QPLX_REGISTER_CLASS(ios::com::tessarine::core::input::IOSAccelerometer)
 
@@ -12,7 +13,7 @@ namespace tessarine {
 namespace core {
 namespace input {
 
-IOSAccelerometer::IOSAccelerometer() : running(false) {
+IOSAccelerometer::IOSAccelerometer() : running(false), sensor(platform::MainLoop::getMain()) {
 }
 
 IOSAccelerometer::~IOSAccelerometer() = default;
@@ -21,11 +22,13 @@ void IOSAccelerometer::start() {
     if (running) {
         QPLX_THROW(::com::tessarine::core::IllegalStateException, "Trying to start an already started accelerometer.");
     }
-    const ::com::tessarine::core::framework::SPApplication application =
-        ::com::tessarine::core::framework::Application::getInstance();
-    if (updateInterval == 0.0f && application) {
-        setUpdateInterval(application->getFrameInterval());
+    if (updateInterval == 0.0f) {
+        setUpdateInterval(SensorUpdateInterval::getFramePeriod());
     }
+    sensor.start(SensorUpdateInterval::getEffectiveSeconds(updateInterval), [this](float64 x, float64 y, float64 z) {
+        notifyAccelerometerListeners(std::make_shared<::com::tessarine::core::input::AccelerometerEvent>(
+            getSPThis<::com::tessarine::core::Object>(), x, y, z));
+    });
     running = true;
 }
 
@@ -33,6 +36,7 @@ void IOSAccelerometer::stop() {
     if (!running) {
         QPLX_THROW(::com::tessarine::core::IllegalStateException, "Trying to stop a non running accelerometer.");
     }
+    sensor.stop();
     running = false;
 }
 
@@ -44,8 +48,14 @@ void IOSAccelerometer::setUpdateInterval(float32 seconds) {
     if (seconds == updateInterval) {
         return;
     }
-    // No platform sensor to pass the interval on to.
     AbstractAccelerometer::setUpdateInterval(seconds);
+    if (running) {
+        sensor.setInterval(SensorUpdateInterval::getEffectiveSeconds(seconds));
+    }
+}
+
+platform::SimulatedAccelerometer& IOSAccelerometer::getSimulatedSensor() {
+    return sensor;
 }
 
 } // namespace input
