@@ -5,6 +5,11 @@
 // glFinish) and the frames per second that makes. Figures are printed, never
 // judged.
 //
+// "sprites-raw-gl" draws the sprites of "sprites" in plain GL, without the
+// graphics context: the floor the context is measured against. It takes turns
+// with "sprites" (also when "sprites" alone is asked for), a few frames each,
+// so that both see the same machine load.
+//
 //   pevrixjs-bench-2d [--scene NAME] [--count N] [--frames F]
 
 #include <GLES2/gl2.h>
@@ -23,6 +28,7 @@
 #include <vector>
 
 #include "CountedAllocations.h"
+#include "RawGLSprites.h"
 #include "com/tessarine/core/Texture2D.h"
 #include "com/tessarine/core/graphics/GraphicsContext.h"
 #include "support/GLCallCounter.h"
@@ -66,6 +72,8 @@ struct Scene {
     std::string name;
     std::vector<uint32> counts;
     std::function<void(GraphicsContext&, uint32 count, uint32 frame)> draw;
+    // A scene run after each count of this one, at the same count; it runs on its own only when asked by name.
+    std::string reference = "";
 };
 
 struct Figures {
@@ -73,42 +81,74 @@ struct Figures {
     unsigned long draws, binds, programs, uniforms, allocs;
 };
 
-Figures run(GraphicsContext& context, const Scene& scene, uint32 count, uint32 frames) {
+// Runs the scenes at count in turn, a block of frames each, until each has had frames steady frames, and gives each
+// its figures. Turns keep a scene and its reference under the same machine load; the first frames of a scene, and
+// the first of each of its blocks (the one after the other scene changed the GL state), are not counted.
+std::vector<Figures> run(GraphicsContext& context, const std::vector<const Scene*>& list, uint32 count,
+                         uint32 frames) {
     const uint32 warmUp = 10;
-    std::vector<double> milliseconds;
-    milliseconds.reserve(frames);
-    Figures figures = {0, 0, 0, 0, 0, 0};
-    for (uint32 frame = 0; frame < warmUp + frames; ++frame) {
-        testsupport::resetGLCallCounts();
-        const unsigned long allocationsBefore = countedAllocations();
-        const auto start = std::chrono::steady_clock::now();
-        context.clear(Color4<float>(0.0f, 0.0f, 0.0f, 1.0f));
-        scene.draw(context, count, frame);
-        context.flush();
-        glFinish();
-        const auto end = std::chrono::steady_clock::now();
-        if (frame >= warmUp) {
-            milliseconds.push_back(std::chrono::duration<double, std::milli>(end - start).count());
-            const testsupport::GLCallCounts& counts = testsupport::glCallCounts();
-            figures.draws = std::max<unsigned long>(figures.draws, counts.drawElements);
-            figures.binds = std::max<unsigned long>(figures.binds, counts.bindTexture);
-            figures.programs = std::max<unsigned long>(figures.programs, counts.useProgram);
-            figures.uniforms = std::max<unsigned long>(figures.uniforms, counts.uniform);
-            figures.allocs = std::max(figures.allocs, countedAllocations() - allocationsBefore);
+    const uint32 block = list.size() > 1 ? 8 : warmUp + frames;
+    std::vector<std::vector<double>> milliseconds(list.size());
+    for (std::vector<double>& times : milliseconds) {
+        times.reserve(frames);
+    }
+    std::vector<Figures> figures(list.size(), Figures{0, 0, 0, 0, 0, 0});
+    std::vector<uint32> framesRun(list.size(), 0);
+    while (milliseconds.back().size() < frames) {
+        for (std::size_t index = 0; index < list.size(); ++index) {
+            for (uint32 inBlock = 0; inBlock < block && milliseconds[index].size() < frames; ++inBlock) {
+                const uint32 frame = framesRun[index]++;
+                testsupport::resetGLCallCounts();
+                const unsigned long allocationsBefore = countedAllocations();
+                const auto start = std::chrono::steady_clock::now();
+                context.clear(Color4<float>(0.0f, 0.0f, 0.0f, 1.0f));
+                list[index]->draw(context, count, frame);
+                context.flush();
+                glFinish();
+                const auto end = std::chrono::steady_clock::now();
+                if (frame < warmUp || (list.size() > 1 && inBlock == 0)) {
+                    continue;
+                }
+                Figures& f = figures[index];
+                milliseconds[index].push_back(std::chrono::duration<double, std::milli>(end - start).count());
+                const testsupport::GLCallCounts& counts = testsupport::glCallCounts();
+                f.draws = std::max<unsigned long>(f.draws, counts.drawElements);
+                f.binds = std::max<unsigned long>(f.binds, counts.bindTexture);
+                f.programs = std::max<unsigned long>(f.programs, counts.useProgram);
+                f.uniforms = std::max<unsigned long>(f.uniforms, counts.uniform);
+                f.allocs = std::max(f.allocs, countedAllocations() - allocationsBefore);
+            }
         }
     }
-    std::sort(milliseconds.begin(), milliseconds.end());
-    figures.medianMilliseconds = milliseconds.empty() ? 0.0 : milliseconds[milliseconds.size() / 2];
+    for (std::size_t index = 0; index < list.size(); ++index) {
+        std::vector<double>& times = milliseconds[index];
+        std::sort(times.begin(), times.end());
+        figures[index].medianMilliseconds = times.empty() ? 0.0 : times[times.size() / 2];
+    }
     return figures;
 }
 
-std::vector<Scene> scenes(const SPTextureFrame& sprite, const SPTextureFrame& other, const SPTextureFrame& atlas) {
+std::vector<Scene> scenes(const SPTextureFrame& sprite, const SPTextureFrame& other, const SPTextureFrame& atlas,
+                          RawGLSprites& raw) {
     std::vector<Scene> list;
-    list.push_back({"sprites", {1000, 5000, 10000}, [sprite](GraphicsContext& c, uint32 count, uint32) {
+    list.push_back({"sprites",
+                    {1000, 5000, 10000},
+                    [sprite](GraphicsContext& c, uint32 count, uint32) {
                         for (uint32 i = 0; i < count; ++i) {
                             c.drawImage(sprite, spread(i, 1, WIDTH - SPRITE_WIDTH), spread(i, 2, HEIGHT - SPRITE_HEIGHT),
                                         SPRITE_WIDTH, SPRITE_HEIGHT, false);
                         }
+                    },
+                    "sprites-raw-gl"});
+    list.push_back({"sprites-raw-gl", {1000, 5000, 10000}, [sprite, &raw](GraphicsContext&, uint32 count, uint32) {
+                        // GL changes behind the context's back: it puts its own state back before it draws again.
+                        GraphicsContext::notifyExternalGLStateChanged();
+                        raw.begin();
+                        for (uint32 i = 0; i < count; ++i) {
+                            raw.add(spread(i, 1, WIDTH - SPRITE_WIDTH), spread(i, 2, HEIGHT - SPRITE_HEIGHT),
+                                    SPRITE_WIDTH, SPRITE_HEIGHT);
+                        }
+                        raw.draw(sprite->getTexture()->getName());
                     }});
     list.push_back({"sprites-atlas-transforms", {1000, 5000, 10000},
                     [atlas](GraphicsContext& c, uint32 count, uint32 frame) {
@@ -214,23 +254,48 @@ int main(int argc, char** argv) {
         const SPTextureFrame sprite = makeTexture(32, 255, 128);
         const SPTextureFrame other = makeTexture(32, 64, 255);
         const SPTextureFrame atlas = makeTexture(128, 200, 200);
-        for (const Scene& scene : scenes(sprite, other, atlas)) {
-            if (!onlyScene.empty() && scene.name != onlyScene) {
-                continue;
-            }
-            for (uint32 count : scene.counts) {
-                if (onlyCount != 0) {
-                    count = onlyCount;
+        RawGLSprites raw(std::max<uint32>(10000, onlyCount), WIDTH, HEIGHT);
+        const std::vector<Scene> list = scenes(sprite, other, atlas, raw);
+        const auto find = [&list](const std::string& name) -> const Scene* {
+            for (const Scene& scene : list) {
+                if (scene.name == name) {
+                    return &scene;
                 }
-                const Figures f = run(*context, scene, count, frames);
+            }
+            return nullptr;
+        };
+        const auto report = [&context, frames](const std::vector<const Scene*>& paired, uint32 count) {
+            const std::vector<Figures> figures = run(*context, paired, count, frames);
+            for (std::size_t index = 0; index < paired.size(); ++index) {
+                const Figures& f = figures[index];
                 std::printf("scene=%s count=%u fps=%.1f median_ms=%.3f draws=%lu allocs=%lu binds=%lu programs=%lu "
                             "uniforms=%lu\n",
-                            scene.name.c_str(), count, f.medianMilliseconds > 0 ? 1000.0 / f.medianMilliseconds : 0.0,
-                            f.medianMilliseconds, f.draws, f.allocs, f.binds, f.programs, f.uniforms);
-                std::fflush(stdout);
-                if (onlyCount != 0) {
-                    break;
-                }
+                            paired[index]->name.c_str(), count,
+                            f.medianMilliseconds > 0 ? 1000.0 / f.medianMilliseconds : 0.0, f.medianMilliseconds,
+                            f.draws, f.allocs, f.binds, f.programs, f.uniforms);
+            }
+            std::fflush(stdout);
+        };
+        std::vector<std::string> references;
+        for (const Scene& scene : list) {
+            if (!scene.reference.empty()) {
+                references.push_back(scene.reference);
+            }
+        }
+        for (const Scene& scene : list) {
+            const bool asked = scene.name == onlyScene;
+            const bool isReference = std::find(references.begin(), references.end(), scene.name) != references.end();
+            if ((!onlyScene.empty() && !asked) || (onlyScene.empty() && isReference)) {
+                continue;
+            }
+            const Scene* reference = find(scene.reference);
+            const std::vector<uint32> counts = onlyCount != 0 ? std::vector<uint32>{onlyCount} : scene.counts;
+            std::vector<const Scene*> paired(1, &scene);
+            if (reference != nullptr) {
+                paired.push_back(reference);
+            }
+            for (uint32 count : counts) {
+                report(paired, count);
             }
         }
     }
