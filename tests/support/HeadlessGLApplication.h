@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "com/tessarine/core/framework/Application.h"
+#include "com/tessarine/core/graphics/Gradient.h"
 #include "ios/com/tessarine/core/framework/QPLXGLRenderer.h"
 #include "ios/com/tessarine/core/framework/QPLXGLRendererGLES1.h"
 #include "ios/com/tessarine/core/framework/QPLXGLRendererGLES2.h"
@@ -59,6 +60,9 @@ public:
     }
 
     ~HeadlessGLApplication() {
+        // Cached gradient textures name GL objects of this renderer's context: the next test's context would read
+        // other textures (or none) under those names. The application clears them likewise when it ends.
+        com::tessarine::core::graphics::Gradient::clearTextureCache();
         glContext().setRenderer(nullptr);
         com::tessarine::core::framework::Application::setInstance(nullptr);
         // Whatever the test left on the main loop must not reach the next test.
