@@ -10,7 +10,9 @@
 // with "sprites" (also when "sprites" alone is asked for), a few frames each,
 // so that both see the same machine load.
 //
-//   pevrixjs-bench-2d [--scene NAME] [--count N] [--frames F]
+//   pevrixjs-bench-2d [--scene NAME] [--count N] [--frames F] [--alone]
+//
+// --alone runs a scene without its reference (to time or profile one alone).
 
 #include <GLES2/gl2.h>
 
@@ -231,13 +233,17 @@ int main(int argc, char** argv) {
     std::string onlyScene;
     uint32 onlyCount = 0;
     uint32 frames = 60;
-    for (int i = 1; i + 1 < argc; i += 2) {
-        if (std::strcmp(argv[i], "--scene") == 0) {
-            onlyScene = argv[i + 1];
-        } else if (std::strcmp(argv[i], "--count") == 0) {
-            onlyCount = static_cast<uint32>(std::strtoul(argv[i + 1], nullptr, 10));
-        } else if (std::strcmp(argv[i], "--frames") == 0) {
-            frames = std::max<uint32>(1, static_cast<uint32>(std::strtoul(argv[i + 1], nullptr, 10)));
+    bool alone = false;
+    for (int i = 1; i < argc; ++i) {
+        const bool hasValue = i + 1 < argc;
+        if (std::strcmp(argv[i], "--alone") == 0) {
+            alone = true;
+        } else if (hasValue && std::strcmp(argv[i], "--scene") == 0) {
+            onlyScene = argv[++i];
+        } else if (hasValue && std::strcmp(argv[i], "--count") == 0) {
+            onlyCount = static_cast<uint32>(std::strtoul(argv[++i], nullptr, 10));
+        } else if (hasValue && std::strcmp(argv[i], "--frames") == 0) {
+            frames = std::max<uint32>(1, static_cast<uint32>(std::strtoul(argv[++i], nullptr, 10)));
         }
     }
     testsupport::HeadlessGLApplication application(true, WIDTH, HEIGHT);
@@ -288,7 +294,7 @@ int main(int argc, char** argv) {
             if ((!onlyScene.empty() && !asked) || (onlyScene.empty() && isReference)) {
                 continue;
             }
-            const Scene* reference = find(scene.reference);
+            const Scene* reference = alone ? nullptr : find(scene.reference);
             const std::vector<uint32> counts = onlyCount != 0 ? std::vector<uint32>{onlyCount} : scene.counts;
             std::vector<const Scene*> paired(1, &scene);
             if (reference != nullptr) {
