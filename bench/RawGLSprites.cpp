@@ -5,31 +5,9 @@
 #include <cstddef>
 #include <cstdio>
 
+#include "com/tessarine/core/graphics/gles2/ProgramSources.h"
+
 namespace {
-
-const char* const VERTEX_SOURCE = R"(
-uniform mat4 projection;
-attribute vec4 position;
-attribute lowp vec4 color;
-attribute vec2 texCoord;
-varying lowp vec4 v_color;
-varying mediump vec2 v_texCoord;
-void main() {
-    v_color = color;
-    v_texCoord = texCoord;
-    gl_Position = projection * position;
-}
-)";
-
-const char* const FRAGMENT_SOURCE = R"(
-precision lowp float;
-uniform sampler2D texture0;
-varying lowp vec4 v_color;
-varying mediump vec2 v_texCoord;
-void main() {
-    gl_FragColor = v_color * texture2D(texture0, v_texCoord);
-}
-)";
 
 GLuint compile(GLenum type, const char* source) {
     const GLuint shader = glCreateShader(type);
@@ -49,8 +27,11 @@ GLuint compile(GLenum type, const char* source) {
 
 RawGLSprites::RawGLSprites(uint32_t maxSprites, uint32_t viewWidth, uint32_t viewHeight)
     : maxSprites(maxSprites), program(0), vertexBuffer(0), indexBuffer(0), projectionLocation(-1), projection() {
-    const GLuint vertexShader = compile(GL_VERTEX_SHADER, VERTEX_SOURCE);
-    const GLuint fragmentShader = compile(GL_FRAGMENT_SHADER, FRAGMENT_SOURCE);
+    // The shaders of the batch renderer's coloured-texture program: the same per-vertex and per-pixel work.
+    using com::tessarine::core::graphics::gles2::ProgramSources;
+    const ProgramSources::Program& source = ProgramSources::get(ProgramSources::COLORED_TEXTURE);
+    const GLuint vertexShader = compile(GL_VERTEX_SHADER, source.vertexSource);
+    const GLuint fragmentShader = compile(GL_FRAGMENT_SHADER, source.fragmentSource);
     program = glCreateProgram();
     glAttachShader(program, vertexShader);
     glAttachShader(program, fragmentShader);

@@ -461,6 +461,27 @@ Gradient radialGradient() {
     return gradient;
 }
 
+// Four quarters, each clipped to itself, with a blue square drawn over by drawSource (given the quarter's corner)
+// under copy, source-in, destination-out and lighter.
+void drawUnderCompositeOperations(GraphicsContextGLES2& c, const std::function<void(float32, float32)>& drawSource) {
+    const GraphicsContext::BlendMode modes[4] = {
+        GraphicsContext::BLEND_MODE_COPY, GraphicsContext::BLEND_MODE_SOURCE_IN,
+        GraphicsContext::BLEND_MODE_DESTINATION_OUT, GraphicsContext::BLEND_MODE_LIGHTER};
+    for (int i = 0; i < 4; ++i) {
+        const float32 x = static_cast<float32>((i % 2) * 128);
+        const float32 y = static_cast<float32>((i / 2) * 128);
+        c.save();
+        c.beginPath();
+        c.rect(x, y, 128, 128);
+        c.clip();
+        c.setFillColor(Color4<unsigned char>(0, 0, 255, 255));
+        c.fillRect(x + 10, y + 10, 70, 70);
+        c.setGlobalCompositeOperation(modes[i]);
+        drawSource(x, y);
+        c.restore();
+    }
+}
+
 const Scene SCENES[] = {
     {"rectangles-rotated-scaled-alpha", true,
      [](GraphicsContextGLES2& c) {
@@ -573,25 +594,12 @@ const Scene SCENES[] = {
      }},
     {"composite-copy-source-in-destination-out-lighter", false,
      [](GraphicsContextGLES2& c) {
-         const GraphicsContext::BlendMode modes[4] = {
-             GraphicsContext::BLEND_MODE_COPY, GraphicsContext::BLEND_MODE_SOURCE_IN,
-             GraphicsContext::BLEND_MODE_DESTINATION_OUT, GraphicsContext::BLEND_MODE_LIGHTER};
-         for (int i = 0; i < 4; ++i) {
-             const float32 x = static_cast<float32>((i % 2) * 128);
-             const float32 y = static_cast<float32>((i / 2) * 128);
-             c.save();
-             c.beginPath();
-             c.rect(x, y, 128, 128);
-             c.clip();
-             c.setFillColor(Color4<unsigned char>(0, 0, 255, 255));
-             c.fillRect(x + 10, y + 10, 70, 70);
-             c.setGlobalCompositeOperation(modes[i]);
+         drawUnderCompositeOperations(c, [&c](float32 x, float32 y) {
              c.setFillColor(Color4<unsigned char>(255, 0, 0, 200));
              c.beginPath();
              c.arc(x + 80, y + 80, 40, 0.0f, 2.0f * static_cast<float32>(M_PI), 0);
              c.fill();
-             c.restore();
-         }
+         });
      }},
     {"clear-rect-in-clip", true,
      [](GraphicsContextGLES2& c) {
@@ -647,22 +655,8 @@ const Scene SCENES[] = {
      [](GraphicsContextGLES2& c) {
          // Images take another way than fills under these operations: a mask of the image's visible texels.
          const SPTextureFrame image = sceneQuarters(false);
-         const GraphicsContext::BlendMode modes[4] = {
-             GraphicsContext::BLEND_MODE_COPY, GraphicsContext::BLEND_MODE_SOURCE_IN,
-             GraphicsContext::BLEND_MODE_DESTINATION_OUT, GraphicsContext::BLEND_MODE_LIGHTER};
-         for (int i = 0; i < 4; ++i) {
-             const float32 x = static_cast<float32>((i % 2) * 128);
-             const float32 y = static_cast<float32>((i / 2) * 128);
-             c.save();
-             c.beginPath();
-             c.rect(x, y, 128, 128);
-             c.clip();
-             c.setFillColor(Color4<unsigned char>(0, 0, 255, 255));
-             c.fillRect(x + 10, y + 10, 70, 70);
-             c.setGlobalCompositeOperation(modes[i]);
-             c.drawImage(image, 0, 0, 128, 128, x + 40, y + 40, 80, 80, false);
-             c.restore();
-         }
+         drawUnderCompositeOperations(
+             c, [&c, &image](float32 x, float32 y) { c.drawImage(image, 0, 0, 128, 128, x + 40, y + 40, 80, 80, false); });
      }},
     {"stroke-80000-vertices", false,
      [](GraphicsContextGLES2& c) {
