@@ -6,7 +6,14 @@
 // OpenGL ES 1.1 ("api=es1.1"), each beside its OpenGL ES 2.0 figures. Figures
 // are printed, never judged.
 //
-//   pevrixjs-bench-2d [--scene NAME] [--count N] [--frames F]
+// "sprites-raw-gl" draws the sprites of "sprites" in plain GL, without the
+// graphics context: the floor the context is measured against. It takes turns
+// with "sprites" (also when "sprites" alone is asked for), a few frames each,
+// so that both see the same machine load.
+//
+//   pevrixjs-bench-2d [--scene NAME] [--count N] [--frames F] [--alone]
+//
+// --alone runs a scene without its reference (to time or profile one alone).
 
 #include <GLES2/gl2.h>
 
@@ -25,6 +32,7 @@
 #include <vector>
 
 #include "CountedAllocations.h"
+#include "RawGLSprites.h"
 #include "com/tessarine/core/Texture2D.h"
 #include "com/tessarine/core/graphics/GraphicsContext.h"
 #include "support/GLCallCounter.h"
@@ -68,6 +76,8 @@ struct Scene {
     std::string name;
     std::vector<uint32> counts;
     std::function<void(GraphicsContext&, uint32 count, uint32 frame)> draw;
+    // A scene run after each count of this one, at the same count; it runs on its own only when asked by name.
+    std::string reference = "";
 };
 
 struct Figures {
@@ -75,43 +85,79 @@ struct Figures {
     unsigned long draws, binds, programs, uniforms, allocs;
 };
 
-Figures run(GraphicsContext& context, const Scene& scene, uint32 count, uint32 frames) {
+// Runs the scenes at count in turn, a block of frames each, until each has had frames steady frames, and gives each
+// its figures. Turns keep a scene and its reference under the same machine load; the first frames of a scene, and
+// the first of each of its blocks (the one after the other scene changed the GL state), are not counted.
+std::vector<Figures> run(GraphicsContext& context, const std::vector<const Scene*>& list, uint32 count,
+                         uint32 frames) {
     const uint32 warmUp = 10;
-    std::vector<double> milliseconds;
-    milliseconds.reserve(frames);
-    Figures figures = {0, 0, 0, 0, 0, 0};
-    for (uint32 frame = 0; frame < warmUp + frames; ++frame) {
-        testsupport::resetGLCallCounts();
-        const unsigned long allocationsBefore = countedAllocations();
-        const auto start = std::chrono::steady_clock::now();
-        context.clear(Color4<float>(0.0f, 0.0f, 0.0f, 1.0f));
-        scene.draw(context, count, frame);
-        context.flush();
-        glFinish();
-        const auto end = std::chrono::steady_clock::now();
-        if (frame >= warmUp) {
-            milliseconds.push_back(std::chrono::duration<double, std::milli>(end - start).count());
-            const testsupport::GLCallCounts& counts = testsupport::glCallCounts();
-            figures.draws = std::max<unsigned long>(figures.draws, counts.drawElements);
-            figures.binds = std::max<unsigned long>(figures.binds, counts.bindTexture);
-            figures.programs = std::max<unsigned long>(figures.programs, counts.useProgram);
-            figures.uniforms = std::max<unsigned long>(figures.uniforms, counts.uniform);
-            figures.allocs = std::max(figures.allocs, countedAllocations() - allocationsBefore);
+    const uint32 block = list.size() > 1 ? 8 : warmUp + frames;
+    std::vector<std::vector<double>> milliseconds(list.size());
+    for (std::vector<double>& times : milliseconds) {
+        times.reserve(frames);
+    }
+    std::vector<Figures> figures(list.size(), Figures{0, 0, 0, 0, 0, 0});
+    std::vector<uint32> framesRun(list.size(), 0);
+    while (milliseconds.back().size() < frames) {
+        for (std::size_t index = 0; index < list.size(); ++index) {
+            for (uint32 inBlock = 0; inBlock < block && milliseconds[index].size() < frames; ++inBlock) {
+                const uint32 frame = framesRun[index]++;
+                testsupport::resetGLCallCounts();
+                const unsigned long allocationsBefore = countedAllocations();
+                const auto start = std::chrono::steady_clock::now();
+                context.clear(Color4<float>(0.0f, 0.0f, 0.0f, 1.0f));
+                list[index]->draw(context, count, frame);
+                context.flush();
+                glFinish();
+                const auto end = std::chrono::steady_clock::now();
+                if (frame < warmUp || (list.size() > 1 && inBlock == 0)) {
+                    continue;
+                }
+                Figures& f = figures[index];
+                milliseconds[index].push_back(std::chrono::duration<double, std::milli>(end - start).count());
+                const testsupport::GLCallCounts& counts = testsupport::glCallCounts();
+                f.draws = std::max<unsigned long>(f.draws, counts.drawElements);
+                f.binds = std::max<unsigned long>(f.binds, counts.bindTexture);
+                f.programs = std::max<unsigned long>(f.programs, counts.useProgram);
+                f.uniforms = std::max<unsigned long>(f.uniforms, counts.uniform);
+                f.allocs = std::max(f.allocs, countedAllocations() - allocationsBefore);
+            }
         }
     }
-    std::sort(milliseconds.begin(), milliseconds.end());
-    figures.medianMilliseconds = milliseconds.empty() ? 0.0 : milliseconds[milliseconds.size() / 2];
+    for (std::size_t index = 0; index < list.size(); ++index) {
+        std::vector<double>& times = milliseconds[index];
+        std::sort(times.begin(), times.end());
+        figures[index].medianMilliseconds = times.empty() ? 0.0 : times[times.size() / 2];
+    }
     return figures;
 }
 
-std::vector<Scene> scenes(const SPTextureFrame& sprite, const SPTextureFrame& other, const SPTextureFrame& atlas) {
+// The scenes; raw is the plain-GL reference of "sprites", or null where there is none (its shaders are OpenGL
+// ES 2.0's: OpenGL ES 1.1 runs "sprites" alone).
+std::vector<Scene> scenes(const SPTextureFrame& sprite, const SPTextureFrame& other, const SPTextureFrame& atlas,
+                          RawGLSprites* raw) {
     std::vector<Scene> list;
-    list.push_back({"sprites", {1000, 5000, 10000}, [sprite](GraphicsContext& c, uint32 count, uint32) {
+    list.push_back({"sprites",
+                    {1000, 5000, 10000},
+                    [sprite](GraphicsContext& c, uint32 count, uint32) {
                         for (uint32 i = 0; i < count; ++i) {
                             c.drawImage(sprite, spread(i, 1, WIDTH - SPRITE_WIDTH), spread(i, 2, HEIGHT - SPRITE_HEIGHT),
                                         SPRITE_WIDTH, SPRITE_HEIGHT, false);
                         }
-                    }});
+                    },
+                    raw != nullptr ? "sprites-raw-gl" : ""});
+    if (raw != nullptr) {
+        list.push_back({"sprites-raw-gl", {1000, 5000, 10000}, [sprite, raw](GraphicsContext&, uint32 count, uint32) {
+                            // GL changes behind the context's back: it puts its own state back before it draws again.
+                            GraphicsContext::notifyExternalGLStateChanged();
+                            raw->begin();
+                            for (uint32 i = 0; i < count; ++i) {
+                                raw->add(spread(i, 1, WIDTH - SPRITE_WIDTH), spread(i, 2, HEIGHT - SPRITE_HEIGHT),
+                                         SPRITE_WIDTH, SPRITE_HEIGHT);
+                            }
+                            raw->draw(sprite->getTexture()->getName());
+                        }});
+    }
     list.push_back({"sprites-atlas-transforms", {1000, 5000, 10000},
                     [atlas](GraphicsContext& c, uint32 count, uint32 frame) {
                         for (uint32 i = 0; i < count; ++i) {
@@ -210,7 +256,7 @@ void runOpenGLES1Sprites(const std::string& onlyScene, uint32 onlyCount, uint32 
     const SPTextureFrame sprite = makeTexture(32, 255, 128);
     const SPTextureFrame other = makeTexture(32, 64, 255);
     const SPTextureFrame atlas = makeTexture(128, 200, 200);
-    for (const Scene& scene : scenes(sprite, other, atlas)) {
+    for (const Scene& scene : scenes(sprite, other, atlas, nullptr)) {
         if (scene.name.compare(0, 7, "sprites") != 0 || (!onlyScene.empty() && scene.name != onlyScene)) {
             continue;
         }
@@ -218,7 +264,7 @@ void runOpenGLES1Sprites(const std::string& onlyScene, uint32 onlyCount, uint32 
             if (onlyCount != 0) {
                 count = onlyCount;
             }
-            const Figures f = run(*context, scene, count, frames);
+            const Figures f = run(*context, {&scene}, count, frames).front();
             const auto beside = es2.find(runName(scene, count));
             const double es2Milliseconds = beside != es2.end() ? beside->second.medianMilliseconds : 0.0;
             std::printf("scene=%s count=%u api=es1.1 fps=%.1f median_ms=%.3f draws=%lu allocs=%lu binds=%lu "
@@ -242,13 +288,17 @@ int main(int argc, char** argv) {
     std::string onlyScene;
     uint32 onlyCount = 0;
     uint32 frames = 60;
-    for (int i = 1; i + 1 < argc; i += 2) {
-        if (std::strcmp(argv[i], "--scene") == 0) {
-            onlyScene = argv[i + 1];
-        } else if (std::strcmp(argv[i], "--count") == 0) {
-            onlyCount = static_cast<uint32>(std::strtoul(argv[i + 1], nullptr, 10));
-        } else if (std::strcmp(argv[i], "--frames") == 0) {
-            frames = std::max<uint32>(1, static_cast<uint32>(std::strtoul(argv[i + 1], nullptr, 10)));
+    bool alone = false;
+    for (int i = 1; i < argc; ++i) {
+        const bool hasValue = i + 1 < argc;
+        if (std::strcmp(argv[i], "--alone") == 0) {
+            alone = true;
+        } else if (hasValue && std::strcmp(argv[i], "--scene") == 0) {
+            onlyScene = argv[++i];
+        } else if (hasValue && std::strcmp(argv[i], "--count") == 0) {
+            onlyCount = static_cast<uint32>(std::strtoul(argv[++i], nullptr, 10));
+        } else if (hasValue && std::strcmp(argv[i], "--frames") == 0) {
+            frames = std::max<uint32>(1, static_cast<uint32>(std::strtoul(argv[++i], nullptr, 10)));
         }
     }
     FiguresByRun es2Figures;
@@ -267,24 +317,50 @@ int main(int argc, char** argv) {
         const SPTextureFrame sprite = makeTexture(32, 255, 128);
         const SPTextureFrame other = makeTexture(32, 64, 255);
         const SPTextureFrame atlas = makeTexture(128, 200, 200);
-        for (const Scene& scene : scenes(sprite, other, atlas)) {
-            if (!onlyScene.empty() && scene.name != onlyScene) {
-                continue;
-            }
-            for (uint32 count : scene.counts) {
-                if (onlyCount != 0) {
-                    count = onlyCount;
+        RawGLSprites raw(std::max<uint32>(10000, onlyCount), WIDTH, HEIGHT);
+        const std::vector<Scene> list = scenes(sprite, other, atlas, &raw);
+        const auto find = [&list](const std::string& name) -> const Scene* {
+            for (const Scene& scene : list) {
+                if (scene.name == name) {
+                    return &scene;
                 }
-                const Figures f = run(*context, scene, count, frames);
-                es2Figures[runName(scene, count)] = f;
+            }
+            return nullptr;
+        };
+        const auto report = [&context, frames, &es2Figures](const std::vector<const Scene*>& paired, uint32 count) {
+            const std::vector<Figures> figures = run(*context, paired, count, frames);
+            // The OpenGL ES 1.1 block shows the scene beside these (never beside its plain-GL reference).
+            es2Figures[runName(*paired.front(), count)] = figures.front();
+            for (std::size_t index = 0; index < paired.size(); ++index) {
+                const Figures& f = figures[index];
                 std::printf("scene=%s count=%u fps=%.1f median_ms=%.3f draws=%lu allocs=%lu binds=%lu programs=%lu "
                             "uniforms=%lu\n",
-                            scene.name.c_str(), count, f.medianMilliseconds > 0 ? 1000.0 / f.medianMilliseconds : 0.0,
-                            f.medianMilliseconds, f.draws, f.allocs, f.binds, f.programs, f.uniforms);
-                std::fflush(stdout);
-                if (onlyCount != 0) {
-                    break;
-                }
+                            paired[index]->name.c_str(), count,
+                            f.medianMilliseconds > 0 ? 1000.0 / f.medianMilliseconds : 0.0, f.medianMilliseconds,
+                            f.draws, f.allocs, f.binds, f.programs, f.uniforms);
+            }
+            std::fflush(stdout);
+        };
+        std::vector<std::string> references;
+        for (const Scene& scene : list) {
+            if (!scene.reference.empty()) {
+                references.push_back(scene.reference);
+            }
+        }
+        for (const Scene& scene : list) {
+            const bool asked = scene.name == onlyScene;
+            const bool isReference = std::find(references.begin(), references.end(), scene.name) != references.end();
+            if ((!onlyScene.empty() && !asked) || (onlyScene.empty() && isReference)) {
+                continue;
+            }
+            const Scene* reference = alone ? nullptr : find(scene.reference);
+            const std::vector<uint32> counts = onlyCount != 0 ? std::vector<uint32>{onlyCount} : scene.counts;
+            std::vector<const Scene*> paired(1, &scene);
+            if (reference != nullptr) {
+                paired.push_back(reference);
+            }
+            for (uint32 count : counts) {
+                report(paired, count);
             }
         }
     }

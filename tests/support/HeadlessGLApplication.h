@@ -60,7 +60,8 @@ public:
     }
 
     ~HeadlessGLApplication() {
-        // The process-wide gradient textures belong to this GL context: the next one must not draw with them.
+        // Cached gradient textures name GL objects of this renderer's context: the next test's context would read
+        // other textures (or none) under those names. The application clears them likewise when it ends.
         com::tessarine::core::graphics::Gradient::clearTextureCache();
         glContext().setRenderer(nullptr);
         com::tessarine::core::framework::Application::setInstance(nullptr);

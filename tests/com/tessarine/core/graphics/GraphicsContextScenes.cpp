@@ -1,5 +1,6 @@
 #include "com/tessarine/core/graphics/GraphicsContextScenes.h"
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -59,6 +60,27 @@ Gradient radialGradient() {
     gradient.addColorStop(0.0f, Color4<float>(1.0f, 1.0f, 1.0f, 1.0f));
     gradient.addColorStop(1.0f, Color4<float>(0.0f, 0.5f, 0.0f, 1.0f));
     return gradient;
+}
+
+// Four quarters, each clipped to itself, with a blue square drawn over by drawSource (given the quarter's corner)
+// under copy, source-in, destination-out and lighter.
+void drawUnderCompositeOperations(GraphicsContext& c, const std::function<void(float32, float32)>& drawSource) {
+    const GraphicsContext::BlendMode modes[4] = {
+        GraphicsContext::BLEND_MODE_COPY, GraphicsContext::BLEND_MODE_SOURCE_IN,
+        GraphicsContext::BLEND_MODE_DESTINATION_OUT, GraphicsContext::BLEND_MODE_LIGHTER};
+    for (int i = 0; i < 4; ++i) {
+        const float32 x = static_cast<float32>((i % 2) * 128);
+        const float32 y = static_cast<float32>((i / 2) * 128);
+        c.save();
+        c.beginPath();
+        c.rect(x, y, 128, 128);
+        c.clip();
+        c.setFillColor(Color4<unsigned char>(0, 0, 255, 255));
+        c.fillRect(x + 10, y + 10, 70, 70);
+        c.setGlobalCompositeOperation(modes[i]);
+        drawSource(x, y);
+        c.restore();
+    }
 }
 
 const std::vector<Scene> SCENES = {
@@ -213,25 +235,12 @@ const std::vector<Scene> SCENES = {
      }},
     {"composite-copy-source-in-destination-out-lighter", false,
      [](GraphicsContext& c) {
-         const GraphicsContext::BlendMode modes[4] = {
-             GraphicsContext::BLEND_MODE_COPY, GraphicsContext::BLEND_MODE_SOURCE_IN,
-             GraphicsContext::BLEND_MODE_DESTINATION_OUT, GraphicsContext::BLEND_MODE_LIGHTER};
-         for (int i = 0; i < 4; ++i) {
-             const float32 x = static_cast<float32>((i % 2) * 128);
-             const float32 y = static_cast<float32>((i / 2) * 128);
-             c.save();
-             c.beginPath();
-             c.rect(x, y, 128, 128);
-             c.clip();
-             c.setFillColor(Color4<unsigned char>(0, 0, 255, 255));
-             c.fillRect(x + 10, y + 10, 70, 70);
-             c.setGlobalCompositeOperation(modes[i]);
+         drawUnderCompositeOperations(c, [&c](float32 x, float32 y) {
              c.setFillColor(Color4<unsigned char>(255, 0, 0, 200));
              c.beginPath();
              c.arc(x + 80, y + 80, 40, 0.0f, 2.0f * static_cast<float32>(M_PI), 0);
              c.fill();
-             c.restore();
-         }
+         });
      }},
     {"prepared-paths-colour-gradient-pattern-in-clip", true,
      [](GraphicsContext& c) {
@@ -274,6 +283,54 @@ const std::vector<Scene> SCENES = {
          c.arc(128, 128, 80, 0.0f, 2.0f * static_cast<float32>(M_PI), 0);
          c.clip();
          c.clearRect(60, 60, 200, 100);
+     }},
+    {"gradients-strokes-text-strokes", true,
+     [](GraphicsContext& c) {
+         c.setStrokeStyleType(GraphicsContext::STYLE_TYPE_GRADIENT);
+         c.setStrokeGradient(linearGradient());
+         c.setLineWidth(10);
+         c.strokeRect(25, 15, 206, 50);
+         c.setStrokeGradient(radialGradient());
+         c.setLineWidth(14);
+         c.setLineCap(GraphicsContext::LINE_CAP_ROUND);
+         c.beginPath();
+         c.moveTo(30, 90);
+         c.bezierCurveTo(90, 190, 170, 60, 230, 160);
+         c.stroke();
+         c.setStrokeGradient(linearGradient());
+         c.setLineWidth(2);
+         c.setFont(std::make_shared<Font>("sans-serif", 48.0f, Font::PLAIN));
+         c.strokeText("Stroke", 30, 240);
+     }},
+    {"global-alpha-patterns-gradients", false,
+     [](GraphicsContext& c) {
+         // Stripes under everything, so that what shows through is plain to see.
+         for (int i = 0; i < 8; ++i) {
+             c.setFillColor(i % 2 ? Color4<unsigned char>(255, 255, 255, 255) : Color4<unsigned char>(0, 0, 0, 255));
+             c.fillRect(static_cast<float32>(i * 32), 0, 32, 256);
+         }
+         c.setGlobalAlpha(0.5f);
+         c.setFillStyleType(GraphicsContext::STYLE_TYPE_PATTERN);
+         c.setFillPattern(Pattern(makeQuarters(32, true), Pattern::REPEAT));
+         c.fillRect(10, 10, 110, 110);
+         c.beginPath();
+         c.arc(192, 64, 55, 0.0f, 2.0f * static_cast<float32>(M_PI), 0);
+         c.fill();
+         c.setFillStyleType(GraphicsContext::STYLE_TYPE_GRADIENT);
+         c.setFillGradient(linearGradient());
+         c.fillRect(10, 136, 110, 110);
+         c.setGlobalAlpha(0.25f);
+         c.setFillGradient(radialGradient());
+         c.beginPath();
+         c.arc(192, 192, 55, 0.0f, 2.0f * static_cast<float32>(M_PI), 0);
+         c.fill();
+     }},
+    {"composite-copy-source-in-destination-out-lighter-images", false,
+     [](GraphicsContext& c) {
+         // Images take another way than fills under these operations: a mask of the image's visible texels.
+         const SPTextureFrame image = sceneQuarters(false);
+         drawUnderCompositeOperations(
+             c, [&c, &image](float32 x, float32 y) { c.drawImage(image, 0, 0, 128, 128, x + 40, y + 40, 80, 80, false); });
      }},
     {"stroke-80000-vertices", false,
      [](GraphicsContext& c) {

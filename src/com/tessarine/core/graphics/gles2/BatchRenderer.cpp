@@ -530,6 +530,17 @@ void BatchRenderer::discardBatches() {
 void BatchRenderer::reapplyGLState() {
     boundTexture = -1;
     boundFramebuffer = -1;
+    // An external GL user (WebGL) leaves its own state behind: what the renderer's draws take for granted is put
+    // back. A buffer left bound would turn the client-memory vertex pointers into offsets into it, another texture
+    // unit would take the bindings meant for unit 0, and WebGL starts with blending off.
+    glActiveTexture(GL_TEXTURE0);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+    glEnable(GL_BLEND);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
     glEnableVertexAttribArray(ShaderProgram::ATTRIBUTE_POSITION);
     glEnableVertexAttribArray(ShaderProgram::ATTRIBUTE_COLOR);
     glEnableVertexAttribArray(ShaderProgram::ATTRIBUTE_TEX_COORD);
@@ -539,6 +550,11 @@ void BatchRenderer::reapplyGLState() {
         glEnable(GL_STENCIL_TEST);
     } else {
         glDisable(GL_STENCIL_TEST);
+    }
+    if (scissorEnabled) {
+        glEnable(GL_SCISSOR_TEST);
+    } else {
+        glDisable(GL_SCISSOR_TEST);
     }
     ShaderProgram::reselectCurrent();
     GraphicsContext::setExternalRendererActive(false);

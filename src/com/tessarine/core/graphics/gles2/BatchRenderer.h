@@ -147,7 +147,13 @@ public:
 
     /*! Empties every list without drawing. */
     void discardBatches();
-    /*! Sets the cached GL state again after an external GL user drew. */
+    /*!
+     @method reapplyGLState
+     After an external GL user drew: puts back the GL state the renderer's draws rely on (texture unit 0, no
+     buffers bound, blending on, no depth test or culling, colour writes on, stencil operations that keep, the
+     attribute arrays, the stencil and scissor tests as recorded, the current program) and forgets the bound
+     texture and framebuffer, so that the context's next activation binds them and its blend function again.
+    */
     void reapplyGLState();
     /*! Forgets the cached GL state that an external renderer's delegate has already put back. */
     void invalidateGLStateCache();

@@ -15,6 +15,7 @@
 #include "com/tessarine/core/graphics/ImageDataRegion.h"
 #include "com/tessarine/core/graphics/RenderTargetSampling.h"
 #include "com/tessarine/core/graphics/GraphicsContextScenes.h"
+#include "support/GLCallCounter.h"
 #include "support/GoldenImages.h"
 #include "support/GraphicsContextFixture.h"
 #include "support/LogAssertions.h"
@@ -224,6 +225,129 @@ TEST_F(GraphicsContextGLES2Test, DroppingTheLastContextDeletesTheTenPrograms) {
     context.reset();
     for (GLuint name : programs) {
         EXPECT_FALSE(glIsProgram(name)) << name;
+    }
+}
+
+// What an external GL user (WebGL) may leave behind; buffer is one of its buffers.
+void disturbGLState(GLuint buffer) {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glBindBuffer(GL_ARRAY_BUFFER, buffer);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffer);
+    glUseProgram(0);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glDisable(GL_BLEND);
+    glBlendFunc(GL_ZERO, GL_ONE);
+    glDisableVertexAttribArray(1);
+    glDisableVertexAttribArray(2);
+}
+
+// An external renderer's delegate that puts back part of the state (the rest is the renderer's to redo).
+class RestoringDelegate : public GraphicsContext::ExternalRendererDelegate {
+public:
+    void restoreGLState() override {
+        ++calls;
+        glActiveTexture(GL_TEXTURE0);
+        glBindBuffer(GL_ARRAY_BUFFER, 0);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+        glEnable(GL_BLEND);
+        glEnableVertexAttribArray(1);
+        glEnableVertexAttribArray(2);
+    }
+    int calls = 0;
+};
+
+TEST_F(GraphicsContextGLES2Test, AfterAnExternalRendererTheNextDrawPutsItsGLStateBack) {
+    for (const bool withDelegate : {false, true}) {
+        SPContext context = screen();
+        const SPTextureFrame red = makeQuarters(128, true);
+        // The texture is bound now: a renderer that trusted its cache afterwards would not bind it again.
+        context->drawImage(red, 0, 0, 64, 64, 0, 0, 64, 64, false);
+        context->flush();
+
+        RestoringDelegate delegate;
+        GraphicsContext::externalRendererDelegate = withDelegate ? &delegate : nullptr;
+        GraphicsContext::notifyExternalGLStateChanged();
+        GLuint buffer = 0;
+        glGenBuffers(1, &buffer);
+        glBindBuffer(GL_ARRAY_BUFFER, buffer);
+        glBufferData(GL_ARRAY_BUFFER, 16, nullptr, GL_STATIC_DRAW);
+        disturbGLState(buffer);
+        if (withDelegate) {
+            delegate.restoreGLState();
+            delegate.calls = 0;
+        }
+
+        testsupport::resetGLCallCounts();
+        context->setFillColor(Color4<unsigned char>(0, 0, 255, 255));
+        context->fillRect(0, 0, 128, 128);
+        context->setGlobalAlpha(0.5f);
+        context->drawImage(red, 0, 0, 64, 64, 0, 0, 64, 64, false);
+        context->flush();
+        GraphicsContext::externalRendererDelegate = nullptr;
+
+        EXPECT_EQ(withDelegate ? 1 : 0, delegate.calls);
+        EXPECT_EQ(1u, testsupport::glCallCounts().bindTexture) << "with a delegate: " << withDelegate;
+        EXPECT_GE(testsupport::glCallCounts().useProgram, 1u) << "with a delegate: " << withDelegate;
+        EXPECT_EQ(2u, testsupport::glCallCounts().drawElements) << "with a delegate: " << withDelegate;
+        // Half red over blue: the program, texture, blending, framebuffer and client-memory arrays are all back.
+        const RGBA pixel = pixelAt(*context, 32, 32);
+        EXPECT_NEAR(127, pixel[0], 2) << "with a delegate: " << withDelegate;
+        EXPECT_EQ(0, pixel[1]) << "with a delegate: " << withDelegate;
+        EXPECT_NEAR(128, pixel[2], 2) << "with a delegate: " << withDelegate;
+        EXPECT_EQ(RGBA({0, 0, 255, 255}), pixelAt(*context, 100, 32)) << "with a delegate: " << withDelegate;
+        glDeleteBuffers(1, &buffer);
+    }
+}
+
+// The pixel at (x, y) of the bound framebuffer, counted from its bottom row.
+RGBA framebufferPixel(int32 x, int32 y) {
+    RGBA pixel(4, 0);
+    glReadPixels(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel.data());
+    return pixel;
+}
+
+const RGBA RED_PIXEL = {255, 0, 0, 255};
+const RGBA BLACK_PIXEL = {0, 0, 0, 255};
+
+TEST_F(GraphicsContextGLES2Test, AfterAResizeDrawingsLandWhereTheNewSizePutsThem) {
+    SPContext context = newContext();
+    context->init(SIDE, SIDE, -1, GraphicsContext::InitializationOptions());
+    context->clear(Color4<float>(0.0f, 0.0f, 0.0f, 1.0f));
+    context->resize(128, 128, -1);
+    EXPECT_EQ(128u, context->getWidth());
+    context->setFillColor(Color4<unsigned char>(255, 0, 0, 255));
+    // A quarter of the new size: a projection or viewport still at the old size would halve or double it.
+    context->fillRect(0, 0, 64, 64);
+    context->flush();
+    EXPECT_EQ(RED_PIXEL, framebufferPixel(60, 60));
+    EXPECT_EQ(BLACK_PIXEL, framebufferPixel(68, 68));
+    EXPECT_EQ(BLACK_PIXEL, framebufferPixel(68, 10));
+}
+
+TEST_F(GraphicsContextGLES2Test, TheProjectionRectangleMapsDrawingsOntoTheTarget) {
+    // The rectangle's four values are left, bottom, right and top; a rectangle of no width means the target's size.
+    struct Case {
+        Rectangle projection;
+        Rectangle fill;
+        int32 inside;
+        int32 outside;
+    } cases[] = {
+        {Rectangle(0, 0, 128, 128), Rectangle(0, 0, 64, 64), 120, 136},
+        {Rectangle(64, 64, 192, 192), Rectangle(64, 64, 32, 32), 60, 68},
+        {Rectangle(), Rectangle(0, 0, 64, 64), 60, 68},
+    };
+    for (const Case& c : cases) {
+        SPContext context = newContext();
+        context->init(SIDE, SIDE, -1, GraphicsContext::InitializationOptions());
+        context->clear(Color4<float>(0.0f, 0.0f, 0.0f, 1.0f));
+        context->setProjectionRect(c.projection);
+        context->setFillColor(Color4<unsigned char>(255, 0, 0, 255));
+        context->fillRect(c.fill.origin.x, c.fill.origin.y, c.fill.size.width, c.fill.size.height);
+        context->flush();
+        EXPECT_EQ(RED_PIXEL, framebufferPixel(c.inside, c.inside)) << c.projection.origin.x;
+        EXPECT_EQ(RED_PIXEL, framebufferPixel(0, 0)) << c.projection.origin.x;
+        EXPECT_EQ(BLACK_PIXEL, framebufferPixel(c.outside, c.outside)) << c.projection.origin.x;
     }
 }
 
