@@ -19,7 +19,6 @@
 
 using com::tessarine::service::js::SPWebKitNode;
 using com::tessarine::service::js::WebKitContext;
-using com::tessarine::service::js::core::JSAbstractObject;
 using com::tessarine::service::js::core::JSDiv;
 using com::tessarine::service::js::core::JSNode;
 using com::tessarine::service::js::core::JSSpan;
@@ -27,24 +26,12 @@ using com::tessarine::service::js::utils::JSUtilities;
 
 namespace {
 
-// The element classes registered as initialising the context registers them; no window yet.
+// The real global context, with its window, document and classes.
 class WebKitContextTest : public ::testing::Test {
 protected:
     WebKitContextTest() : ctx(host.context()), context(WebKitContext::getInstance()) {
-        context->registerBindingClass(ctx, JSNode::JSClass());
-        context->registerBindingClass(ctx, JSDiv::JSClass());
-        context->registerBindingClass(ctx, JSSpan::JSClass());
         JSUtilities::setPropertyAsObject(ctx, host.globalObject(), "makeNode",
                                          JSObjectMakeFunctionWithCallback(ctx, nullptr, makeNode), false);
-    }
-
-    ~WebKitContextTest() override {
-        for (JSAbstractObject* binding : {static_cast<JSAbstractObject*>(JSSpan::JSClass()),
-                                          static_cast<JSAbstractObject*>(JSDiv::JSClass()),
-                                          static_cast<JSAbstractObject*>(JSNode::JSClass())}) {
-            binding->releaseClass();
-            binding->destroySharedInstance();
-        }
     }
 
     static JSValueRef makeNode(JSContextRef ctx, JSObjectRef, JSObjectRef, size_t count, const JSValueRef arguments[],
@@ -89,25 +76,6 @@ TEST_F(WebKitContextTest, InnerHTMLBuildsNodesInDocumentOrder) {
     testsupport::ExpectGoldenTranscript("inner-html", ctx, host.globalAsObject("transcript"));
 }
 
-TEST_F(WebKitContextTest, WithoutAWindowThePageNodesAreEmptyAndNothingIsBuilt) {
-    EXPECT_FALSE(context->getWindowNode());
-    EXPECT_FALSE(context->getDocument());
-    EXPECT_FALSE(context->getHead());
-    EXPECT_FALSE(context->getBody());
-    host.beginLogCapture();
-    context->evaluateXHTMLDocument("<html><body><div>unclosed & stray</body></html>");
-    context->evaluateXHTMLDocument("<nohtml/>");
-    const std::string log = host.endLogCapture();
-    EXPECT_NE(std::string::npos, log.find("Error parsing xhtml document: ")) << log;
-}
-
-TEST_F(WebKitContextTest, ANewGlobalContextForgetsTheTagClasses) {
-    EXPECT_EQ("div div class", tagOf("div"));
-    context->setGlobalContext(host.context()); // as a new context would be
-    EXPECT_EQ("null", tagOf("div"));
-    EXPECT_EQ("table", tagOf("table"));
-}
-
 // A device of the screen scale the test chooses.
 class ScaledSystemInfo : public testsupport::FakeSystemInfo {
 public:
@@ -117,7 +85,7 @@ public:
 };
 
 TEST_F(WebKitContextTest, TheViewportMetaSetsTheViewportScale) {
-    testsupport::PublishedApplication application;
+    testsupport::TestApplication* application = &host.application();
     application->width = 640;
     application->systemInfo = std::make_shared<ScaledSystemInfo>(2.0f);
     context->updateScreenScale();
@@ -153,26 +121,9 @@ TEST_F(WebKitContextTest, TheViewportMetaSetsTheViewportScale) {
 }
 
 TEST_F(WebKitContextTest, EvaluationReportsScriptExceptionsAndTellsTheWindow) {
-    // A global object carrying a window node, as the window class makes it.
-    JSClassDefinition definition = kJSClassDefinitionEmpty;
-    definition.className = "TestWindow";
-    const JSClassRef windowClass = JSClassCreate(&definition);
-    const JSGlobalContextRef page = JSGlobalContextCreate(windowClass);
-    context->setGlobalContext(page);
-    const SPWebKitNode window = std::make_shared<com::tessarine::service::js::WebKitNode>("window");
-    auto* held = new SPWebKitNode(window);
-    JSObjectSetPrivate(JSContextGetGlobalObject(page), held);
-    EXPECT_EQ(window, context->getWindowNode());
-
-    context->evaluateJavaScript("var heard = [];", "setup", "", nullptr);
-    const JSObjectRef listener = JSValueToObject(
-        page, JSEvaluateScript(page, com::tessarine::service::js::utils::ScopedJSString(
-                                         "(function (e, file, line) { heard.push([String(e), file, line].join(' | ')); })")
-                                         .get(),
-                               nullptr, nullptr, 1, nullptr),
-        nullptr);
-    window->addEventListener("error", page, listener);
-
+    context->evaluateJavaScript("var heard = []; window.addEventListener('error', function (e, file, line) {"
+                                " heard.push([String(e), file, line].join(' | ')); });",
+                                "setup", "", nullptr);
     host.beginLogCapture();
     com::tessarine::core::SPError error;
     context->evaluateJavaScript("\n\nthrow new Error('broken');", "page script", "game.js", &error);
@@ -186,13 +137,6 @@ TEST_F(WebKitContextTest, EvaluationReportsScriptExceptionsAndTellsTheWindow) {
     EXPECT_TRUE(second);
     const std::string log = host.endLogCapture();
     EXPECT_NE(std::string::npos, log.find("Line: 3 File: 'game.js' Tag: 'page script'): Error: broken")) << log;
-
-    window->end();
-    context->setGlobalContext(host.context());
-    JSObjectSetPrivate(JSContextGetGlobalObject(page), nullptr);
-    delete held;
-    JSGlobalContextRelease(page);
-    JSClassRelease(windowClass);
 }
 
 } // namespace

@@ -35,8 +35,6 @@ protected:
         if (hookClass != nullptr) {
             JSClassRelease(hookClass);
         }
-        JSEvent::JSClass()->releaseClass();
-        JSEvent::JSClass()->destroySharedInstance();
     }
 
     SPWebKitNode node(const std::string& tag, const std::string& id = std::string()) {
