@@ -91,6 +91,11 @@ void WebKitContext::initGlobalContext() {
     // The window class's initialize callback makes the window node as the global object is made.
     const JSGlobalContextRef created = JSGlobalContextCreateInGroup(contextGroup, core::JSWindow::JSClass()->getClassRef());
     setGlobalContext(created);
+    // Scripts see the global object through the engine's global this, which exists once the context is made.
+    const SPWebKitNode window = getWindowNode();
+    if (window) {
+        window->setJSObject(getGlobalObject());
+    }
     engine::installTypedArrayGlobals(globalContext);
 
     classes = BindingClassTable::makeClasses();

@@ -76,6 +76,17 @@ TEST_F(WebKitContextTest, InnerHTMLBuildsNodesInDocumentOrder) {
     testsupport::ExpectGoldenTranscript("inner-html", ctx, host.globalAsObject("transcript"));
 }
 
+TEST_F(WebKitContextTest, APageBuildsUnderTheDocumentAndHearsTheLoadSequenceInOrder) {
+    host.beginLogCapture();
+    host.loadPageFixture("page.xhtml");
+    host.evaluateFixture("page-load.js");
+    context->runOnLoad();
+    // A second page builds under the same head and body.
+    context->evaluateXHTMLDocument("<html><head><title>Again</title></head><body><span id='again'/></body></html>");
+    host.evaluate("console.log('second page: head ' + tags(document.head) + '; body ' + tags(document.body))");
+    testsupport::ExpectGoldenTranscript("page-load", testsupport::ScriptTestHost::consoleTranscript(host.endLogCapture()));
+}
+
 // A device of the screen scale the test chooses.
 class ScaledSystemInfo : public testsupport::FakeSystemInfo {
 public:

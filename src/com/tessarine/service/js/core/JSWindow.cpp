@@ -13,8 +13,9 @@ namespace core {
 
 namespace {
 
-JSValueRef getSelf(JSContextRef, JSObjectRef object, JSStringRef, JSValueRef*) {
-    return object;
+// The global object as scripts see it (the engine's global this), not the object behind it.
+JSValueRef getSelf(JSContextRef ctx, JSObjectRef, JSStringRef, JSValueRef*) {
+    return JSContextGetGlobalObject(ctx);
 }
 
 JSValueRef getHandler(JSContextRef ctx, JSObjectRef object, JSStringRef name, JSValueRef*) {
@@ -49,7 +50,7 @@ JSValueRef removeEventListener(JSContextRef ctx, JSObjectRef, JSObjectRef thisOb
 
 // Runs inside the making of the global context: no script runs and the context is not published yet.
 void initialize(JSContextRef ctx, JSObjectRef object) {
-    const SPWebKitNode window = std::make_shared<Window>(ctx, object);
+    const SPWebKitNode window = std::make_shared<Window>(ctx);
     JSObjectSetPrivate(object, new SPWebKitNode(window));
     // "screen", "location", "performance" and the animation-frame functions are set here once their classes exist.
 }

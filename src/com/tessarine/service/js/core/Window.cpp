@@ -20,10 +20,11 @@ const char* const windowEvents[] = {"error",   "load",    "resize",            "
 
 } // namespace
 
-Window::Window(JSContextRef ctx, JSObjectRef globalObject) : WebKitNode("window") {
+Window::Window(JSContextRef ctx) : WebKitNode("window") {
     // Made while the engine makes the global object: the context is not published yet.
     context = ctx;
-    setJSObject(globalObject);
+    // The script context records the global object as scripts see it once the context is made.
+    setJSObject(JSContextGetGlobalObject(ctx));
 }
 
 Window::~Window() = default;

@@ -25,7 +25,7 @@ class Window : public WebKitNode {
     QPLX_CLASS_OBJECT
 public:
     /*! The window of the global object being made in ctx, which becomes its wrapper. */
-    Window(JSContextRef ctx, JSObjectRef globalObject);
+    explicit Window(JSContextRef ctx);
     ~Window() override;
 
     /*!
