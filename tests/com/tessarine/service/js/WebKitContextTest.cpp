@@ -7,11 +7,15 @@
 #include <unordered_map>
 #include <vector>
 
+#include "com/tessarine/core/IllegalStateException.h"
+#include "com/tessarine/service/js/ContextDestroyListener.h"
+#include "com/tessarine/service/js/WebKitVirtualTimeline.h"
 #include "com/tessarine/service/js/core/JSDiv.h"
 #include "com/tessarine/service/js/core/JSNode.h"
 #include "com/tessarine/service/js/core/JSSpan.h"
 #include "com/tessarine/service/js/utils/JSUtilities.h"
 #include "com/tessarine/service/js/utils/ScopedJSString.h"
+#include "support/ExceptionAssertions.h"
 #include "support/FakeSystemInfo.h"
 #include "support/GoldenTranscripts.h"
 #include "support/ScriptTestHost.h"
@@ -85,6 +89,116 @@ TEST_F(WebKitContextTest, APageBuildsUnderTheDocumentAndHearsTheLoadSequenceInOr
     context->evaluateXHTMLDocument("<html><head><title>Again</title></head><body><span id='again'/></body></html>");
     host.evaluate("console.log('second page: head ' + tags(document.head) + '; body ' + tags(document.body))");
     testsupport::ExpectGoldenTranscript("page-load", testsupport::ScriptTestHost::consoleTranscript(host.endLogCapture()));
+}
+
+TEST_F(WebKitContextTest, InitialisingTwiceThrowsAndTheContextWorksOn) {
+    try {
+        context->initGlobalContext();
+        FAIL() << "a second initialisation was accepted";
+    } catch (const com::tessarine::core::IllegalStateException& refusal) {
+        EXPECT_TRUE(testsupport::IsDecorated(refusal.what(), "IllegalStateException",
+                                             "Trying to initialize and already initialized JS Context",
+                                             "initGlobalContext"));
+    }
+    EXPECT_EQ(ctx, context->getGlobalContext());
+    EXPECT_EQ("div true", host.text(host.evaluate("var d = document.createElement('div'); document.body.appendChild(d);"
+                                                  "d.tagName + ' ' + (d.parentNode === document.body)")));
+
+    context->endGlobalContext();
+    EXPECT_FALSE(context->isInitialized());
+    EXPECT_EQ(nullptr, context->getGlobalContext());
+    EXPECT_FALSE(context->getWindowNode());
+    try {
+        context->endGlobalContext();
+        FAIL() << "ending an ended context was accepted";
+    } catch (const com::tessarine::core::IllegalStateException& refusal) {
+        EXPECT_TRUE(testsupport::IsDecorated(refusal.what(), "IllegalStateException",
+                                             "Trying to end a not initialized JS Context", "endGlobalContext"));
+    }
+}
+
+// A native holder of engine values that is told when the context ends; it may remove another holder meanwhile.
+struct Holder : com::tessarine::service::js::ContextDestroyListener {
+    Holder* other = nullptr;
+    int told = 0;
+    void contextDestroyed(WebKitContext* ending) override {
+        ++told;
+        EXPECT_NE(nullptr, ending->getGlobalContext()) << "told after the context went";
+        if (other != nullptr) {
+            ending->removeContextDestroyListener(other);
+        }
+    }
+};
+
+TEST_F(WebKitContextTest, AResetLeavesNoGameStateAndRegistersEverythingAgain) {
+    host.evaluate("var game = { level: 3 }; window.score = 10; document.body.appendChild(document.createElement('div'));");
+    const auto oldTimeline = context->getVirtualTimeline();
+    ASSERT_TRUE(oldTimeline);
+    oldTimeline->addCallback(ctx, JSValueToObject(ctx, host.evaluate("(function () { game.level = 4; })"), nullptr), 0,
+                             true);
+    const SPWebKitNode oldBody = context->getBody();
+    // Two holders that remove each other: whichever is told first keeps the other from being told.
+    Holder first, second;
+    first.other = &second;
+    second.other = &first;
+    context->addContextDestroyListener(&first);
+    context->addContextDestroyListener(&second);
+    const int stops = host.audioStops(), starts = host.audioStarts();
+
+    context->resetGlobalContext();
+
+    EXPECT_EQ(1, first.told + second.told);
+    EXPECT_TRUE(oldBody->isEnded());
+    EXPECT_EQ(stops + 1, host.audioStops());
+    EXPECT_EQ(starts + 1, host.audioStarts());
+    oldTimeline->tick(); // cleared: nothing of the old context runs
+    ASSERT_NE(oldTimeline, context->getVirtualTimeline());
+    const JSContextRef fresh = context->getGlobalContext();
+    EXPECT_NE(nullptr, fresh);
+    EXPECT_FLOAT_EQ(1.0f, context->getViewportScale());
+    EXPECT_EQ("undefined undefined 0 head,body",
+              context->evaluateJavaScriptAndGetResult(
+                  "typeof game + ' ' + typeof score + ' ' + document.body.childNodes.length + ' ' + "
+                  "[document.firstChild.tagName, document.lastChild.tagName]", "", "", nullptr));
+    EXPECT_EQ("div true function", context->evaluateJavaScriptAndGetResult(
+                                      "var d = document.createElement('div'); d.tagName + ' ' + "
+                                      "(d instanceof HTMLDivElement) + ' ' + typeof console.log", "", "", nullptr));
+}
+
+TEST_F(WebKitContextTest, TenResetsInOneProcessAreClean) {
+    for (int round = 0; round < 10; ++round) {
+        host.beginLogCapture();
+        context->evaluateXHTMLDocument("<html><body onload='window.loaded = (window.loaded || 0) + 1'>"
+                                       "<div id='a'>text<span/></div></body></html>");
+        context->evaluateJavaScript(
+            "var kept = []; for (var i = 0; i < 50; ++i) { var n = document.createElement(i % 2 ? 'div' : 'p');"
+            " n.addEventListener('click', function () {}); n.ontouchstart = function () {}; kept.push(n);"
+            " document.getElementById('a').appendChild(n); }"
+            "window.addEventListener('load', function () { document.body.innerHTML = '<div><span/></div>'; });"
+            "document.body.removeChild(document.getElementById('a')); var orphan = kept[0];",
+            "round", "round.js", nullptr);
+        context->getVirtualTimeline()->addCallback(
+            ctx, JSValueToObject(context->getGlobalContext(), host.evaluate("(function () {})"), nullptr), 5, true);
+        context->runOnLoad();
+        host.endLogCapture();
+        EXPECT_EQ("1", context->evaluateJavaScriptAndGetResult("loaded", "", "", nullptr)) << round;
+        context->resetGlobalContext();
+        ctx = context->getGlobalContext();
+    }
+    EXPECT_EQ("undefined 0", context->evaluateJavaScriptAndGetResult(
+                                 "typeof loaded + ' ' + document.body.childNodes.length", "", "", nullptr));
+}
+
+TEST_F(WebKitContextTest, MalformedPagesAreLoggedAndBuildWhatParsed) {
+    host.beginLogCapture();
+    context->evaluateXHTMLDocument("<html><body><div id='kept'>unclosed & stray</body></html>");
+    context->evaluateXHTMLDocument("<page><div id='lost'/></page>");
+    context->evaluateXHTMLDocument("");
+    const std::string log = host.endLogCapture();
+    EXPECT_NE(std::string::npos, log.find("Error parsing xhtml document: ")) << log;
+    // The unclosed div parsed before the error and was built; a page without an html element builds nothing.
+    EXPECT_EQ("1 kept null", host.text(host.evaluate("document.body.childNodes.length + ' ' + document.body.firstChild.id"
+                                                     " + ' ' + (document.getElementById('lost') && 'built')")));
 }
 
 // A device of the screen scale the test chooses.
