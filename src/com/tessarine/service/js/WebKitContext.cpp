@@ -3,7 +3,6 @@
 #include <tinyxml.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cstdlib>
 #include <exception>
 
@@ -47,12 +46,6 @@ float64 leadingNumber(const std::string& text) {
 const char* const windowCleanupScript =
     "(function(){ var props = Object.getOwnPropertyNames(window); for (var i = 0; i< props.length; ++i) if "
     "(!delete window[props[i]])window[props[i]] = null; })();";
-
-std::string lowerCase(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return text;
-}
 
 } // namespace
 
@@ -226,6 +219,9 @@ void WebKitContext::resume() {
     }
 }
 
+// The touch and click entries (touches converted to page units and routed from the body, taps hit-tested from the
+// window) come here with the touch routing of the page.
+
 uint64 WebKitContext::getGlobalContextGeneration() const {
     return generation;
 }
@@ -344,7 +340,7 @@ void WebKitContext::createNodesFromXML(const TiXmlElement& element, const SPWebK
         if (childElement == nullptr) {
             continue; // comments, declarations and unknown nodes build nothing
         }
-        const std::string tag = lowerCase(childElement->ValueStr());
+        const std::string tag = utils::JSUtilities::toLowerCase(childElement->ValueStr());
         const bool pageNode = tag == "head" || tag == "body";
         SPWebKitNode node;
         if (pageNode) {

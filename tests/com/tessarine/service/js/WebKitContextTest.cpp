@@ -134,8 +134,10 @@ TEST_F(WebKitContextTest, AResetLeavesNoGameStateAndRegistersEverythingAgain) {
     host.evaluate("var game = { level: 3 }; window.score = 10; document.body.appendChild(document.createElement('div'));");
     const auto oldTimeline = context->getVirtualTimeline();
     ASSERT_TRUE(oldTimeline);
-    oldTimeline->addCallback(ctx, JSValueToObject(ctx, host.evaluate("(function () { game.level = 4; })"), nullptr), 0,
-                             true);
+    const JSObjectRef step = JSValueToObject(ctx, host.evaluate("(function () { game.level = 4; })"), nullptr);
+    oldTimeline->addCallback(ctx, step, 0, true);
+    host.evaluate("window.__requestAnimationFrame = function () { game.level = 5; };");
+    oldTimeline->setAnimationFrameCallback(ctx, step);
     const SPWebKitNode oldBody = context->getBody();
     // Two holders that remove each other: whichever is told first keeps the other from being told.
     Holder first, second;

@@ -1,13 +1,9 @@
 #include "com/tessarine/service/js/core/JSDocument.h"
 
-#include <algorithm>
-#include <cctype>
 #include <memory>
 #include <string>
 
 #include "com/tessarine/core/Logger.h"
-#include "com/tessarine/core/framework/Application.h"
-#include "com/tessarine/core/util/StringUtils.h"
 #include "com/tessarine/service/js/WebKitContext.h"
 #include "com/tessarine/service/js/WebKitTextNode.h"
 #include "com/tessarine/service/js/core/DocumentNode.h"
@@ -28,18 +24,6 @@ using utils::JSUtilities;
 namespace {
 
 const JSPropertyAttributes readOnly = kJSPropertyAttributeReadOnly;
-
-// The application's lower-casing of UTF-8 text; ASCII only without an application.
-std::string lowerCase(const std::string& text) {
-    const auto application = com::tessarine::core::framework::Application::getInstance();
-    if (application && application->getStringUtils()) {
-        return application->getStringUtils()->toLowerCase(text);
-    }
-    std::string lowered = text;
-    std::transform(lowered.begin(), lowered.end(), lowered.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return lowered;
-}
 
 std::shared_ptr<DocumentNode> documentOf(JSContextRef ctx, JSObjectRef object) {
     return std::dynamic_pointer_cast<DocumentNode>(JSNode::getNativeNode(ctx, object));
@@ -70,7 +54,7 @@ QPLX_DOCUMENT_FUNCTION(createElement) {
     if (argumentCount == 0) {
         return JSValueMakeNull(ctx);
     }
-    const std::string name = lowerCase(JSUtilities::valueToString(ctx, arguments[0]));
+    const std::string name = JSUtilities::toLowerCase(JSUtilities::valueToString(ctx, arguments[0]));
     JSObjectRef element = WebKitContext::getInstance()->createElement(ctx, name);
     if (element == nullptr && name == "mouseevent") {
         element = JSEvent::JSClass()->makeObject(ctx);

@@ -10,6 +10,8 @@
 #include "support/GoldenTranscripts.h"
 #include "support/ScriptTestHost.h"
 
+extern "C" void JSSynchronousGarbageCollectForDebugging(JSContextRef ctx);
+
 using com::tessarine::service::js::SPWebKitNode;
 using com::tessarine::service::js::WebKitContext;
 using com::tessarine::service::js::WebKitNode;
@@ -38,6 +40,21 @@ TEST(JSDocumentTest, TheReadyStateChangesOnlyOnADocument) {
     EXPECT_EQ("interactive 1", host.text(host.evaluate("document.readyState + ' ' + changes")));
     JSDocument::setReadyState(document, 7); // no such state: read as empty
     EXPECT_EQ(" 2", host.text(host.evaluate("document.readyState + ' ' + changes")));
+}
+
+TEST(JSDocumentTest, TheDocumentKeepsItsWrapperWhenScriptsDropTheGlobal) {
+#if defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "the engine's synchronous collection does not run under ThreadSanitizer here";
+#endif
+    testsupport::ScriptTestHost host;
+    host.evaluate("document.body.appendChild(document.createElement('div')).id = 'kept';"
+                  "delete window.document; document = null;");
+    JSSynchronousGarbageCollectForDebugging(host.context());
+    const SPWebKitNode document = WebKitContext::getInstance()->getDocument();
+    ASSERT_TRUE(document);
+    EXPECT_FALSE(document->isEnded());
+    ASSERT_NE(nullptr, document->getJSObject());
+    EXPECT_TRUE(document->getElementById("kept"));
 }
 
 } // namespace
