@@ -191,6 +191,18 @@ TEST_F(WebKitContextTest, TenResetsInOneProcessAreClean) {
                                  "typeof loaded + ' ' + document.body.childNodes.length", "", "", nullptr));
 }
 
+TEST_F(WebKitContextTest, PausingHoldsTheTimelineEvenWithoutAFrameLoop) {
+    host.evaluate("var ran = 0;");
+    context->getVirtualTimeline()->addCallback(ctx, JSValueToObject(ctx, host.evaluate("(function () { ++ran; })"),
+                                                                    nullptr), 0, false);
+    context->pause(); // the test application has no GL context to stop
+    context->getVirtualTimeline()->tick();
+    EXPECT_EQ("0", host.text(host.evaluate("ran")));
+    context->resume();
+    context->getVirtualTimeline()->tick();
+    EXPECT_EQ("1", host.text(host.evaluate("ran")));
+}
+
 TEST_F(WebKitContextTest, MalformedPagesAreLoggedAndBuildWhatParsed) {
     host.beginLogCapture();
     context->evaluateXHTMLDocument("<html><body><div id='kept'>unclosed & stray</body></html>");
