@@ -6,8 +6,8 @@
 #include <sstream>
 
 #include "com/tessarine/core/Logger.h"
-#include "com/tessarine/service/js/WebKitContext.h"
 #include "com/tessarine/core/framework/Application.h"
+#include "com/tessarine/service/js/WebKitContext.h"
 #include "com/tessarine/service/js/utils/JSUtilities.h"
 #include "com/tessarine/service/js/utils/ScopedJSString.h"
 #include "platform/MainLoop.h"
@@ -41,8 +41,8 @@ ScriptTestHost::~ScriptTestHost() {
 }
 
 TestApplication& ScriptTestHost::application() const {
-    const auto published = std::dynamic_pointer_cast<TestApplication>(
-        com::tessarine::core::framework::Application::getInstance());
+    const auto published =
+        std::dynamic_pointer_cast<TestApplication>(com::tessarine::core::framework::Application::getInstance());
     EXPECT_TRUE(published) << "the script host runs in a TestApplication";
     return *published;
 }

@@ -21,9 +21,9 @@
 #include "com/tessarine/service/js/core/JSNode.h"
 #include "com/tessarine/service/js/core/JSWindow.h"
 #include "com/tessarine/service/js/engine/TypedArrays.h"
-#include "vantro/audio/AudioSystem.h"
 #include "com/tessarine/service/js/utils/JSUtilities.h"
 #include "com/tessarine/service/js/utils/ScopedJSString.h"
+#include "vantro/audio/AudioSystem.h"
 
 namespace com {
 namespace tessarine {
@@ -51,8 +51,8 @@ const char* const windowCleanupScript =
 
 WebKitContext::WebKitContext()
     : initialized(false), globalContext(nullptr), contextGroup(nullptr), generation(0), viewportScale(1.0f),
-      screenScale(1.0f),
-      inertTags(std::begin(inertTagNames), std::end(inertTagNames)) {}
+      screenScale(1.0f), inertTags(std::begin(inertTagNames), std::end(inertTagNames)) {
+}
 
 WebKitContext::~WebKitContext() = default;
 
@@ -77,12 +77,14 @@ void WebKitContext::setGlobalContext(JSGlobalContextRef context) {
 
 void WebKitContext::initGlobalContext() {
     if (initialized) {
-        QPLX_THROW(com::tessarine::core::IllegalStateException, "Trying to initialize and already initialized JS Context");
+        QPLX_THROW(com::tessarine::core::IllegalStateException,
+                   "Trying to initialize and already initialized JS Context");
     }
     initialized = true;
     contextGroup = JSContextGroupCreate();
     // The window class's initialize callback makes the window node as the global object is made.
-    const JSGlobalContextRef created = JSGlobalContextCreateInGroup(contextGroup, core::JSWindow::JSClass()->getClassRef());
+    const JSGlobalContextRef created =
+        JSGlobalContextCreateInGroup(contextGroup, core::JSWindow::JSClass()->getClassRef());
     setGlobalContext(created);
     // Scripts see the global object through the engine's global this, which exists once the context is made.
     const SPWebKitNode window = getWindowNode();

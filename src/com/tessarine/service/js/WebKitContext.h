@@ -202,7 +202,8 @@ private:
 
     // Makes context the current global context (null: none) and starts a new generation.
     void setGlobalContext(JSGlobalContextRef context);
-    // Exports binding's constructor and records it as the maker of its tag (a later class of a tag replaces one before).
+    // Exports binding's constructor and records it as the maker of its tag (a later class of a tag replaces one
+    // before).
     void registerBindingClass(core::JSAbstractObject* binding);
     // Stops and starts the application's audio system, when it has one.
     void restartAudioSystem();

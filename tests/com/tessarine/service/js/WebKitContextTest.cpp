@@ -88,7 +88,8 @@ TEST_F(WebKitContextTest, APageBuildsUnderTheDocumentAndHearsTheLoadSequenceInOr
     // A second page builds under the same head and body.
     context->evaluateXHTMLDocument("<html><head><title>Again</title></head><body><span id='again'/></body></html>");
     host.evaluate("console.log('second page: head ' + tags(document.head) + '; body ' + tags(document.body))");
-    testsupport::ExpectGoldenTranscript("page-load", testsupport::ScriptTestHost::consoleTranscript(host.endLogCapture()));
+    testsupport::ExpectGoldenTranscript("page-load",
+                                        testsupport::ScriptTestHost::consoleTranscript(host.endLogCapture()));
 }
 
 TEST_F(WebKitContextTest, InitialisingTwiceThrowsAndTheContextWorksOn) {
@@ -131,7 +132,8 @@ struct Holder : com::tessarine::service::js::ContextDestroyListener {
 };
 
 TEST_F(WebKitContextTest, AResetLeavesNoGameStateAndRegistersEverythingAgain) {
-    host.evaluate("var game = { level: 3 }; window.score = 10; document.body.appendChild(document.createElement('div'));");
+    host.evaluate(
+        "var game = { level: 3 }; window.score = 10; document.body.appendChild(document.createElement('div'));");
     const auto oldTimeline = context->getVirtualTimeline();
     ASSERT_TRUE(oldTimeline);
     const JSObjectRef step = JSValueToObject(ctx, host.evaluate("(function () { game.level = 4; })"), nullptr);
@@ -161,10 +163,12 @@ TEST_F(WebKitContextTest, AResetLeavesNoGameStateAndRegistersEverythingAgain) {
     EXPECT_EQ("undefined undefined 0 head,body",
               context->evaluateJavaScriptAndGetResult(
                   "typeof game + ' ' + typeof score + ' ' + document.body.childNodes.length + ' ' + "
-                  "[document.firstChild.tagName, document.lastChild.tagName]", "", "", nullptr));
-    EXPECT_EQ("div true function", context->evaluateJavaScriptAndGetResult(
-                                      "var d = document.createElement('div'); d.tagName + ' ' + "
-                                      "(d instanceof HTMLDivElement) + ' ' + typeof console.log", "", "", nullptr));
+                  "[document.firstChild.tagName, document.lastChild.tagName]",
+                  "", "", nullptr));
+    EXPECT_EQ("div true function",
+              context->evaluateJavaScriptAndGetResult("var d = document.createElement('div'); d.tagName + ' ' + "
+                                                      "(d instanceof HTMLDivElement) + ' ' + typeof console.log",
+                                                      "", "", nullptr));
 }
 
 TEST_F(WebKitContextTest, TenResetsInOneProcessAreClean) {
@@ -193,8 +197,8 @@ TEST_F(WebKitContextTest, TenResetsInOneProcessAreClean) {
 
 TEST_F(WebKitContextTest, PausingHoldsTheTimelineEvenWithoutAFrameLoop) {
     host.evaluate("var ran = 0;");
-    context->getVirtualTimeline()->addCallback(ctx, JSValueToObject(ctx, host.evaluate("(function () { ++ran; })"),
-                                                                    nullptr), 0, false);
+    context->getVirtualTimeline()->addCallback(
+        ctx, JSValueToObject(ctx, host.evaluate("(function () { ++ran; })"), nullptr), 0, false);
     context->pause(); // the test application has no GL context to stop
     context->getVirtualTimeline()->tick();
     EXPECT_EQ("0", host.text(host.evaluate("ran")));
@@ -211,8 +215,9 @@ TEST_F(WebKitContextTest, MalformedPagesAreLoggedAndBuildWhatParsed) {
     const std::string log = host.endLogCapture();
     EXPECT_NE(std::string::npos, log.find("Error parsing xhtml document: ")) << log;
     // The unclosed div parsed before the error and was built; a page without an html element builds nothing.
-    EXPECT_EQ("1 kept null", host.text(host.evaluate("document.body.childNodes.length + ' ' + document.body.firstChild.id"
-                                                     " + ' ' + (document.getElementById('lost') && 'built')")));
+    EXPECT_EQ("1 kept null",
+              host.text(host.evaluate("document.body.childNodes.length + ' ' + document.body.firstChild.id"
+                                      " + ' ' + (document.getElementById('lost') && 'built')")));
 }
 
 // A device of the screen scale the test chooses.

@@ -19,7 +19,8 @@ const char* const documentEvents[] = {"load", "DOMContentReady", "DOMContentLoad
 
 } // namespace
 
-DocumentNode::DocumentNode() : WebKitNode("document"), readyState(readyStateLoading) {}
+DocumentNode::DocumentNode() : WebKitNode("document"), readyState(readyStateLoading) {
+}
 
 DocumentNode::~DocumentNode() = default;
 

@@ -33,7 +33,8 @@ public:
     DocumentNode();
     ~DocumentNode() override;
 
-    /*! True for "load", "DOMContentReady", "DOMContentLoaded" and "readystatechange", and for the types every node supports. */
+    /*! True for "load", "DOMContentReady", "DOMContentLoaded" and "readystatechange", and for the types every node
+     * supports. */
     bool isEventSupported(const std::string& type) override;
 
     int32 getReadyState() const;

@@ -142,7 +142,8 @@ void initialize(JSContextRef ctx, JSObjectRef object) {
 }
 
 // The Node class's finalizer releases the document's node.
-void finalize(JSObjectRef) {}
+void finalize(JSObjectRef) {
+}
 
 } // namespace
 

@@ -262,7 +262,8 @@ JSValueRef addListener(JSContextRef ctx, const SPWebKitNode& node, size_t argume
 }
 
 template <bool once>
-JSValueRef removeListener(JSContextRef ctx, const SPWebKitNode& node, size_t argumentCount, const JSValueRef arguments[]) {
+JSValueRef removeListener(JSContextRef ctx, const SPWebKitNode& node, size_t argumentCount,
+                          const JSValueRef arguments[]) {
     if (!node || argumentCount < 2) {
         return JSValueMakeUndefined(ctx);
     }

@@ -15,8 +15,8 @@ namespace core {
 
 namespace {
 
-const char* const windowEvents[] = {"error",   "load",    "resize",            "orientationchange",
-                                    "activate", "suspend", "deviceorientation", "devicemotion"};
+const char* const windowEvents[] = {
+    "error", "load", "resize", "orientationchange", "activate", "suspend", "deviceorientation", "devicemotion"};
 
 } // namespace
 

@@ -24,7 +24,8 @@ TEST(JSDocumentTest, ScriptsMakeAndFindElementsThroughTheDocument) {
     testsupport::ScriptTestHost host;
     host.beginLogCapture();
     host.evaluateFixture("document.js");
-    testsupport::ExpectGoldenTranscript("document", testsupport::ScriptTestHost::consoleTranscript(host.endLogCapture()));
+    testsupport::ExpectGoldenTranscript("document",
+                                        testsupport::ScriptTestHost::consoleTranscript(host.endLogCapture()));
 }
 
 TEST(JSDocumentTest, TheReadyStateChangesOnlyOnADocument) {

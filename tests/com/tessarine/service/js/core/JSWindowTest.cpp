@@ -29,7 +29,8 @@ JSValueRef dispatchOnWindow(JSContextRef ctx, JSObjectRef, JSObjectRef, size_t c
 TEST(JSWindowTest, TheGlobalObjectIsTheWindowWithItsListenersAndTheIllegalConstructors) {
     testsupport::ScriptTestHost host;
     JSUtilities::setPropertyAsObject(host.context(), host.globalObject(), "dispatchOnWindow",
-                                     JSObjectMakeFunctionWithCallback(host.context(), nullptr, dispatchOnWindow), false);
+                                     JSObjectMakeFunctionWithCallback(host.context(), nullptr, dispatchOnWindow),
+                                     false);
     host.beginLogCapture();
     host.evaluateFixture("window.js");
     testsupport::ExpectGoldenTranscript("window", testsupport::ScriptTestHost::consoleTranscript(host.endLogCapture()));
@@ -50,8 +51,8 @@ TEST(JSWindowTest, OnlyTheGlobalObjectYieldsTheWindowNode) {
     EXPECT_FALSE(JSWindow::getWindowNode(ctx, JSObjectMake(ctx, nullptr, nullptr)));
     EXPECT_FALSE(JSWindow::getWindowNode(ctx, nullptr));
     // Called on another object, the window's functions find no window and do nothing.
-    EXPECT_EQ("undefined", host.text(host.evaluate(
-                               "addEventListener.call(document.createEvent('Event'), 'load', function () {})")));
+    EXPECT_EQ("undefined",
+              host.text(host.evaluate("addEventListener.call(document.createEvent('Event'), 'load', function () {})")));
 }
 
 } // namespace
