@@ -9,7 +9,7 @@ namespace audio {
 /*!
  @class AudioSystem
  The audio system: loads sounds by name or URL into playable sounds and plays them.
- Only its start is needed so far; its other operations come with the audio engine.
+ Only its start and stop are needed so far; its other operations come with the audio engine.
 */
 class AudioSystem {
 public:
@@ -20,6 +20,13 @@ public:
      right after creating the audio system.
     */
     virtual void startAudioSystem() = 0;
+
+    /*!
+     Stops the engine: its cached buffers and its output go; sounds still
+     held elsewhere stay. startAudioSystem makes it play again. The script
+     context stops and restarts it each time it ends. Main thread only.
+    */
+    virtual void stopAudioSystem() = 0;
 
     virtual ::com::tessarine::core::SPClass getClass() const = 0;
 

@@ -16,5 +16,8 @@ void IOSAudioSystem::startAudioSystem() {
     QPLX_LOG_INFO("Audio is not available in this build; the application runs without sound.");
 }
 
+void IOSAudioSystem::stopAudioSystem() {
+}
+
 } // namespace audio
 } // namespace vantro

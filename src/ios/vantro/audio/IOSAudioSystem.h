@@ -22,6 +22,9 @@ public:
 
     /*! Logs at INFO that audio is not available in this build; nothing else. */
     void startAudioSystem() override;
+
+    /*! Nothing: there is no engine to stop. */
+    void stopAudioSystem() override;
 };
 
 } // namespace audio

@@ -9,6 +9,7 @@ TEST(IOSAudioSystemTest, StartingSaysThatThereIsNoSound) {
     vantro::audio::IOSAudioSystem audioSystem;
     vantro::audio::AudioSystem& asInterface = audioSystem;
     ::testing::internal::CaptureStdout();
+    asInterface.stopAudioSystem(); // inert: says nothing
     asInterface.startAudioSystem();
     const std::string output = ::testing::internal::GetCapturedStdout();
     EXPECT_TRUE(testsupport::Logged(output, "QPLX_LOG_INFO",
