@@ -215,7 +215,14 @@ void WebKitContext::createNodesFromXML(const TiXmlElement& element, const SPWebK
 }
 
 com::tessarine::core::Dimension2D WebKitContext::getScreenSize() const {
-    return screenSize;
+    if (sceneRenderer) {
+        return com::tessarine::core::Dimension2D(static_cast<float32>(sceneRenderer->getWidth()),
+                                                 static_cast<float32>(sceneRenderer->getHeight()));
+    }
+    const auto application = com::tessarine::core::framework::Application::getInstance();
+    return application ? com::tessarine::core::Dimension2D(static_cast<float32>(application->getWidthInPixels()),
+                                                           static_cast<float32>(application->getHeightInPixels()))
+                       : com::tessarine::core::Dimension2D(0.0f, 0.0f);
 }
 
 float32 WebKitContext::getViewportScale() const {
@@ -283,6 +290,111 @@ void WebKitContext::notifyContextDestroyListeners() {
     }
     destroyListeners.clear();
 }
+
+// ---- The scene renderer, touches and clicks -----------------------------------------------------
+
+void WebKitContext::createSceneRenderer(const std::shared_ptr<WebKitVirtualTimeline>& timeline,
+                                        const SPWebKitNode& body) {
+    const bool existed = static_cast<bool>(sceneRenderer);
+    sceneRenderer.reset(); // the old screen context goes before the new one is made
+    sceneRenderer = std::make_shared<WebKitSceneRenderer>(timeline, body);
+    const auto application = com::tessarine::core::framework::Application::getInstance();
+    if (existed && application) {
+        sceneRenderer->init(static_cast<int32>(application->getWidthInPixels()),
+                            static_cast<int32>(application->getHeightInPixels()));
+    }
+}
+
+SPWebKitSceneRenderer WebKitContext::getSceneRenderer() const {
+    return sceneRenderer;
+}
+
+void WebKitContext::releaseSceneRenderer() {
+    sceneRenderer.reset();
+}
+
+void WebKitContext::clearScene() {
+    if (sceneRenderer) {
+        sceneRenderer->clearScene();
+    }
+}
+
+void WebKitContext::dispatchTouchStart(const std::vector<com::tessarine::core::input::SPTouch>& touches) {
+    dispatchTouches(touches, "touchstart");
+}
+
+void WebKitContext::dispatchTouchMove(const std::vector<com::tessarine::core::input::SPTouch>& touches) {
+    dispatchTouches(touches, "touchmove");
+}
+
+void WebKitContext::dispatchTouchEnd(const std::vector<com::tessarine::core::input::SPTouch>& touches) {
+    dispatchTouches(touches, "touchend");
+}
+
+void WebKitContext::dispatchTouchCancel(const std::vector<com::tessarine::core::input::SPTouch>& touches) {
+    dispatchTouches(touches, "touchcancel");
+}
+
+void WebKitContext::dispatchClick(const com::tessarine::core::Point2D& point) {
+    dispatchTap(point, "click");
+}
+
+void WebKitContext::dispatchDoubleClick(const com::tessarine::core::Point2D& point) {
+    dispatchTap(point, "dblclick");
+}
+
+void WebKitContext::forgetActiveTouches() {
+    const SPWebKitNode window = getWindowNode();
+    if (window) {
+        window->resetTouchesRecursively();
+    }
+}
+
+com::tessarine::core::Point2D WebKitContext::toPageUnits(const com::tessarine::core::Point2D& point) const {
+    return com::tessarine::core::Point2D(point.x * screenScale / viewportScale, point.y * screenScale / viewportScale);
+}
+
+void WebKitContext::dispatchTouches(const std::vector<com::tessarine::core::input::SPTouch>& touches,
+                                    const char* type) {
+    try {
+        WebKitNode::TouchList routed;
+        for (const com::tessarine::core::input::SPTouch& touch : touches) {
+            if (!touch) {
+                continue;
+            }
+            const com::tessarine::core::Point2D page = toPageUnits(touch->getPosition());
+            touch->update(page.x, page.y, touch->getTapCount());
+            routed.push_back(touch);
+        }
+        const SPWebKitNode body = getBody();
+        if (!body) {
+            QPLX_LOG_ERROR_MODULE("JS", "No body to send %s to", type);
+            return;
+        }
+        body->dispatchTouchesRecursively(routed, type);
+    } catch (const std::exception& failure) {
+        QPLX_LOG_ERROR_MODULE("JS", "Native error dispatching %s: %s", type, failure.what());
+    } catch (...) {
+        QPLX_LOG_ERROR_MODULE("JS", "Native error dispatching %s", type);
+    }
+}
+
+void WebKitContext::dispatchTap(const com::tessarine::core::Point2D& point, const char* type) {
+    try {
+        const SPWebKitNode window = getWindowNode();
+        if (!window) {
+            QPLX_LOG_ERROR_MODULE("JS", "No window to send %s to", type);
+            return;
+        }
+        window->dispatchMouseEventAt(toPageUnits(point), type);
+    } catch (const std::exception& failure) {
+        QPLX_LOG_ERROR_MODULE("JS", "Native error dispatching %s: %s", type, failure.what());
+    } catch (...) {
+        QPLX_LOG_ERROR_MODULE("JS", "Native error dispatching %s", type);
+    }
+}
+
+// ---- End of the scene renderer, touches and clicks ----------------------------------------------
 
 } // namespace js
 } // namespace service
