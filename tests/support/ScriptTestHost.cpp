@@ -22,8 +22,8 @@ using com::tessarine::service::js::core::JSFunctionWrapper;
 using com::tessarine::service::js::utils::JSUtilities;
 using com::tessarine::service::js::utils::ScopedJSString;
 
-ScriptTestHost::ScriptTestHost()
-    : group(JSContextGroupCreate()), globalContext(JSGlobalContextCreateInGroup(group, nullptr)) {
+ScriptTestHost::ScriptTestHost(JSClassRef globalClass)
+    : group(JSContextGroupCreate()), globalContext(JSGlobalContextCreateInGroup(group, globalClass)) {
     com::tessarine::core::Logger::setMinimumLevel(0);
     com::tessarine::service::js::engine::installTypedArrayGlobals(globalContext);
     WebKitContext::getInstance()->setGlobalContext(globalContext);

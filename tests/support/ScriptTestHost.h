@@ -21,7 +21,8 @@ namespace testsupport {
 */
 class ScriptTestHost {
 public:
-    ScriptTestHost();
+    /*! globalClass: the class of the global object (null: the engine's plain one). */
+    explicit ScriptTestHost(JSClassRef globalClass = nullptr);
     ~ScriptTestHost();
 
     ScriptTestHost(const ScriptTestHost&) = delete;

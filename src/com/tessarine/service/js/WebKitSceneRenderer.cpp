@@ -38,6 +38,9 @@ TransformationMatrix WebKitSceneRenderer::topLeftTransform(float32 targetHeight)
 }
 
 void WebKitSceneRenderer::init(int32 w, int32 h) {
+    if (!acceptsSize(w, h)) {
+        return;
+    }
     width = w;
     height = h;
     graphics->init(static_cast<uint32>(w), static_cast<uint32>(h), defaultFramebuffer,
@@ -53,7 +56,7 @@ void WebKitSceneRenderer::init(int32 w, int32 h) {
 }
 
 void WebKitSceneRenderer::resize(int32 w, int32 h) {
-    if (!initialized) {
+    if (!initialized || !acceptsSize(w, h)) {
         return;
     }
     if (w != width || h != height) {
@@ -87,7 +90,7 @@ void WebKitSceneRenderer::renderScene() {
     WebGLFrameFlags::drewThisFrame = false;
 
     if (!screenCanvasMode) {
-        timeline->tick();
+        tickTimeline();
         if (root) {
             if (webGLMode) {
                 root->renderFlipped(graphics);
@@ -99,7 +102,7 @@ void WebKitSceneRenderer::renderScene() {
         return;
     }
     if (webGLMode) {
-        timeline->tick(); // the WebGL canvas draws itself
+        tickTimeline(); // the WebGL canvas draws itself
         return;
     }
     ticked = false;
@@ -109,7 +112,7 @@ void WebKitSceneRenderer::renderScene() {
     }
     restoreTarget();
     if (!ticked) {
-        timeline->tick();
+        tickTimeline();
     }
     graphics->flush();
 }
@@ -128,7 +131,7 @@ void WebKitSceneRenderer::flushTimeline() {
         return;
     }
     restoreTarget();
-    timeline->tick();
+    tickTimeline();
     saveTarget();
     ticked = true;
 }
@@ -176,6 +179,20 @@ int32 WebKitSceneRenderer::getWidth() const {
 
 int32 WebKitSceneRenderer::getHeight() const {
     return height;
+}
+
+void WebKitSceneRenderer::tickTimeline() {
+    if (timeline) {
+        timeline->tick();
+    }
+}
+
+bool WebKitSceneRenderer::acceptsSize(int32 w, int32 h) {
+    if (w > 0 && h > 0) {
+        return true;
+    }
+    QPLX_LOG_ERROR_MODULE("JS", "A screen of %d x %d pixels cannot be drawn: the size stays", w, h);
+    return false;
 }
 
 void WebKitSceneRenderer::clearToBlack() {

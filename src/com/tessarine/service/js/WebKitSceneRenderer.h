@@ -46,7 +46,7 @@ public:
      Initialises the graphics context on the default framebuffer at
      width × height, turns scissoring off, installs the top-left transform,
      clears to opaque black and lays the tree out. Logs "Initialized screen
-     size: %d %d".
+     size: %d %d". A side not above 0 is logged and changes nothing.
     */
     void init(int32 width, int32 height);
 
@@ -54,7 +54,7 @@ public:
      Nothing before init. Otherwise logs "Updated screen size: %d %d" when
      the size changes, resizes the graphics context, installs the top-left
      transform (not in WebGL mode) and lays the tree out, even when the size
-     stays.
+     stays. A side not above 0 is logged and changes nothing.
     */
     void resize(int32 width, int32 height);
 
@@ -93,6 +93,9 @@ public:
     static com::tessarine::core::TransformationMatrix topLeftTransform(float32 height);
 
 private:
+    // True for a size that can be drawn (both sides above 0); other sizes are logged.
+    static bool acceptsSize(int32 w, int32 h);
+    void tickTimeline();
     void clearToBlack();
 
     std::shared_ptr<WebKitVirtualTimeline> timeline;
