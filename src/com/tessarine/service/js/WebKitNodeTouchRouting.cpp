@@ -24,6 +24,12 @@ bool endsTouch(const std::string& type) {
     return type == "touchend" || type == "touchcancel";
 }
 
+// Whether p lies in r, edges included.
+bool holds(const com::tessarine::core::Rectangle& r, const Point2D& p) {
+    return p.x >= r.origin.x && p.y >= r.origin.y && p.x <= r.origin.x + r.size.width &&
+           p.y <= r.origin.y + r.size.height;
+}
+
 std::vector<JSValueRef> touchObjectsInIdOrder(const std::map<uint32, JSValueRef>& touches) {
     std::vector<JSValueRef> objects;
     objects.reserve(touches.size());
@@ -174,8 +180,7 @@ bool WebKitNode::dispatchMouseEventAt(const Point2D& point, const std::string& t
     if (!isVisible()) {
         return false;
     }
-    if (!(point.x >= rect.origin.x && point.y >= rect.origin.y && point.x <= rect.origin.x + rect.size.width &&
-          point.y <= rect.origin.y + rect.size.height)) {
+    if (!holds(rect, point)) {
         return false;
     }
     dispatchMouseEvent(toLocalCoordinates(point), type, nullptr);
@@ -232,9 +237,7 @@ Point2D WebKitNode::toLocalCoordinates(const Point2D& point) const {
 }
 
 bool WebKitNode::containsTouch(const SPTouch& touch) const {
-    const Point2D p = touch->getPosition();
-    return p.x >= rect.origin.x && p.y >= rect.origin.y && p.x <= rect.origin.x + rect.size.width &&
-           p.y <= rect.origin.y + rect.size.height;
+    return holds(rect, touch->getPosition());
 }
 
 WebKitNode::TouchList WebKitNode::toLocalTouches(const TouchList& touches) const {

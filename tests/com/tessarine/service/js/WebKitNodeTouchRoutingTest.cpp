@@ -8,6 +8,7 @@
 
 #include "com/tessarine/core/input/Touch.h"
 #include "com/tessarine/service/js/WebKitContext.h"
+#include "com/tessarine/service/js/core/JSEvent.h"
 #include "support/FakeSystemInfo.h"
 #include "support/GoldenTranscripts.h"
 #include "support/LogAssertions.h"
@@ -192,6 +193,31 @@ TEST_F(WebKitNodeTouchRoutingTest, ScriptsNeverReceiveACollectedTouchObject) {
               "[3@300,20]",
               page.script().text(page.script().evaluate("transcript.join(';')")))
         << "the body no longer lists the touch of the ended node";
+}
+
+TEST_F(WebKitNodeTouchRoutingTest, EndsWithoutAStartAreLoggedAndIgnored) {
+    using com::tessarine::service::js::core::EventData;
+    using com::tessarine::service::js::core::JSEvent;
+    const JSContextRef ctx = page.context();
+    const SPWebKitNode b = page.nodeOf(page.script().global("b"));
+    page.script().beginLogCapture();
+    // An end handed straight to a node that never saw the touch start.
+    const auto stray = std::make_shared<Touch>(42);
+    stray->update(1, 1, 1);
+    b->dispatchTouches({stray}, "touchend", nullptr);
+    // A bubbling end whose changed touches hold something that is no touch object.
+    const JSObjectRef event = JSEvent::JSClass()->makeObject(ctx);
+    EventData* data = JSEvent::JSClass()->getEventData(ctx, event);
+    data->changedTouches.push_back(JSObjectMake(ctx, nullptr, nullptr));
+    JSEvent::JSClass()->holdReferences(ctx, event);
+    page.body()->dispatchTouches({}, "touchcancel", event);
+    const std::string log = page.script().endLogCapture();
+    EXPECT_TRUE(testsupport::Logged(log, "QPLX_LOG_ERROR",
+                                    "Non-propagated captured touch-end event was received before touch began"));
+    EXPECT_TRUE(testsupport::Logged(log, "QPLX_LOG_ERROR", "Touch end event had no innerEvent object"));
+    // The stray end reaches b's listeners with no touch, and bubbles; the body has no cancel listener.
+    EXPECT_EQ("-- none;touchend at b (target b, this b) at 0,0;touchend at body (target b, this b) at 0,0",
+              page.script().text(page.script().evaluate("transcript.unshift('-- none'); transcript.join(';')")));
 }
 
 } // namespace

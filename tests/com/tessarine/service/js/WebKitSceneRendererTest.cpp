@@ -98,6 +98,27 @@ TEST_F(WebKitSceneRendererTest, SizesAreLoggedAndLaidOut) {
     EXPECT_TRUE(testsupport::Logged(page.script().endLogCapture(), "QPLX_LOG_DEBUG", "Initialized screen size: 200 100"));
 }
 
+TEST_F(WebKitSceneRendererTest, ARenderersSuccessorStartsAtTheApplicationsSize) {
+    WebKitContext* context = WebKitContext::getInstance();
+    page.application().width = 200;
+    page.application().height = 100;
+    context->createSceneRenderer(std::make_shared<com::tessarine::service::js::WebKitVirtualTimeline>(page.context()),
+                                 page.body());
+    EXPECT_EQ(200, context->getSceneRenderer()->getWidth()) << "initialised at once";
+    EXPECT_EQ(200.0f, context->getScreenSize().width);
+    EXPECT_EQ(200.0f, page.body()->getRect().size.width) << "and the tree laid out at that size";
+    context->releaseSceneRenderer();
+    page.application().width = 640;
+    EXPECT_EQ(640.0f, context->getScreenSize().width) << "without a renderer, the application's size";
+    EXPECT_EQ(100.0f, context->getScreenSize().height);
+    page.application().width = WIDTH;
+    page.application().height = HEIGHT;
+    context->createSceneRenderer(std::make_shared<com::tessarine::service::js::WebKitVirtualTimeline>(page.context()),
+                                 page.body());
+    EXPECT_EQ(480, context->getSceneRenderer()->getWidth()) << "the first one waits for its init";
+    context->getSceneRenderer()->init(WIDTH, HEIGHT);
+}
+
 TEST_F(WebKitSceneRendererTest, ARootWithABackgroundIssuesNoClearOfItsOwn) {
     const SPGraphicsContext graphics = page.renderer().getGraphicsContext();
     const struct {

@@ -99,6 +99,13 @@ StyleRecord* recordOf(JSContextRef ctx, JSObjectRef object, JSClassRef styleClas
     return static_cast<StyleRecord*>(JSObjectGetPrivate(object));
 }
 
+// The declaration of name as a string; undefined when absent.
+JSValueRef declarationValue(JSContextRef ctx, const StyleRecord& record, const std::string& name) {
+    const auto found = record.declarations.find(name);
+    return found != record.declarations.end() ? JSUtilities::makeJSString(ctx, found->second)
+                                               : JSValueMakeUndefined(ctx);
+}
+
 } // namespace
 
 std::string JSStyle::getCssText(JSContextRef ctx, JSObjectRef style) {
@@ -126,9 +133,7 @@ JSValueRef JSStyle::getDeclaration(JSContextRef ctx, JSObjectRef object, JSStrin
     if (record == nullptr) {
         return JSValueMakeUndefined(ctx);
     }
-    const auto found = record->declarations.find(JSUtilities::jsStringToString(name));
-    return found != record->declarations.end() ? JSUtilities::makeJSString(ctx, found->second)
-                                                : JSValueMakeUndefined(ctx);
+    return declarationValue(ctx, *record, JSUtilities::jsStringToString(name));
 }
 
 bool JSStyle::setDeclaration(JSContextRef ctx, JSObjectRef object, JSStringRef name, JSValueRef value, JSValueRef*) {
@@ -166,9 +171,7 @@ JSValueRef JSStyle::getPropertyValue(JSContextRef ctx, JSObjectRef, JSObjectRef 
     if (record == nullptr || argumentCount == 0) {
         return JSValueMakeUndefined(ctx);
     }
-    const auto found = record->declarations.find(JSUtilities::valueToString(ctx, arguments[0]));
-    return found != record->declarations.end() ? JSUtilities::makeJSString(ctx, found->second)
-                                                : JSValueMakeUndefined(ctx);
+    return declarationValue(ctx, *record, JSUtilities::valueToString(ctx, arguments[0]));
 }
 
 void JSStyle::finalize(JSObjectRef object) {
