@@ -117,6 +117,7 @@ TEST_F(WebKitNodeTouchRoutingTest, TouchesAndTapsFindTheirNodes) {
     step("taps");
     context->dispatchClick(Point2D(120, 130));
     context->dispatchDoubleClick(Point2D(400, 500));
+    context->dispatchClick(Point2D(205, 205)); // the visible child of a hidden node
 
     step("after a reset later events reach nobody");
     touch(START, {{8, 10, 10}});
