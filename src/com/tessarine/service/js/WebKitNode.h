@@ -375,6 +375,8 @@ protected:
                       JSObjectRef function);
     static void removeFrom(std::map<std::string, ListenerList>& registry, const std::string& type,
                            JSObjectRef function);
+    // True while the node's global context is the current one: only then may it make script values.
+    bool inCurrentContext() const;
     // The listeners and then the handler of type, called with event, this being the event's target.
     void callTouchListeners(const std::string& type, JSObjectRef event);
     // from and its ancestors forget the touches captured in this node's subtree.

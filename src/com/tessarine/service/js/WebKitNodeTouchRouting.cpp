@@ -2,6 +2,7 @@
 #include "com/tessarine/service/js/WebKitNode.h"
 
 #include "com/tessarine/core/Logger.h"
+#include "com/tessarine/service/js/WebKitContext.h"
 #include "com/tessarine/service/js/core/JSEvent.h"
 #include "com/tessarine/service/js/utils/JSUtilities.h"
 
@@ -71,7 +72,7 @@ void WebKitNode::dispatchTouchesRecursively(TouchList& touches, const std::strin
 }
 
 void WebKitNode::dispatchTouches(const TouchList& touches, const std::string& type, JSObjectRef innerEvent) {
-    if (context == nullptr || ended) {
+    if (!inCurrentContext()) {
         return;
     }
     JSEvent* events = JSEvent::JSClass();
@@ -104,7 +105,6 @@ void WebKitNode::dispatchTouches(const TouchList& touches, const std::string& ty
                 }
             }
         }
-        events->holdReferences(context, innerEvent);
     } else {
         if (!touchEvent) {
             touchEvent = std::make_shared<JSProtectedObject>(context, events->makeObject(context));
@@ -153,14 +153,16 @@ void WebKitNode::dispatchTouches(const TouchList& touches, const std::string& ty
             }
         }
         data->targetTouches = touchObjectsInIdOrder(activeTouches);
-        events->holdReferences(context, event);
     }
 
     EventData* data = events->getEventData(context, event);
     data->propagationStopped = false;
     if (handlerCount > 0) {
         data->touches = touchObjectsInIdOrder(activeTouches);
-        events->holdReferences(context, event);
+    }
+    // Once the record is written: the event keeps what it lists reachable until it is refilled.
+    events->holdReferences(context, event);
+    if (handlerCount > 0) {
         callTouchListeners(type, event);
     }
     WebKitNode* up = parent;
@@ -188,7 +190,7 @@ bool WebKitNode::dispatchMouseEventAt(const Point2D& point, const std::string& t
 }
 
 void WebKitNode::dispatchMouseEvent(const Point2D& point, const std::string& type, JSObjectRef event) {
-    if (context == nullptr || ended) {
+    if (!inCurrentContext()) {
         return;
     }
     JSEvent* events = JSEvent::JSClass();
@@ -210,6 +212,11 @@ void WebKitNode::dispatchMouseEvent(const Point2D& point, const std::string& typ
         const SPWebKitNode keptParent = up->getSPThis<WebKitNode>();
         keptParent->dispatchMouseEvent(point, type, event);
     }
+}
+
+bool WebKitNode::inCurrentContext() const {
+    // A node of an ended global context must not make values in it.
+    return context != nullptr && context == WebKitContext::getInstance()->getGlobalContext();
 }
 
 void WebKitNode::callTouchListeners(const std::string& type, JSObjectRef event) {
