@@ -26,7 +26,7 @@ using utils::JSUtilities;
 
 namespace {
 
-const int32 initialLayoutMode = 3;
+const int32 initialLayoutMode = WebKitNode::LAYOUT_ABSOLUTE;
 const int elementNodeType = 1;
 
 const char* const supportedEvents[] = {"mousedown",  "mousemove", "mouseup",  "mousecancel", "touchstart",

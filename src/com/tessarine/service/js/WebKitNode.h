@@ -82,6 +82,16 @@ class WebKitNode : public com::tessarine::core::Object, public ContextDestroyLis
     QPLX_CLASS_OBJECT
 public:
     typedef std::function<void(WebKitNode*)> DestructorCallback;
+
+    /*! How a node's rect follows from its style and its parent. */
+    enum LayoutMode {
+        LAYOUT_FILL = 0,         // the parent rect
+        LAYOUT_ASPECT_FIT = 1,   // the intrinsic aspect, inside the parent's size
+        LAYOUT_ASPECT_FILL = 2,  // the intrinsic aspect, covering the parent's size
+        LAYOUT_ABSOLUTE = 3,     // absolute or explicitly sized
+        LAYOUT_RELATIVE = 4,
+        LAYOUT_FIXED = 5         // measured against the screen
+    };
     typedef std::vector<SPJSProtectedObject> ListenerList;
 
     /*! The text of the refusal of a node placed inside its own subtree. */

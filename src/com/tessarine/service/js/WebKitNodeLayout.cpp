@@ -24,8 +24,6 @@ using com::tessarine::core::Rectangle;
 
 namespace {
 
-enum LayoutMode { FILL = 0, ASPECT_FIT = 1, ASPECT_FILL = 2, ABSOLUTE = 3, RELATIVE = 4, FIXED = 5 };
-
 // No limit for a side without a maximum.
 const float32 unbounded = 999999.0f;
 
@@ -67,13 +65,13 @@ std::string lowerCase(const std::string& text) {
 int32 scaleMode(const std::string& value) {
     const std::string lower = lowerCase(value);
     if (lower == "scaletofill" || lower == "fill") {
-        return FILL;
+        return WebKitNode::LAYOUT_FILL;
     }
     if (lower == "scaleaspectfit" || lower == "aspectfit") {
-        return ASPECT_FIT;
+        return WebKitNode::LAYOUT_ASPECT_FIT;
     }
     if (lower == "scaleaspectfill" || lower == "aspectfill") {
-        return ASPECT_FILL;
+        return WebKitNode::LAYOUT_ASPECT_FILL;
     }
     return -1;
 }
@@ -128,29 +126,29 @@ void WebKitNode::updateLayout() {
     }
     Rectangle laidOut = rect;
     switch (layoutMode) {
-    case FILL:
+    case LAYOUT_FILL:
         laidOut = parentRect;
         break;
-    case ASPECT_FIT:
-    case ASPECT_FILL: {
+    case LAYOUT_ASPECT_FIT:
+    case LAYOUT_ASPECT_FILL: {
         // The aspects divide by both heights: without them there is no aspect to keep.
         if (!(ih > 0) || !(ph > 0)) {
             return;
         }
-        const bool widthBound = layoutMode == ASPECT_FIT ? iw / ih > pw / ph : pw / ph > iw / ih;
+        const bool widthBound = layoutMode == LAYOUT_ASPECT_FIT ? iw / ih > pw / ph : pw / ph > iw / ih;
         const float32 w = widthBound ? pw : iw * ph / ih;
         const float32 h = widthBound ? ih * pw / iw : ph;
         laidOut = Rectangle(pw * 0.5f - w * 0.5f, ph * 0.5f - h * 0.5f, w, h);
         break;
     }
-    case ABSOLUTE:
-    case RELATIVE:
+    case LAYOUT_ABSOLUTE:
+    case LAYOUT_RELATIVE:
         laidOut = styleRect.size.width > 0
                       ? Rectangle(px + styleRect.origin.x, py + styleRect.origin.y, styleRect.size.width,
                                   styleRect.size.height)
                       : Rectangle(px + styleRect.origin.x, py + styleRect.origin.y, iw, ih);
         break;
-    case FIXED:
+    case LAYOUT_FIXED:
         laidOut = styleRect.size.width > 0 ? styleRect : parentRect;
         break;
     default:
@@ -191,7 +189,7 @@ void WebKitNode::applyStyle(const StyleMap& declarations) {
     if (!absolute && !relative && !fixed && !sized) {
         styleRect = content ? Rectangle(0, 0, iw * s, ih * s) : Rectangle(0, 0, 0, 0);
     } else {
-        layoutMode = absolute || sized ? ABSOLUTE : relative ? RELATIVE : FIXED;
+        layoutMode = absolute || sized ? LAYOUT_ABSOLUTE : relative ? LAYOUT_RELATIVE : LAYOUT_FIXED;
         if (fixed) {
             const Dimension2D screen = scene->getScreenSize();
             pw = screen.width;

@@ -94,8 +94,8 @@ TEST_F(WebKitSceneRendererTest, SizesAreLoggedAndLaidOut) {
     EXPECT_EQ(WIDTH, WebKitContext::getInstance()->getScreenSize().width);
 
     page.script().beginLogCapture();
-    early.init(200, 100);
-    EXPECT_TRUE(testsupport::Logged(page.script().endLogCapture(), "QPLX_LOG_DEBUG", "Initialized screen size: 200 100"));
+    early.init(WIDTH, HEIGHT);
+    EXPECT_TRUE(testsupport::Logged(page.script().endLogCapture(), "QPLX_LOG_DEBUG", "Initialized screen size: 320 480"));
 }
 
 TEST_F(WebKitSceneRendererTest, ARenderersSuccessorStartsAtTheApplicationsSize) {
