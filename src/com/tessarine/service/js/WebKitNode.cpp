@@ -44,6 +44,10 @@ WebKitNode::WebKitNode(const std::string& tagName)
 }
 
 WebKitNode::~WebKitNode() {
+    // Children still listed (added after an end) must not reach back into this node while it goes.
+    for (const SPWebKitNode& child : children) {
+        child->parent = nullptr;
+    }
     if (!ended) {
         WebKitNode::end(); // a subclass's own end has already gone with its part of the object
     }

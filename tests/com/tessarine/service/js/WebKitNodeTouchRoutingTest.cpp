@@ -196,6 +196,24 @@ TEST_F(WebKitNodeTouchRoutingTest, ScriptsNeverReceiveACollectedTouchObject) {
         << "the body no longer lists the touch of the ended node";
 }
 
+TEST_F(WebKitNodeTouchRoutingTest, ANodeGoingAwayLeavesItsChildrensTouchesAlone) {
+    auto parent = std::make_shared<com::tessarine::service::js::WebKitNode>("div");
+    parent->setLayoutEnabled(true);
+    parent->end();
+    auto child = std::make_shared<com::tessarine::service::js::WebKitNode>("div");
+    child->setLayoutEnabled(true);
+    parent->appendChild(child); // after the end: the parent's own end no longer detaches it
+    const auto finger = std::make_shared<Touch>(1);
+    finger->update(5, 5, 1);
+    com::tessarine::service::js::WebKitNode::TouchList touches{finger};
+    parent->dispatchTouchesRecursively(touches, "touchstart");
+    EXPECT_TRUE(touches.empty()) << "the child took the touch";
+    const std::weak_ptr<com::tessarine::service::js::WebKitNode> watched = child;
+    child.reset();
+    parent.reset(); // the child goes with it, forgetting its touch without reaching back
+    EXPECT_TRUE(watched.expired());
+}
+
 TEST_F(WebKitNodeTouchRoutingTest, EndsWithoutAStartAreLoggedAndIgnored) {
     using com::tessarine::service::js::core::EventData;
     using com::tessarine::service::js::core::JSEvent;
