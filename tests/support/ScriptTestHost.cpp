@@ -37,6 +37,8 @@ ScriptTestHost::~ScriptTestHost() {
     if (WebKitContext::getInstance()->isInitialized()) {
         WebKitContext::getInstance()->endGlobalContext();
     }
+    // The renderer draws on the application's GL context, which may go before the program does.
+    WebKitContext::getInstance()->releaseSceneRenderer();
     ownApplication.reset();
 }
 

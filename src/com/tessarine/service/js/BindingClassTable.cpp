@@ -11,6 +11,7 @@
 #include "com/tessarine/service/js/core/JSNode.h"
 #include "com/tessarine/service/js/core/JSScriptNode.h"
 #include "com/tessarine/service/js/core/JSSpan.h"
+#include "com/tessarine/service/js/core/JSStyle.h"
 
 namespace com {
 namespace tessarine {
@@ -51,7 +52,7 @@ const Row rows[] = {
     {"JSImageData", nullptr},
     {"JSLocation", nullptr},
     {"JSScreen", nullptr},
-    {"JSStyle", nullptr},
+    {"JSStyle", sharedClass<core::JSStyle>},
     {"JSTimer", nullptr},
     {"JSGeolocation", nullptr},
     {"JSScriptNode", sharedClass<core::JSScriptNode>},

@@ -106,7 +106,7 @@ void WebKitContext::initGlobalContext() {
     viewportScale = 1.0f;
     updateScreenScale();
     virtualTimeline = std::make_shared<WebKitVirtualTimeline>(globalContext);
-    // The scene renderer is made here, from the timeline and the body, once it exists.
+    createSceneRenderer(virtualTimeline, getBody());
 }
 
 void WebKitContext::registerBindingClass(core::JSAbstractObject* binding) {
@@ -125,7 +125,8 @@ void WebKitContext::endGlobalContext() {
     if (virtualTimeline) {
         virtualTimeline->clear();
     }
-    // The scene is cleared here once the scene renderer exists; the injected extension objects are told here.
+    clearScene();
+    // The injected extension objects are told here.
 
     notifyContextDestroyListeners();
     for (auto binding = classes.rbegin(); binding != classes.rend(); ++binding) {
@@ -367,7 +368,14 @@ void WebKitContext::createNodesFromXML(const TiXmlElement& element, const SPWebK
 }
 
 com::tessarine::core::Dimension2D WebKitContext::getScreenSize() const {
-    return screenSize;
+    if (sceneRenderer) {
+        return com::tessarine::core::Dimension2D(static_cast<float32>(sceneRenderer->getWidth()),
+                                                 static_cast<float32>(sceneRenderer->getHeight()));
+    }
+    const auto application = com::tessarine::core::framework::Application::getInstance();
+    return application ? com::tessarine::core::Dimension2D(static_cast<float32>(application->getWidthInPixels()),
+                                                           static_cast<float32>(application->getHeightInPixels()))
+                       : com::tessarine::core::Dimension2D(0.0f, 0.0f);
 }
 
 float32 WebKitContext::getViewportScale() const {
@@ -898,6 +906,116 @@ void WebKitContext::failLoad(const std::string& address, const SPError& error) {
 }
 
 // ---- End of resource loading ----
+
+// ---- The scene renderer, touches and clicks -----------------------------------------------------
+
+void WebKitContext::createSceneRenderer(const std::shared_ptr<WebKitVirtualTimeline>& timeline,
+                                        const SPWebKitNode& body) {
+    const bool existed = static_cast<bool>(sceneRenderer);
+    sceneRenderer.reset(); // the old screen context goes before the new one is made
+    const auto application = com::tessarine::core::framework::Application::getInstance();
+    if (!application || !application->getGLContext()) {
+        // Nothing to draw on (a program without a screen): scripts still run, and the screen size is the application's.
+        QPLX_LOG_DEBUG_MODULE("JS", "No GL context: the page has no scene renderer");
+        return;
+    }
+    sceneRenderer = std::make_shared<WebKitSceneRenderer>(timeline, body);
+    if (existed) {
+        sceneRenderer->init(static_cast<int32>(application->getWidthInPixels()),
+                            static_cast<int32>(application->getHeightInPixels()));
+    }
+}
+
+SPWebKitSceneRenderer WebKitContext::getSceneRenderer() const {
+    return sceneRenderer;
+}
+
+void WebKitContext::releaseSceneRenderer() {
+    sceneRenderer.reset();
+}
+
+void WebKitContext::clearScene() {
+    if (sceneRenderer) {
+        sceneRenderer->clearScene();
+    }
+}
+
+void WebKitContext::dispatchTouchStart(const std::vector<com::tessarine::core::input::SPTouch>& touches) {
+    dispatchTouches(touches, "touchstart");
+}
+
+void WebKitContext::dispatchTouchMove(const std::vector<com::tessarine::core::input::SPTouch>& touches) {
+    dispatchTouches(touches, "touchmove");
+}
+
+void WebKitContext::dispatchTouchEnd(const std::vector<com::tessarine::core::input::SPTouch>& touches) {
+    dispatchTouches(touches, "touchend");
+}
+
+void WebKitContext::dispatchTouchCancel(const std::vector<com::tessarine::core::input::SPTouch>& touches) {
+    dispatchTouches(touches, "touchcancel");
+}
+
+void WebKitContext::dispatchClick(const com::tessarine::core::Point2D& point) {
+    dispatchTap(point, "click");
+}
+
+void WebKitContext::dispatchDoubleClick(const com::tessarine::core::Point2D& point) {
+    dispatchTap(point, "dblclick");
+}
+
+void WebKitContext::forgetActiveTouches() {
+    const SPWebKitNode window = getWindowNode();
+    if (window) {
+        window->resetTouchesRecursively();
+    }
+}
+
+com::tessarine::core::Point2D WebKitContext::toPageUnits(const com::tessarine::core::Point2D& point) const {
+    return com::tessarine::core::Point2D(point.x * screenScale / viewportScale, point.y * screenScale / viewportScale);
+}
+
+void WebKitContext::dispatchTouches(const std::vector<com::tessarine::core::input::SPTouch>& touches,
+                                    const char* type) {
+    try {
+        WebKitNode::TouchList routed;
+        for (const com::tessarine::core::input::SPTouch& touch : touches) {
+            if (!touch) {
+                continue;
+            }
+            const com::tessarine::core::Point2D page = toPageUnits(touch->getPosition());
+            touch->update(page.x, page.y, touch->getTapCount());
+            routed.push_back(touch);
+        }
+        const SPWebKitNode body = getBody();
+        if (!body) {
+            QPLX_LOG_ERROR_MODULE("JS", "No body to send %s to", type);
+            return;
+        }
+        body->dispatchTouchesRecursively(routed, type);
+    } catch (const std::exception& failure) {
+        QPLX_LOG_ERROR_MODULE("JS", "Native error dispatching %s: %s", type, failure.what());
+    } catch (...) {
+        QPLX_LOG_ERROR_MODULE("JS", "Native error dispatching %s", type);
+    }
+}
+
+void WebKitContext::dispatchTap(const com::tessarine::core::Point2D& point, const char* type) {
+    try {
+        const SPWebKitNode window = getWindowNode();
+        if (!window) {
+            QPLX_LOG_ERROR_MODULE("JS", "No window to send %s to", type);
+            return;
+        }
+        window->dispatchMouseEventAt(toPageUnits(point), type);
+    } catch (const std::exception& failure) {
+        QPLX_LOG_ERROR_MODULE("JS", "Native error dispatching %s: %s", type, failure.what());
+    } catch (...) {
+        QPLX_LOG_ERROR_MODULE("JS", "Native error dispatching %s", type);
+    }
+}
+
+// ---- End of the scene renderer, touches and clicks ----------------------------------------------
 
 } // namespace js
 } // namespace service

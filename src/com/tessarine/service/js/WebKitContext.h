@@ -12,14 +12,17 @@
 #include <unordered_map>
 #include <vector>
 
+#include "com/tessarine/core/Data.h"
 #include "com/tessarine/core/Dimension2D.h"
 #include "com/tessarine/core/Error.h"
-#include "com/tessarine/core/Data.h"
+#include "com/tessarine/core/Point2D.h"
 #include "com/tessarine/core/Types.h"
+#include "com/tessarine/core/input/Touch.h"
 #include "com/tessarine/core/io/FileSystem.h"
 #include "com/tessarine/core/net/XMLHttpRequest.h"
 #include "com/tessarine/core/util/StringEncoding.h"
 #include "com/tessarine/service/js/WebKitNode.h"
+#include "com/tessarine/service/js/WebKitSceneRenderer.h"
 
 class TiXmlDocument;
 class TiXmlElement;
@@ -170,7 +173,11 @@ public:
     */
     void createNodesFromXML(const TiXmlElement& element, const SPWebKitNode& parent);
 
-    /*! The scene size in screen pixels, as the scene renderer reports it; (0, 0) until it does. */
+    /*!
+     The screen size in pixels: the scene renderer's width and height, or,
+     without a renderer, the application's width and height in pixels
+     ((0, 0) without an application).
+    */
     com::tessarine::core::Dimension2D getScreenSize() const;
 
     /*! Page units per screen pixel: 1.0 until a viewport meta element sets it. */
@@ -327,6 +334,51 @@ public:
 
     // ---- End of resource loading ----
 
+    // ---- The scene renderer, touches and clicks -------------------------------------------------
+    // (kept in one block, apart from the global context's life cycle)
+
+    /*!
+     Makes the scene renderer of body's tree, ticking timeline, replacing the
+     one held. When there was one already (the context is being initialised
+     again), the new one is initialised at once with the application's width
+     and height in pixels; the first one waits for the script service to
+     initialise it. Without the application's GL context there is nothing to
+     draw on: no renderer is kept. Initialising the global context calls it.
+    */
+    void createSceneRenderer(const std::shared_ptr<WebKitVirtualTimeline>& timeline, const SPWebKitNode& body);
+
+    /*! The scene renderer; empty before the first createSceneRenderer. */
+    SPWebKitSceneRenderer getSceneRenderer() const;
+
+    /*! Drops the scene renderer, for a host whose GL context ends before the program does. */
+    void releaseSceneRenderer();
+
+    /*! Flushes and clears the screen through the scene renderer, when there is one: ending the global context does. */
+    void clearScene();
+
+    /*!
+     The touch phases of one native touch event: each touch's position is
+     converted in place from view points to page units (x times the screen
+     scale divided by the viewport scale, the same for y, its tap count
+     kept, so that its previous position is the unconverted one); then the
+     touches are routed from the body down the tree as "touchstart",
+     "touchmove", "touchend" or "touchcancel". Nothing is thrown; a failure
+     is logged.
+    */
+    void dispatchTouchStart(const std::vector<com::tessarine::core::input::SPTouch>& touches);
+    void dispatchTouchMove(const std::vector<com::tessarine::core::input::SPTouch>& touches);
+    void dispatchTouchEnd(const std::vector<com::tessarine::core::input::SPTouch>& touches);
+    void dispatchTouchCancel(const std::vector<com::tessarine::core::input::SPTouch>& touches);
+
+    /*! A single or double tap at point (view points), converted as touches are and hit-tested from the window down as "click" or "dblclick". */
+    void dispatchClick(const com::tessarine::core::Point2D& point);
+    void dispatchDoubleClick(const com::tessarine::core::Point2D& point);
+
+    /*! The window node and all its descendants forget their touches, sending no event. */
+    void forgetActiveTouches();
+
+    // ---- End of the scene renderer, touches and clicks ------------------------------------------
+
 private:
     WebKitContext();
 
@@ -337,6 +389,12 @@ private:
     void registerBindingClass(core::JSAbstractObject* binding);
     // Stops and starts the application's audio system, when it has one.
     void restartAudioSystem();
+    // The touches converted to page units and routed from the body as type.
+    void dispatchTouches(const std::vector<com::tessarine::core::input::SPTouch>& touches, const char* type);
+    // The tap converted to page units and hit-tested from the window as type.
+    void dispatchTap(const com::tessarine::core::Point2D& point, const char* type);
+    // From view points to page units.
+    com::tessarine::core::Point2D toPageUnits(const com::tessarine::core::Point2D& point) const;
 
     // Evaluates script, reporting as evaluateJavaScript does; the result, or null after a failure.
     JSValueRef evaluate(const std::string& script, const std::string& tag, const std::string& file,
@@ -350,7 +408,6 @@ private:
     uint64 generation;
     std::shared_ptr<WebKitVirtualTimeline> virtualTimeline;
     std::vector<core::JSAbstractObject*> classes;
-    com::tessarine::core::Dimension2D screenSize;
     float32 viewportScale;
     float32 screenScale;
     std::unordered_map<ContextDestroyListener*, ContextDestroyListener*> destroyListeners;
@@ -385,6 +442,9 @@ private:
     // No operation turns the web copier on; kept so that the setting has one place.
     bool webCopierEnabled = false;
     // ---- End of resource loading ----
+
+    // The scene renderer, touches and clicks.
+    SPWebKitSceneRenderer sceneRenderer;
 };
 
 } // namespace js

@@ -131,7 +131,8 @@ void initialize(JSContextRef ctx, JSObjectRef object) {
     // "location" is set here once its class exists.
     const SPWebKitNode body = std::make_shared<WebKitNode>("body");
     body->setLayoutEnabled(true);
-    // The body also clears the scene with its background colour: set here with the drawing of nodes.
+    // A page's background colour is on its body: it paints the whole screen, so the renderer need not clear it.
+    body->setClearsWithBackground(true);
     const SPWebKitNode head = std::make_shared<WebKitNode>("head");
     const JSObjectRef bodyObject = JSBody::JSClass()->makeObjectWithPrivate(ctx, new SPWebKitNode(body));
     const JSObjectRef headObject = JSNode::JSClass()->makeObjectForNode(ctx, head);

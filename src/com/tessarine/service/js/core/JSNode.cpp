@@ -6,6 +6,7 @@
 
 #include "com/tessarine/core/Logger.h"
 #include "com/tessarine/service/js/WebKitContext.h"
+#include "com/tessarine/service/js/core/JSStyle.h"
 #include "com/tessarine/service/js/utils/JSUtilities.h"
 
 namespace com {
@@ -448,10 +449,15 @@ QPLX_NODE_FUNCTION(focus) {
 
 #undef QPLX_NODE_FUNCTION
 
-void initialize(JSContextRef, JSObjectRef object) {
+void initialize(JSContextRef ctx, JSObjectRef object) {
     const auto* held = static_cast<SPWebKitNode*>(JSObjectGetPrivate(object));
     if (held != nullptr && *held) {
-        (*held)->setJSObject(object);
+        const SPWebKitNode& node = *held;
+        node->setJSObject(object);
+        // The style object tells the node of its changes for as long as the node lives.
+        const JSObjectRef style = JSStyle::JSClass()->makeStyleObject(ctx, std::weak_ptr<JSStyleDelegate>(node));
+        JSUtilities::setPropertyAsObject(ctx, object, "style", style, true);
+        node->setStyleObject(style);
     }
 }
 
