@@ -157,6 +157,7 @@ TEST_F(WebKitContextTest, AResetLeavesNoGameStateAndRegistersEverythingAgain) {
     // The page's base and key belong to the game being loaded, not to the context.
     EXPECT_EQ(1, context->getBaseLocationType());
     EXPECT_EQ("key", context->getDecipherKey());
+    EXPECT_FALSE(context->getSceneRenderer()) << "without a GL context there is nothing to draw on";
     context->setDecipherKey("");
     context->setBaseLocation(com::tessarine::core::io::FileSystem::APP_STORAGE, "");
 

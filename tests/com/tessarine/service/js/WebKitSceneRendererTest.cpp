@@ -119,6 +119,18 @@ TEST_F(WebKitSceneRendererTest, ARenderersSuccessorStartsAtTheApplicationsSize) 
     context->getSceneRenderer()->init(WIDTH, HEIGHT);
 }
 
+TEST_F(WebKitSceneRendererTest, AResetGlobalContextDrawsTheNewBodyAtTheApplicationsSize) {
+    WebKitContext* context = WebKitContext::getInstance();
+    const auto old = context->getSceneRenderer();
+    page.application().width = 200;
+    context->resetGlobalContext();
+    ASSERT_TRUE(context->getSceneRenderer());
+    EXPECT_NE(old, context->getSceneRenderer());
+    EXPECT_EQ(200, context->getSceneRenderer()->getWidth()) << "initialised at once";
+    EXPECT_EQ(200.0f, context->getBody()->getRect().size.width) << "the new body is its root";
+    page.application().width = WIDTH;
+}
+
 TEST_F(WebKitSceneRendererTest, ARootWithABackgroundIssuesNoClearOfItsOwn) {
     const SPGraphicsContext graphics = page.renderer().getGraphicsContext();
     const struct {
