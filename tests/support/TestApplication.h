@@ -35,6 +35,7 @@ public:
     using Application::cipher;
     using Application::deliver;
     using Application::height;
+    using Application::musicAndSound;
     using Application::scheduler;
     using Application::systemInfo;
     using Application::threadPool;

@@ -3,7 +3,6 @@
 #include <tinyxml.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cstdlib>
 #include <exception>
 
@@ -12,16 +11,24 @@
 #include "com/tessarine/core/framework/Application.h"
 #include "com/tessarine/core/framework/SystemInfo.h"
 #include "com/tessarine/core/util/Cipher.h"
+#include "com/tessarine/core/util/GLContext.h"
 #include "com/tessarine/core/util/ResourceManager.h"
 #include "com/tessarine/core/util/Scheduler.h"
 #include "com/tessarine/core/util/StringUtils.h"
 #include "com/tessarine/core/util/WebUtils.h"
+#include "com/tessarine/service/js/BindingClassTable.h"
 #include "com/tessarine/service/js/ContextDestroyListener.h"
 #include "com/tessarine/service/js/WebKitTextNode.h"
+#include "com/tessarine/service/js/WebKitVirtualTimeline.h"
+#include "com/tessarine/service/js/core/DocumentNode.h"
 #include "com/tessarine/service/js/core/JSAbstractObject.h"
+#include "com/tessarine/service/js/core/JSDocument.h"
 #include "com/tessarine/service/js/core/JSNode.h"
+#include "com/tessarine/service/js/core/JSWindow.h"
+#include "com/tessarine/service/js/engine/TypedArrays.h"
 #include "com/tessarine/service/js/utils/JSUtilities.h"
 #include "com/tessarine/service/js/utils/ScopedJSString.h"
+#include "vantro/audio/AudioSystem.h"
 
 namespace com {
 namespace tessarine {
@@ -40,17 +47,17 @@ float64 leadingNumber(const std::string& text) {
     return std::strtod(text.c_str(), nullptr);
 }
 
-std::string lowerCase(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return text;
-}
+// Drops the game's references from the window: each own property is deleted or, when it cannot be, set to null.
+const char* const windowCleanupScript =
+    "(function(){ var props = Object.getOwnPropertyNames(window); for (var i = 0; i< props.length; ++i) if "
+    "(!delete window[props[i]])window[props[i]] = null; })();";
 
 } // namespace
 
 WebKitContext::WebKitContext()
-    : globalContext(nullptr), generation(0), viewportScale(1.0f), screenScale(1.0f),
-      inertTags(std::begin(inertTagNames), std::end(inertTagNames)) {}
+    : initialized(false), globalContext(nullptr), contextGroup(nullptr), generation(0), viewportScale(1.0f),
+      screenScale(1.0f), inertTags(std::begin(inertTagNames), std::end(inertTagNames)) {
+}
 
 WebKitContext::~WebKitContext() = default;
 
@@ -71,9 +78,157 @@ JSObjectRef WebKitContext::getGlobalObject() const {
 void WebKitContext::setGlobalContext(JSGlobalContextRef context) {
     globalContext = context;
     ++generation;
-    // The classes of the tags were registered for the previous context.
-    tagClasses.clear();
 }
+
+void WebKitContext::initGlobalContext() {
+    if (initialized) {
+        QPLX_THROW(com::tessarine::core::IllegalStateException,
+                   "Trying to initialize and already initialized JS Context");
+    }
+    initialized = true;
+    contextGroup = JSContextGroupCreate();
+    // The window class's initialize callback makes the window node as the global object is made.
+    const JSGlobalContextRef created =
+        JSGlobalContextCreateInGroup(contextGroup, core::JSWindow::JSClass()->getClassRef());
+    setGlobalContext(created);
+    // Scripts see the global object through the engine's global this, which exists once the context is made.
+    const SPWebKitNode window = getWindowNode();
+    if (window) {
+        window->setJSObject(getGlobalObject());
+    }
+    engine::installTypedArrayGlobals(globalContext);
+
+    classes = BindingClassTable::makeClasses();
+    for (core::JSAbstractObject* binding : classes) {
+        registerBindingClass(binding);
+    }
+
+    viewportScale = 1.0f;
+    updateScreenScale();
+    virtualTimeline = std::make_shared<WebKitVirtualTimeline>(globalContext);
+    createSceneRenderer(virtualTimeline, getBody());
+}
+
+void WebKitContext::registerBindingClass(core::JSAbstractObject* binding) {
+    binding->exportConstructor(globalContext);
+    const std::string tag = binding->getTagName();
+    if (!tag.empty()) {
+        tagClasses[tag] = binding;
+    }
+}
+
+void WebKitContext::endGlobalContext() {
+    if (!initialized) {
+        QPLX_THROW(com::tessarine::core::IllegalStateException, "Trying to end a not initialized JS Context");
+    }
+    initialized = false;
+    if (virtualTimeline) {
+        virtualTimeline->clear();
+    }
+    clearScene();
+    // The injected extension objects are told here.
+
+    notifyContextDestroyListeners();
+    for (auto binding = classes.rbegin(); binding != classes.rend(); ++binding) {
+        (*binding)->releaseClass();
+    }
+    evaluateJavaScript(windowCleanupScript, "", "", nullptr);
+
+    // The window class has no finalizer: its node goes here, while the engine still runs.
+    const JSObjectRef global = getGlobalObject();
+    delete static_cast<SPWebKitNode*>(JSObjectGetPrivate(global));
+    JSObjectSetPrivate(global, nullptr);
+    core::JSWindow::JSClass()->releaseClass();
+
+    // The context reads as gone before it goes: the finalizers that run while the engine is torn down leave it alone.
+    const JSGlobalContextRef ending = globalContext;
+    const JSContextGroupRef endingGroup = contextGroup;
+    setGlobalContext(nullptr);
+    contextGroup = nullptr;
+    engine::removeTypedArrayGlobals(ending);
+    JSGlobalContextRelease(ending);
+    JSContextGroupRelease(endingGroup);
+
+    for (auto binding = classes.rbegin(); binding != classes.rend(); ++binding) {
+        (*binding)->destroySharedInstance();
+    }
+    core::JSWindow::JSClass()->destroySharedInstance();
+    classes.clear();
+    tagClasses.clear();
+    restartAudioSystem();
+}
+
+void WebKitContext::resetGlobalContext() {
+    endGlobalContext();
+    initGlobalContext();
+    // The registered extensions are injected here again once the script service brings them.
+}
+
+bool WebKitContext::isInitialized() const {
+    return initialized;
+}
+
+std::shared_ptr<WebKitVirtualTimeline> WebKitContext::getVirtualTimeline() const {
+    return virtualTimeline;
+}
+
+void WebKitContext::restartAudioSystem() {
+    const auto application = com::tessarine::core::framework::Application::getInstance();
+    const auto audio = application ? application->getMusicAndSound() : nullptr;
+    if (!audio) {
+        QPLX_LOG_DEBUG_MODULE("JS", "No audio system to restart");
+        return;
+    }
+    // Empties the buffer cache and remakes the output; sounds still held elsewhere stay.
+    audio->stopAudioSystem();
+    audio->startAudioSystem();
+}
+
+void WebKitContext::runOnLoad() {
+    try {
+        const SPWebKitNode document = getDocument();
+        core::JSDocument::setReadyState(document, core::DocumentNode::readyStateInteractive);
+        core::JSDocument::setReadyState(document, core::DocumentNode::readyStateComplete);
+        const SPWebKitNode body = getBody();
+        const std::string onload = body ? body->getAttribute("onload", nullptr) : std::string();
+        if (!onload.empty()) {
+            evaluateJavaScript(onload, "", "", nullptr);
+        }
+        const SPWebKitNode window = getWindowNode();
+        for (const char* type : {"DOMContentReady", "DOMContentLoaded", "load"}) {
+            for (const SPWebKitNode& node : {document, window}) {
+                if (node) {
+                    node->dispatchEvent(type);
+                }
+            }
+        }
+    } catch (const std::exception& failure) {
+        QPLX_LOG_ERROR_MODULE("JS", "Native Exception performing onload callback: %s", failure.what());
+    }
+}
+
+void WebKitContext::pause() {
+    const auto application = com::tessarine::core::framework::Application::getInstance();
+    if (application && application->getGLContext()) {
+        application->getGLContext()->stop();
+    }
+    if (virtualTimeline) {
+        virtualTimeline->pause();
+    }
+}
+
+void WebKitContext::resume() {
+    const auto application = com::tessarine::core::framework::Application::getInstance();
+    if (application && application->getGLContext()) {
+        application->getGLContext()->start();
+    }
+    if (virtualTimeline) {
+        virtualTimeline->resume();
+    }
+}
+
+// The touch and click entries (touches converted to page units and routed from the body, taps hit-tested from the
+// window) come here with the touch routing of the page.
 
 uint64 WebKitContext::getGlobalContextGeneration() const {
     return generation;
@@ -124,14 +279,6 @@ JSValueRef WebKitContext::evaluate(const std::string& script, const std::string&
         }
     }
     return nullptr;
-}
-
-void WebKitContext::registerBindingClass(JSContextRef ctx, core::JSAbstractObject* binding) {
-    binding->exportConstructor(ctx);
-    const std::string tag = binding->getTagName();
-    if (!tag.empty()) {
-        tagClasses[tag] = binding;
-    }
 }
 
 JSObjectRef WebKitContext::createElement(JSContextRef ctx, const std::string& tag) {
@@ -201,7 +348,7 @@ void WebKitContext::createNodesFromXML(const TiXmlElement& element, const SPWebK
         if (childElement == nullptr) {
             continue; // comments, declarations and unknown nodes build nothing
         }
-        const std::string tag = lowerCase(childElement->ValueStr());
+        const std::string tag = utils::JSUtilities::toLowerCase(childElement->ValueStr());
         const bool pageNode = tag == "head" || tag == "body";
         SPWebKitNode node;
         if (pageNode) {
@@ -221,7 +368,14 @@ void WebKitContext::createNodesFromXML(const TiXmlElement& element, const SPWebK
 }
 
 com::tessarine::core::Dimension2D WebKitContext::getScreenSize() const {
-    return screenSize;
+    if (sceneRenderer) {
+        return com::tessarine::core::Dimension2D(static_cast<float32>(sceneRenderer->getWidth()),
+                                                 static_cast<float32>(sceneRenderer->getHeight()));
+    }
+    const auto application = com::tessarine::core::framework::Application::getInstance();
+    return application ? com::tessarine::core::Dimension2D(static_cast<float32>(application->getWidthInPixels()),
+                                                           static_cast<float32>(application->getHeightInPixels()))
+                       : com::tessarine::core::Dimension2D(0.0f, 0.0f);
 }
 
 float32 WebKitContext::getViewportScale() const {
@@ -752,6 +906,116 @@ void WebKitContext::failLoad(const std::string& address, const SPError& error) {
 }
 
 // ---- End of resource loading ----
+
+// ---- The scene renderer, touches and clicks -----------------------------------------------------
+
+void WebKitContext::createSceneRenderer(const std::shared_ptr<WebKitVirtualTimeline>& timeline,
+                                        const SPWebKitNode& body) {
+    const bool existed = static_cast<bool>(sceneRenderer);
+    sceneRenderer.reset(); // the old screen context goes before the new one is made
+    const auto application = com::tessarine::core::framework::Application::getInstance();
+    if (!application || !application->getGLContext()) {
+        // Nothing to draw on (a program without a screen): scripts still run, and the screen size is the application's.
+        QPLX_LOG_DEBUG_MODULE("JS", "No GL context: the page has no scene renderer");
+        return;
+    }
+    sceneRenderer = std::make_shared<WebKitSceneRenderer>(timeline, body);
+    if (existed) {
+        sceneRenderer->init(static_cast<int32>(application->getWidthInPixels()),
+                            static_cast<int32>(application->getHeightInPixels()));
+    }
+}
+
+SPWebKitSceneRenderer WebKitContext::getSceneRenderer() const {
+    return sceneRenderer;
+}
+
+void WebKitContext::releaseSceneRenderer() {
+    sceneRenderer.reset();
+}
+
+void WebKitContext::clearScene() {
+    if (sceneRenderer) {
+        sceneRenderer->clearScene();
+    }
+}
+
+void WebKitContext::dispatchTouchStart(const std::vector<com::tessarine::core::input::SPTouch>& touches) {
+    dispatchTouches(touches, "touchstart");
+}
+
+void WebKitContext::dispatchTouchMove(const std::vector<com::tessarine::core::input::SPTouch>& touches) {
+    dispatchTouches(touches, "touchmove");
+}
+
+void WebKitContext::dispatchTouchEnd(const std::vector<com::tessarine::core::input::SPTouch>& touches) {
+    dispatchTouches(touches, "touchend");
+}
+
+void WebKitContext::dispatchTouchCancel(const std::vector<com::tessarine::core::input::SPTouch>& touches) {
+    dispatchTouches(touches, "touchcancel");
+}
+
+void WebKitContext::dispatchClick(const com::tessarine::core::Point2D& point) {
+    dispatchTap(point, "click");
+}
+
+void WebKitContext::dispatchDoubleClick(const com::tessarine::core::Point2D& point) {
+    dispatchTap(point, "dblclick");
+}
+
+void WebKitContext::forgetActiveTouches() {
+    const SPWebKitNode window = getWindowNode();
+    if (window) {
+        window->resetTouchesRecursively();
+    }
+}
+
+com::tessarine::core::Point2D WebKitContext::toPageUnits(const com::tessarine::core::Point2D& point) const {
+    return com::tessarine::core::Point2D(point.x * screenScale / viewportScale, point.y * screenScale / viewportScale);
+}
+
+void WebKitContext::dispatchTouches(const std::vector<com::tessarine::core::input::SPTouch>& touches,
+                                    const char* type) {
+    try {
+        WebKitNode::TouchList routed;
+        for (const com::tessarine::core::input::SPTouch& touch : touches) {
+            if (!touch) {
+                continue;
+            }
+            const com::tessarine::core::Point2D page = toPageUnits(touch->getPosition());
+            touch->update(page.x, page.y, touch->getTapCount());
+            routed.push_back(touch);
+        }
+        const SPWebKitNode body = getBody();
+        if (!body) {
+            QPLX_LOG_ERROR_MODULE("JS", "No body to send %s to", type);
+            return;
+        }
+        body->dispatchTouchesRecursively(routed, type);
+    } catch (const std::exception& failure) {
+        QPLX_LOG_ERROR_MODULE("JS", "Native error dispatching %s: %s", type, failure.what());
+    } catch (...) {
+        QPLX_LOG_ERROR_MODULE("JS", "Native error dispatching %s", type);
+    }
+}
+
+void WebKitContext::dispatchTap(const com::tessarine::core::Point2D& point, const char* type) {
+    try {
+        const SPWebKitNode window = getWindowNode();
+        if (!window) {
+            QPLX_LOG_ERROR_MODULE("JS", "No window to send %s to", type);
+            return;
+        }
+        window->dispatchMouseEventAt(toPageUnits(point), type);
+    } catch (const std::exception& failure) {
+        QPLX_LOG_ERROR_MODULE("JS", "Native error dispatching %s: %s", type, failure.what());
+    } catch (...) {
+        QPLX_LOG_ERROR_MODULE("JS", "Native error dispatching %s", type);
+    }
+}
+
+// ---- End of the scene renderer, touches and clicks ----------------------------------------------
 
 } // namespace js
 } // namespace service

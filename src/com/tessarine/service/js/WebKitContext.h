@@ -12,14 +12,17 @@
 #include <unordered_map>
 #include <vector>
 
+#include "com/tessarine/core/Data.h"
 #include "com/tessarine/core/Dimension2D.h"
 #include "com/tessarine/core/Error.h"
-#include "com/tessarine/core/Data.h"
+#include "com/tessarine/core/Point2D.h"
 #include "com/tessarine/core/Types.h"
+#include "com/tessarine/core/input/Touch.h"
 #include "com/tessarine/core/io/FileSystem.h"
 #include "com/tessarine/core/net/XMLHttpRequest.h"
 #include "com/tessarine/core/util/StringEncoding.h"
 #include "com/tessarine/service/js/WebKitNode.h"
+#include "com/tessarine/service/js/WebKitSceneRenderer.h"
 
 class TiXmlDocument;
 class TiXmlElement;
@@ -29,11 +32,26 @@ namespace tessarine {
 namespace service {
 namespace js {
 
+class ContextDestroyListener;
+class WebKitVirtualTimeline;
+
+namespace core {
+class JSAbstractObject;
+}
+
 /*!
  @class WebKitContext
- The single global script context of the game: the engine context that
- native code uses when it makes values, calls script functions or releases
- protected values outside a script call.
+ The single global script context of the game. It owns the engine's context
+ group and global context, whose global object is the window, registers the
+ binding classes, owns the virtual timeline, evaluates scripts, builds pages
+ and tells the native holders of engine values when the context ends.
+
+ Life cycle: initGlobalContext makes the context; endGlobalContext tells the
+ destroy listeners, releases the classes, the window node, the context and
+ the group (the last finalizers run then, and the context already reads as
+ gone to them), destroys the class singletons and restarts the audio system;
+ resetGlobalContext does both. No engine context exists before the first
+ initGlobalContext, which needs the application's platform layer.
 
  Every change of the global context starts a new generation. Native holders
  of engine values record the generation they were made in and leave the
@@ -42,11 +60,6 @@ namespace js {
 
  A process-wide singleton, made on first use and never destroyed. Main thread only.
 */
-class ContextDestroyListener;
-
-namespace core {
-class JSAbstractObject;
-}
 
 class WebKitContext {
 public:
@@ -62,13 +75,53 @@ public:
     JSObjectRef getGlobalObject() const;
 
     /*!
-     Makes context the current global context (null: none) and starts a new
-     generation; the tags' classes are forgotten until registered again. The caller keeps its reference to the context and hands it
-     over here before it releases it (with null).
+     Makes the context group and the global context, whose global object is
+     a window (the window class), then registers every binding class in its
+     fixed order: exports its constructor and records the class of its tag.
+     Resets the viewport scale to 1.0, reads the screen scale and makes a new
+     virtual timeline. Throws IllegalStateException "Trying to initialize and
+     already initialized JS Context" when initialised already (the context
+     stays as it was).
     */
-    void setGlobalContext(JSGlobalContextRef context);
+    void initGlobalContext();
 
-    /*! The generation of the current global context; it changes with every setGlobalContext. */
+    /*!
+     Ends the global context: clears the timeline, tells the destroy
+     listeners (see notifyContextDestroyListeners), releases the class
+     handles from the last to the first, drops the window's own properties
+     (the game's references), releases the window node, the global context
+     and the group, destroys the class singletons and stops and starts the
+     audio system. Throws IllegalStateException "Trying to end a not
+     initialized JS Context" when not initialised.
+    */
+    void endGlobalContext();
+
+    /*! endGlobalContext, then initGlobalContext. */
+    void resetGlobalContext();
+
+    /*! True between initGlobalContext and endGlobalContext. */
+    bool isInitialized() const;
+
+    /*! The virtual timeline of the current (or last) global context; empty before the first one. */
+    std::shared_ptr<WebKitVirtualTimeline> getVirtualTimeline() const;
+
+    /*!
+     The page-loaded sequence, after the page's scripts ran: the document
+     becomes "interactive", then "complete" (each dispatching
+     "readystatechange"), the body's "onload" attribute runs as a script,
+     then "DOMContentReady", "DOMContentLoaded" and "load" are dispatched on
+     the document and then on the window. A native exception is logged as
+     "Native Exception performing onload callback: %s".
+    */
+    void runOnLoad();
+
+    /*! Halts the frame loop (the application's GL context) and pauses the virtual timeline. */
+    void pause();
+
+    /*! Restarts the frame loop and resumes the virtual timeline. */
+    void resume();
+
+    /*! The generation of the current global context; it changes whenever a global context begins or ends. */
     uint64 getGlobalContextGeneration() const;
 
     /*!
@@ -84,14 +137,6 @@ public:
     /*! The same without a source name, answering the result's text; "" after a failure or without a result. */
     std::string evaluateJavaScriptAndGetResult(const std::string& script, const std::string& tag,
                                                const std::string& file, com::tessarine::core::SPError* error);
-
-    /*!
-     What initialising the global context does for each binding class, in
-     registration order: exports the class's constructor into ctx and, when
-     the class makes elements, records it as the maker of its tag (a later
-     class of the same tag replaces an earlier one).
-    */
-    void registerBindingClass(JSContextRef ctx, core::JSAbstractObject* binding);
 
     /*!
      A new element of tag, case-sensitive: an object of the class registered
@@ -128,7 +173,11 @@ public:
     */
     void createNodesFromXML(const TiXmlElement& element, const SPWebKitNode& parent);
 
-    /*! The scene size in screen pixels, as the scene renderer reports it; (0, 0) until it does. */
+    /*!
+     The screen size in pixels: the scene renderer's width and height, or,
+     without a renderer, the application's width and height in pixels
+     ((0, 0) without an application).
+    */
     com::tessarine::core::Dimension2D getScreenSize() const;
 
     /*! Page units per screen pixel: 1.0 until a viewport meta element sets it. */
@@ -285,8 +334,67 @@ public:
 
     // ---- End of resource loading ----
 
+    // ---- The scene renderer, touches and clicks -------------------------------------------------
+    // (kept in one block, apart from the global context's life cycle)
+
+    /*!
+     Makes the scene renderer of body's tree, ticking timeline, replacing the
+     one held. When there was one already (the context is being initialised
+     again), the new one is initialised at once with the application's width
+     and height in pixels; the first one waits for the script service to
+     initialise it. Without the application's GL context there is nothing to
+     draw on: no renderer is kept. Initialising the global context calls it.
+    */
+    void createSceneRenderer(const std::shared_ptr<WebKitVirtualTimeline>& timeline, const SPWebKitNode& body);
+
+    /*! The scene renderer; empty before the first createSceneRenderer. */
+    SPWebKitSceneRenderer getSceneRenderer() const;
+
+    /*! Drops the scene renderer, for a host whose GL context ends before the program does. */
+    void releaseSceneRenderer();
+
+    /*! Flushes and clears the screen through the scene renderer, when there is one: ending the global context does. */
+    void clearScene();
+
+    /*!
+     The touch phases of one native touch event: each touch's position is
+     converted in place from view points to page units (x times the screen
+     scale divided by the viewport scale, the same for y, its tap count
+     kept, so that its previous position is the unconverted one); then the
+     touches are routed from the body down the tree as "touchstart",
+     "touchmove", "touchend" or "touchcancel". Nothing is thrown; a failure
+     is logged.
+    */
+    void dispatchTouchStart(const std::vector<com::tessarine::core::input::SPTouch>& touches);
+    void dispatchTouchMove(const std::vector<com::tessarine::core::input::SPTouch>& touches);
+    void dispatchTouchEnd(const std::vector<com::tessarine::core::input::SPTouch>& touches);
+    void dispatchTouchCancel(const std::vector<com::tessarine::core::input::SPTouch>& touches);
+
+    /*! A single or double tap at point (view points), converted as touches are and hit-tested from the window down as "click" or "dblclick". */
+    void dispatchClick(const com::tessarine::core::Point2D& point);
+    void dispatchDoubleClick(const com::tessarine::core::Point2D& point);
+
+    /*! The window node and all its descendants forget their touches, sending no event. */
+    void forgetActiveTouches();
+
+    // ---- End of the scene renderer, touches and clicks ------------------------------------------
+
 private:
     WebKitContext();
+
+    // Makes context the current global context (null: none) and starts a new generation.
+    void setGlobalContext(JSGlobalContextRef context);
+    // Exports binding's constructor and records it as the maker of its tag (a later class of a tag replaces one
+    // before).
+    void registerBindingClass(core::JSAbstractObject* binding);
+    // Stops and starts the application's audio system, when it has one.
+    void restartAudioSystem();
+    // The touches converted to page units and routed from the body as type.
+    void dispatchTouches(const std::vector<com::tessarine::core::input::SPTouch>& touches, const char* type);
+    // The tap converted to page units and hit-tested from the window as type.
+    void dispatchTap(const com::tessarine::core::Point2D& point, const char* type);
+    // From view points to page units.
+    com::tessarine::core::Point2D toPageUnits(const com::tessarine::core::Point2D& point) const;
 
     // Evaluates script, reporting as evaluateJavaScript does; the result, or null after a failure.
     JSValueRef evaluate(const std::string& script, const std::string& tag, const std::string& file,
@@ -294,9 +402,12 @@ private:
     WebKitContext(const WebKitContext&) = delete;
     WebKitContext& operator=(const WebKitContext&) = delete;
 
+    bool initialized;
     JSGlobalContextRef globalContext;
+    JSContextGroupRef contextGroup;
     uint64 generation;
-    com::tessarine::core::Dimension2D screenSize;
+    std::shared_ptr<WebKitVirtualTimeline> virtualTimeline;
+    std::vector<core::JSAbstractObject*> classes;
     float32 viewportScale;
     float32 screenScale;
     std::unordered_map<ContextDestroyListener*, ContextDestroyListener*> destroyListeners;
@@ -331,6 +442,9 @@ private:
     // No operation turns the web copier on; kept so that the setting has one place.
     bool webCopierEnabled = false;
     // ---- End of resource loading ----
+
+    // The scene renderer, touches and clicks.
+    SPWebKitSceneRenderer sceneRenderer;
 };
 
 } // namespace js

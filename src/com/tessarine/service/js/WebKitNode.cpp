@@ -12,6 +12,7 @@
 #include "com/tessarine/service/js/WebKitTextNode.h"
 #include "com/tessarine/service/js/core/JSNode.h"
 #include "com/tessarine/service/js/core/JSEvent.h"
+#include "com/tessarine/service/js/core/JSStyle.h"
 #include "com/tessarine/service/js/utils/JSUtilities.h"
 
 QPLX_REGISTER_ABSTRACT_CLASS(com::tessarine::service::js::WebKitNode)
@@ -25,7 +26,7 @@ using utils::JSUtilities;
 
 namespace {
 
-const int32 initialLayoutMode = 3;
+const int32 initialLayoutMode = WebKitNode::LAYOUT_ABSOLUTE;
 const int elementNodeType = 1;
 
 const char* const supportedEvents[] = {"mousedown",  "mousemove", "mouseup",  "mousecancel", "touchstart",
@@ -43,6 +44,10 @@ WebKitNode::WebKitNode(const std::string& tagName)
 }
 
 WebKitNode::~WebKitNode() {
+    // Children still listed (added after an end) must not reach back into this node while it goes.
+    for (const SPWebKitNode& child : children) {
+        child->parent = nullptr;
+    }
     if (!ended) {
         WebKitNode::end(); // a subclass's own end has already gone with its part of the object
     }
@@ -53,12 +58,17 @@ bool WebKitNode::isAttributeMappedToProperty(const std::string&, std::string&) c
     return false;
 }
 
-void WebKitNode::nodeAdded(const SPWebKitNode&) {
+void WebKitNode::nodeAdded(const SPWebKitNode& newParent) {
     protectJSObject();
+    if (newParent) {
+        newParent->updateLayoutRecursively();
+    }
 }
 
-void WebKitNode::nodeRemoved(WebKitNode*) {
+void WebKitNode::nodeRemoved(WebKitNode* oldParent) {
     unprotectJSObject();
+    // The touches of this subtree will never bubble to the old ancestors again.
+    forgetTouchesIn(oldParent);
 }
 
 bool WebKitNode::isEventSupported(const std::string& type) {
@@ -70,7 +80,7 @@ void WebKitNode::end() {
     unprotectJSObject();
     removeAllEventListeners();
     removeAllChildren();
-    resetTouches();
+    resetTouchState();
     const std::vector<DestructorCallback> callbacks = destructorCallbacks;
     for (const DestructorCallback& callback : callbacks) {
         try {
@@ -91,6 +101,8 @@ void WebKitNode::wrapperFinalized() {
     disposed = true;
     jsObject = nullptr;
     protectedJSObject.reset();
+    // Only the wrapper kept the style object alive; it may be collected in the same sweep.
+    styleObject = nullptr;
 }
 
 void WebKitNode::contextDestroyed(WebKitContext*) {
@@ -352,7 +364,7 @@ SPWebKitNode WebKitNode::getElementByTagName(const std::string& tag, bool deep) 
 
 std::string WebKitNode::getAttribute(const std::string& name, bool* found) {
     if (name == "style") {
-        return std::string(); // the style declaration's text; no style object is attached yet
+        return core::JSStyle::JSClass()->getCssText(context, styleObject);
     }
     std::string property;
     if (isAttributeMappedToProperty(name, property)) {
@@ -367,6 +379,9 @@ std::string WebKitNode::getAttribute(const std::string& name, bool* found) {
 }
 
 void WebKitNode::setAttribute(const std::string& name, const std::string& value) {
+    if (name == "style" && styleObject != nullptr) {
+        core::JSStyle::JSClass()->setCssText(context, styleObject, value);
+    }
     std::string property;
     if (isAttributeMappedToProperty(name, property)) {
         JSUtilities::setPropertyAsString(context, getJSObject(), (property.empty() ? name : property).c_str(), value,
@@ -575,12 +590,6 @@ void WebKitNode::removeFrom(std::map<std::string, ListenerList>& registry, const
     list.erase(std::remove_if(list.begin(), list.end(),
                               [function](const SPJSProtectedObject& listener) { return listener->getObject() == function; }),
                list.end());
-}
-
-void WebKitNode::resetTouches() {
-    touchEvent.reset();
-    capturedTouches.clear();
-    activeTouches.clear();
 }
 
 } // namespace js

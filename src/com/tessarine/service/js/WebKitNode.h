@@ -11,12 +11,26 @@
 #include <vector>
 
 #include "com/tessarine/core/Color4.h"
+#include "com/tessarine/core/Dimension2D.h"
 #include "com/tessarine/core/Object.h"
+#include "com/tessarine/core/Point2D.h"
 #include "com/tessarine/core/Rectangle.h"
+#include "com/tessarine/core/input/Touch.h"
 #include "com/tessarine/service/js/ContextDestroyListener.h"
 #include "com/tessarine/service/js/JSProtectedObject.h"
+#include "com/tessarine/service/js/core/JSStyleDelegate.h"
 
 class TiXmlElement;
+
+namespace com {
+namespace tessarine {
+namespace core {
+namespace graphics {
+class GraphicsContext;
+}
+} // namespace core
+} // namespace tessarine
+} // namespace com
 
 namespace com {
 namespace tessarine {
@@ -47,12 +61,37 @@ typedef std::shared_ptr<WebKitNode> SPWebKitNode;
  insertBefore and replaceChild refuse it, change nothing and throw
  IllegalArgumentException "DOM Exception 3. Hierarchy request error.".
 
+ Layout: a node that takes part in layout gets its rect, in scene units,
+ from its style declarations (styleChanged) and its parent's rect; layout
+ runs only when the tree, a style or the screen size changes. A zero
+ divisor (no intrinsic height, a parent without height) or a rect that
+ does not come out finite keeps the previous rect. Drawing fills the
+ background colour through the graphics context's current transform.
+
+ Touch routing: a starting touch goes to the deepest, last-drawn visible
+ node whose rect holds it; its later events go to that node, in its local
+ coordinates; events bubble to the ancestors. Each target reuses one touch
+ Event. Touch objects stay reachable from that Event until its lists are
+ refilled; when a node forgets its touches (end, reset, or leaving the
+ tree) its ancestors forget those touches too, so a script never sees a
+ collected touch object.
+
  Main thread only; no locks.
 */
-class WebKitNode : public com::tessarine::core::Object, public ContextDestroyListener {
+class WebKitNode : public com::tessarine::core::Object, public ContextDestroyListener, public core::JSStyleDelegate {
     QPLX_CLASS_OBJECT
 public:
     typedef std::function<void(WebKitNode*)> DestructorCallback;
+
+    /*! How a node's rect follows from its style and its parent. */
+    enum LayoutMode {
+        LAYOUT_FILL = 0,         // the parent rect
+        LAYOUT_ASPECT_FIT = 1,   // the intrinsic aspect, inside the parent's size
+        LAYOUT_ASPECT_FILL = 2,  // the intrinsic aspect, covering the parent's size
+        LAYOUT_ABSOLUTE = 3,     // absolute or explicitly sized
+        LAYOUT_RELATIVE = 4,
+        LAYOUT_FIXED = 5         // measured against the screen
+    };
     typedef std::vector<SPJSProtectedObject> ListenerList;
 
     /*! The text of the refusal of a node placed inside its own subtree. */
@@ -72,10 +111,10 @@ public:
     /*! True for an attribute that lives as the script property property (empty: the same name). False here. */
     virtual bool isAttributeMappedToProperty(const std::string& name, std::string& property) const;
 
-    /*! Told after the node became a child of parent: protects the wrapper. */
+    /*! Told after the node became a child of parent: protects the wrapper, then lays parent's subtree out. */
     virtual void nodeAdded(const SPWebKitNode& parent);
 
-    /*! Told after the node was detached from parent: unprotects the wrapper. */
+    /*! Told after the node was detached from parent: unprotects the wrapper; parent and its ancestors forget the subtree's touches. */
     virtual void nodeRemoved(WebKitNode* parent);
 
     /*! True for the mouse and touch events and "click" and "dblclick". */
@@ -89,7 +128,7 @@ public:
     */
     virtual void end();
 
-    /*! Told by the wrapper's finalizer: ends the node unless it has, leaves the destroy listeners, forgets the wrapper. */
+    /*! Told by the wrapper's finalizer: ends the node unless it has, leaves the destroy listeners, forgets the wrapper and its style object. */
     virtual void wrapperFinalized();
 
     /*! Ends the node unless it has. */
@@ -217,6 +256,115 @@ public:
     void setLayoutEnabled(bool enabled);
     bool isLayoutEnabled() const;
 
+    // Style, layout and drawing.
+
+    /*!
+     Recomputes the style results (applyStyle) and rect of a node that takes
+     part in layout, by layout mode: 0 fill the parent rect; 1 and 2 fit or
+     fill the intrinsic size's aspect, centred in a box of the parent's size
+     at (0, 0); 3 and 4 the style rect offset by the parent's corner (the
+     intrinsic size when the style gives no width); 5 the style rect, or the
+     parent rect without a style width. Without an intrinsic width, a parent
+     width, or (for 1 and 2) an intrinsic or parent height, or when the
+     result is not finite, rect stays.
+    */
+    virtual void updateLayout();
+
+    /*!
+     Draws the background colour, when there is one: the body clears the
+     whole target with it; any other node fills its rect times the viewport
+     scale through the current transform, keeping the fill colour.
+    */
+    virtual void render(const std::shared_ptr<com::tessarine::core::graphics::GraphicsContext>& graphics);
+
+    /*! The drawing pass of WebGL mode: draws nothing here, and passes the call to the children when visible. */
+    virtual void renderFlipped(const std::shared_ptr<com::tessarine::core::graphics::GraphicsContext>& graphics);
+
+    /*! Keeps a copy of style and lays the subtree out again. */
+    void styleChanged(const StyleMap& style) override;
+
+    /*! False when the style hides the node. */
+    virtual bool isVisible() const;
+
+    /*! The style rect's size when it has a width, else the parent rect's size. */
+    virtual com::tessarine::core::Dimension2D getIntrinsicSize() const;
+
+    /*! updateLayout here, then on each child in order. */
+    void updateLayoutRecursively();
+
+    /*! Nothing when hidden; else render, then each child in order (later children draw over earlier ones). */
+    void renderRecursively(const std::shared_ptr<com::tessarine::core::graphics::GraphicsContext>& graphics);
+
+    /*!
+     The style step of updateLayout: visibility ("display" none, else
+     "visibility" hidden), the layout mode and style rect from "position",
+     the sizes, their maxima and the offsets, the transform, the scale key
+     ("pevrixjs-scale" over "qplxscale") and the background colour. A size
+     that would divide by a zero intrinsic side keeps the previous style rect.
+    */
+    void applyStyle(const StyleMap& style);
+
+    /*!
+     The number at the start of text (0 without one; a value beyond the
+     32-bit float range is held at its edge, and one that is no number counts
+     as 0); when text holds "%", that share of reference.
+    */
+    static float32 parseCSSLength(const std::string& text, float32 reference);
+
+    void setLayoutMode(int32 mode);
+    int32 getLayoutMode() const;
+    /*! Set on the document's body: its background clears the whole target. */
+    void setClearsWithBackground(bool clears);
+    void setStyleObject(JSObjectRef object);
+    /*! The style object; null when none, or once the wrapper was finalized. */
+    JSObjectRef getStyleObject() const;
+    /*! The background colour of the style; empty when none. */
+    const std::shared_ptr<com::tessarine::core::Color4<unsigned char>>& getBackgroundColor() const;
+    const com::tessarine::core::Rectangle& getRect() const;
+
+    // Touch and mouse routing.
+
+    typedef std::vector<com::tessarine::core::input::SPTouch> TouchList;
+
+    /*!
+     Routes touches (scene positions) of type ("touchstart", "touchmove",
+     "touchend", "touchcancel") down from this node: visible children are
+     asked first, the last child first; a start is taken by a visible node
+     whose rect holds it, any other type by the node that captured the touch.
+     Taken touches leave the list.
+    */
+    void dispatchTouchesRecursively(TouchList& touches, const std::string& type);
+
+    /*!
+     Dispatches touches at this node: the target (innerEvent null) fills its
+     reused touch Event and its touch objects; an ancestor (innerEvent the
+     target's Event) keeps its active touches. Listeners and the handler of
+     type are called, then the event bubbles unless stopped. End events
+     without a start are logged and ignored.
+    */
+    void dispatchTouches(const TouchList& touches, const std::string& type, JSObjectRef innerEvent);
+
+    /*! Routes a tap at point (scene units) to the last-drawn visible node whose rect holds it; false when none. */
+    bool dispatchMouseEventAt(const com::tessarine::core::Point2D& point, const std::string& type);
+
+    /*! Dispatches a mouse event of type at point (local to the target) here and to the ancestors. */
+    void dispatchMouseEvent(const com::tessarine::core::Point2D& point, const std::string& type, JSObjectRef event);
+
+    /*! point minus the rect's corner. */
+    virtual com::tessarine::core::Point2D toLocalCoordinates(const com::tessarine::core::Point2D& point) const;
+
+    /*! Whether the touch's position lies in the rect, edges included. */
+    bool containsTouch(const com::tessarine::core::input::SPTouch& touch) const;
+
+    /*! New touches at the local positions, their previous positions the scene ones, tap count 0. */
+    TouchList toLocalTouches(const TouchList& touches) const;
+
+    /*! Forgets the touch Event and every touch, here and, for this node's touches, in the ancestors. No event. */
+    void resetTouchState();
+
+    /*! resetTouchState here and in every descendant. */
+    void resetTouchesRecursively();
+
     // The wrapper.
 
     /*! Records the wrapper; a protected wrapper stays protected as the new one. */
@@ -237,8 +385,12 @@ protected:
                       JSObjectRef function);
     static void removeFrom(std::map<std::string, ListenerList>& registry, const std::string& type,
                            JSObjectRef function);
-    // Forgets the touch objects of this node (the routing's state).
-    void resetTouches();
+    // True while the node's global context is the current one: only then may it make script values.
+    bool inCurrentContext() const;
+    // The listeners and then the handler of type, called with event, this being the event's target.
+    void callTouchListeners(const std::string& type, JSObjectRef event);
+    // from and its ancestors forget the touches captured in this node's subtree.
+    void forgetTouchesIn(WebKitNode* from) const;
 
     std::map<std::string, ListenerList> eventListeners;
     std::map<std::string, ListenerList> eventListenersOnce;

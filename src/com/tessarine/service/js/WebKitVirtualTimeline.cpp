@@ -101,6 +101,8 @@ void WebKitVirtualTimeline::tick() {
 void WebKitVirtualTimeline::clear() {
     tasks.clear();
     callbacks.clear();
+    // A tick after the context ended must not look for the frame's function in it.
+    animationFrameCallback = nullptr;
 }
 
 int32 WebKitVirtualTimeline::measureDelta() {

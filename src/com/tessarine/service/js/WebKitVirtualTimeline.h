@@ -88,7 +88,7 @@ public:
     /*! Advances virtual time by one frame and runs what is due (see the class). */
     void tick();
 
-    /*! Drops every queued task and every timer (the global context is ending). */
+    /*! Drops every queued task, every timer and the pending animation frame (the global context is ending). */
     void clear();
 
 private:

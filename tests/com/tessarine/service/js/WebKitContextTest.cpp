@@ -7,11 +7,16 @@
 #include <unordered_map>
 #include <vector>
 
+#include "com/tessarine/core/IllegalStateException.h"
+#include "com/tessarine/core/io/FileSystem.h"
+#include "com/tessarine/service/js/ContextDestroyListener.h"
+#include "com/tessarine/service/js/WebKitVirtualTimeline.h"
 #include "com/tessarine/service/js/core/JSDiv.h"
 #include "com/tessarine/service/js/core/JSNode.h"
 #include "com/tessarine/service/js/core/JSSpan.h"
 #include "com/tessarine/service/js/utils/JSUtilities.h"
 #include "com/tessarine/service/js/utils/ScopedJSString.h"
+#include "support/ExceptionAssertions.h"
 #include "support/FakeSystemInfo.h"
 #include "support/GoldenTranscripts.h"
 #include "support/ScriptTestHost.h"
@@ -19,7 +24,6 @@
 
 using com::tessarine::service::js::SPWebKitNode;
 using com::tessarine::service::js::WebKitContext;
-using com::tessarine::service::js::core::JSAbstractObject;
 using com::tessarine::service::js::core::JSDiv;
 using com::tessarine::service::js::core::JSNode;
 using com::tessarine::service::js::core::JSSpan;
@@ -27,24 +31,12 @@ using com::tessarine::service::js::utils::JSUtilities;
 
 namespace {
 
-// The element classes registered as initialising the context registers them; no window yet.
+// The real global context, with its window, document and classes.
 class WebKitContextTest : public ::testing::Test {
 protected:
     WebKitContextTest() : ctx(host.context()), context(WebKitContext::getInstance()) {
-        context->registerBindingClass(ctx, JSNode::JSClass());
-        context->registerBindingClass(ctx, JSDiv::JSClass());
-        context->registerBindingClass(ctx, JSSpan::JSClass());
         JSUtilities::setPropertyAsObject(ctx, host.globalObject(), "makeNode",
                                          JSObjectMakeFunctionWithCallback(ctx, nullptr, makeNode), false);
-    }
-
-    ~WebKitContextTest() override {
-        for (JSAbstractObject* binding : {static_cast<JSAbstractObject*>(JSSpan::JSClass()),
-                                          static_cast<JSAbstractObject*>(JSDiv::JSClass()),
-                                          static_cast<JSAbstractObject*>(JSNode::JSClass())}) {
-            binding->releaseClass();
-            binding->destroySharedInstance();
-        }
     }
 
     static JSValueRef makeNode(JSContextRef ctx, JSObjectRef, JSObjectRef, size_t count, const JSValueRef arguments[],
@@ -89,23 +81,153 @@ TEST_F(WebKitContextTest, InnerHTMLBuildsNodesInDocumentOrder) {
     testsupport::ExpectGoldenTranscript("inner-html", ctx, host.globalAsObject("transcript"));
 }
 
-TEST_F(WebKitContextTest, WithoutAWindowThePageNodesAreEmptyAndNothingIsBuilt) {
-    EXPECT_FALSE(context->getWindowNode());
-    EXPECT_FALSE(context->getDocument());
-    EXPECT_FALSE(context->getHead());
-    EXPECT_FALSE(context->getBody());
+TEST_F(WebKitContextTest, APageBuildsUnderTheDocumentAndHearsTheLoadSequenceInOrder) {
     host.beginLogCapture();
-    context->evaluateXHTMLDocument("<html><body><div>unclosed & stray</body></html>");
-    context->evaluateXHTMLDocument("<nohtml/>");
-    const std::string log = host.endLogCapture();
-    EXPECT_NE(std::string::npos, log.find("Error parsing xhtml document: ")) << log;
+    host.loadPageFixture("page.xhtml");
+    host.evaluateFixture("page-load.js");
+    context->runOnLoad();
+    // A second page builds under the same head and body.
+    context->evaluateXHTMLDocument("<html><head><title>Again</title></head><body><span id='again'/></body></html>");
+    host.evaluate("console.log('second page: head ' + tags(document.head) + '; body ' + tags(document.body))");
+    testsupport::ExpectGoldenTranscript("page-load",
+                                        testsupport::ScriptTestHost::consoleTranscript(host.endLogCapture()));
 }
 
-TEST_F(WebKitContextTest, ANewGlobalContextForgetsTheTagClasses) {
-    EXPECT_EQ("div div class", tagOf("div"));
-    context->setGlobalContext(host.context()); // as a new context would be
-    EXPECT_EQ("null", tagOf("div"));
-    EXPECT_EQ("table", tagOf("table"));
+TEST_F(WebKitContextTest, InitialisingTwiceThrowsAndTheContextWorksOn) {
+    try {
+        context->initGlobalContext();
+        FAIL() << "a second initialisation was accepted";
+    } catch (const com::tessarine::core::IllegalStateException& refusal) {
+        EXPECT_TRUE(testsupport::IsDecorated(refusal.what(), "IllegalStateException",
+                                             "Trying to initialize and already initialized JS Context",
+                                             "initGlobalContext"));
+    }
+    EXPECT_EQ(ctx, context->getGlobalContext());
+    EXPECT_EQ("div true", host.text(host.evaluate("var d = document.createElement('div'); document.body.appendChild(d);"
+                                                  "d.tagName + ' ' + (d.parentNode === document.body)")));
+
+    context->endGlobalContext();
+    EXPECT_FALSE(context->isInitialized());
+    EXPECT_EQ(nullptr, context->getGlobalContext());
+    EXPECT_FALSE(context->getWindowNode());
+    try {
+        context->endGlobalContext();
+        FAIL() << "ending an ended context was accepted";
+    } catch (const com::tessarine::core::IllegalStateException& refusal) {
+        EXPECT_TRUE(testsupport::IsDecorated(refusal.what(), "IllegalStateException",
+                                             "Trying to end a not initialized JS Context", "endGlobalContext"));
+    }
+}
+
+// A native holder of engine values that is told when the context ends; it may remove another holder meanwhile.
+struct Holder : com::tessarine::service::js::ContextDestroyListener {
+    Holder* other = nullptr;
+    int told = 0;
+    void contextDestroyed(WebKitContext* ending) override {
+        ++told;
+        EXPECT_NE(nullptr, ending->getGlobalContext()) << "told after the context went";
+        if (other != nullptr) {
+            ending->removeContextDestroyListener(other);
+        }
+    }
+};
+
+TEST_F(WebKitContextTest, AResetLeavesNoGameStateAndRegistersEverythingAgain) {
+    host.evaluate(
+        "var game = { level: 3 }; window.score = 10; document.body.appendChild(document.createElement('div'));");
+    const auto oldTimeline = context->getVirtualTimeline();
+    ASSERT_TRUE(oldTimeline);
+    const JSObjectRef step = JSValueToObject(ctx, host.evaluate("(function () { game.level = 4; })"), nullptr);
+    oldTimeline->addCallback(ctx, step, 0, true);
+    host.evaluate("window.__requestAnimationFrame = function () { game.level = 5; };");
+    oldTimeline->setAnimationFrameCallback(ctx, step);
+    const SPWebKitNode oldBody = context->getBody();
+    // Two holders that remove each other: whichever is told first keeps the other from being told.
+    Holder first, second;
+    first.other = &second;
+    second.other = &first;
+    context->addContextDestroyListener(&first);
+    context->addContextDestroyListener(&second);
+    const int stops = host.audioStops(), starts = host.audioStarts();
+    context->setBaseLocation(com::tessarine::core::io::FileSystem::APP_STORAGE, "http://server/games/x/index.html");
+    context->setDecipherKey("key");
+
+    context->resetGlobalContext();
+
+    // The page's base and key belong to the game being loaded, not to the context.
+    EXPECT_EQ(1, context->getBaseLocationType());
+    EXPECT_EQ("key", context->getDecipherKey());
+    EXPECT_FALSE(context->getSceneRenderer()) << "without a GL context there is nothing to draw on";
+    context->setDecipherKey("");
+    context->setBaseLocation(com::tessarine::core::io::FileSystem::APP_STORAGE, "");
+
+    EXPECT_EQ(1, first.told + second.told);
+    EXPECT_TRUE(oldBody->isEnded());
+    EXPECT_EQ(stops + 1, host.audioStops());
+    EXPECT_EQ(starts + 1, host.audioStarts());
+    oldTimeline->tick(); // cleared: nothing of the old context runs
+    ASSERT_NE(oldTimeline, context->getVirtualTimeline());
+    const JSContextRef fresh = context->getGlobalContext();
+    EXPECT_NE(nullptr, fresh);
+    EXPECT_FLOAT_EQ(1.0f, context->getViewportScale());
+    EXPECT_EQ("undefined undefined 0 head,body",
+              context->evaluateJavaScriptAndGetResult(
+                  "typeof game + ' ' + typeof score + ' ' + document.body.childNodes.length + ' ' + "
+                  "[document.firstChild.tagName, document.lastChild.tagName]",
+                  "", "", nullptr));
+    EXPECT_EQ("div true function",
+              context->evaluateJavaScriptAndGetResult("var d = document.createElement('div'); d.tagName + ' ' + "
+                                                      "(d instanceof HTMLDivElement) + ' ' + typeof console.log",
+                                                      "", "", nullptr));
+}
+
+TEST_F(WebKitContextTest, TenResetsInOneProcessAreClean) {
+    for (int round = 0; round < 10; ++round) {
+        host.beginLogCapture();
+        context->evaluateXHTMLDocument("<html><body onload='window.loaded = (window.loaded || 0) + 1'>"
+                                       "<div id='a'>text<span/></div></body></html>");
+        context->evaluateJavaScript(
+            "var kept = []; for (var i = 0; i < 50; ++i) { var n = document.createElement(i % 2 ? 'div' : 'p');"
+            " n.addEventListener('click', function () {}); n.ontouchstart = function () {}; kept.push(n);"
+            " document.getElementById('a').appendChild(n); }"
+            "window.addEventListener('load', function () { document.body.innerHTML = '<div><span/></div>'; });"
+            "document.body.removeChild(document.getElementById('a')); var orphan = kept[0];",
+            "round", "round.js", nullptr);
+        context->getVirtualTimeline()->addCallback(
+            ctx, JSValueToObject(context->getGlobalContext(), host.evaluate("(function () {})"), nullptr), 5, true);
+        context->runOnLoad();
+        host.endLogCapture();
+        EXPECT_EQ("1", context->evaluateJavaScriptAndGetResult("loaded", "", "", nullptr)) << round;
+        context->resetGlobalContext();
+        ctx = context->getGlobalContext();
+    }
+    EXPECT_EQ("undefined 0", context->evaluateJavaScriptAndGetResult(
+                                 "typeof loaded + ' ' + document.body.childNodes.length", "", "", nullptr));
+}
+
+TEST_F(WebKitContextTest, PausingHoldsTheTimelineEvenWithoutAFrameLoop) {
+    host.evaluate("var ran = 0;");
+    context->getVirtualTimeline()->addCallback(
+        ctx, JSValueToObject(ctx, host.evaluate("(function () { ++ran; })"), nullptr), 0, false);
+    context->pause(); // the test application has no GL context to stop
+    context->getVirtualTimeline()->tick();
+    EXPECT_EQ("0", host.text(host.evaluate("ran")));
+    context->resume();
+    context->getVirtualTimeline()->tick();
+    EXPECT_EQ("1", host.text(host.evaluate("ran")));
+}
+
+TEST_F(WebKitContextTest, MalformedPagesAreLoggedAndBuildWhatParsed) {
+    host.beginLogCapture();
+    context->evaluateXHTMLDocument("<html><body><div id='kept'>unclosed & stray</body></html>");
+    context->evaluateXHTMLDocument("<page><div id='lost'/></page>");
+    context->evaluateXHTMLDocument("");
+    const std::string log = host.endLogCapture();
+    EXPECT_NE(std::string::npos, log.find("Error parsing xhtml document: ")) << log;
+    // The unclosed div parsed before the error and was built; a page without an html element builds nothing.
+    EXPECT_EQ("1 kept null",
+              host.text(host.evaluate("document.body.childNodes.length + ' ' + document.body.firstChild.id"
+                                      " + ' ' + (document.getElementById('lost') && 'built')")));
 }
 
 // A device of the screen scale the test chooses.
@@ -117,7 +239,7 @@ public:
 };
 
 TEST_F(WebKitContextTest, TheViewportMetaSetsTheViewportScale) {
-    testsupport::PublishedApplication application;
+    testsupport::TestApplication* application = &host.application();
     application->width = 640;
     application->systemInfo = std::make_shared<ScaledSystemInfo>(2.0f);
     context->updateScreenScale();
@@ -153,26 +275,9 @@ TEST_F(WebKitContextTest, TheViewportMetaSetsTheViewportScale) {
 }
 
 TEST_F(WebKitContextTest, EvaluationReportsScriptExceptionsAndTellsTheWindow) {
-    // A global object carrying a window node, as the window class makes it.
-    JSClassDefinition definition = kJSClassDefinitionEmpty;
-    definition.className = "TestWindow";
-    const JSClassRef windowClass = JSClassCreate(&definition);
-    const JSGlobalContextRef page = JSGlobalContextCreate(windowClass);
-    context->setGlobalContext(page);
-    const SPWebKitNode window = std::make_shared<com::tessarine::service::js::WebKitNode>("window");
-    auto* held = new SPWebKitNode(window);
-    JSObjectSetPrivate(JSContextGetGlobalObject(page), held);
-    EXPECT_EQ(window, context->getWindowNode());
-
-    context->evaluateJavaScript("var heard = [];", "setup", "", nullptr);
-    const JSObjectRef listener = JSValueToObject(
-        page, JSEvaluateScript(page, com::tessarine::service::js::utils::ScopedJSString(
-                                         "(function (e, file, line) { heard.push([String(e), file, line].join(' | ')); })")
-                                         .get(),
-                               nullptr, nullptr, 1, nullptr),
-        nullptr);
-    window->addEventListener("error", page, listener);
-
+    context->evaluateJavaScript("var heard = []; window.addEventListener('error', function (e, file, line) {"
+                                " heard.push([String(e), file, line].join(' | ')); });",
+                                "setup", "", nullptr);
     host.beginLogCapture();
     com::tessarine::core::SPError error;
     context->evaluateJavaScript("\n\nthrow new Error('broken');", "page script", "game.js", &error);
@@ -186,13 +291,6 @@ TEST_F(WebKitContextTest, EvaluationReportsScriptExceptionsAndTellsTheWindow) {
     EXPECT_TRUE(second);
     const std::string log = host.endLogCapture();
     EXPECT_NE(std::string::npos, log.find("Line: 3 File: 'game.js' Tag: 'page script'): Error: broken")) << log;
-
-    window->end();
-    context->setGlobalContext(host.context());
-    JSObjectSetPrivate(JSContextGetGlobalObject(page), nullptr);
-    delete held;
-    JSGlobalContextRelease(page);
-    JSClassRelease(windowClass);
 }
 
 } // namespace

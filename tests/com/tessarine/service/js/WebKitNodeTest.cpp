@@ -35,8 +35,6 @@ protected:
         if (hookClass != nullptr) {
             JSClassRelease(hookClass);
         }
-        JSEvent::JSClass()->releaseClass();
-        JSEvent::JSClass()->destroySharedInstance();
     }
 
     SPWebKitNode node(const std::string& tag, const std::string& id = std::string()) {
@@ -260,7 +258,9 @@ TEST_F(WebKitNodeTest, TheWrapperIsProtectedExactlyWhileTheNodeIsAChild) {
 #endif
     const SPWebKitNode parent = node("div");
     const SPWebKitNode child = std::make_shared<WebKitNode>("span");
-    int finalized = 0;
+    // Static: the wrapper is finalized when the context ends, after this test's frame is gone.
+    static int finalized;
+    finalized = 0;
     JSClassDefinition definition = kJSClassDefinitionEmpty;
     definition.finalize = [](JSObjectRef object) { ++*static_cast<int*>(JSObjectGetPrivate(object)); };
     const JSClassRef counted = JSClassCreate(&definition);

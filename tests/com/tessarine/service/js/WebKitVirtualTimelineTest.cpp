@@ -37,7 +37,6 @@ protected:
 
     void SetUp() override {
         Clock::useVirtualTime();
-        application.reset(new testsupport::PublishedApplication());
         timeline.reset(new WebKitVirtualTimeline(host.context()));
         current = this;
         bind("setTimer", setTimer);
@@ -58,7 +57,6 @@ protected:
         driver.stop();
         timeline->clear();
         timeline.reset();
-        application.reset();
         current = nullptr;
         Clock::useSystemTime();
     }
@@ -142,7 +140,6 @@ protected:
     static WebKitVirtualTimelineTest* current;
 
     testsupport::ScriptTestHost host;
-    std::unique_ptr<testsupport::PublishedApplication> application;
     std::unique_ptr<WebKitVirtualTimeline> timeline;
     platform::FrameDriver driver;
     int frames;

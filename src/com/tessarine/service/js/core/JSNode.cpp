@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "com/tessarine/core/Logger.h"
+#include "com/tessarine/service/js/WebKitContext.h"
+#include "com/tessarine/service/js/core/JSStyle.h"
 #include "com/tessarine/service/js/utils/JSUtilities.h"
 
 namespace com {
@@ -113,6 +115,11 @@ QPLX_NODE_GETTER(getParentNode) {
 QPLX_NODE_GETTER(getTagNameValue) {
     const SPWebKitNode node = nodeOf(ctx, object);
     return JSUtilities::makeJSString(ctx, node ? node->getTagName() : std::string());
+}
+
+QPLX_NODE_GETTER(getOwnerDocument) {
+    (void)object;
+    return wrapperOf(ctx, WebKitContext::getInstance()->getDocument());
 }
 
 QPLX_NODE_GETTER(getFirstChild) {
@@ -238,9 +245,8 @@ JSObjectRef listenerFunction(JSContextRef ctx, const std::string& type, JSValueR
 }
 
 template <bool once>
-JSValueRef addListener(JSContextRef ctx, JSObjectRef thisObject, size_t argumentCount, const JSValueRef arguments[],
+JSValueRef addListener(JSContextRef ctx, const SPWebKitNode& node, size_t argumentCount, const JSValueRef arguments[],
                        JSValueRef* exception) {
-    const SPWebKitNode node = nodeOf(ctx, thisObject);
     if (!node || argumentCount < 2 || JSValueIsUndefined(ctx, arguments[1]) || JSValueIsNull(ctx, arguments[1])) {
         return JSValueMakeUndefined(ctx);
     }
@@ -257,8 +263,8 @@ JSValueRef addListener(JSContextRef ctx, JSObjectRef thisObject, size_t argument
 }
 
 template <bool once>
-JSValueRef removeListener(JSContextRef ctx, JSObjectRef thisObject, size_t argumentCount, const JSValueRef arguments[]) {
-    const SPWebKitNode node = nodeOf(ctx, thisObject);
+JSValueRef removeListener(JSContextRef ctx, const SPWebKitNode& node, size_t argumentCount,
+                          const JSValueRef arguments[]) {
     if (!node || argumentCount < 2) {
         return JSValueMakeUndefined(ctx);
     }
@@ -273,21 +279,21 @@ JSValueRef removeListener(JSContextRef ctx, JSObjectRef thisObject, size_t argum
 }
 
 QPLX_NODE_FUNCTION(addEventListener) {
-    return addListener<false>(ctx, thisObject, argumentCount, arguments, exception);
+    return addListener<false>(ctx, nodeOf(ctx, thisObject), argumentCount, arguments, exception);
 }
 
 QPLX_NODE_FUNCTION(addEventListenerOnce) {
-    return addListener<true>(ctx, thisObject, argumentCount, arguments, exception);
+    return addListener<true>(ctx, nodeOf(ctx, thisObject), argumentCount, arguments, exception);
 }
 
 QPLX_NODE_FUNCTION(removeEventListener) {
     (void)exception;
-    return removeListener<false>(ctx, thisObject, argumentCount, arguments);
+    return removeListener<false>(ctx, nodeOf(ctx, thisObject), argumentCount, arguments);
 }
 
 QPLX_NODE_FUNCTION(removeEventListenerOnce) {
     (void)exception;
-    return removeListener<true>(ctx, thisObject, argumentCount, arguments);
+    return removeListener<true>(ctx, nodeOf(ctx, thisObject), argumentCount, arguments);
 }
 
 QPLX_NODE_FUNCTION(notifyEventListeners) {
@@ -443,10 +449,15 @@ QPLX_NODE_FUNCTION(focus) {
 
 #undef QPLX_NODE_FUNCTION
 
-void initialize(JSContextRef, JSObjectRef object) {
+void initialize(JSContextRef ctx, JSObjectRef object) {
     const auto* held = static_cast<SPWebKitNode*>(JSObjectGetPrivate(object));
     if (held != nullptr && *held) {
-        (*held)->setJSObject(object);
+        const SPWebKitNode& node = *held;
+        node->setJSObject(object);
+        // The style object tells the node of its changes for as long as the node lives.
+        const JSObjectRef style = JSStyle::JSClass()->makeStyleObject(ctx, std::weak_ptr<JSStyleDelegate>(node));
+        JSUtilities::setPropertyAsObject(ctx, object, "style", style, true);
+        node->setStyleObject(style);
     }
 }
 
@@ -500,6 +511,7 @@ void JSNode::init() {
         {"nodeValue", getNodeValue, nullptr, readOnly},
         {"innerHTML", getInnerHTML, setInnerHTML, kJSPropertyAttributeDontDelete},
         {"innerText", getInnerText, setInnerText, kJSPropertyAttributeDontDelete},
+        {"ownerDocument", getOwnerDocument, nullptr, readOnly},
         {"textContent", getInnerText, setInnerText, kJSPropertyAttributeDontDelete},
         {"ontouchstart", getEventHandlerProperty, setEventHandlerProperty, kJSPropertyAttributeDontDelete},
         {"ontouchend", getEventHandlerProperty, setEventHandlerProperty, kJSPropertyAttributeDontDelete},
@@ -572,7 +584,15 @@ SPWebKitNode JSNode::getNativeNode(JSContextRef ctx, JSValueRef value) {
 }
 
 JSValueRef JSNode::getEventHandlerProperty(JSContextRef ctx, JSObjectRef object, JSStringRef name, JSValueRef*) {
-    const SPWebKitNode node = getNativeNode(ctx, object);
+    return getEventHandlerOf(ctx, getNativeNode(ctx, object), name);
+}
+
+bool JSNode::setEventHandlerProperty(JSContextRef ctx, JSObjectRef object, JSStringRef name, JSValueRef value,
+                                     JSValueRef* exception) {
+    return setEventHandlerOf(ctx, getNativeNode(ctx, object), name, value, exception);
+}
+
+JSValueRef JSNode::getEventHandlerOf(JSContextRef ctx, const SPWebKitNode& node, JSStringRef name) {
     const std::string property = JSUtilities::jsStringToString(name);
     const SPJSProtectedObject handler =
         node && property.size() > handlerPrefixLength ? node->getEventHandler(property.substr(handlerPrefixLength))
@@ -580,9 +600,8 @@ JSValueRef JSNode::getEventHandlerProperty(JSContextRef ctx, JSObjectRef object,
     return handler ? static_cast<JSValueRef>(handler->getObject()) : JSValueMakeNull(ctx);
 }
 
-bool JSNode::setEventHandlerProperty(JSContextRef ctx, JSObjectRef object, JSStringRef name, JSValueRef value,
-                                     JSValueRef* exception) {
-    const SPWebKitNode node = getNativeNode(ctx, object);
+bool JSNode::setEventHandlerOf(JSContextRef ctx, const SPWebKitNode& node, JSStringRef name, JSValueRef value,
+                               JSValueRef* exception) {
     const std::string property = JSUtilities::jsStringToString(name);
     if (!node || property.size() <= handlerPrefixLength) {
         return true;
@@ -597,6 +616,16 @@ bool JSNode::setEventHandlerProperty(JSContextRef ctx, JSObjectRef object, JSStr
         *exception = notAFunction(ctx, type);
     }
     return true;
+}
+
+JSValueRef JSNode::addEventListenerTo(JSContextRef ctx, const SPWebKitNode& node, size_t argumentCount,
+                                      const JSValueRef arguments[], JSValueRef* exception) {
+    return addListener<false>(ctx, node, argumentCount, arguments, exception);
+}
+
+JSValueRef JSNode::removeEventListenerFrom(JSContextRef ctx, const SPWebKitNode& node, size_t argumentCount,
+                                           const JSValueRef arguments[]) {
+    return removeListener<false>(ctx, node, argumentCount, arguments);
 }
 
 JSValueRef JSNode::notAFunction(JSContextRef ctx, const std::string& type) {

@@ -60,6 +60,26 @@ public:
     static bool setEventHandlerProperty(JSContextRef ctx, JSObjectRef object, JSStringRef name, JSValueRef value,
                                         JSValueRef* exception);
 
+    /*! The on<type> getter's work on node, the property being name. */
+    static JSValueRef getEventHandlerOf(JSContextRef ctx, const SPWebKitNode& node, JSStringRef name);
+
+    /*! The on<type> setter's work on node, the property being name. */
+    static bool setEventHandlerOf(JSContextRef ctx, const SPWebKitNode& node, JSStringRef name, JSValueRef value,
+                                  JSValueRef* exception);
+
+    /*!
+     What the class's addEventListener(type, listener) does, on node: with
+     two arguments and a listener that is neither undefined nor null, adds
+     the function (or the handleEvent function of an object) for the type;
+     anything else raises the not-a-function text. Answers undefined.
+    */
+    static JSValueRef addEventListenerTo(JSContextRef ctx, const SPWebKitNode& node, size_t argumentCount,
+                                         const JSValueRef arguments[], JSValueRef* exception);
+
+    /*! What the class's removeEventListener(type, listener) does, on node. Answers undefined. */
+    static JSValueRef removeEventListenerFrom(JSContextRef ctx, const SPWebKitNode& node, size_t argumentCount,
+                                              const JSValueRef arguments[]);
+
     /*! The script string "The given value for <type> event is not a function.". */
     static JSValueRef notAFunction(JSContextRef ctx, const std::string& type);
 

@@ -1,5 +1,7 @@
 #include "com/tessarine/service/js/utils/JSUtilities.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <exception>
 #include <limits>
@@ -9,6 +11,7 @@
 #include "com/tessarine/core/framework/Application.h"
 #include "com/tessarine/core/util/CacheMap.h"
 #include "com/tessarine/core/util/Scheduler.h"
+#include "com/tessarine/core/util/StringUtils.h"
 #include "com/tessarine/service/js/WebKitContext.h"
 #include "com/tessarine/service/js/utils/CSSStyleParser.h"
 #include "com/tessarine/service/js/utils/JSValueTreeConverter.h"
@@ -121,6 +124,17 @@ void getExceptionDetails(JSContextRef ctx, JSValueRef exceptionValue, std::strin
 
 JSValueRef JSUtilities::makeJSString(JSContextRef ctx, const std::string& text) {
     return JSValueMakeString(ctx, ScopedJSString(text.c_str()).get());
+}
+
+std::string JSUtilities::toLowerCase(const std::string& text) {
+    const auto application = com::tessarine::core::framework::Application::getInstance();
+    if (application && application->getStringUtils()) {
+        return application->getStringUtils()->toLowerCase(text);
+    }
+    std::string lowered = text;
+    std::transform(lowered.begin(), lowered.end(), lowered.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return lowered;
 }
 
 std::string JSUtilities::jsStringToString(JSStringRef string) {

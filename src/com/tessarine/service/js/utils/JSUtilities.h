@@ -50,6 +50,9 @@ public:
     /*! The engine string's UTF-8 bytes; empty when the engine writes nothing. */
     static std::string jsStringToString(JSStringRef string);
 
+    /*! text in lower case by the application's string utilities (UTF-8); ASCII letters only without them. */
+    static std::string toLowerCase(const std::string& text);
+
     /*! The engine's string conversion of value; "" on a script exception (tag "Convert value to string"). */
     static std::string valueToString(JSContextRef ctx, JSValueRef value);
 

@@ -37,8 +37,6 @@ protected:
 
     ~JSEventTest() override {
         JSClassRelease(targetClass);
-        events->releaseClass();
-        events->destroySharedInstance();
     }
 
     void setGlobal(const char* name, JSValueRef value) {

@@ -25,23 +25,8 @@ namespace {
 
 class JSLayoutElementTest : public ::testing::Test {
 protected:
-    JSLayoutElementTest() : ctx(host.context()) {
-        JSNode::JSClass()->exportConstructor(ctx);
-        JSDiv::JSClass()->exportConstructor(ctx);
-        JSSpan::JSClass()->exportConstructor(ctx);
-        JSBody::JSClass()->exportConstructor(ctx);
-    }
-
-    ~JSLayoutElementTest() override {
-        // Derived classes first: their engine classes name the Node class as parent.
-        for (JSAbstractObject* binding : {static_cast<JSAbstractObject*>(JSBody::JSClass()),
-                                          static_cast<JSAbstractObject*>(JSSpan::JSClass()),
-                                          static_cast<JSAbstractObject*>(JSDiv::JSClass()),
-                                          static_cast<JSAbstractObject*>(JSNode::JSClass())}) {
-            binding->releaseClass();
-            binding->destroySharedInstance();
-        }
-    }
+    // The global context registers the classes.
+    JSLayoutElementTest() : ctx(host.context()) {}
 
     testsupport::ScriptTestHost host;
     JSContextRef ctx;

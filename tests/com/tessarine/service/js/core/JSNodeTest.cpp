@@ -25,21 +25,10 @@ namespace {
 class JSNodeTest : public ::testing::Test {
 protected:
     JSNodeTest() : ctx(host.context()) {
-        JSNode::JSClass()->exportConstructor(ctx);
         JSUtilities::setPropertyAsObject(ctx, host.globalObject(), "makeNode",
                                          JSObjectMakeFunctionWithCallback(ctx, nullptr, makeNode), false);
         JSUtilities::setPropertyAsObject(ctx, host.globalObject(), "anEvent", JSEvent::JSClass()->makeObject(ctx),
                                          false);
-    }
-
-    ~JSNodeTest() override {
-        // The wrappers go with the context; their nodes must not outlive the classes' use.
-        for (JSEvent* events = JSEvent::JSClass(); events != nullptr; events = nullptr) {
-            events->releaseClass();
-            events->destroySharedInstance();
-        }
-        JSNode::JSClass()->releaseClass();
-        JSNode::JSClass()->destroySharedInstance();
     }
 
     static JSValueRef makeNode(JSContextRef ctx, JSObjectRef, JSObjectRef, size_t count, const JSValueRef arguments[],

@@ -9,9 +9,6 @@
 #include <vector>
 
 #include "com/tessarine/service/js/WebKitContext.h"
-#include "com/tessarine/service/js/core/JSDiv.h"
-#include "com/tessarine/service/js/core/JSEvent.h"
-#include "com/tessarine/service/js/core/JSNode.h"
 #include "com/tessarine/service/js/core/ScriptData.h"
 #include "com/tessarine/service/js/utils/JSUtilities.h"
 #include "platform/MainLoop.h"
@@ -27,10 +24,6 @@ using com::tessarine::core::io::FileSystem;
 using com::tessarine::service::js::SPWebKitNode;
 using com::tessarine::service::js::WebKitContext;
 using com::tessarine::service::js::WebKitNode;
-using com::tessarine::service::js::core::JSAbstractObject;
-using com::tessarine::service::js::core::JSDiv;
-using com::tessarine::service::js::core::JSEvent;
-using com::tessarine::service::js::core::JSNode;
 using com::tessarine::service::js::core::JSScriptNode;
 using com::tessarine::service::js::core::ScriptData;
 using com::tessarine::service::js::utils::JSUtilities;
@@ -47,31 +40,10 @@ std::string fixtureText(const std::string& name) {
     return text.str();
 }
 
-// A global object class whose objects carry the page's window node, as the window class's do.
-JSClassRef makeWindowClass() {
-    JSClassDefinition definition = kJSClassDefinitionEmpty;
-    definition.className = "PageWindow";
-    return JSClassCreate(&definition);
-}
-
-// A page of script elements: a window with document, head and body, the classes
-// that make nodes, and the fixture scripts in the package folder's "www".
+// A page of script elements in the real global context, with the fixture scripts in the package folder's "www".
 class JSScriptNodeTest : public ::testing::Test {
 protected:
-    JSScriptNodeTest()
-        : windowClass(makeWindowClass()), host(windowClass), ctx(host.context()), context(WebKitContext::getInstance()),
-          window(std::make_shared<WebKitNode>("window")), document(std::make_shared<WebKitNode>("document")) {
-        window->appendChild(document);
-        document->appendChild(std::make_shared<WebKitNode>("head"));
-        document->appendChild(std::make_shared<WebKitNode>("body"));
-        JSObjectSetPrivate(host.globalObject(), new SPWebKitNode(window));
-        for (JSAbstractObject* binding : bindings()) {
-            context->registerBindingClass(ctx, binding);
-        }
-        JSUtilities::setPropertyAsObject(ctx, host.globalObject(), "pageDocument",
-                                         JSNode::JSClass()->makeObjectForNode(ctx, document), false);
-        JSUtilities::setPropertyAsObject(ctx, host.globalObject(), "createElement",
-                                         JSObjectMakeFunctionWithCallback(ctx, nullptr, createElement), false);
+    JSScriptNodeTest() : ctx(host.context()), context(WebKitContext::getInstance()), document(context->getDocument()) {
         for (const char* name : scriptFixtures) {
             app.copyIntoPackage(std::string(PEVRIXJS_SCRIPT_FIXTURES) + "/" + name, std::string("www/") + name);
         }
@@ -80,30 +52,7 @@ protected:
 
     ~JSScriptNodeTest() override {
         platform::MainLoop::getMain().runUntilIdle();
-        auto* held = static_cast<SPWebKitNode*>(JSObjectGetPrivate(host.globalObject()));
-        JSObjectSetPrivate(host.globalObject(), nullptr);
-        delete held;
-        window.reset();
-        document.reset();
-        std::vector<JSAbstractObject*> all = bindings();
-        all.push_back(JSEvent::JSClass());
-        for (auto binding = all.rbegin(); binding != all.rend(); ++binding) {
-            (*binding)->releaseClass();
-            (*binding)->destroySharedInstance();
-        }
         context->setBaseLocation(FileSystem::APP_STORAGE, "");
-        JSClassRelease(windowClass);
-    }
-
-    static std::vector<JSAbstractObject*> bindings() {
-        return {JSNode::JSClass(), JSDiv::JSClass(), JSScriptNode::JSClass()};
-    }
-
-    static JSValueRef createElement(JSContextRef ctx, JSObjectRef, JSObjectRef, size_t count,
-                                    const JSValueRef arguments[], JSValueRef*) {
-        const std::string tag = count > 0 ? JSUtilities::valueToString(ctx, arguments[0]) : std::string();
-        const JSObjectRef element = WebKitContext::getInstance()->createElement(ctx, tag);
-        return element != nullptr ? static_cast<JSValueRef>(element) : JSValueMakeNull(ctx);
     }
 
     // The script lines so far, then one line for each script element of the page.
@@ -128,11 +77,9 @@ protected:
     }
 
     testsupport::PublishedResourceApplication app;
-    JSClassRef windowClass;
     testsupport::ScriptTestHost host;
     JSContextRef ctx;
     WebKitContext* context;
-    SPWebKitNode window;
     SPWebKitNode document;
 };
 
@@ -145,6 +92,22 @@ TEST_F(JSScriptNodeTest, PageScriptsRunInDocumentOrderEachLoadedBeforeTheNext) {
     testsupport::ExpectGoldenTranscript("scripts-page", pageTranscript());
     EXPECT_TRUE(testsupport::Logged(log, "QPLX_LOG_ERROR", "Cannot open the javascript file 'scripts-missing.js': "));
     EXPECT_EQ(std::string::npos, log.find("JavaScript Exception")) << log;
+}
+
+TEST_F(JSScriptNodeTest, PageEventsComeAfterTheSynchronousScriptsAndBeforeTheLaterPass) {
+    host.beginLogCapture();
+    context->evaluateXHTMLDocument(fixtureText("scripts-page.xhtml"));
+    host.evaluate("['readystatechange', 'DOMContentLoaded', 'load'].forEach(function (type) {"
+                  "  document.addEventListener(type, function () { note(type + ' ' + document.readyState); });"
+                  "});"
+                  "window.addEventListener('load', function () { note('window load'); });");
+    context->runOnLoad();
+    host.runMainLoop();
+    host.endLogCapture();
+    EXPECT_EQ("helpers run|first.js runs|load: first.js|inline page script runs, first.js ran: true|last.js runs|"
+              "readystatechange interactive|readystatechange complete|DOMContentLoaded complete|load complete|"
+              "window load|the async=\"false\" page script runs on a later pass",
+              host.text(host.evaluate("transcript.join('|')")));
 }
 
 TEST_F(JSScriptNodeTest, TheSamePageServedByURLGivesTheSameTranscript) {
@@ -176,8 +139,8 @@ TEST_F(JSScriptNodeTest, CreatedScriptsRunAsynchronouslyUnlessAsyncIsFalse) {
 TEST_F(JSScriptNodeTest, ADroppedScriptStillRunsWhenItsReadCallsBack) {
     host.evaluateFixture("scripts-helpers.js");
     host.evaluate("(function () {"
-                  "  var parent = createElement('div');"
-                  "  var held = createElement('script');"
+                  "  var parent = document.createElement('div');"
+                  "  var held = document.createElement('script');"
                   "  held.src = 'scripts-held.js';"
                   "  held.onload = function (event) { note('load: ' + event.target.src); };"
                   "  parent.appendChild(held);"
@@ -190,10 +153,10 @@ TEST_F(JSScriptNodeTest, ADroppedScriptStillRunsWhenItsReadCallsBack) {
 
 TEST_F(JSScriptNodeTest, AScriptOfAnEndedContextDoesNotRun) {
     host.evaluateFixture("scripts-helpers.js");
-    host.evaluate("var late = createElement('script'); late.src = 'scripts-held.js';"
-                  "createElement('div').appendChild(late);"
-                  "var posted = createElement('script'); posted.innerText = 'note(\"posted runs\")';"
-                  "createElement('div').appendChild(posted);");
+    host.evaluate("var late = document.createElement('script'); late.src = 'scripts-held.js';"
+                  "document.createElement('div').appendChild(late);"
+                  "var posted = document.createElement('script'); posted.innerText = 'note(\"posted runs\")';"
+                  "document.createElement('div').appendChild(posted);");
     context->notifyContextDestroyListeners();
     host.runMainLoop();
     EXPECT_EQ("helpers run", host.text(host.evaluate("transcript.join()")));

@@ -95,7 +95,6 @@ TEST_F(JSValueTreeConverterTest, AScriptFunctionBecomesAFunctionCallingIt) {
 }
 
 TEST_F(JSValueTreeConverterTest, AnAsynchronousCallDeliversItsResultOnTheMainLoop) {
-    testsupport::PublishedApplication application;
     const core::SPFunction function = std::dynamic_pointer_cast<core::Function>(toCore("(function () { return 'done'; })"));
     core::SPObject delivered;
     bool called = false;

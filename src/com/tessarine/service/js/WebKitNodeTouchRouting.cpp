@@ -1,0 +1,301 @@
+// WebKitNode: touch and mouse routing through the node tree.
+#include "com/tessarine/service/js/WebKitNode.h"
+
+#include "com/tessarine/core/Logger.h"
+#include "com/tessarine/service/js/WebKitContext.h"
+#include "com/tessarine/service/js/core/JSEvent.h"
+#include "com/tessarine/service/js/utils/JSUtilities.h"
+
+namespace com {
+namespace tessarine {
+namespace service {
+namespace js {
+
+using com::tessarine::core::Point2D;
+using com::tessarine::core::input::SPTouch;
+using com::tessarine::core::input::Touch;
+using core::EventData;
+using core::JSEvent;
+
+namespace {
+
+const char* const touchStart = "touchstart";
+
+bool endsTouch(const std::string& type) {
+    return type == "touchend" || type == "touchcancel";
+}
+
+// Whether p lies in r, edges included.
+bool holds(const com::tessarine::core::Rectangle& r, const Point2D& p) {
+    return p.x >= r.origin.x && p.y >= r.origin.y && p.x <= r.origin.x + r.size.width &&
+           p.y <= r.origin.y + r.size.height;
+}
+
+std::vector<JSValueRef> touchObjectsInIdOrder(const std::map<uint32, JSValueRef>& touches) {
+    std::vector<JSValueRef> objects;
+    objects.reserve(touches.size());
+    for (const auto& entry : touches) {
+        objects.push_back(entry.second);
+    }
+    return objects;
+}
+
+} // namespace
+
+void WebKitNode::dispatchTouchesRecursively(TouchList& touches, const std::string& type) {
+    if (touches.empty()) {
+        return;
+    }
+    // A copy: listeners may change the tree while the touches travel.
+    const std::list<SPWebKitNode> current = children;
+    for (auto child = current.rbegin(); child != current.rend(); ++child) {
+        if ((*child)->isVisible()) {
+            (*child)->dispatchTouchesRecursively(touches, type);
+        }
+    }
+    if (touches.empty()) {
+        return;
+    }
+    TouchList taken;
+    TouchList left;
+    const bool starting = type == touchStart;
+    const bool shown = isVisible();
+    for (const SPTouch& touch : touches) {
+        const uint32 id = static_cast<uint32>(touch->getId());
+        const bool mine = starting ? shown && containsTouch(touch) : capturedTouches.count(id) != 0;
+        (mine ? taken : left).push_back(touch);
+    }
+    touches.swap(left);
+    if (!taken.empty()) {
+        dispatchTouches(toLocalTouches(taken), type, nullptr);
+    }
+}
+
+void WebKitNode::dispatchTouches(const TouchList& touches, const std::string& type, JSObjectRef innerEvent) {
+    if (!inCurrentContext()) {
+        return;
+    }
+    JSEvent* events = JSEvent::JSClass();
+    const int handlerCount = getEventListenerCount(type);
+    // Kept for the whole dispatch: a listener may reset this node, and the touches it ends must outlive their calls.
+    const SPJSProtectedObject keptEvent = touchEvent;
+    std::vector<SPJSProtectedObject> endingTouches;
+    JSObjectRef event = innerEvent;
+
+    if (innerEvent != nullptr) {
+        EventData* data = events->getEventData(context, innerEvent);
+        if (data == nullptr) {
+            return;
+        }
+        data->currentTarget = getJSObject();
+        if (type == touchStart) {
+            for (const JSValueRef touch : data->changedTouches) {
+                const EventData* touchData = events->getEventData(context, JSValueToObject(context, touch, nullptr));
+                if (touchData != nullptr) {
+                    activeTouches[touchData->identifier] = touch;
+                }
+            }
+        } else if (endsTouch(type)) {
+            for (const JSValueRef touch : data->changedTouches) {
+                const EventData* touchData = events->getEventData(context, JSValueToObject(context, touch, nullptr));
+                if (touchData == nullptr) {
+                    QPLX_LOG_ERROR("Touch end event had no innerEvent object");
+                } else if (activeTouches.erase(touchData->identifier) == 0) {
+                    QPLX_LOG_ERROR("Touch end event had no related touch begin event");
+                }
+            }
+        }
+    } else {
+        if (!touchEvent) {
+            touchEvent = std::make_shared<JSProtectedObject>(context, events->makeObject(context));
+        }
+        event = touchEvent->getObject();
+        EventData* data = events->getEventData(context, event);
+        JSEvent::updateTimeStamp(data);
+        data->target = getJSObject();
+        data->currentTarget = data->target;
+        data->type = type;
+        data->changedTouches.clear();
+        data->targetTouches.clear();
+        for (const SPTouch& touch : touches) {
+            const uint32 id = static_cast<uint32>(touch->getId());
+            const Point2D position = touch->getPosition();
+            if (type == touchStart) {
+                const JSObjectRef object =
+                    events->makeTouchObject(context, getJSObject(), position.x, position.y, id, type);
+                capturedTouches[id] = std::make_shared<JSProtectedObject>(context, object);
+                data->changedTouches.push_back(object);
+                activeTouches[id] = object;
+                continue;
+            }
+            const auto captured = capturedTouches.find(id);
+            if (captured == capturedTouches.end()) {
+                // Routing hands a node only the touches it captured; anyone else calling here gets told.
+                if (endsTouch(type)) {
+                    QPLX_LOG_ERROR("Non-propagated captured touch-end event was received before touch began");
+                }
+                continue;
+            }
+            const SPJSProtectedObject holder = captured->second;
+            EventData* touchData = events->getEventData(context, holder->getObject());
+            if (touchData != nullptr) {
+                touchData->pageX = position.x;
+                touchData->pageY = position.y;
+                touchData->type = type;
+            }
+            data->changedTouches.push_back(holder->getObject());
+            if (endsTouch(type)) {
+                endingTouches.push_back(holder);
+                capturedTouches.erase(captured);
+                if (activeTouches.erase(id) == 0) {
+                    QPLX_LOG_ERROR("Non-propagated touch-end event was received before touch began");
+                }
+            }
+        }
+        data->targetTouches = touchObjectsInIdOrder(activeTouches);
+    }
+
+    EventData* data = events->getEventData(context, event);
+    data->propagationStopped = false;
+    if (handlerCount > 0) {
+        data->touches = touchObjectsInIdOrder(activeTouches);
+    }
+    // Once the record is written: the event keeps what it lists reachable until it is refilled.
+    events->holdReferences(context, event);
+    if (handlerCount > 0) {
+        callTouchListeners(type, event);
+    }
+    WebKitNode* up = parent;
+    if (up != nullptr && !events->getEventData(context, event)->propagationStopped) {
+        const SPWebKitNode keptParent = up->getSPThis<WebKitNode>();
+        keptParent->dispatchTouches(touches, type, event);
+    }
+}
+
+bool WebKitNode::dispatchMouseEventAt(const Point2D& point, const std::string& type) {
+    const std::list<SPWebKitNode> current = children;
+    for (auto child = current.rbegin(); child != current.rend(); ++child) {
+        if ((*child)->dispatchMouseEventAt(point, type)) {
+            return true;
+        }
+    }
+    if (!isVisible()) {
+        return false;
+    }
+    if (!holds(rect, point)) {
+        return false;
+    }
+    dispatchMouseEvent(toLocalCoordinates(point), type, nullptr);
+    return true;
+}
+
+void WebKitNode::dispatchMouseEvent(const Point2D& point, const std::string& type, JSObjectRef event) {
+    if (!inCurrentContext()) {
+        return;
+    }
+    JSEvent* events = JSEvent::JSClass();
+    if (event != nullptr) {
+        EventData* data = events->getEventData(context, event);
+        if (data == nullptr) {
+            return;
+        }
+        data->currentTarget = getJSObject();
+        events->holdReferences(context, event);
+    } else {
+        event = events->makeTouchObject(context, getJSObject(), point.x, point.y, 0, type);
+    }
+    if (getEventListenerCount(type) > 0) {
+        callTouchListeners(type, event);
+    }
+    WebKitNode* up = parent;
+    if (up != nullptr && !events->getEventData(context, event)->propagationStopped) {
+        const SPWebKitNode keptParent = up->getSPThis<WebKitNode>();
+        keptParent->dispatchMouseEvent(point, type, event);
+    }
+}
+
+bool WebKitNode::inCurrentContext() const {
+    // A node of an ended global context must not make values in it.
+    return context != nullptr && context == WebKitContext::getInstance()->getGlobalContext();
+}
+
+void WebKitNode::callTouchListeners(const std::string& type, JSObjectRef event) {
+    ListenerList calls;
+    const auto listeners = eventListeners.find(type);
+    if (listeners != eventListeners.end()) {
+        calls = listeners->second;
+    }
+    const SPJSProtectedObject handler = getEventHandler(type);
+    if (handler) {
+        calls.push_back(handler);
+    }
+    const EventData* data = JSEvent::JSClass()->getEventData(context, event);
+    const JSObjectRef target = data != nullptr ? data->target : nullptr;
+    const JSValueRef argument = event;
+    for (const SPJSProtectedObject& listener : calls) {
+        if (listener->isAlive()) {
+            utils::JSUtilities::CallJSFunction(context, listener->getObject(), target, 1, &argument, type);
+        }
+    }
+}
+
+Point2D WebKitNode::toLocalCoordinates(const Point2D& point) const {
+    return Point2D(point.x - rect.origin.x, point.y - rect.origin.y);
+}
+
+bool WebKitNode::containsTouch(const SPTouch& touch) const {
+    return holds(rect, touch->getPosition());
+}
+
+WebKitNode::TouchList WebKitNode::toLocalTouches(const TouchList& touches) const {
+    TouchList local;
+    local.reserve(touches.size());
+    for (const SPTouch& touch : touches) {
+        const auto copy = std::make_shared<Touch>(touch->getId());
+        const Point2D position = touch->getPosition();
+        copy->update(position.x, position.y, touch->getTapCount());
+        const Point2D at = toLocalCoordinates(position);
+        copy->update(at.x, at.y, 0);
+        local.push_back(copy);
+    }
+    return local;
+}
+
+void WebKitNode::resetTouchState() {
+    // The ancestors would otherwise list touch objects that only this node kept alive.
+    forgetTouchesIn(parent);
+    touchEvent.reset();
+    capturedTouches.clear();
+    activeTouches.clear();
+}
+
+void WebKitNode::resetTouchesRecursively() {
+    resetTouchState();
+    const std::list<SPWebKitNode> current = children;
+    for (const SPWebKitNode& child : current) {
+        child->resetTouchesRecursively();
+    }
+}
+
+void WebKitNode::forgetTouchesIn(WebKitNode* from) const {
+    if (from == nullptr) {
+        return;
+    }
+    for (const auto& captured : capturedTouches) {
+        const JSValueRef object = captured.second->getObject();
+        for (WebKitNode* ancestor = from; ancestor != nullptr; ancestor = ancestor->parent) {
+            const auto entry = ancestor->activeTouches.find(captured.first);
+            if (entry != ancestor->activeTouches.end() && entry->second == object) {
+                ancestor->activeTouches.erase(entry);
+            }
+        }
+    }
+    for (const SPWebKitNode& child : children) {
+        child->forgetTouchesIn(from);
+    }
+}
+
+} // namespace js
+} // namespace service
+} // namespace tessarine
+} // namespace com

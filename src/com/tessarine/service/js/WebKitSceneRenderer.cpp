@@ -1,0 +1,205 @@
+#include "com/tessarine/service/js/WebKitSceneRenderer.h"
+
+#include "com/tessarine/core/Color4.h"
+#include "com/tessarine/core/Logger.h"
+#include "com/tessarine/service/js/WebKitVirtualTimeline.h"
+#include "com/tessarine/service/js/core/WebGLFrameFlags.h"
+
+namespace com {
+namespace tessarine {
+namespace service {
+namespace js {
+
+using com::tessarine::core::Rectangle;
+using com::tessarine::core::TransformationMatrix;
+using com::tessarine::core::graphics::GraphicsContext;
+using core::WebGLFrameFlags;
+
+namespace {
+
+const int32 defaultWidth = 480;
+const int32 defaultHeight = 320;
+// The platform's own framebuffer: the screen.
+const int32 defaultFramebuffer = -1;
+
+} // namespace
+
+WebKitSceneRenderer::WebKitSceneRenderer(const std::shared_ptr<WebKitVirtualTimeline>& timeline,
+                                         const SPWebKitNode& root)
+    : timeline(timeline), width(defaultWidth), height(defaultHeight),
+      graphics(GraphicsContext::createGraphicsContext()), initialized(false), root(root), screenCanvasMode(false),
+      webGLMode(false), ticked(false) {}
+
+TransformationMatrix WebKitSceneRenderer::topLeftTransform(float32 targetHeight) {
+    TransformationMatrix matrix;
+    matrix.translate(0.0f, targetHeight);
+    matrix.scale(1.0f, -1.0f);
+    return matrix;
+}
+
+void WebKitSceneRenderer::init(int32 w, int32 h) {
+    if (!acceptsSize(w, h)) {
+        return;
+    }
+    width = w;
+    height = h;
+    graphics->init(static_cast<uint32>(w), static_cast<uint32>(h), defaultFramebuffer,
+                   GraphicsContext::InitializationOptions());
+    graphics->setScissorRect(Rectangle());
+    graphics->setTransform(topLeftTransform(static_cast<float32>(h)));
+    clearToBlack();
+    initialized = true;
+    if (root) {
+        root->updateLayoutRecursively();
+    }
+    QPLX_LOG_DEBUG_MODULE("JS", "Initialized screen size: %d %d", w, h);
+}
+
+void WebKitSceneRenderer::resize(int32 w, int32 h) {
+    if (!initialized || !acceptsSize(w, h)) {
+        return;
+    }
+    if (w != width || h != height) {
+        QPLX_LOG_DEBUG_MODULE("JS", "Updated screen size: %d %d", w, h);
+    }
+    width = w;
+    height = h;
+    graphics->resize(static_cast<uint32>(w), static_cast<uint32>(h), defaultFramebuffer);
+    if (!webGLMode) {
+        graphics->setTransform(topLeftTransform(static_cast<float32>(h)));
+    }
+    if (root) {
+        root->updateLayoutRecursively();
+    }
+}
+
+void WebKitSceneRenderer::renderScene() {
+    // A coloured root, a screen canvas or WebGL covers the whole screen: no clear of our own.
+    if (!screenCanvasMode && !webGLMode && !(root && root->getBackgroundColor())) {
+        clearToBlack();
+    }
+    if (webGLMode && WebGLFrameFlags::drewThisFrame) {
+        if (screenCanvasMode) {
+            if (!graphics->getInitializationOptions().preserveDrawingBuffer) {
+                graphics->clearDepthAndStencil();
+            }
+        } else {
+            WebGLFrameFlags::clearOwed = true;
+        }
+    }
+    WebGLFrameFlags::drewThisFrame = false;
+
+    if (!screenCanvasMode) {
+        tickTimeline();
+        if (root) {
+            if (webGLMode) {
+                root->renderFlipped(graphics);
+            } else {
+                root->renderRecursively(graphics);
+            }
+        }
+        graphics->flush();
+        return;
+    }
+    if (webGLMode) {
+        tickTimeline(); // the WebGL canvas draws itself
+        return;
+    }
+    ticked = false;
+    saveTarget();
+    if (root) {
+        root->renderRecursively(graphics);
+    }
+    restoreTarget();
+    if (!ticked) {
+        tickTimeline();
+    }
+    graphics->flush();
+}
+
+void WebKitSceneRenderer::clearScene() {
+    graphics->flush();
+    clearToBlack();
+}
+
+void WebKitSceneRenderer::clearBuffer() {
+    clearToBlack();
+}
+
+void WebKitSceneRenderer::flushTimeline() {
+    if (webGLMode) {
+        return;
+    }
+    restoreTarget();
+    tickTimeline();
+    saveTarget();
+    ticked = true;
+}
+
+void WebKitSceneRenderer::saveTarget() {
+    savedBaseTransform = graphics->getBaseTransform();
+    savedProjectionRect = graphics->getProjectionRect();
+    if (!savedBaseTransform) {
+        return;
+    }
+    // A screen canvas redirected the drawing: the tree draws to the whole screen.
+    graphics->setBaseTransform(topLeftTransform(static_cast<float32>(graphics->getHeight())));
+    if (savedProjectionRect.size.width > 0) {
+        graphics->setProjectionRect(Rectangle());
+    }
+}
+
+void WebKitSceneRenderer::restoreTarget() {
+    if (!savedBaseTransform) {
+        return;
+    }
+    graphics->setProjectionRect(savedProjectionRect);
+    graphics->setBaseTransform(*savedBaseTransform);
+    if (savedProjectionRect.size.width > 0) {
+        graphics->setProjectionRect(savedProjectionRect);
+    }
+}
+
+void WebKitSceneRenderer::setScreenCanvasMode(bool enabled) {
+    screenCanvasMode = enabled;
+}
+
+void WebKitSceneRenderer::setWebGLMode(bool enabled) {
+    webGLMode = enabled;
+    graphics->setTransform(TransformationMatrix());
+}
+
+com::tessarine::core::graphics::SPGraphicsContext WebKitSceneRenderer::getGraphicsContext() const {
+    return graphics;
+}
+
+int32 WebKitSceneRenderer::getWidth() const {
+    return width;
+}
+
+int32 WebKitSceneRenderer::getHeight() const {
+    return height;
+}
+
+void WebKitSceneRenderer::tickTimeline() {
+    if (timeline) {
+        timeline->tick();
+    }
+}
+
+bool WebKitSceneRenderer::acceptsSize(int32 w, int32 h) {
+    if (w > 0 && h > 0) {
+        return true;
+    }
+    QPLX_LOG_ERROR_MODULE("JS", "A screen of %d x %d pixels cannot be drawn: the size stays", w, h);
+    return false;
+}
+
+void WebKitSceneRenderer::clearToBlack() {
+    graphics->clear(com::tessarine::core::Color4<float>(0.0f, 0.0f, 0.0f, 1.0f));
+}
+
+} // namespace js
+} // namespace service
+} // namespace tessarine
+} // namespace com

@@ -1,0 +1,121 @@
+#ifndef COM_TESSARINE_SERVICE_JS_WEBKITSCENERENDERER_H
+#define COM_TESSARINE_SERVICE_JS_WEBKITSCENERENDERER_H
+
+#include <memory>
+
+#include "com/tessarine/core/Rectangle.h"
+#include "com/tessarine/core/TransformationMatrix.h"
+#include "com/tessarine/core/Types.h"
+#include "com/tessarine/core/graphics/GraphicsContext.h"
+#include "com/tessarine/service/js/WebKitNode.h"
+
+namespace com {
+namespace tessarine {
+namespace service {
+namespace js {
+
+class WebKitVirtualTimeline;
+
+/*!
+ @class WebKitSceneRenderer
+ Draws one frame of the game: clears the screen when nothing else covers
+ it, ticks the virtual timeline so that timers and animation frames run,
+ and draws the page's node tree from its root (the body) through the
+ screen's graphics context. It keeps the screen size and installs the
+ top-left transform (y downwards from the top left corner) as the
+ context's current transform; nodes draw through it.
+
+ Two modes, set by the canvas binding: screen-canvas mode (one canvas
+ draws straight to the screen; the tree is drawn first and the timeline
+ ticks in between, through flushTimeline, or at the end) and WebGL mode (a
+ WebGL context owns the screen; only texture nodes draw).
+
+ Made by the script context with the default size 480 × 320; the script
+ service initialises it once the application has launched. Main thread
+ only, inside the frame, where the GL context is current.
+*/
+class WebKitSceneRenderer {
+public:
+    /*! The renderer of root's tree, ticking timeline; makes the screen's graphics context (not yet initialised). */
+    WebKitSceneRenderer(const std::shared_ptr<WebKitVirtualTimeline>& timeline, const SPWebKitNode& root);
+
+    WebKitSceneRenderer(const WebKitSceneRenderer&) = delete;
+    WebKitSceneRenderer& operator=(const WebKitSceneRenderer&) = delete;
+
+    /*!
+     Initialises the graphics context on the default framebuffer at
+     width × height, turns scissoring off, installs the top-left transform,
+     clears to opaque black and lays the tree out. Logs "Initialized screen
+     size: %d %d". A side not above 0 is logged and changes nothing.
+    */
+    void init(int32 width, int32 height);
+
+    /*!
+     Nothing before init. Otherwise logs "Updated screen size: %d %d" when
+     the size changes, resizes the graphics context, installs the top-left
+     transform (not in WebGL mode) and lays the tree out, even when the size
+     stays. A side not above 0 is logged and changes nothing.
+    */
+    void resize(int32 width, int32 height);
+
+    /*! One frame, by mode (see the class). */
+    void renderScene();
+
+    /*! Flushes the graphics context, then clears to opaque black: before a new game is loaded. */
+    void clearScene();
+
+    /*! Clears to opaque black. */
+    void clearBuffer();
+
+    /*!
+     Called by a screen canvas when it is drawn: outside WebGL mode, ticks
+     the timeline between the canvas's own drawing and the rest of the tree
+     (restoreTarget, tick, saveTarget) and notes that the frame's tick ran.
+    */
+    void flushTimeline();
+
+    /*! Keeps the graphics context's base transform and projection rect, and draws to the whole screen when a screen canvas redirected it. */
+    void saveTarget();
+
+    /*! Puts back what saveTarget kept; nothing when it kept no base transform. */
+    void restoreTarget();
+
+    void setScreenCanvasMode(bool enabled);
+
+    /*! Stores the flag and sets the graphics context's transform to the identity. */
+    void setWebGLMode(bool enabled);
+
+    com::tessarine::core::graphics::SPGraphicsContext getGraphicsContext() const;
+    int32 getWidth() const;
+    int32 getHeight() const;
+
+    /*! The transform that runs y downwards from the top left corner of a target height pixels high. */
+    static com::tessarine::core::TransformationMatrix topLeftTransform(float32 height);
+
+private:
+    // True for a size that can be drawn (both sides above 0); other sizes are logged.
+    static bool acceptsSize(int32 w, int32 h);
+    void tickTimeline();
+    void clearToBlack();
+
+    std::shared_ptr<WebKitVirtualTimeline> timeline;
+    int32 width;
+    int32 height;
+    com::tessarine::core::graphics::SPGraphicsContext graphics;
+    bool initialized;
+    SPWebKitNode root;
+    bool screenCanvasMode;
+    bool webGLMode;
+    com::tessarine::core::SPTransformationMatrix savedBaseTransform;
+    com::tessarine::core::Rectangle savedProjectionRect;
+    bool ticked;
+};
+
+typedef std::shared_ptr<WebKitSceneRenderer> SPWebKitSceneRenderer;
+
+} // namespace js
+} // namespace service
+} // namespace tessarine
+} // namespace com
+
+#endif

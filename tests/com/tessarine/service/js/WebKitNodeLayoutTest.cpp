@@ -1,0 +1,152 @@
+#include "com/tessarine/service/js/WebKitNode.h"
+
+#include <gtest/gtest.h>
+
+#include <cfloat>
+#include <cmath>
+#include <memory>
+#include <string>
+
+#include "com/tessarine/core/Rectangle.h"
+#include "com/tessarine/service/js/core/JSDiv.h"
+#include "com/tessarine/service/js/utils/JSUtilities.h"
+#include "support/PageTestHost.h"
+
+using com::tessarine::core::Dimension2D;
+using com::tessarine::core::Rectangle;
+using com::tessarine::service::js::SPWebKitNode;
+using com::tessarine::service::js::WebKitNode;
+
+namespace {
+
+// A node with a content size of its own, as images and canvases have.
+class SizedNode : public WebKitNode {
+public:
+    SizedNode(const std::string& tag, Dimension2D size) : WebKitNode(tag), size(size) { setLayoutEnabled(true); }
+    Dimension2D getIntrinsicSize() const override { return size; }
+    Dimension2D size;
+};
+
+class WebKitNodeLayoutTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!page.ready()) {
+            GTEST_SKIP() << "no OpenGL ES 2.0 renderer";
+        }
+    }
+
+    // A div in the body (or in a div of parentStyle) with style, laid out.
+    SPWebKitNode place(const std::string& style, const std::string& parentStyle = "") {
+        const std::string script = parentStyle.empty()
+                                       ? "var d = document.createElement('div'); document.body.appendChild(d); "
+                                       : "var p = document.createElement('div'); document.body.appendChild(p); p.setAttribute('style', '" +
+                                             parentStyle + "'); var d = document.createElement('div'); p.appendChild(d); ";
+        return page.nodeOf(page.script().evaluate(script + "d.setAttribute('style', '" + style + "'); d"));
+    }
+
+    static ::testing::AssertionResult rectIs(const Rectangle& expected, const Rectangle& actual) {
+        const float32 tolerance = 0.01f;
+        if (std::fabs(expected.origin.x - actual.origin.x) > tolerance ||
+            std::fabs(expected.origin.y - actual.origin.y) > tolerance ||
+            std::fabs(expected.size.width - actual.size.width) > tolerance ||
+            std::fabs(expected.size.height - actual.size.height) > tolerance) {
+            return ::testing::AssertionFailure() << "rect (" << actual.origin.x << ", " << actual.origin.y << ", "
+                                                 << actual.size.width << ", " << actual.size.height << ")";
+        }
+        return ::testing::AssertionSuccess();
+    }
+
+    testsupport::PageTestHost page;
+};
+
+TEST_F(WebKitNodeLayoutTest, StylesGiveRectanglesInTheScene) {
+    const struct {
+        const char* style;
+        Rectangle rect;
+        int32 mode;
+        bool visible;
+        const char* parentStyle;
+    } cases[] = {
+        {"position:absolute; left:10px; top:20px; width:50%; height:30px", Rectangle(10, 20, 160, 30), 3, true, ""},
+        {"width:100px", Rectangle(0, 0, 100, 150), 3, true, ""},
+        {"height:120px", Rectangle(0, 0, 80, 120), 3, true, ""},
+        {"position:absolute; right:10px; width:100px; height:10px", Rectangle(210, 0, 100, 10), 3, true, ""},
+        {"position:absolute; bottom:10px; width:100px; height:10px", Rectangle(0, 460, 100, 10), 3, true, ""},
+        {"position:absolute; left:5px; right:10px; width:100px; height:10px", Rectangle(5, 0, 100, 10), 3, true, ""},
+        {"width:100px; height:20px; max-width:50px", Rectangle(0, 0, 50, 20), 3, true, ""},
+        {"height:120px; max-width:50px", Rectangle(0, 0, 80, 120), 3, true, ""},
+        {"width:100px; height:200px; max-height:10%", Rectangle(0, 0, 100, 48), 3, true, ""},
+        {"position:relative; left:10%; top:10%; width:10px; height:10px", Rectangle(32, 48, 10, 10), 4, true, ""},
+        {"position:fixed", Rectangle(0, 0, 320, 480), 5, true, ""},
+        {"position:fixed; left:1px; top:2px; width:3px; height:4px", Rectangle(1, 2, 3, 4), 5, true, ""},
+        {"pevrixjs-scale:fill; qplxscale:aspectfit", Rectangle(0, 0, 320, 480), 0, true, ""},
+        {"qplxscale:Banana", Rectangle(0, 0, 320, 480), 3, true, ""},
+        {"display:none; width:10px; height:10px", Rectangle(0, 0, 10, 10), 3, false, ""},
+        {"visibility:hidden; width:10px; height:10px", Rectangle(0, 0, 10, 10), 3, false, ""},
+        {"display:block; visibility:visible", Rectangle(0, 0, 320, 480), 3, true, ""},
+        {"transform:translate(5px, 6px); width:10px; height:10px", Rectangle(5, 6, 10, 10), 3, true, ""},
+        {"position:absolute; left:10px; top:10px; width:10px; height:10px", Rectangle(110, 60, 10, 10), 3, true,
+         "position:absolute; left:100px; top:50px; width:50px; height:50px"},
+        // Bad input gives finite rectangles.
+        {"width: abc", Rectangle(0, 0, 320, 480), 3, true, ""},
+        {"height: %", Rectangle(0, 0, 320, 480), 3, true, ""},
+        {"position:absolute; left:-1e40px; top:nan; width:10px; height:inf", Rectangle(-FLT_MAX, 0, 10, FLT_MAX), 3,
+         true, ""},
+        // A parent without height: no aspect to keep, nothing divided by zero.
+        {"height:10px", Rectangle(0, 0, 1, 0), 3, true, "position:absolute; width:1px; height:0px"},
+        {"qplxscale:aspectfit", Rectangle(0, 0, 1, 0), 1, true, "position:absolute; width:1px; height:0px"},
+    };
+    for (const auto& test : cases) {
+        const SPWebKitNode node = place(test.style, test.parentStyle);
+        ASSERT_TRUE(node) << test.style;
+        const Rectangle& rect = node->getRect();
+        EXPECT_TRUE(std::isfinite(rect.origin.x) && std::isfinite(rect.origin.y) && std::isfinite(rect.size.width) &&
+                    std::isfinite(rect.size.height))
+            << test.style;
+        if (test.rect.origin.x == -FLT_MAX) {
+            EXPECT_EQ(-FLT_MAX, rect.origin.x) << test.style;
+        } else {
+            EXPECT_TRUE(rectIs(test.rect, rect)) << test.style;
+        }
+        EXPECT_EQ(test.mode, node->getLayoutMode()) << test.style;
+        EXPECT_EQ(test.visible, node->isVisible()) << test.style;
+    }
+}
+
+TEST_F(WebKitNodeLayoutTest, ScaleModesKeepTheContentAspect) {
+    const struct {
+        const char* style;
+        Dimension2D size;
+        Rectangle rect;
+    } cases[] = {
+        {"qplxscale:ScaleAspectFit", Dimension2D(200, 100), Rectangle(0, 160, 320, 160)},
+        {"qplxscale:aspectfill", Dimension2D(200, 100), Rectangle(-320, 0, 960, 480)},
+        {"pevrixjs-scale:ScaleToFill", Dimension2D(200, 100), Rectangle(0, 0, 320, 480)},
+    };
+    for (const auto& test : cases) {
+        const auto canvas = std::make_shared<SizedNode>("canvas", test.size);
+        page.body()->appendChild(canvas);
+        canvas->styleChanged(com::tessarine::service::js::utils::JSUtilities::parseStyle(test.style));
+        EXPECT_TRUE(rectIs(test.rect, canvas->getRect())) << test.style;
+        // Without a height there is no aspect: the rect stays.
+        canvas->size = Dimension2D(200, 0);
+        canvas->updateLayout();
+        EXPECT_TRUE(rectIs(test.rect, canvas->getRect())) << test.style << " of zero height";
+        canvas->end();
+    }
+}
+
+TEST_F(WebKitNodeLayoutTest, LengthsReadTheirLeadingNumber) {
+    const struct {
+        const char* text;
+        float32 reference;
+        float32 length;
+    } cases[] = {{"12px", 100, 12},     {"abc", 100, 0},         {"50%", 320, 160}, {"%", 320, 0},
+                 {" 7.5em", 0, 7.5f},   {"-1e40px", 0, -FLT_MAX}, {"nan", 0, 0},     {"1e30%", 1e30f, FLT_MAX},
+                 {"-3px", 10, -3}};
+    for (const auto& test : cases) {
+        EXPECT_EQ(test.length, WebKitNode::parseCSSLength(test.text, test.reference)) << test.text;
+    }
+}
+
+} // namespace
