@@ -40,6 +40,14 @@ public:
         int channelTolerance;
     };
 
+    /*!
+     How far OpenGL ES 1.1's picture of a scene both pipelines draw alike may be
+     from the OpenGL ES 2.0 golden: the fixed-function pipeline filters, blends
+     and rounds a little differently from the shaders (at most 2% of pixels off
+     by more than 24 in a channel).
+    */
+    static constexpr Tolerance ES1_TOLERANCE = {0.02, 24};
+
     /*! rgba: height rows of width pixels, 4 bytes each, the top row first. */
     static ::testing::AssertionResult matches(const std::string& name, uint32 width, uint32 height,
                                               const std::vector<uint8>& rgba) {

@@ -24,15 +24,6 @@ enum class OnES1 {
     DIFFERS,
 };
 
-/*!
- How far OpenGL ES 1.1's picture of a SAME scene may be from the OpenGL ES 2.0
- golden: the fixed-function pipeline filters, blends and rounds a little
- differently from the shaders (at most this share of pixels off by more than
- this in a channel).
-*/
-const double ES1_DIFFERING_SHARE = 0.02;
-const int ES1_CHANNEL_TOLERANCE = 24;
-
 /*! A reference scene: drawn into a 256 × 256 screen or render target and compared with its golden. */
 struct Scene {
     const char* name;

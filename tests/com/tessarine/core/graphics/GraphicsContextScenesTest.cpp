@@ -12,7 +12,7 @@ using testsupport::Scene;
 
 namespace {
 
-const GoldenImages::Tolerance ES1_TOLERANCE = {testsupport::ES1_DIFFERING_SHARE, testsupport::ES1_CHANNEL_TOLERANCE};
+const GoldenImages::Tolerance ES1_TOLERANCE = GoldenImages::ES1_TOLERANCE;
 
 typedef testsupport::GraphicsContextFixture<com::tessarine::core::graphics::GraphicsContext> Fixture;
 

@@ -155,10 +155,11 @@ struct PageContext {
     bool openGLES2;
 };
 
-// The same page on each graphics context, within the golden images' tolerance.
+// The same page on each graphics context: OpenGL ES 1.1 draws it against the OpenGL ES 2.0 golden, within the wider
+// tolerance of the 1.1 pipeline.
 const PageContext PAGE_CONTEXTS[] = {
     {"gles2", true},
-    // GLES1: {"gles1", false} joins here once the OpenGL ES 1.1 graphics context exists.
+    {"gles1", false},
 };
 
 class WebKitSceneRendererPageTest : public ::testing::TestWithParam<PageContext> {};
@@ -195,8 +196,13 @@ TEST_P(WebKitSceneRendererPageTest, APageMatchesItsGolden) {
     EXPECT_EQ((RGBA{255, 165, 0, 255}), pixelAt(pixels, 200, 330)) << "the nested box";
     EXPECT_EQ((RGBA{0, 0, 255, 255}), pixelAt(pixels, 290, 410));
     EXPECT_EQ((RGBA{0x20, 0x40, 0x60, 255}), pixelAt(pixels, 5, 5)) << "the box at -1e40 draws nothing";
-    EXPECT_TRUE(testsupport::GoldenImages::matches(std::string("scene-page-") + GetParam().name + ".png", WIDTH,
-                                                   HEIGHT, pixels));
+    if (GetParam().openGLES2) {
+        EXPECT_TRUE(testsupport::GoldenImages::matches("scene-page-gles2.png", WIDTH, HEIGHT, pixels));
+    } else {
+        EXPECT_TRUE(testsupport::GoldenImages::matches("scene-page-gles2.png", WIDTH, HEIGHT, pixels,
+                                                       testsupport::GoldenImages::ES1_TOLERANCE,
+                                                       "scene-page-gles1.png", false));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Contexts, WebKitSceneRendererPageTest, ::testing::ValuesIn(PAGE_CONTEXTS),
