@@ -19,6 +19,6 @@ fi
 status=0
 build/bin/pevrixjs "$@" || status=$?
 if [ "$sample" = true ] && [ "$status" -ne 0 ]; then
-  echo "run.sh: the sample did not start: it names the launcher and script services, which are not built yet (see README.md)." >&2
+  echo "run.sh: the sample did not start: it names the script service, which is not built yet (see README.md)." >&2
 fi
 exit "$status"
