@@ -271,7 +271,13 @@ TEST_F(SocketTCPAsioTest, AsynchronousOperationsChainOnTheIOThread) {
 TEST_F(SocketTCPAsioTest, ANameWithSeveralAddressesConnectsThroughTheOneThatListens) {
     boost::asio::io_context io;
     tcp::resolver resolver(io);
-    const tcp::resolver::results_type addresses = resolver.resolve("localhost", "0", tcp::resolver::address_configured);
+    boost::system::error_code unresolved;
+    const tcp::resolver::results_type addresses =
+        resolver.resolve("localhost", "0", tcp::resolver::address_configured, unresolved);
+    if (unresolved) {
+        // A machine whose only interface is the loopback one (a bare container) answers no configured address.
+        GTEST_SKIP() << "\"localhost\" does not resolve here: " << unresolved.message();
+    }
     if (addresses.size() < 2) {
         GTEST_SKIP() << "\"localhost\" resolves to one address here: the second address cannot be tried.";
     }
