@@ -11,14 +11,7 @@ export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=1 CCACHE_MAXSIZE="${CCACHE_MAXSIZE
 ./scripts/install-dependencies.sh
 cmake -S . -B build
 cmake --build build -j "$(nproc)" --target pevrixjs sample_package
-sample=false
 if [ $# -eq 0 ]; then
-  sample=true
   set -- --headless --frames 120 --screenshot sample.png build/samples/sample
 fi
-status=0
-build/bin/pevrixjs "$@" || status=$?
-if [ "$sample" = true ] && [ "$status" -ne 0 ]; then
-  echo "run.sh: the sample did not start: it names the script service, which is not built yet (see README.md)." >&2
-fi
-exit "$status"
+exec build/bin/pevrixjs "$@"

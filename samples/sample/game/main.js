@@ -1,26 +1,33 @@
-// The sample game: a ball bouncing in a box, drawn on a canvas every frame.
+// The sample game: a square ball bouncing in the screen and a paddle following
+// it, both divs moved by a timer every frame (1/60 s).
 (function () {
-    var canvas = document.getElementById("screen");
-    var context = canvas.getContext("2d");
-    var ball = { x: 200, y: 150, dx: 4, dy: 3, radius: 40 };
+    var ball = document.getElementById("ball");
+    var paddle = document.getElementById("paddle");
+    var width = 1024, height = 768, size = 80;
+    var x = 160, y = 120, dx = 6, dy = 4;
 
-    function frame() {
-        context.fillStyle = "#1d3557";
-        context.fillRect(0, 0, canvas.width, canvas.height);
-        context.fillStyle = "#e63946";
-        context.beginPath();
-        context.arc(ball.x, ball.y, ball.radius, 0, Math.PI * 2);
-        context.fill();
-
-        ball.x += ball.dx;
-        ball.y += ball.dy;
-        if (ball.x < ball.radius || ball.x > canvas.width - ball.radius) {
-            ball.dx = -ball.dx;
-        }
-        if (ball.y < ball.radius || ball.y > canvas.height - ball.radius) {
-            ball.dy = -ball.dy;
-        }
-        requestAnimationFrame(frame);
+    function place(element, left, top) {
+        element.style.left = left + "px";
+        element.style.top = top + "px";
     }
-    requestAnimationFrame(frame);
+
+    function step() {
+        x += dx;
+        y += dy;
+        if (x < 0 || x > width - size) {
+            dx = -dx;
+            x += 2 * dx;
+        }
+        if (y < 0 || y > height - 68 - size) {
+            dy = -dy;
+            y += 2 * dy;
+        }
+        place(ball, x, y);
+        place(paddle, Math.max(0, Math.min(width - 200, x + size / 2 - 100)), 700);
+    }
+
+    window.addEventListener("load", function () {
+        console.log("The sample game starts");
+        setInterval(step, 1000 / 60);
+    });
 })();
