@@ -20,10 +20,21 @@
 //   them;
 // - SHELLTEST_LIVEUPDATE=uptodate|all|fail2|repeat|strays: the downloader's
 //   answers (see TestDownloader).
+// For the script service's runs (the service named "JSService"):
+// - SHELLTEST_EVENTS=<tick>:<type>,...: sends the application event of that
+//   type at that tick;
+// - SHELLTEST_RELOAD_AT=<tick>: the script service loads its game again;
+// - SHELLTEST_EVALUATE_AT=<tick>: the script service evaluates "6 * 7" with
+//   a callback, telling "evaluate returned" and "evaluated <result>";
+// - SHELLTEST_EXIT_ANSWER=<button>: 100 ms after the questions of
+//   SHELLTEST_DECIDE_AT, the script service hears that its exit box was
+//   answered with that button, as the platform's box would tell it (a
+//   headless run has no frames then, so no simulation line could answer).
 
 #include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -34,13 +45,18 @@
 #include "com/tessarine/core/Number.h"
 #include "com/tessarine/core/framework/Application.h"
 #include "com/tessarine/core/framework/ApplicationAdapter.h"
+#include "com/tessarine/core/framework/ApplicationContext.h"
+#include "com/tessarine/core/framework/ApplicationEvent.h"
 #include "com/tessarine/core/framework/ApplicationDecisionMaker.h"
 #include "com/tessarine/core/framework/ApplicationDecisionMakerData.h"
 #include "com/tessarine/core/framework/ApplicationDecisionMakerResponse.h"
 #include "com/tessarine/core/framework/ApplicationDecisionMakerSetup.h"
 #include "com/tessarine/core/framework/Service.h"
 #include "com/tessarine/core/framework/ServiceContext.h"
+#include "com/tessarine/core/gui/MessageBoxEvent.h"
+#include "com/tessarine/core/gui/MessageBoxListener.h"
 #include "com/tessarine/core/util/Resource.h"
+#include "com/tessarine/core/util/Scheduler.h"
 #include "com/tessarine/core/util/ResourceManagerDelegate.h"
 #include "com/tessarine/core/util/ResourceManagerDownloader.h"
 #include "com/tessarine/service/debug/DebugService.h"
@@ -152,10 +168,64 @@ public:
         }
         if (ticksSeen == environmentNumber("SHELLTEST_DECIDE_AT")) {
             decide(application);
+            answerExitBox(application);
+        }
+        promptScriptService(application);
+    }
+
+    void init(const SPServiceContext&) override {
+        if (environmentText("SHELLTEST_DEBUG_LOG") == "1") {
+            Logger::setMinimumLevel(Logger::LEVEL_DEBUG);
         }
     }
 
 private:
+    // ---- The script service's native triggers ----
+    static void promptScriptService(const SPApplication& application) {
+        std::istringstream events(environmentText("SHELLTEST_EVENTS"));
+        for (std::string event; std::getline(events, event, ',');) {
+            unsigned tick = 0;
+            unsigned type = 0;
+            if (std::sscanf(event.c_str(), "%u:%u", &tick, &type) == 2 && tick == ticksSeen) {
+                tell("event " + std::to_string(type));
+                application->notifyApplicationEvent(static_cast<ApplicationEvent::EventType>(type), SPObject());
+            }
+        }
+        const auto scriptService = std::dynamic_pointer_cast<com::tessarine::service::js::JavaScriptService>(
+            application->getApplicationContext()->getServiceByName("JSService"));
+        if (!scriptService) {
+            return;
+        }
+        if (ticksSeen == environmentNumber("SHELLTEST_RELOAD_AT")) {
+            tell("reload");
+            scriptService->reload();
+        }
+        if (ticksSeen == environmentNumber("SHELLTEST_EVALUATE_AT")) {
+            scriptService->evaluateJavaScriptAsync(
+                "6 * 7", [](const std::string& result, const SPError&) { tell("evaluated " + result); });
+            tell("evaluate returned");
+        }
+    }
+
+    static void answerExitBox(const SPApplication& application) {
+        if (environmentText("SHELLTEST_EXIT_ANSWER").empty()) {
+            return;
+        }
+        const int32 button = static_cast<int32>(environmentNumber("SHELLTEST_EXIT_ANSWER"));
+        application->getScheduler()->callFunctionAfterDelay(
+            [application, button]() {
+                const SPService service = application->getApplicationContext()->getServiceByName("JSService");
+                const auto listener = std::dynamic_pointer_cast<com::tessarine::core::gui::MessageBoxListener>(service);
+                if (listener) {
+                    tell("exit box answered " + std::to_string(button));
+                    listener->messageBoxButtonPressed(std::make_shared<com::tessarine::core::gui::MessageBoxEvent>(
+                        std::dynamic_pointer_cast<Object>(service), button));
+                }
+            },
+            100);
+    }
+    // ---- End of the script service's native triggers ----
+
     static std::string ask(const SPApplication& application, uint32 type, const SPObject& data) {
         try {
             const SPApplicationDecisionMakerResponse response =

@@ -32,6 +32,11 @@ using com::tessarine::core::input::SPTouch;
 using com::tessarine::core::input::Touch;
 using utils::JSUtilities;
 
+namespace {
+// The name under which the debug overlay shows the frame rate.
+const char* const FPS_KEY = "fps";
+} // namespace
+
 void JavaScriptServiceJSCore::applicationLaunched(const SPApplicationEvent&) {
     const SPWebKitSceneRenderer renderer = context->getSceneRenderer();
     if (renderer) {
@@ -84,7 +89,7 @@ void JavaScriptServiceJSCore::reportFrameRate() {
     if (frameRate.addFrame(static_cast<uint64>(appMilliseconds > 0 ? appMilliseconds : 0),
                            static_cast<uint64>(measuredMilliseconds > 0 ? measuredMilliseconds : 0), debugType != 0,
                            figure)) {
-        debugService->setValue(debug::DebugService::FPS, com::tessarine::core::String::New(figure));
+        debugService->setValue(FPS_KEY, com::tessarine::core::String::New(figure));
     }
 }
 

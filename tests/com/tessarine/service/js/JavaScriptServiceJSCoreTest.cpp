@@ -1,0 +1,272 @@
+// The engine script service in the program: game packages run headless by
+// pevrixjs (the script transcript and the last frame against goldens) and,
+// where a double or a native trigger is needed, by the test host.
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "support/GamePackage.h"
+#include "support/GoldenImages.h"
+#include "support/LoopbackServer.h"
+#include "support/PngFiles.h"
+#include "support/TestFonts.h"
+
+namespace {
+
+using testsupport::GamePackage;
+using testsupport::ProgramRun;
+
+const char* const NOTHING_IN_FOLDER =
+    "ERROR Could not find anything to be executed. If you are using a ZIP file, please, verify that the main HTML or "
+    "JS file is in the root of the ZIP file (not inside any folder). If you are using a folder path directly, "
+    "please, check that the main HTML or JS file is stored inside of it.";
+
+// A page whose only script logs text.
+std::string pageLogging(const std::string& text) {
+    return "<html><body><script>console.log('" + text + "');</script></body></html>";
+}
+
+std::string hexOf(const std::string& text) {
+    std::string hex;
+    char digits[3];
+    for (const unsigned char c : text) {
+        std::snprintf(digits, sizeof digits, "%02x", c);
+        hex += digits;
+    }
+    return hex;
+}
+
+class JavaScriptServiceJSCoreTest : public GamePackage {};
+
+// The usual configuration with the test host's prompter, which makes native triggers on the environment's word.
+GamePackage::Configuration withPrompter() {
+    GamePackage::Configuration configuration;
+    configuration.services = R"(
+          <key>Prompter</key>
+          <dict><key>serviceClassName</key><string>shelltest::Prompter</string><key>mandatory</key><true/></dict>)";
+    return configuration;
+}
+
+TEST_F(JavaScriptServiceJSCoreTest, APackageOfTheUsualShapeRunsItsPageAndDrawsIt) {
+    copyFixture("page-with-divs");
+    configure();
+    const std::string screenshot = folder.path + "/last.png";
+    const ProgramRun result = run(PEVRIXJS_PROGRAM, 10, "--screenshot '" + screenshot + "'");
+    ASSERT_EQ(0, result.status) << result.output;
+    expectGoldenTranscript("page-with-divs", result.output);
+    const testsupport::PngImage image = testsupport::readPng(screenshot);
+    ASSERT_EQ(320u, image.width) << result.output;
+    EXPECT_TRUE(testsupport::GoldenImages::matches("service-page-with-divs.png", image.width, image.height, image.rgba));
+}
+
+TEST_F(JavaScriptServiceJSCoreTest, AGameInASubfolderReadsItsOwnRelativeFiles) {
+    copyFixture("games-in-subfolder");
+    Configuration configuration;
+    configuration.folder = "games/x";
+    configure(configuration);
+    const ProgramRun result = run(PEVRIXJS_PROGRAM, 5);
+    ASSERT_EQ(0, result.status) << result.output;
+    expectGoldenTranscript("games-in-subfolder", result.output);
+}
+
+// The start file of a game folder, and what runs when there is none.
+TEST_F(JavaScriptServiceJSCoreTest, TheStartFileOfAFolderFollowsItsRules) {
+    const struct {
+        const char* what;
+        std::map<std::string, std::string> files;
+        std::vector<std::string> transcript;
+    } cases[] = {
+        {"a page named in any case, scripts beside it run only when it names them",
+         {{"Index.HTML", pageLogging("Index.HTML")}, {"game.js", "console.log('game.js');"}},
+         {"INFO Index.HTML"}},
+        {"pevrixjs.html before index.html",
+         {{"index.html", pageLogging("index.html")}, {"pevrixjs.html", pageLogging("pevrixjs.html")}},
+         {"INFO pevrixjs.html"}},
+        {"scripts alone in name order, one throwing",
+         {{"b.js", "console.log('b');"}, {"a.js", "console.log('a');\nthrow new Error('a fails');"}},
+         {"INFO a", "ERROR JavaScript Exception (Line: 2 File: 'a.js'): Error: a fails", "INFO b"}},
+        {"an empty folder", {}, {NOTHING_IN_FOLDER}},
+        {"a web-view page without the web-view service", {{"webview.html", pageLogging("webview.html")}},
+         {NOTHING_IN_FOLDER}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        boost::filesystem::remove_all(package);
+        boost::filesystem::create_directories(package + "/game");
+        for (const auto& file : c.files) {
+            writeGameFile("game/" + file.first, file.second);
+        }
+        configure();
+        const ProgramRun result = run(PEVRIXJS_PROGRAM, 5);
+        ASSERT_EQ(0, result.status) << result.output;
+        EXPECT_EQ(c.transcript, scriptTranscript(result.output)) << result.output;
+    }
+}
+
+TEST_F(JavaScriptServiceJSCoreTest, AnUnreadableScriptIsLoggedAndSkipped) {
+    writeGameFile("game/a.js", "console.log('a');");
+    boost::filesystem::create_directories(package + "/game");
+    ASSERT_EQ(0, symlink("nowhere.js", (package + "/game/broken.js").c_str()));
+    configure();
+    const ProgramRun result = run(PEVRIXJS_PROGRAM, 5);
+    ASSERT_EQ(0, result.status) << result.output;
+    const std::vector<std::string> transcript = scriptTranscript(result.output);
+    EXPECT_TRUE(contains(transcript, "INFO a")) << result.output;
+    EXPECT_TRUE(std::any_of(transcript.begin(), transcript.end(), [](const std::string& line) {
+        return line.rfind("ERROR Native Exception evaluating javascript: IllegalStateException: File not found", 0) == 0;
+    })) << result.output;
+    EXPECT_FALSE(contains(transcript, NOTHING_IN_FOLDER)) << "a.js ran";
+}
+
+TEST_F(JavaScriptServiceJSCoreTest, AnEncipheredPageIsReadWithTheConfiguredKey) {
+    writeFile(folder.path + "/index.html", pageLogging("deciphered page"));
+    boost::filesystem::create_directories(package + "/game");
+    const ProgramRun enciphered =
+        testsupport::runProgram(std::string(PEVRIXJS_CIPHER_TOOL) + " encipher --password secret '" + folder.path +
+                                "/index.html' '" + package + "/game/index.html.cdf'");
+    ASSERT_EQ(0, enciphered.status) << enciphered.output;
+    Configuration configuration;
+    configuration.scriptData = "<key>decipher</key><string>secret</string>"
+                               "<key>scaleMode</key><integer>5</integer>"
+                               "<key>forceMusic</key><array><string>theme.ogg</string></array>";
+    configure(configuration);
+    const ProgramRun result = run(PEVRIXJS_PROGRAM, 5);
+    ASSERT_EQ(0, result.status) << result.output;
+    EXPECT_EQ(std::vector<std::string>{"INFO deciphered page"}, scriptTranscript(result.output)) << result.output;
+}
+
+TEST_F(JavaScriptServiceJSCoreTest, AFontOfTheGamesFontsFolderIsLoaded) {
+    writeGameFile("game/index.html", pageLogging("page"));
+    boost::filesystem::create_directories(package + "/game/fonts");
+    boost::filesystem::copy_file(testsupport::dejaVuFolder() + "/DejaVuSans.ttf",
+                                 package + "/game/fonts/Game.TTF");
+    configure(withPrompter());
+    const ProgramRun result = run(PEVRIXJS_TEST_HOST, 5, "", "SHELLTEST_DEBUG_LOG=1");
+    ASSERT_EQ(0, result.status) << result.output;
+    const std::vector<std::string> transcript = scriptTranscript(result.output);
+    EXPECT_TRUE(contains(transcript, "DEBUG Custom font loaded: game/fonts/Game.TTF")) << result.output;
+    EXPECT_TRUE(contains(transcript, "DEBUG Evaluate html file index.html (UTF-8)")) << result.output;
+}
+
+// A game by URL: a ".js" path runs as a script, a path ending in a slash or ".php" as a page.
+TEST_F(JavaScriptServiceJSCoreTest, AGameByURLIsAScriptOrAPageByItsPath) {
+    const testsupport::LoopbackServer server;
+    ASSERT_TRUE(server.isRunning());
+    const struct {
+        std::string path;
+        std::string transcript;
+    } cases[] = {
+        {"/bytes?hex=" + hexOf("console.log('a script by URL');") + "&name=game.js", "INFO a script by URL"},
+        {"/bytes?charset=utf-8&hex=" + hexOf(pageLogging("a page by URL")) + "&folder=/", "INFO a page by URL"},
+        {"/bytes?charset=utf-8&hex=" + hexOf(pageLogging("a php page")) + "&name=start.php", "INFO a php page"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        Configuration configuration;
+        configuration.folder = server.url(c.path);
+        configure(configuration);
+        const ProgramRun result = run(PEVRIXJS_PROGRAM, 5);
+        ASSERT_EQ(0, result.status) << result.output;
+        EXPECT_EQ(std::vector<std::string>{c.transcript}, scriptTranscript(result.output)) << result.output;
+    }
+}
+
+// ---- Runs with the test host's doubles and native triggers ----
+
+class JavaScriptServiceJSCoreHostTest : public GamePackage {
+protected:
+    static size_t count(const std::string& output, const std::string& text) {
+        size_t found = 0;
+        for (size_t at = output.find(text); at != std::string::npos; at = output.find(text, at + 1)) {
+            ++found;
+        }
+        return found;
+    }
+};
+
+TEST_F(JavaScriptServiceJSCoreHostTest, TheDebugServiceGetsTheFrameRateOnceASecond) {
+    writeGameFile("game/index.html", pageLogging("page"));
+    Configuration configuration = withPrompter();
+    configuration.services += R"(
+          <key>DebugService</key>
+          <dict><key>serviceClassName</key><string>shelltest::DebugDouble</string><key>mandatory</key><true/></dict>)";
+    configuration.launcherData = "<key>showDebugService</key><true/>";
+    configure(configuration);
+    const ProgramRun result = run(PEVRIXJS_TEST_HOST, 200);
+    ASSERT_EQ(0, result.status) << result.output;
+    // 16 whole milliseconds a frame on the fixed-step clock: 63 frames to a figure, 1000 / 16 frames a second.
+    EXPECT_EQ(3u, count(result.output, "shelltest: debug setValue fps=62\n")) << result.output;
+    EXPECT_EQ(3u, count(result.output, "shelltest: debug setValue fps=")) << result.output;
+}
+
+TEST_F(JavaScriptServiceJSCoreHostTest, ApplicationEventsReachThePage) {
+    writeGameFile("game/index.html", "<html><body><script>"
+                                     "window.addEventListener('resize', function () { console.log('resize'); });"
+                                     "window.addEventListener('orientationchange', "
+                                     "    function () { console.log('orientationchange'); });"
+                                     "</script></body></html>");
+    configure(withPrompter());
+    const ProgramRun result = run(PEVRIXJS_TEST_HOST, 20, "", "SHELLTEST_EVENTS=10:11,12:10,14:17,16:18,18:99");
+    ASSERT_EQ(0, result.status) << result.output;
+    EXPECT_EQ((std::vector<std::string>{"INFO resize", "INFO orientationchange", "WARNING Received memory warning"}),
+              scriptTranscript(result.output))
+        << result.output;
+}
+
+TEST_F(JavaScriptServiceJSCoreHostTest, LoadingAgainResetsTheRunningGame) {
+    writeGameFile("game/index.html", "<html><body><script>"
+                                     "console.log('left over: ' + typeof window.leftOver);"
+                                     "window.leftOver = 1;"
+                                     "</script></body></html>");
+    configure(withPrompter());
+    const ProgramRun result = run(PEVRIXJS_TEST_HOST, 10, "", "SHELLTEST_RELOAD_AT=5");
+    ASSERT_EQ(0, result.status) << result.output;
+    EXPECT_EQ((std::vector<std::string>{"INFO left over: undefined", "INFO left over: undefined"}),
+              scriptTranscript(result.output))
+        << result.output;
+}
+
+TEST_F(JavaScriptServiceJSCoreHostTest, AnAsynchronousEvaluationCallsBackOnALaterPass) {
+    writeGameFile("game/index.html", pageLogging("page"));
+    configure(withPrompter());
+    const ProgramRun result = run(PEVRIXJS_TEST_HOST, 10, "", "SHELLTEST_EVALUATE_AT=5");
+    ASSERT_EQ(0, result.status) << result.output;
+    const size_t returned = result.output.find("shelltest: evaluate returned\n");
+    const size_t evaluated = result.output.find("shelltest: evaluated 42\n");
+    ASSERT_NE(std::string::npos, returned) << result.output;
+    ASSERT_NE(std::string::npos, evaluated) << result.output;
+    EXPECT_LT(returned, evaluated);
+}
+
+TEST_F(JavaScriptServiceJSCoreHostTest, APageThatRefusesToFinishIsAnsweredWithoutABox) {
+    writeGameFile("game/index.html", "<html><body><script>"
+                                     "window.onqplxappfinish = function () { console.log('asked'); return false; };"
+                                     "</script></body></html>");
+    configure(withPrompter());
+    const ProgramRun result = run(PEVRIXJS_TEST_HOST, 10, "", "SHELLTEST_DECIDE_AT=5");
+    ASSERT_EQ(0, result.status) << result.output;
+    EXPECT_TRUE(contains(scriptTranscript(result.output), "INFO asked")) << result.output;
+    EXPECT_EQ(std::string::npos, result.output.find("Are you sure you want to exit?")) << result.output;
+}
+
+TEST_F(JavaScriptServiceJSCoreHostTest, WithoutAnAnswerTheExitBoxAsksAndNoResumesTheGame) {
+    writeGameFile("game/index.html", pageLogging("page"));
+    configure(withPrompter());
+    // Frames stopped for good would hold the run until its time-out.
+    const ProgramRun result = run(PEVRIXJS_TEST_HOST, 12, "", "SHELLTEST_DECIDE_AT=5 SHELLTEST_EXIT_ANSWER=1");
+    ASSERT_EQ(0, result.status) << result.output;
+    const size_t box = result.output.find("Are you sure you want to exit?");
+    ASSERT_NE(std::string::npos, box) << result.output;
+    EXPECT_NE(std::string::npos, result.output.find("Yes", box)) << result.output;
+    EXPECT_NE(std::string::npos, result.output.find("No", box)) << result.output;
+    EXPECT_NE(std::string::npos, result.output.find("shelltest: exit box answered 1\n", box)) << result.output;
+}
+
+} // namespace
