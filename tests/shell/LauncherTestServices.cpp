@@ -26,6 +26,9 @@
 // - SHELLTEST_RELOAD_AT=<tick>: the script service loads its game again;
 // - SHELLTEST_EVALUATE_AT=<tick>: the script service evaluates "6 * 7" with
 //   a callback, telling "evaluate returned" and "evaluated <result>";
+// - SHELLTEST_TOUCH_AT=<tick>: one finger down at (50, 40), moved to
+//   (52, 41) and lifted there, then a single tap there, through the
+//   application's input as the platform feeds it;
 // - SHELLTEST_EXIT_ANSWER=<button>: 100 ms after the questions of
 //   SHELLTEST_DECIDE_AT, the script service hears that its exit box was
 //   answered with that button, as the platform's box would tell it (a
@@ -55,6 +58,8 @@
 #include "com/tessarine/core/framework/ServiceContext.h"
 #include "com/tessarine/core/gui/MessageBoxEvent.h"
 #include "com/tessarine/core/gui/MessageBoxListener.h"
+#include "com/tessarine/core/input/Input.h"
+#include "com/tessarine/core/input/Touch.h"
 #include "com/tessarine/core/util/Resource.h"
 #include "com/tessarine/core/util/Scheduler.h"
 #include "com/tessarine/core/util/ResourceManagerDelegate.h"
@@ -200,11 +205,27 @@ private:
             tell("reload");
             scriptService->reload();
         }
+        if (ticksSeen == environmentNumber("SHELLTEST_TOUCH_AT")) {
+            touch(application);
+        }
         if (ticksSeen == environmentNumber("SHELLTEST_EVALUATE_AT")) {
             scriptService->evaluateJavaScriptAsync(
                 "6 * 7", [](const std::string& result, const SPError&) { tell("evaluated " + result); });
             tell("evaluate returned");
         }
+    }
+
+    static void touch(const SPApplication& application) {
+        const std::shared_ptr<com::tessarine::core::input::Input> input = application->getInput();
+        static int finger = 0;
+        const com::tessarine::core::input::SPTouch touch = input->getTouchForOriginalTouch(&finger);
+        touch->update(50, 40, 1);
+        input->notifyTouchListenersTouchStart({touch});
+        touch->update(52, 41, 1);
+        input->notifyTouchListenersTouchMove({touch});
+        input->releaseTouchForOriginalTouch(&finger);
+        input->notifyTouchListenersTouchEnd({touch});
+        input->notifyGestureListenersSingleTap(Point2D(52, 41));
     }
 
     static void answerExitBox(const SPApplication& application) {

@@ -220,6 +220,35 @@ TEST_F(JavaScriptServiceJSCoreHostTest, ApplicationEventsReachThePage) {
         << result.output;
 }
 
+TEST_F(JavaScriptServiceJSCoreHostTest, TouchesAndTapsOfTheInputReachThePageEvenPastAThrowingListener) {
+    writeGameFile("game/index.html",
+                  "<html><body><div id=\"pad\" style=\"position: absolute; left: 20px; top: 20px; width: 100px; "
+                  "height: 60px\"></div><script>"
+                  "var pad = document.getElementById('pad');"
+                  "['touchstart', 'touchmove', 'touchend', 'click'].forEach(function (type) {"
+                  "  pad.addEventListener(type, function (e) {"
+                  "    var t = e.changedTouches && e.changedTouches.length ? e.changedTouches[0] : e;"
+                  "    console.log(type + ' ' + t.pageX + ',' + t.pageY);"
+                  "  });"
+                  "});"
+                  "pad.addEventListener('touchmove', function () { throw new Error('listener fails'); });"
+                  "</script></body></html>");
+    configure(withPrompter());
+    const ProgramRun result = run(PEVRIXJS_TEST_HOST, 8, "", "SHELLTEST_TOUCH_AT=4");
+    ASSERT_EQ(0, result.status) << result.output;
+    std::vector<std::string> transcript = scriptTranscript(result.output);
+    const auto failure = std::find_if(transcript.begin(), transcript.end(), [](const std::string& line) {
+        return line.find("Error: listener fails") != std::string::npos;
+    });
+    ASSERT_NE(transcript.end(), failure) << result.output;
+    transcript.erase(failure);
+    // Positions are the pad's own: the finger at (50, 40) on the screen is at (30, 20) of the pad at (20, 20).
+    EXPECT_EQ((std::vector<std::string>{"INFO touchstart 30,20", "INFO touchmove 32,21", "INFO touchend 32,21",
+                                        "INFO click 32,21"}),
+              transcript)
+        << result.output;
+}
+
 TEST_F(JavaScriptServiceJSCoreHostTest, LoadingAgainResetsTheRunningGame) {
     writeGameFile("game/index.html", "<html><body><script>"
                                      "console.log('left over: ' + typeof window.leftOver);"
