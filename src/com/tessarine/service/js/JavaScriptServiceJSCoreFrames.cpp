@@ -62,7 +62,7 @@ void JavaScriptServiceJSCore::applicationActivated(const SPApplicationEvent&) {}
 
 void JavaScriptServiceJSCore::applicationTick(const SPApplicationEvent&) {
     try {
-        if (!gameRunning) {
+        if (!gameRunning || !hasSceneRenderer()) {
             return;
         }
         if (debugService && debugType == 0) {

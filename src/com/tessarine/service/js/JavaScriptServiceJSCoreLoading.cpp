@@ -46,7 +46,7 @@ const FileSystem::StorageType WEB_VIEW_PAGE_STORAGE = FileSystem::TEMPORARY_STOR
 
 void JavaScriptServiceJSCore::loadFromPath(FileSystem::StorageType storage, const std::string& path) {
     if (gameRunning) {
-        context->getSceneRenderer()->clearScene();
+        context->clearScene();
         reset();
     }
     std::string p = path;
