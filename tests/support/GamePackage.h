@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "support/FileBytes.h"
 #include "support/ProgramRun.h"
 #include "support/StorageRoots.h"
 
@@ -118,15 +119,9 @@ protected:
         return std::find(lines.begin(), lines.end(), line) != lines.end();
     }
 
-    static void writeFile(const std::string& path, const std::string& bytes) {
-        std::ofstream file(path, std::ios::binary | std::ios::trunc);
-        file << bytes;
-    }
+    static void writeFile(const std::string& path, const std::string& bytes) { writeFileBytes(path, bytes); }
 
-    static std::string readFile(const std::string& path) {
-        std::ifstream file(path, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-    }
+    static std::string readFile(const std::string& path) { return readFileBytes(path); }
 
     TemporaryFolder folder;
     const std::string package;

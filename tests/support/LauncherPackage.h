@@ -9,6 +9,7 @@
 #include <iterator>
 #include <string>
 
+#include "support/FileBytes.h"
 #include "support/ProgramRun.h"
 #include "support/StorageRoots.h"
 
@@ -61,15 +62,9 @@ protected:
         return result.output.find("shelltest: " + notice + "\n");
     }
 
-    static void writeFile(const std::string& path, const std::string& bytes) {
-        std::ofstream file(path, std::ios::binary | std::ios::trunc);
-        file << bytes;
-    }
+    static void writeFile(const std::string& path, const std::string& bytes) { writeFileBytes(path, bytes); }
 
-    static std::string readFile(const std::string& path) {
-        std::ifstream file(path, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-    }
+    static std::string readFile(const std::string& path) { return readFileBytes(path); }
 
     TemporaryFolder folder;
     const std::string package;

@@ -105,13 +105,17 @@ void JavaScriptServiceJSCore::set(const std::string& attributeName, const com::t
             debugType = number->uint32Value();
         }
     } else if (attributeName == "bridgeJavaScriptService") {
+        const std::shared_ptr<JavaScriptService> previous = bridgeService;
         bridgeService = std::dynamic_pointer_cast<JavaScriptService>(value);
         if (!bridgeService) {
             QPLX_THROW(com::tessarine::core::IllegalArgumentException,
                        "The given '" + attributeName + "' attributeName does not inherit from JavaScriptService.");
         }
-        const com::tessarine::core::SPObject bridge = std::dynamic_pointer_cast<com::tessarine::core::Object>(bridgeService);
-        if (bridge) {
+        // The bridge is told of this service in turn; a bridge that tells back (another engine service, or this
+        // one) finds itself known already, which ends the exchange instead of recursing without end.
+        const com::tessarine::core::SPObject bridge =
+            std::dynamic_pointer_cast<com::tessarine::core::Object>(bridgeService);
+        if (bridge && bridgeService != previous) {
             bridge->set("bridgeJavaScriptService", getSPThis<com::tessarine::core::Object>());
         }
     } else if (attributeName == "extension") {
