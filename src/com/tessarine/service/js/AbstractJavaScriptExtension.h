@@ -24,11 +24,11 @@ namespace js {
 
 /*! The name scripts know an argument type by, for the checkers' messages. */
 template <typename T> struct ScriptTypeName;
-template <> struct ScriptTypeName<core::Function> { static const char* get() { return "Function"; } };
-template <> struct ScriptTypeName<core::Dictionary> { static const char* get() { return "Object"; } };
-template <> struct ScriptTypeName<core::Number> { static const char* get() { return "Number"; } };
-template <> struct ScriptTypeName<core::String> { static const char* get() { return "String"; } };
-template <> struct ScriptTypeName<core::Boolean> { static const char* get() { return "Boolean"; } };
+template <> struct ScriptTypeName<com::tessarine::core::Function> { static const char* get() { return "Function"; } };
+template <> struct ScriptTypeName<com::tessarine::core::Dictionary> { static const char* get() { return "Object"; } };
+template <> struct ScriptTypeName<com::tessarine::core::Number> { static const char* get() { return "Number"; } };
+template <> struct ScriptTypeName<com::tessarine::core::String> { static const char* get() { return "String"; } };
+template <> struct ScriptTypeName<com::tessarine::core::Boolean> { static const char* get() { return "Boolean"; } };
 
 /*!
  @class AbstractJavaScriptExtension
@@ -38,12 +38,12 @@ template <> struct ScriptTypeName<core::Boolean> { static const char* get() { re
  extensions supply makeCall and getExtensionName. Delegates are told over a
  copy of the list, so one may be added or removed meanwhile. Main thread only.
 */
-class AbstractJavaScriptExtension : public core::Object,
+class AbstractJavaScriptExtension : public com::tessarine::core::Object,
                                     public JavaScriptExtension,
                                     public JavaScriptExtensionDelegate {
     QPLX_CLASS_OBJECT
 public:
-    typedef std::vector<core::SPObject> Arguments;
+    typedef std::vector<com::tessarine::core::SPObject> Arguments;
 
     ~AbstractJavaScriptExtension() override;
 
@@ -59,7 +59,7 @@ public:
      pointer: the posted call keeps it until it has run. Throws
      IllegalStateException when there is no application scheduler.
     */
-    void makeCallAsync(const std::string& functionName, const Arguments& arguments, core::SPError& error) override;
+    void makeCallAsync(const std::string& functionName, const Arguments& arguments, com::tessarine::core::SPError& error) override;
     /*! Does nothing; extensions override it. */
     void extensionInit() override;
     /*! Does nothing; extensions override it. */
@@ -72,10 +72,10 @@ public:
     /*! Removes delegate if it is there. */
     void removeExtensionDelegate(const SPJavaScriptExtensionDelegate& delegate) override;
     /*! Tells every delegate, in order. Without delegates the event is dropped. */
-    void notifyEventListeners(const std::string& eventName, const core::SPObject& argument) override;
+    void notifyEventListeners(const std::string& eventName, const com::tessarine::core::SPObject& argument) override;
     void notifyEventListeners(const std::string& eventName, const Arguments& arguments) override;
     /*! The first image a delegate makes, asking them in order; empty when none can. */
-    core::SPObject makeImageFromTexture(const core::SPTexture2D& texture, const core::Dimension2D& size) override;
+    com::tessarine::core::SPObject makeImageFromTexture(const com::tessarine::core::SPTexture2D& texture, const com::tessarine::core::Dimension2D& size) override;
 
     /*!
      The argument at index as a T. Throws IllegalArgumentException, with the
@@ -86,16 +86,16 @@ public:
     */
     template <typename T>
     static std::shared_ptr<T> getCheckedValue(const Arguments& arguments, const std::string& name, unsigned index) {
-        const core::SPObject argument = checkedArgument(arguments, name, index, ScriptTypeName<T>::get());
+        const com::tessarine::core::SPObject argument = checkedArgument(arguments, name, index, ScriptTypeName<T>::get());
         const std::shared_ptr<T> value = std::dynamic_pointer_cast<T>(argument);
         if (!value) {
-            throw core::IllegalArgumentException(wrongTypeMessage(argument, name, index, ScriptTypeName<T>::get()));
+            throw com::tessarine::core::IllegalArgumentException(wrongTypeMessage(argument, name, index, ScriptTypeName<T>::get()));
         }
         return value;
     }
 
     /*! The argument at index when it is there and a T; otherwise a new T holding a copy of defaultValue. */
-    template <typename T, typename = std::enable_if_t<std::is_base_of<core::Object, T>::value>>
+    template <typename T, typename = std::enable_if_t<std::is_base_of<com::tessarine::core::Object, T>::value>>
     static std::shared_ptr<T> getCheckedDefaultValue(const Arguments& arguments, unsigned index, const T& defaultValue) {
         const std::shared_ptr<T> value =
             index < arguments.size() ? std::dynamic_pointer_cast<T>(arguments[index]) : std::shared_ptr<T>();
@@ -106,8 +106,8 @@ public:
     static std::string getCheckedDefaultValue(const Arguments& arguments, unsigned index,
                                               const std::string& defaultValue);
     /*! The argument when it is there and a Number; otherwise defaultValue itself. */
-    static core::SPNumber getCheckedDefaultValueNumber(const Arguments& arguments, unsigned index,
-                                                       const core::SPNumber& defaultValue);
+    static com::tessarine::core::SPNumber getCheckedDefaultValueNumber(const Arguments& arguments, unsigned index,
+                                                       const com::tessarine::core::SPNumber& defaultValue);
     /*! The text of the String argument at index, checked as getCheckedValue checks. */
     static std::string getCheckedValueString(const Arguments& arguments, const std::string& name, unsigned index);
 
@@ -116,15 +116,15 @@ protected:
 
 private:
     // The argument at index; throws the missing or null message.
-    static core::SPObject checkedArgument(const Arguments& arguments, const std::string& name, unsigned index,
+    static com::tessarine::core::SPObject checkedArgument(const Arguments& arguments, const std::string& name, unsigned index,
                                           const char* expected);
-    static std::string wrongTypeMessage(const core::SPObject& argument, const std::string& name, unsigned index,
+    static std::string wrongTypeMessage(const com::tessarine::core::SPObject& argument, const std::string& name, unsigned index,
                                         const char* expected);
     // The posted half of makeCallAsync.
-    void answerAsync(const std::string& functionName, const Arguments& arguments, core::SPError error,
-                     const core::SPFunction& callback);
+    void answerAsync(const std::string& functionName, const Arguments& arguments, com::tessarine::core::SPError error,
+                     const com::tessarine::core::SPFunction& callback);
 
-    core::util::ListenerList<JavaScriptExtensionDelegate> delegates;
+    com::tessarine::core::util::ListenerList<JavaScriptExtensionDelegate> delegates;
 };
 
 typedef std::shared_ptr<AbstractJavaScriptExtension> SPAbstractJavaScriptExtension;

@@ -12,6 +12,7 @@
 #include "com/tessarine/service/js/core/JSScriptNode.h"
 #include "com/tessarine/service/js/core/JSSpan.h"
 #include "com/tessarine/service/js/core/JSStyle.h"
+#include "com/tessarine/service/js/ext/JSExtension.h"
 
 namespace com {
 namespace tessarine {
@@ -63,7 +64,7 @@ const Row rows[] = {
     {"JSMeta", nullptr},
     {"DeviceOrientationEvent", nullptr},
     {"DeviceMotionEvent", nullptr},
-    {"JSExtension", nullptr},
+    {"JSExtension", sharedClass<ext::JSExtension>},
     {"HTMLVideoElement", nullptr},
     {"JSPerformance", nullptr},
     {"JSEventSource", nullptr},

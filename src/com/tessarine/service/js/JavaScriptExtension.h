@@ -35,17 +35,17 @@ public:
      The synchronous call. A failure either throws (scripts get the
      exception's text) or stores an Error in error (scripts get its message).
     */
-    virtual core::SPObject makeCall(const std::string& functionName, const std::vector<core::SPObject>& arguments,
-                                    core::SPError& error) = 0;
+    virtual com::tessarine::core::SPObject makeCall(const std::string& functionName, const std::vector<com::tessarine::core::SPObject>& arguments,
+                                    com::tessarine::core::SPError& error) = 0;
     /*! The asynchronous call: returns at once; the callback, when scripts passed one, gets the answer later. */
-    virtual void makeCallAsync(const std::string& functionName, const std::vector<core::SPObject>& arguments,
-                               core::SPError& error) = 0;
+    virtual void makeCallAsync(const std::string& functionName, const std::vector<com::tessarine::core::SPObject>& arguments,
+                               com::tessarine::core::SPError& error) = 0;
     /*! The name scripts find the extension under ("QPLX_APP", ...). */
     virtual std::string getExtensionName() = 0;
 
-    virtual core::SPClass getClass() const = 0;
+    virtual com::tessarine::core::SPClass getClass() const = 0;
 
-    static core::SPClass classObject;
+    static com::tessarine::core::SPClass classObject;
 };
 
 typedef std::shared_ptr<JavaScriptExtension> SPJavaScriptExtension;

@@ -29,15 +29,15 @@ public:
     virtual ~JavaScriptExtensionDelegate();
 
     /*! One event with at most one argument; an empty argument means none. */
-    virtual void notifyEventListeners(const std::string& eventName, const core::SPObject& argument) = 0;
+    virtual void notifyEventListeners(const std::string& eventName, const com::tessarine::core::SPObject& argument) = 0;
     /*! One event with its arguments. */
-    virtual void notifyEventListeners(const std::string& eventName, const std::vector<core::SPObject>& arguments) = 0;
+    virtual void notifyEventListeners(const std::string& eventName, const std::vector<com::tessarine::core::SPObject>& arguments) = 0;
     /*! A script image object showing texture at size; empty when this delegate cannot make one. */
-    virtual core::SPObject makeImageFromTexture(const core::SPTexture2D& texture, const core::Dimension2D& size) = 0;
+    virtual com::tessarine::core::SPObject makeImageFromTexture(const com::tessarine::core::SPTexture2D& texture, const com::tessarine::core::Dimension2D& size) = 0;
 
-    virtual core::SPClass getClass() const = 0;
+    virtual com::tessarine::core::SPClass getClass() const = 0;
 
-    static core::SPClass classObject;
+    static com::tessarine::core::SPClass classObject;
 };
 
 typedef std::shared_ptr<JavaScriptExtensionDelegate> SPJavaScriptExtensionDelegate;

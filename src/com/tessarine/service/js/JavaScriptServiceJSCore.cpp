@@ -15,6 +15,7 @@
 #include "com/tessarine/service/js/WebKitTexture.h"
 #include "com/tessarine/service/js/core/JSAudio.h"
 #include "com/tessarine/service/js/core/JSCanvas.h"
+#include "com/tessarine/service/js/ext/ApplicationJSExtensionJSCore.h"
 
 QPLX_REGISTER_CLASS(com::tessarine::service::js::JavaScriptServiceJSCore)
 
@@ -166,7 +167,6 @@ void JavaScriptServiceJSCore::loadFromTemporaryStorage(const std::string& path) 
 
 void JavaScriptServiceJSCore::reset() {
     context->resetGlobalContext();
-    // TODO(extobj): resetGlobalContext injects the extensions again once the extension objects are merged.
     gameRunning = false;
 }
 
@@ -177,10 +177,9 @@ void JavaScriptServiceJSCore::show(const com::tessarine::core::Rectangle&) {}
 void JavaScriptServiceJSCore::hide() {}
 
 void JavaScriptServiceJSCore::addJavaScriptExtension(const SPJavaScriptExtension& extension) {
-    if (!extension) {
-        return;
+    if (extension) {
+        context->addJavaScriptExtension(extension);
     }
-    // TODO(extobj): context->addJavaScriptExtension(extension) once the extension objects are merged.
 }
 
 void JavaScriptServiceJSCore::setBaseLocation(FileSystem::StorageType storage, const std::string& path) {
@@ -198,8 +197,7 @@ void JavaScriptServiceJSCore::setWebGLEnabled(bool enabled) {
 }
 
 SPJavaScriptExtension JavaScriptServiceJSCore::createApplicationJSExtension() {
-    // TODO(extobj): a new ApplicationJSExtensionJSCore holding this service, once it is merged.
-    return SPJavaScriptExtension();
+    return std::make_shared<ext::ApplicationJSExtensionJSCore>(getSPThis<JavaScriptService>());
 }
 
 bool JavaScriptServiceJSCore::isGameRunning() const {

@@ -47,7 +47,7 @@ void JavaScriptServiceJSCore::applicationLaunched(const SPApplicationEvent&) {
     for (const SPJavaScriptExtension& extension : extensions) {
         addJavaScriptExtension(extension);
     }
-    // TODO(extobj): context->injectExtensions() once the extension objects are merged.
+    context->injectExtensions();
 }
 
 void JavaScriptServiceJSCore::applicationFinished(const SPApplicationEvent&) {}

@@ -90,7 +90,7 @@ void JavaScriptServiceJSCore::loadFromPath(FileSystem::StorageType storage, cons
 
     context->runOnLoad();
     listenToInput(true);
-    // TODO(extobj): context->setExtensionsReady() once the extension objects are merged.
+    context->setExtensionsReady();
     notifyPageLoaded();
     gameRunning = true;
 }

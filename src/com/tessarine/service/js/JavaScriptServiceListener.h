@@ -25,11 +25,11 @@ public:
     virtual ~JavaScriptServiceListener();
 
     virtual void pageLoaded(const SPJavaScriptService& service) = 0;
-    virtual void pageFailed(const SPJavaScriptService& service, const core::SPError& error) = 0;
+    virtual void pageFailed(const SPJavaScriptService& service, const com::tessarine::core::SPError& error) = 0;
 
-    virtual core::SPClass getClass() const = 0;
+    virtual com::tessarine::core::SPClass getClass() const = 0;
 
-    static core::SPClass classObject;
+    static com::tessarine::core::SPClass classObject;
 };
 
 typedef std::shared_ptr<JavaScriptServiceListener> SPJavaScriptServiceListener;

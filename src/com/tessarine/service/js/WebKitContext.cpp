@@ -26,6 +26,8 @@
 #include "com/tessarine/service/js/core/JSNode.h"
 #include "com/tessarine/service/js/core/JSWindow.h"
 #include "com/tessarine/service/js/engine/TypedArrays.h"
+#include "com/tessarine/service/js/ext/JSExtension.h"
+#include "com/tessarine/service/js/ext/JSExtensionInjected.h"
 #include "com/tessarine/service/js/utils/JSUtilities.h"
 #include "com/tessarine/service/js/utils/ScopedJSString.h"
 #include "vantro/audio/AudioSystem.h"
@@ -126,8 +128,7 @@ void WebKitContext::endGlobalContext() {
         virtualTimeline->clear();
     }
     clearScene();
-    // The injected extension objects are told here.
-
+    withdrawExtensions();
     notifyContextDestroyListeners();
     for (auto binding = classes.rbegin(); binding != classes.rend(); ++binding) {
         (*binding)->releaseClass();
@@ -161,7 +162,7 @@ void WebKitContext::endGlobalContext() {
 void WebKitContext::resetGlobalContext() {
     endGlobalContext();
     initGlobalContext();
-    // The registered extensions are injected here again once the script service brings them.
+    injectExtensions();
 }
 
 bool WebKitContext::isInitialized() const {
@@ -1016,6 +1017,76 @@ void WebKitContext::dispatchTap(const com::tessarine::core::Point2D& point, cons
 }
 
 // ---- End of the scene renderer, touches and clicks ----------------------------------------------
+
+// ---- Native extensions under the global "ext" object --------------------------------------------
+
+namespace {
+
+// Runs step of the named extension; a failure is logged as "<action> extension '<name>': <text>" and answers false.
+template <typename Step> bool extensionStep(const char* action, const SPJavaScriptExtension& extension, Step step) {
+    try {
+        step();
+        return true;
+    } catch (const std::exception& failure) {
+        QPLX_LOG_ERROR_MODULE("JS", "%s extension '%s': %s", action, extension->getExtensionName(), failure.what());
+    } catch (...) {
+        QPLX_LOG_ERROR_MODULE("JS", "%s extension '%s': Unknown", action, extension->getExtensionName());
+    }
+    return false;
+}
+
+} // namespace
+
+void WebKitContext::addJavaScriptExtension(const SPJavaScriptExtension& extension) {
+    if (!extension) {
+        QPLX_LOG_ERROR_MODULE("JS", "An empty extension is not registered");
+        return;
+    }
+    extensions.push_back(extension);
+}
+
+void WebKitContext::injectExtensions() {
+    if (!injectedExtensions.empty() || extensions.empty()) {
+        return;
+    }
+    if (globalContext == nullptr) {
+        QPLX_LOG_ERROR_MODULE("JS", "No global context to inject the extensions into");
+        return;
+    }
+    for (const SPJavaScriptExtension& extension : extensions) {
+        const auto injected = std::make_shared<ext::JSExtensionInjected>(extension);
+        const bool exposed = extensionStep("Could not expose", extension, [&] {
+            extension->extensionInit();
+            extension->addExtensionDelegate(injected);
+            ext::JSExtension::makeExtensionObject(globalContext, extension->getExtensionName(), injected);
+        });
+        if (exposed) {
+            injectedExtensions.push_back(injected);
+        } else {
+            extensionStep("Could not withdraw", extension, [&] { extension->removeExtensionDelegate(injected); });
+        }
+    }
+}
+
+void WebKitContext::setExtensionsReady() {
+    // A copy: a listener may end the context while the queued events are delivered.
+    const auto injected = injectedExtensions;
+    for (const auto& object : injected) {
+        object->releaseQueuedEvents();
+    }
+}
+
+void WebKitContext::withdrawExtensions() {
+    std::vector<std::shared_ptr<ext::JSExtensionInjected>> injected;
+    injected.swap(injectedExtensions);
+    for (const auto& object : injected) {
+        const SPJavaScriptExtension& extension = object->getExtension();
+        extensionStep("Could not end", extension, [&] { extension->extensionEnd(); });
+        extensionStep("Could not withdraw", extension, [&] { extension->removeExtensionDelegate(object); });
+    }
+}
+
+// ---- End of native extensions -------------------------------------------------------------------
 
 } // namespace js
 } // namespace service

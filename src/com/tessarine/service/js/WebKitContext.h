@@ -21,6 +21,7 @@
 #include "com/tessarine/core/io/FileSystem.h"
 #include "com/tessarine/core/net/XMLHttpRequest.h"
 #include "com/tessarine/core/util/StringEncoding.h"
+#include "com/tessarine/service/js/JavaScriptExtension.h"
 #include "com/tessarine/service/js/WebKitNode.h"
 #include "com/tessarine/service/js/WebKitSceneRenderer.h"
 
@@ -34,6 +35,10 @@ namespace js {
 
 class ContextDestroyListener;
 class WebKitVirtualTimeline;
+
+namespace ext {
+class JSExtensionInjected;
+}
 
 namespace core {
 class JSAbstractObject;
@@ -91,12 +96,13 @@ public:
      handles from the last to the first, drops the window's own properties
      (the game's references), releases the window node, the global context
      and the group, destroys the class singletons and stops and starts the
-     audio system. Throws IllegalStateException "Trying to end a not
-     initialized JS Context" when not initialised.
+     audio system. The injected extension objects are withdrawn before the
+     destroy listeners are told. Throws IllegalStateException "Trying to end
+     a not initialized JS Context" when not initialised.
     */
     void endGlobalContext();
 
-    /*! endGlobalContext, then initGlobalContext. */
+    /*! endGlobalContext, initGlobalContext, then injectExtensions. */
     void resetGlobalContext();
 
     /*! True between initGlobalContext and endGlobalContext. */
@@ -379,6 +385,28 @@ public:
 
     // ---- End of the scene renderer, touches and clicks ------------------------------------------
 
+    // ---- Native extensions under the global "ext" object ----------------------------------------
+
+    /*!
+     Registers extension (not empty) for injection: it survives the ending of
+     the global context and is injected again into each new one.
+    */
+    void addJavaScriptExtension(const SPJavaScriptExtension& extension);
+
+    /*!
+     Exposes every registered extension, in registration order, under its
+     name on the global "ext" object: makes its extension object, calls its
+     extensionInit and adds the object to its delegates. Does nothing when
+     the extensions are injected already or none is registered. An extension
+     that fails to initialise is logged and left out.
+    */
+    void injectExtensions();
+
+    /*! Tells each injected extension object, in order, to deliver the events it queued while the game loaded. */
+    void setExtensionsReady();
+
+    // ---- End of native extensions ---------------------------------------------------------------
+
 private:
     WebKitContext();
 
@@ -445,6 +473,14 @@ private:
 
     // The scene renderer, touches and clicks.
     SPWebKitSceneRenderer sceneRenderer;
+
+    // ---- Native extensions ----
+    // Each injected extension's extensionEnd, then its removeExtensionDelegate; empties the injected list.
+    void withdrawExtensions();
+
+    std::vector<SPJavaScriptExtension> extensions;
+    std::vector<std::shared_ptr<ext::JSExtensionInjected>> injectedExtensions;
+    // ---- End of native extensions ----
 };
 
 } // namespace js

@@ -178,6 +178,23 @@ TEST_F(JavaScriptServiceJSCoreTest, AGameByURLIsAScriptOrAPageByItsPath) {
     }
 }
 
+TEST_F(JavaScriptServiceJSCoreTest, TheGameReachesTheApplicationExtensionAgainAfterAReload) {
+    writeGameFile("game/index.html",
+                  "<html><body><script>"
+                  "console.log('ext ' + typeof ext + ', QPLX_APP ' + typeof ext.QPLX_APP);"
+                  "try { ext.QPLX_APP.makeCall('nosuch'); } catch (e) { console.log(e.message || e); }"
+                  "</script></body></html>");
+    configure(withPrompter());
+    const ProgramRun result = run(PEVRIXJS_TEST_HOST, 8, "", "SHELLTEST_RELOAD_AT=4");
+    ASSERT_EQ(0, result.status) << result.output;
+    const std::vector<std::string> once = {
+        "INFO ext object, QPLX_APP object",
+        "INFO Exception calling 'QPLX_APP' extension with 'nosuch' funtionName: Unknown functionName"};
+    std::vector<std::string> twice = once;
+    twice.insert(twice.end(), once.begin(), once.end());
+    EXPECT_EQ(twice, scriptTranscript(result.output)) << result.output;
+}
+
 // ---- Runs with the test host's doubles and native triggers ----
 
 class JavaScriptServiceJSCoreHostTest : public GamePackage {
