@@ -53,6 +53,9 @@ TEST(JavaScriptServiceJSCoreAttributesTest, EngineServicesBridgedToEachOtherOrTh
     EXPECT_EQ("", refusal(*first, "bridgeJavaScriptService", second));
     EXPECT_EQ("", refusal(*second, "bridgeJavaScriptService", first));
     EXPECT_EQ("", refusal(*first, "bridgeJavaScriptService", first));
+    // A refused bridge is stored as none: that parts the two, which would otherwise keep each other alive.
+    EXPECT_NE("", refusal(*first, "bridgeJavaScriptService", SPObject()));
+    EXPECT_NE("", refusal(*second, "bridgeJavaScriptService", SPObject()));
 }
 
 } // namespace
