@@ -273,10 +273,14 @@ TEST_F(JSImageTest, ATextureDroppedFromADataURIImageIsRebuiltFromItsSrc) {
     EXPECT_EQ(std::string::npos, log.find("Error reloading texture")) << log;
 }
 
-TEST_F(JSImageTest, DocumentMakesImagesByTagAndByTheImageName) {
+TEST_F(JSImageTest, DocumentMakesImagesByTagByTheImageNameAndFromMarkup) {
     page.script().evaluate("var byTag = document.createElement('img'); var byName = document.createElement('image');");
     EXPECT_TRUE(JSValueToBoolean(page.context(), page.script().evaluate(
         "byTag instanceof Image && byName instanceof HTMLImageElement && byTag.tagName == 'img' && byTag.complete === false")));
+    page.script().evaluate("var holder = document.createElement('div'); document.body.appendChild(holder);"
+                           "holder.innerHTML = '<img src=\"" + dataURI("png", flatPng(5, 4, {0, 0, 255, 255})) + "\" />';");
+    frames(1);
+    EXPECT_EQ(5, number("holder.firstChild.width")) << "the markup's src attribute loads the picture";
 }
 
 TEST_F(JSImageTest, APageOfImagesMatchesItsGolden) {
