@@ -11,11 +11,13 @@
 #include "com/tessarine/core/graphics/GraphicsContext.h"
 #include "com/tessarine/core/io/FileSystem.h"
 #include "com/tessarine/service/js/WebKitContext.h"
+#include "com/tessarine/service/js/utils/JSUtilities.h"
 #include "support/ImageFixtures.h"
 #include "support/LogAssertions.h"
 #include "support/PageTestHost.h"
 #include "support/StorageRoots.h"
 
+using com::tessarine::core::Point2D;
 using com::tessarine::core::Rectangle;
 using com::tessarine::core::Texture2D;
 using com::tessarine::core::TextureFrame;
@@ -171,6 +173,36 @@ TEST_F(WebKitTextureTest, ANodeTakesItsFrameSizeAndDefaultScaleModeAndDrawsOnlyW
     node->end();
     EXPECT_EQ(0u, WebKitTexture::getLiveTextureNodes().count(node.get()));
     EXPECT_FALSE(node->getTextureFrame());
+}
+
+TEST_F(WebKitTextureTest, AScreenCanvasClipsTheScreenToItsBoxAndMapsTouchesIntoCanvasPixels) {
+    const auto frame = std::make_shared<TextureFrame>(std::make_shared<Texture2D>(), Rectangle(0, 0, 160, 240));
+    const SPWebKitTexture canvas = WebKitTexture::New(frame);
+    canvas->setTagName("canvas");
+    canvas->setScreenCanvas(true);
+    page.body()->appendChild(canvas);
+    const struct {
+        const char* style;
+        Rectangle clip;
+        Point2D touch, local;
+    } cases[] = {
+        {"position:absolute; left:0px; top:0px; width:320px; height:480px", Rectangle(), {40, 60}, {40, 60}},
+        {"position:absolute; left:10px; top:20px; width:100px; height:150px", Rectangle(10, 310, 100, 150), {60, 95}, {50, 75}},
+        {"qplxscale:fill", Rectangle(), {160, 240}, {80, 120}}, // the whole screen, in canvas pixels
+    };
+    for (const auto& item : cases) {
+        SCOPED_TRACE(item.style);
+        canvas->styleChanged(com::tessarine::service::js::utils::JSUtilities::parseStyle(item.style));
+        const Rectangle clip = page.renderer().getGraphicsContext()->getScissorRect();
+        EXPECT_EQ(item.clip.origin.x, clip.origin.x);
+        EXPECT_EQ(item.clip.origin.y, clip.origin.y);
+        EXPECT_EQ(item.clip.size.width, clip.size.width);
+        EXPECT_EQ(item.clip.size.height, clip.size.height);
+        const Point2D local = canvas->toLocalCoordinates(item.touch);
+        EXPECT_EQ(item.local.x, local.x);
+        EXPECT_EQ(item.local.y, local.y);
+    }
+    canvas->removeFromParent();
 }
 
 } // namespace
