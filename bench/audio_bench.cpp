@@ -147,18 +147,19 @@ public:
                                  "; while (Date.now() < until) {}";
         peak = 0.0f;
         sources = 0;
-        double longest = 0.0;
+        std::vector<double> times;
         const int frames = 300;
         for (int i = 0; i < frames; ++i) {
             const Clock::time_point start = Clock::now();
             host->evaluate(busy);
-            longest = std::max(longest, frame(start));
+            times.push_back(frame(start));
         }
+        std::sort(times.begin(), times.end());
         std::printf("%d streams, script busy %d ms a frame: %llu stream restarts in %d frames, "
-                    "longest frame %.2f ms, %d sources at most, peak %.3f\n",
+                    "frames %.2f ms (median) to %.2f ms, %d sources at most, peak %.3f\n",
                     STREAMS, busyMilliseconds,
                     static_cast<unsigned long long>(audio->getStreamRestartCount() - restartsBefore), frames,
-                    longest, sources, peak);
+                    times[times.size() / 2], times.back(), sources, peak);
     }
 
 private:

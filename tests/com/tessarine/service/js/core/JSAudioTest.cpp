@@ -28,6 +28,7 @@
 
 // The engine's own statistics of its heap, protected values among them.
 extern "C" JSObjectRef JSGetMemoryUsageStatistics(JSContextRef ctx);
+extern "C" void JSSynchronousGarbageCollectForDebugging(JSContextRef ctx);
 
 namespace {
 
@@ -215,6 +216,11 @@ TEST_F(JSAudioTest, ElementsOfEveryOriginShareTheClassDefaultsAndTheWayValuesAre
     host->loadPageFixture("audio-page.xhtml");
     host->evaluateFixture("audio-properties.js");
     testsupport::ExpectGoldenTranscript("audio-properties", transcript());
+
+    // A pause does not take from an element of the page the protection the page gives it.
+    run("document.getElementById('music').play(); document.getElementById('music').pause();");
+    JSSynchronousGarbageCollectForDebugging(host->context());
+    EXPECT_EQ("sine-0.5s-44100.ogg", host->text(host->evaluate("document.getElementById('music').src")));
 }
 
 TEST_F(JSAudioTest, AFilePlayedAtOnceFiresItsEventsInOrderAndIsHeardFromTheFrameAfterCanPlayThrough) {
@@ -328,6 +334,15 @@ TEST_F(JSAudioTest, OutputFollowsLoopVolumeAndPosition) {
     ASSERT_TRUE(framesUntilLine("seek ended"));
     EXPECT_NEAR(24000.0, static_cast<double>(endOfSound(resumed) - resumed), 2 * FRAME_SAMPLES);
     EXPECT_EQ(1, count("seek at 2.5"));
+
+    // A src changed while playing: the old sound plays on.
+    run("var change = watch(new Audio('sine-3s-44100.ogg'), 'change'); change.play();");
+    ASSERT_TRUE(framesUntilLine("change canplaythrough"));
+    framesFor(5);
+    run("change.src = 'ramp-mono-44100.wav';");
+    ASSERT_TRUE(framesUntilLine("change canplaythrough", 2));
+    framesFor(10);
+    EXPECT_EQ(output.size(), endOfSound(output.size() - 10 * FRAME_SAMPLES, 4));
 }
 
 TEST_F(JSAudioTest, DisposedElementsAreSilentAndHearNothingOfTheirLoads) {
