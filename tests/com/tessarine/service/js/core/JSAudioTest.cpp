@@ -363,10 +363,11 @@ TEST_F(JSAudioTest, DisposedElementsAreSilentAndHearNothingOfTheirLoads) {
     run("var switched = watch(new Audio('" + slow + "'), 'switched'); switched.play();"
         "switched.src = 'sine-3s-44100.ogg';");
     ASSERT_TRUE(framesUntilLine("switched canplaythrough"));
-    // The old download has long finished once the new file has played a second.
-    framesFor(60);
-    usleep(400000);
-    framesFor(5);
+    // The old download (300 ms) has long finished after a second and a half of frames.
+    for (int i = 0; i < 150; ++i) {
+        frame();
+        usleep(10000);
+    }
     run("note('switched ' + stateOf(switched));");
     testsupport::ExpectGoldenTranscript("audio-dispose", transcript());
 }
