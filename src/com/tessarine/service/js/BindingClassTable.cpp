@@ -2,6 +2,7 @@
 
 #include <iterator>
 
+#include "com/tessarine/service/js/core/JSAudio.h"
 #include "com/tessarine/service/js/core/JSBody.h"
 #include "com/tessarine/service/js/core/JSConsole.h"
 #include "com/tessarine/service/js/core/JSDiv.h"
@@ -47,7 +48,7 @@ const Row rows[] = {
     {"JSConsole", sharedClass<core::JSConsole>},
     {"JSWebSocket", nullptr},
     {"JSXMLHttpRequest", nullptr},
-    {"JSAudio", nullptr},
+    {"JSAudio", sharedClass<core::JSAudio>},
     {"JSBody", sharedClass<core::JSBody>},
     {"JSEvent", sharedClass<core::JSEvent>},
     {"JSLocalStorage", nullptr},
