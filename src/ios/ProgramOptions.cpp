@@ -84,6 +84,11 @@ ProgramOptions ProgramOptions::parse(int argc, char** argv) {
                 return mistaken("--simulate takes the name of the simulation file");
             }
             options.simulate = argv[++i];
+        } else if (argument == "--touches") {
+            if (!hasValue || std::strlen(argv[i + 1]) == 0) {
+                return mistaken("--touches takes the name of the touches file");
+            }
+            options.touches = argv[++i];
         } else if (argument == "--audio-out") {
             if (!hasValue || std::strlen(argv[i + 1]) == 0) {
                 return mistaken("--audio-out takes the name of the WAV file to write");
@@ -122,6 +127,12 @@ std::string ProgramOptions::usage() {
            "                       30 dialog button 0      press button 0 of the oldest open dialog\n"
            "                       30 dialog text a b      type \"a b\" into the oldest text dialog\n"
            "                       30 dialog dismiss       close the oldest dialog as the system does\n"
+           "  --touches FILE     touch the screen as FILE says, before given frames: lines\n"
+           "                     \"FRAME down|move|up|cancel ID X Y\", ID naming the finger and\n"
+           "                     X Y its position in points; a frame's lines of one kind that\n"
+           "                     follow each other are one touch event, e.g.\n"
+           "                       10 down 1 100 200       a finger goes down\n"
+           "                       12 up 1 100 200         and up again: a tap\n"
            "  --audio-out FILE   headless: write the sound to FILE as WAV (float, 48000 Hz, stereo)\n"
            "  --help             print this text\n";
 }

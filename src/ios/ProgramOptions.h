@@ -11,7 +11,8 @@ namespace ios {
  @class ProgramOptions
  The command line of the program:
 
-     pevrixjs [--headless] [--size WxH] [--frames N] [--screenshot FILE] [--gles1] [--simulate FILE] [--audio-out FILE] APP_DIR
+     pevrixjs [--headless] [--size WxH] [--frames N] [--screenshot FILE] [--gles1] [--simulate FILE] [--touches FILE] [--audio-out FILE]
+              APP_DIR
 */
 class ProgramOptions {
 public:
@@ -38,6 +39,8 @@ public:
     bool openGLES1 = false;
     /*! The simulation file (FrameScript): what a user and the world outside do, frame by frame; empty for none. */
     std::string simulate;
+    /*! The touches file (TouchSimulation): a user's fingers, frame by frame; empty for none. */
+    std::string touches;
     /*! Headless only: the WAV file (32-bit float, 48,000 Hz stereo) the sound is written to; empty for none. */
     std::string audioOutput;
 };

@@ -28,10 +28,71 @@ bool startEvents() {
     return SDLLibrary::startEvents(error);
 }
 
+// Reads event as a change of a pointer; false for any other event, and for pointer events the program leaves.
+bool readPointer(const SDL_Event& event, bool& mouseDown, WindowEvents::Pointer& pointer) {
+    using Pointer = WindowEvents::Pointer;
+    pointer = Pointer();
+    switch (event.type) {
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+        // SDL also makes mouse events of a touch screen's fingers, which come as fingers already.
+        const bool down = event.type == SDL_MOUSEBUTTONDOWN;
+        if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT || down == mouseDown) {
+            return false;
+        }
+        mouseDown = down;
+        pointer.phase = down ? Pointer::DOWN : Pointer::UP;
+        pointer.device = Pointer::MOUSE;
+        pointer.x = static_cast<float32>(event.button.x);
+        pointer.y = static_cast<float32>(event.button.y);
+        break;
+    }
+    case SDL_MOUSEMOTION:
+        if (event.motion.which == SDL_TOUCH_MOUSEID || !mouseDown) {
+            return false;
+        }
+        pointer.phase = Pointer::MOVE;
+        pointer.device = Pointer::MOUSE;
+        pointer.x = static_cast<float32>(event.motion.x);
+        pointer.y = static_cast<float32>(event.motion.y);
+        break;
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP: {
+        // And touch events of the mouse, when asked to: the mouse comes as the mouse already.
+        if (event.tfinger.touchId == SDL_MOUSE_TOUCHID) {
+            return false;
+        }
+        // A finger's position is a fraction of the window it is on.
+        SDL_Window* window = SDL_GetWindowFromID(event.tfinger.windowID);
+        if (window == nullptr) {
+            window = SDL_GetMouseFocus();
+        }
+        if (window == nullptr) {
+            return false;
+        }
+        int width = 0;
+        int height = 0;
+        SDL_GetWindowSize(window, &width, &height);
+        pointer.phase = event.type == SDL_FINGERDOWN ? Pointer::DOWN
+                        : event.type == SDL_FINGERUP ? Pointer::UP
+                                                     : Pointer::MOVE;
+        pointer.device = event.tfinger.touchId;
+        pointer.id = event.tfinger.fingerId;
+        pointer.x = event.tfinger.x * static_cast<float32>(width);
+        pointer.y = event.tfinger.y * static_cast<float32>(height);
+        break;
+    }
+    default:
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 WindowEvents::WindowEvents(MainLoop& loop, const Callbacks& callbacks)
-    : loop(loop), callbacks(callbacks), started(startEvents()), minimised(false) {
+    : loop(loop), callbacks(callbacks), started(startEvents()), minimised(false), mouseDown(false) {
     loop.addSource(this);
 }
 
@@ -56,6 +117,10 @@ void WindowEvents::dispatch(const std::vector<pollfd>&) {
             continue;
         }
         if (event.type != SDL_WINDOWEVENT) {
+            Pointer pointer;
+            if (readPointer(event, mouseDown, pointer) && callbacks.pointer) {
+                callbacks.pointer(pointer);
+            }
             continue;
         }
         switch (event.window.event) {

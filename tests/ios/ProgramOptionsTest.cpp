@@ -22,7 +22,7 @@ ProgramOptions parse(std::vector<std::string> arguments) {
 TEST(ProgramOptionsTest, ReadsEveryOption) {
     const ProgramOptions options =
         parse({"--headless", "--size", "320x200", "--frames", "120", "--screenshot", "out.png", "--gles1",
-               "--simulate", "answers.simulate", "--audio-out", "out.wav", "game"});
+               "--simulate", "answers.simulate", "--touches", "fingers.txt", "--audio-out", "out.wav", "game"});
     EXPECT_EQ(ProgramOptions::RUN, options.request);
     EXPECT_TRUE(options.headless);
     EXPECT_EQ(320u, options.width);
@@ -31,9 +31,11 @@ TEST(ProgramOptionsTest, ReadsEveryOption) {
     EXPECT_EQ("out.png", options.screenshot);
     EXPECT_TRUE(options.openGLES1);
     EXPECT_EQ("answers.simulate", options.simulate);
+    EXPECT_EQ("fingers.txt", options.touches);
     EXPECT_EQ("out.wav", options.audioOutput);
     EXPECT_EQ("game", options.applicationFolder);
     EXPECT_NE(std::string::npos, ProgramOptions::usage().find("--simulate FILE"));
+    EXPECT_NE(std::string::npos, ProgramOptions::usage().find("--touches FILE"));
 }
 
 TEST(ProgramOptionsTest, DefaultsFollowTheDisplay) {
@@ -71,6 +73,8 @@ TEST(ProgramOptionsTest, RefusesMistakes) {
         {"--screenshot", "", "game"},
         {"--simulate", "", "game"},
         {"game", "--simulate"},
+        {"--touches", "", "game"},
+        {"game", "--touches"},
         {"--headless", "--audio-out", "", "game"},
         {"--headless", "game", "--audio-out"},
         {"--fullscreen", "game"},

@@ -79,4 +79,46 @@ TEST(WindowEventsTest, MissingCallbacksIgnoreTheirEventsAndAQuitAloneAsksToClose
     EXPECT_EQ(1, closes);
 }
 
+void pushMouse(Uint32 type, Uint8 button, int32 x, int32 y, Uint32 which = 0) {
+    SDL_Event event;
+    SDL_zero(event);
+    event.type = type;
+    if (type == SDL_MOUSEMOTION) {
+        event.motion.which = which;
+        event.motion.x = x;
+        event.motion.y = y;
+    } else {
+        event.button.which = which;
+        event.button.button = button;
+        event.button.x = x;
+        event.button.y = y;
+    }
+    ASSERT_EQ(1, SDL_PushEvent(&event));
+}
+
+TEST(WindowEventsTest, TheLeftMouseButtonIsOnePointerFromItsPressToItsRelease) {
+    MainLoop loop;
+    std::vector<std::string> seen;
+    WindowEvents::Callbacks callbacks;
+    callbacks.pointer = [&](const WindowEvents::Pointer& pointer) {
+        static const char* const phases[] = {"down", "move", "up"};
+        seen.push_back(std::string(phases[pointer.phase]) + " " + std::to_string(pointer.device) + "/" +
+                       std::to_string(pointer.id) + " " + std::to_string(static_cast<int>(pointer.x)) + "," +
+                       std::to_string(static_cast<int>(pointer.y)));
+    };
+    WindowEvents events(loop, callbacks);
+    pushMouse(SDL_MOUSEMOTION, 0, 1, 1); // no button down
+    pushMouse(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_RIGHT, 2, 2);
+    pushMouse(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 5, 6);
+    pushMouse(SDL_MOUSEMOTION, 0, 7, 8);
+    pushMouse(SDL_MOUSEMOTION, 0, 50, 50, SDL_TOUCH_MOUSEID); // a finger's mouse: the finger comes itself
+    pushMouse(SDL_MOUSEBUTTONUP, SDL_BUTTON_RIGHT, 2, 2);
+    pushMouse(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 9, 10);
+    pushMouse(SDL_MOUSEMOTION, 0, 11, 11);
+    pushMouse(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 12, 13, SDL_TOUCH_MOUSEID);
+    ASSERT_TRUE(loop.runUntil([&] { return seen.size() >= 3; }, guard));
+    loop.runUntilIdle();
+    EXPECT_EQ((std::vector<std::string>{"down -1/0 5,6", "move -1/0 7,8", "up -1/0 9,10"}), seen);
+}
+
 } // namespace

@@ -9,6 +9,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "platform/MainLoop.h"
 #include "platform/WindowEvents.h"
@@ -229,6 +230,40 @@ TEST_P(WindowGLSurfaceTest, TheDefaultFramebufferFollowsTheWindowsSizeAndKeepsIt
     EXPECT_EQ(0xFFFF00u, contents.pixel(30, 40));
     EXPECT_EQ(static_cast<size_t>(200 * 150 * 4), surface->readPixels().size());
     EXPECT_EQ(GL_NO_ERROR, glGetError());
+}
+
+// A finger's position comes as a fraction of its window, and leaves as the window's points.
+TEST_P(WindowGLSurfaceTest, AFingerIsAPointerAtItsPlaceInTheWindow) {
+    platform::MainLoop loop;
+    std::vector<platform::WindowEvents::Pointer> pointers;
+    platform::WindowEvents::Callbacks callbacks;
+    callbacks.pointer = [&](const platform::WindowEvents::Pointer& pointer) { pointers.push_back(pointer); };
+    platform::WindowEvents events(loop, callbacks);
+    SDL_PumpEvents();
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    for (const Uint32 type : {SDL_FINGERDOWN, SDL_FINGERMOTION, SDL_FINGERUP}) {
+        SDL_Event event;
+        SDL_zero(event);
+        event.type = type;
+        event.tfinger.touchId = 3;
+        event.tfinger.fingerId = 9;
+        event.tfinger.x = 0.25f;
+        event.tfinger.y = type == SDL_FINGERUP ? 1.0f : 0.5f;
+        event.tfinger.windowID = SDL_GetWindowID(window);
+        ASSERT_EQ(1, SDL_PushEvent(&event));
+    }
+    ASSERT_TRUE(loop.runUntil([&] { return pointers.size() == 3; }, guard));
+    const platform::WindowEvents::Pointer::Phase phases[] = {platform::WindowEvents::Pointer::DOWN,
+                                                             platform::WindowEvents::Pointer::MOVE,
+                                                             platform::WindowEvents::Pointer::UP};
+    for (std::size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(phases[i], pointers[i].phase);
+        EXPECT_EQ(3, pointers[i].device);
+        EXPECT_EQ(9, pointers[i].id);
+        EXPECT_FLOAT_EQ(40.0f, pointers[i].x);
+    }
+    EXPECT_FLOAT_EQ(60.0f, pointers[1].y);
+    EXPECT_FLOAT_EQ(120.0f, pointers[2].y);
 }
 
 INSTANTIATE_TEST_SUITE_P(Apis, WindowGLSurfaceTest, ::testing::Values(false, true),

@@ -15,6 +15,10 @@
 // - SHELLTEST_TERMINATE_AT=<tick> sends the program SIGTERM at that tick;
 // - SHELLTEST_SOUND=<file> loads that sound file of the package at launch,
 //   plays it once loaded, and tells the tick at which it played and ended.
+// - SHELLTEST_TOUCHES=1 tells, with the tick count, every touch and tap the
+//   application's input reports; SHELLTEST_TOUCH_LAYER_OFF=<tick> and
+//   SHELLTEST_TOUCH_LAYER_ON=<tick> switch the touch layer "PevrixJSView" at
+//   those ticks; SHELLTEST_TOUCH_THROW=1 throws from the touch-start listener.
 
 #include <GLES2/gl2.h>
 
@@ -37,6 +41,9 @@
 #include "com/tessarine/core/framework/ApplicationDecisionMakerResponse.h"
 #include "com/tessarine/core/framework/Service.h"
 #include "com/tessarine/core/framework/ServiceContext.h"
+#include "com/tessarine/core/input/GestureListener.h"
+#include "com/tessarine/core/input/Input.h"
+#include "com/tessarine/core/input/TouchListener.h"
 #include "com/tessarine/core/util/GLContext.h"
 #include "com/tessarine/core/util/Scheduler.h"
 #include "platform/Clock.h"
@@ -70,6 +77,67 @@ public:
     }
 
 private:
+    const uint32& ticks;
+};
+
+// Touches: tells every touch and tap of the application's input.
+class TouchTeller : public input::TouchListener, public input::GestureListener {
+public:
+    explicit TouchTeller(const uint32& ticks) : ticks(ticks) {}
+
+    void touchesBegan(const input::SPTouchEvent& event) override {
+        tellTouches("start", event);
+        const char* const fail = std::getenv("SHELLTEST_TOUCH_THROW");
+        if (fail != nullptr && std::string(fail) == "1") {
+            throw std::runtime_error("touch listener failed on purpose");
+        }
+    }
+    void touchesMoved(const input::SPTouchEvent& event) override { tellTouches("move", event); }
+    void touchesEnded(const input::SPTouchEvent& event) override { tellTouches("end", event); }
+    void touchesCancelled(const input::SPTouchEvent& event) override { tellTouches("cancel", event); }
+    void onSingleTap(const input::SPGestureEvent& event) override { tellTap("tap", event); }
+    void onDoubleTap(const input::SPGestureEvent& event) override { tellTap("double", event); }
+    SPClass getClass() const override { return input::TouchListener::classObject; }
+
+    // The layer switches the environment asks for at this tick.
+    static void switchLayer(uint32 tick) {
+        for (const char* variable : {"SHELLTEST_TOUCH_LAYER_OFF", "SHELLTEST_TOUCH_LAYER_ON"}) {
+            unsigned at = 0;
+            const char* const value = std::getenv(variable);
+            if (value != nullptr && std::sscanf(value, "%u", &at) == 1 && at == tick) {
+                const auto input = Application::getInstance()->getInput();
+                if (std::string(variable) == "SHELLTEST_TOUCH_LAYER_ON") {
+                    input->enableTouchLayer("PevrixJSView");
+                } else {
+                    input->disableTouchLayer("PevrixJSView");
+                }
+            }
+        }
+    }
+
+private:
+    void tellTouches(const char* phase, const input::SPTouchEvent& event) const {
+        std::string text;
+        for (const input::SPTouch& touch : event->getTouches()) {
+            text += " " + std::to_string(touch->getId()) + "@" + position(touch->getPosition());
+        }
+        text += " all";
+        for (const input::SPTouch& touch : event->getAllTouches()) {
+            text += " " + std::to_string(touch->getId());
+        }
+        std::printf("shelltest: tick %u %s%s\n", ticks, phase, text.c_str());
+        std::fflush(stdout);
+    }
+    void tellTap(const char* kind, const input::SPGestureEvent& event) const {
+        std::printf("shelltest: tick %u %s %s\n", ticks, kind, position(event->getPosition()).c_str());
+        std::fflush(stdout);
+    }
+    static std::string position(const Point2D& point) {
+        char text[64];
+        std::snprintf(text, sizeof(text), "%g,%g", point.x, point.y);
+        return text;
+    }
+
     const uint32& ticks;
 };
 
@@ -110,6 +178,12 @@ public:
             soundPlayer = std::make_shared<SoundPlayer>(ticks);
             audioSystem->loadAudio(sound, soundFile, io::FileSystem::APP_STORAGE, soundPlayer);
         }
+        const char* const touches = std::getenv("SHELLTEST_TOUCHES");
+        if (touches != nullptr && std::string(touches) == "1") {
+            touchTeller = std::make_shared<TouchTeller>(ticks);
+            Application::getInstance()->getInput()->addTouchListener(touchTeller);
+            Application::getInstance()->getInput()->addGestureListener(touchTeller);
+        }
         const char* const kind = std::getenv("SHELLTEST_THROW_ON_LAUNCH");
         if (kind != nullptr && std::string(kind) == "std") {
             throw std::runtime_error("launch failed on purpose");
@@ -133,6 +207,7 @@ public:
     void applicationTick(const SPApplicationEvent&) override {
         ++ticks;
         drawRectangle();
+        TouchTeller::switchLayer(ticks);
         unsigned pauseTick = 0;
         unsigned pauseMilliseconds = 0;
         const char* const pause = std::getenv("SHELLTEST_PAUSE");
@@ -215,6 +290,7 @@ private:
     uint32 ticks = 0;
     std::shared_ptr<vantro::audio::Audio> sound;
     std::shared_ptr<SoundPlayer> soundPlayer;
+    std::shared_ptr<TouchTeller> touchTeller;
 };
 
 } // namespace shelltest

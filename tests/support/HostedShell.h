@@ -25,6 +25,7 @@ public:
 
     using Application::glContext;
     using Application::height;
+    using Application::input;
     using Application::width;
 };
 

@@ -13,7 +13,7 @@ using ::com::tessarine::core::util::TraceLog;
 
 AudioStreamOpenAL::AudioStreamOpenAL(const FileInfo& info, const SPAudioDecoder& decoder)
     : buffers{0, 0}, haveBuffers(false), info(info), decoder(decoder), endOfFile(false), loop(false),
-      dequeued(false) {
+      dequeued(false), restarts(0) {
 }
 
 AudioStreamOpenAL::~AudioStreamOpenAL() = default;
@@ -132,6 +132,7 @@ bool AudioStreamOpenAL::fillStreamingBuffers(uint32 source) {
             return false;
         }
         // The source ran dry before this refill.
+        restarts.fetch_add(1);
         alSourcePlay(source);
     }
     return true;
@@ -141,6 +142,10 @@ void AudioStreamOpenAL::seekTime(float32 seconds) {
     std::lock_guard<std::mutex> lock(mutex);
     decoder->seekTime(seconds);
     endOfFile = false;
+}
+
+uint32 AudioStreamOpenAL::getRestartCount() const {
+    return restarts.load();
 }
 
 float32 AudioStreamOpenAL::getCurrentTime() {

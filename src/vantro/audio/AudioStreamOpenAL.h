@@ -58,6 +58,8 @@ public:
     void setLooping(bool looping);
     bool isLooping() const;
     const FileInfo& getFileInfo() const;
+    /*! How often the source ran dry before a refill and was started again (any thread). */
+    uint32 getRestartCount() const;
 
 private:
     // Decodes the next chunk into buffer and queues it on source; answers whether anything was queued. Stream
@@ -73,6 +75,7 @@ private:
     bool endOfFile;
     std::atomic<bool> loop;
     std::atomic<bool> dequeued;
+    std::atomic<uint32> restarts;
 };
 
 typedef std::shared_ptr<AudioStreamOpenAL> SPAudioStreamOpenAL;

@@ -444,6 +444,10 @@ void AudioSystemOpenAL::audioEnded(int32 source, const AudioThreadHandler::Playb
     }
 }
 
+uint64 AudioSystemOpenAL::getStreamRestartCount() const {
+    return threadHandler.getStreamRestartCount();
+}
+
 void AudioSystemOpenAL::postAudioEnded(int32 source, const AudioThreadHandler::Playback& playback) {
     post([this, source, playback]() { audioEnded(source, playback); });
 }

@@ -90,6 +90,9 @@ public:
     /*! Stands for the current context while it lives: sources and buffers made in it keep it weakly. */
     std::weak_ptr<const void> getContextToken();
 
+    /*! How often a playing stream ran dry and was started again since the system was made (any thread). */
+    uint64 getStreamRestartCount() const;
+
     /*! The number of buffers in the cache (any thread). */
     size_t getCachedBufferCount();
 

@@ -21,7 +21,7 @@ const std::chrono::seconds LONGEST_PASS_WAIT(5);
 
 } // namespace
 
-AudioThreadHandler::AudioThreadHandler() : state(std::make_shared<ThreadState>()) {
+AudioThreadHandler::AudioThreadHandler() : state(std::make_shared<ThreadState>()), streamRestarts(0) {
 }
 
 AudioThreadHandler::~AudioThreadHandler() {
@@ -121,10 +121,17 @@ void AudioThreadHandler::pass(AudioSystemOpenAL* system) {
         }
     }
     for (const auto& entry : streams) {
-        if (!entry.second.stream->fillStreamingBuffers(static_cast<uint32>(entry.first))) {
+        const uint32 restartsBefore = entry.second.stream->getRestartCount();
+        const bool goesOn = entry.second.stream->fillStreamingBuffers(static_cast<uint32>(entry.first));
+        streamRestarts.fetch_add(entry.second.stream->getRestartCount() - restartsBefore);
+        if (!goesOn) {
             system->postAudioEnded(entry.first, entry.second.playback);
         }
     }
+}
+
+uint64 AudioThreadHandler::getStreamRestartCount() const {
+    return streamRestarts.load();
 }
 
 void AudioThreadHandler::addedAudioSource(int32 source, const Playback& playback) {

@@ -3,6 +3,7 @@
 
 #include <AL/alc.h>
 
+#include <atomic>
 #include <condition_variable>
 #include <map>
 #include <memory>
@@ -79,6 +80,9 @@ public:
     void addedStreamingAudioSource(int32 source, const SPAudioStreamOpenAL& stream, const Playback& playback);
     void deletedStreamingAudioSource(int32 source);
 
+    /*! The restarts (AudioStreamOpenAL::getRestartCount) of every stream refilled since the handler was made (any thread). */
+    uint64 getStreamRestartCount() const;
+
     /*! True while a stream is registered under source (any thread). */
     bool hasStreamingAudioSource(int32 source);
 
@@ -109,6 +113,7 @@ private:
     std::mutex mutex; // the handler mutex
     std::vector<std::pair<int32, Playback>> bufferedSources;
     std::map<int32, StreamEntry> streams;
+    std::atomic<uint64> streamRestarts;
 };
 
 } // namespace audio

@@ -3,6 +3,7 @@
 #include <GLES2/gl2.h>
 #include <GLES2/gl2ext.h>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -19,6 +20,12 @@ namespace core {
 namespace {
 
 const char* const NOT_INITIALIZED = "NOT INITIALIZED YET";
+
+// Textures live and die on the main thread only, so the list needs no lock.
+std::vector<const Texture2D*>& liveTextures() {
+    static std::vector<const Texture2D*> textures;
+    return textures;
+}
 
 // The text alignment codes of Image::initWithText.
 const int32 TEXT_LEFT = 49;
@@ -72,9 +79,12 @@ bool isPowerOfTwo(uint32 value) {
 Texture2D::Texture2D()
     : pixelFormat(PIXEL_FORMAT_NONE), pixelsWide(0), pixelsHigh(0), name(0), maxS(0), maxT(0),
       premultipliedAlpha(false), antialiased(true), description(NOT_INITIALIZED) {
+    liveTextures().push_back(this);
 }
 
 Texture2D::~Texture2D() {
+    std::vector<const Texture2D*>& textures = liveTextures();
+    textures.erase(std::remove(textures.begin(), textures.end(), this), textures.end());
     QPLX_LOG_DEBUG("deallocing Texture2D %u.", name);
     if (name != 0) {
         glDeleteTextures(1, &name);
@@ -272,6 +282,10 @@ Dimension2D Texture2D::getContentSize() const {
 uint32 Texture2D::bitsPerPixelForFormat() const {
     Upload upload;
     return uploadOf(pixelFormat, upload) ? upload.bitsPerPixel : 0;
+}
+
+const std::vector<const Texture2D*>& Texture2D::getLiveTextures() {
+    return liveTextures();
 }
 
 const std::string& Texture2D::getDescription() const {

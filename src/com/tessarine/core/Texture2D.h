@@ -3,6 +3,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "com/tessarine/core/Color4.h"
 #include "com/tessarine/core/Dimension2D.h"
@@ -123,6 +124,9 @@ public:
     uint32 bitsPerPixelForFormat() const;
     /*! What the texture was made from, for diagnostics. */
     const std::string& getDescription() const;
+
+    /*! Every texture alive, in the order they were made (for memory reports). */
+    static const std::vector<const Texture2D*>& getLiveTextures();
 
 private:
     PixelFormat pixelFormat;

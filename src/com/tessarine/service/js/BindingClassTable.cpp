@@ -2,14 +2,18 @@
 
 #include <iterator>
 
+#include "com/tessarine/service/js/core/JSAudio.h"
 #include "com/tessarine/service/js/core/JSBody.h"
 #include "com/tessarine/service/js/core/JSConsole.h"
 #include "com/tessarine/service/js/core/JSDiv.h"
 #include "com/tessarine/service/js/core/JSDocument.h"
 #include "com/tessarine/service/js/core/JSEvent.h"
 #include "com/tessarine/service/js/core/JSFunctionWrapper.h"
+#include "com/tessarine/service/js/core/JSImage.h"
 #include "com/tessarine/service/js/core/JSNode.h"
+#include "com/tessarine/service/js/core/JSPath.h"
 #include "com/tessarine/service/js/core/JSScriptNode.h"
+#include "com/tessarine/service/js/core/JSShape.h"
 #include "com/tessarine/service/js/core/JSSpan.h"
 #include "com/tessarine/service/js/core/JSStyle.h"
 #include "com/tessarine/service/js/ext/JSExtension.h"
@@ -36,7 +40,7 @@ struct Row {
 // the classes are released in the reverse order. Fill a row when its class arrives; never reorder.
 const Row rows[] = {
     {"JSNode", sharedClass<core::JSNode>},
-    {"JSImage", nullptr},
+    {"JSImage", sharedClass<core::JSImage>},
     {"JSCanvasRenderingContext2D", nullptr},
     {"JSCanvas", nullptr},
     {"JSNavigator", nullptr},
@@ -44,7 +48,7 @@ const Row rows[] = {
     {"JSConsole", sharedClass<core::JSConsole>},
     {"JSWebSocket", nullptr},
     {"JSXMLHttpRequest", nullptr},
-    {"JSAudio", nullptr},
+    {"JSAudio", sharedClass<core::JSAudio>},
     {"JSBody", sharedClass<core::JSBody>},
     {"JSEvent", sharedClass<core::JSEvent>},
     {"JSLocalStorage", nullptr},
@@ -57,8 +61,8 @@ const Row rows[] = {
     {"JSTimer", nullptr},
     {"JSGeolocation", nullptr},
     {"JSScriptNode", sharedClass<core::JSScriptNode>},
-    {"JSPath", nullptr},
-    {"JSShape", nullptr},
+    {"JSPath", sharedClass<core::JSPath>},
+    {"JSShape", sharedClass<core::JSShape>},
     {"JSDiv", sharedClass<core::JSDiv>},
     {"JSSpan", sharedClass<core::JSSpan>},
     {"JSMeta", nullptr},

@@ -31,6 +31,8 @@ namespace {
 
 const char* const NATIVE_EVAL_TAG = "Native Eval";
 const char* const NATIVE_EVAL_FILE = "native_eval";
+// Aspect fill, the last scale mode a configuration may choose.
+const int32 LAST_CONFIGURABLE_SCALE_MODE = 2;
 
 } // namespace
 
@@ -63,8 +65,9 @@ void JavaScriptServiceJSCore::init(const com::tessarine::core::framework::SPServ
     const com::tessarine::core::SPNumber scaleMode = serviceContext->getCheckedValue<com::tessarine::core::Number>("scaleMode", false);
     if (scaleMode) {
         const int32 mode = scaleMode->int32Value();
-        if (mode >= WebKitTexture::SCALE_FILL && mode <= WebKitTexture::SCALE_ASPECT_FILL) {
-            WebKitTexture::setDefaultScaleMode(static_cast<WebKitTexture::ScaleMode>(mode));
+        // 0 fill, 1 aspect fit and 2 aspect fill may be chosen; any other value keeps the initial mode.
+        if (mode >= 0 && mode <= LAST_CONFIGURABLE_SCALE_MODE) {
+            WebKitTexture::setDefaultScaleMode(mode);
         }
     }
     const com::tessarine::core::SPArray forceMusic = serviceContext->getCheckedValue<com::tessarine::core::Array>("forceMusic", false);

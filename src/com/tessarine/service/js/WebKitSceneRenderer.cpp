@@ -164,6 +164,10 @@ void WebKitSceneRenderer::setScreenCanvasMode(bool enabled) {
     screenCanvasMode = enabled;
 }
 
+bool WebKitSceneRenderer::isWebGLMode() const {
+    return webGLMode;
+}
+
 void WebKitSceneRenderer::setWebGLMode(bool enabled) {
     webGLMode = enabled;
     graphics->setTransform(TransformationMatrix());

@@ -84,6 +84,7 @@ public:
 
     /*! Stores the flag and sets the graphics context's transform to the identity. */
     void setWebGLMode(bool enabled);
+    bool isWebGLMode() const;
 
     com::tessarine::core::graphics::SPGraphicsContext getGraphicsContext() const;
     int32 getWidth() const;

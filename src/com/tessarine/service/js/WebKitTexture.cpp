@@ -1,18 +1,445 @@
 #include "com/tessarine/service/js/WebKitTexture.h"
 
+#include <algorithm>
+#include <cstdio>
+#include <exception>
+#include <list>
+#include <utility>
+#include <vector>
+
+#include "com/tessarine/core/ClassRegistration.h"
+#include "com/tessarine/core/Logger.h"
+#include "com/tessarine/core/TransformationMatrix.h"
+#include "com/tessarine/core/graphics/GraphicsContext.h"
+#include "com/tessarine/service/js/ImageSource.h"
+#include "com/tessarine/service/js/WebKitContext.h"
+#include "com/tessarine/service/js/WebKitSceneRenderer.h"
+
+QPLX_REGISTER_ABSTRACT_CLASS(com::tessarine::service::js::WebKitTexture)
+
 namespace com {
 namespace tessarine {
 namespace service {
 namespace js {
 
-WebKitTexture::ScaleMode WebKitTexture::defaultScaleMode = WebKitTexture::SCALE_NONE;
+using com::tessarine::core::Dimension2D;
+using com::tessarine::core::Image;
+using com::tessarine::core::Point2D;
+using com::tessarine::core::Rectangle;
+using com::tessarine::core::SPImage;
+using com::tessarine::core::SPTexture2D;
+using com::tessarine::core::SPTextureFrame;
+using com::tessarine::core::Texture2D;
+using com::tessarine::core::TextureFrame;
+using com::tessarine::core::TransformationMatrix;
+using com::tessarine::core::graphics::GraphicsContext;
+using com::tessarine::core::graphics::SPGraphicsContext;
 
-void WebKitTexture::setDefaultScaleMode(ScaleMode mode) {
+namespace {
+
+const char* const DATA_URI_MARK = "data:image/";
+const char* const DATA_URI_DISPLAY = "data:image";
+const char* const LOAD_EVENT = "load";
+const char* const ERROR_EVENT = "error";
+const char* const DASHES = "-----------------------";
+const double BYTES_PER_MB = 1048576.0;
+
+int32 defaultScaleMode = WebKitTexture::INITIAL_DEFAULT_SCALE_MODE;
+std::shared_ptr<TextureReducerRules> reducerRules;
+
+std::unordered_set<WebKitTexture*>& liveNodes() {
+    static std::unordered_set<WebKitTexture*> nodes = [] {
+        std::unordered_set<WebKitTexture*> made;
+        made.max_load_factor(1.0f);
+        return made;
+    }();
+    return nodes;
+}
+
+float32 viewportScale() {
+    return WebKitContext::getInstance()->getViewportScale();
+}
+
+bool hasGLName(const SPTextureFrame& frame) {
+    return frame && frame->getTexture() && frame->getTexture()->getName() != 0;
+}
+
+} // namespace
+
+WebKitTexture::WebKitTexture(const SPTextureFrame& frame)
+    : WebKitNode("img"), textureFrame(frame), width(frame ? frame->getRect().size.width : 0.0f),
+      height(frame ? frame->getRect().size.height : 0.0f), screenCanvas(false), webGL(false),
+      textureDeferred(false), framebufferName(0) {
+    layoutMode = defaultScaleMode;
+    layoutEnabled = true;
+    visible = true;
+}
+
+SPWebKitTexture WebKitTexture::New(const SPTextureFrame& frame) {
+    const SPWebKitTexture node(new WebKitTexture(frame));
+    liveNodes().insert(node.get());
+    return node;
+}
+
+WebKitTexture::~WebKitTexture() {
+    liveNodes().erase(this);
+}
+
+bool WebKitTexture::isAttributeMappedToProperty(const std::string& name, std::string& property) const {
+    if (name == "src" || name == "width" || name == "height") {
+        property = name;
+        return true;
+    }
+    return WebKitNode::isAttributeMappedToProperty(name, property);
+}
+
+bool WebKitTexture::isEventSupported(const std::string& type) {
+    return type == LOAD_EVENT || type == ERROR_EVENT || WebKitNode::isEventSupported(type);
+}
+
+void WebKitTexture::updateLayout() {
+    WebKitNode::updateLayout();
+    if (screenCanvas && !webGL) {
+        applyScreenCanvasTransform();
+    }
+}
+
+void WebKitTexture::applyScreenCanvasTransform() {
+    const SPWebKitSceneRenderer renderer = WebKitContext::getInstance()->getSceneRenderer();
+    const SPGraphicsContext screen = renderer ? renderer->getGraphicsContext() : SPGraphicsContext();
+    if (!screen || width <= 0.0f || height <= 0.0f) {
+        return;
+    }
+    const float32 W = static_cast<float32>(screen->getWidth());
+    const float32 H = static_cast<float32>(screen->getHeight());
+    const float32 s = viewportScale();
+    const Rectangle r(rect.origin.x * s, rect.origin.y * s, rect.size.width * s, rect.size.height * s);
+    if (r.size.width <= 0.0f || r.size.height <= 0.0f) {
+        return;
+    }
+    const float32 fx = r.size.width / width;
+    const float32 fy = r.size.height / height;
+    const float32 m = std::max(fx, fy);
+    const float32 kx = fx < fy ? fy / fx : 1.0f;
+    const float32 ky = fy < fx ? fx / fy : 1.0f;
+
+    TransformationMatrix matrix;
+    matrix.translate(kx * r.origin.x, -(ky * r.origin.y));
+    matrix.translate(0.0f, ky * H);
+    matrix.scale(m, -m);
+    screen->setBaseTransform(matrix);
+    screen->setProjectionRect(Rectangle(0.0f, 0.0f, kx * W, ky * H));
+    const bool wholeScreen = r.origin.x <= 0.0f && r.origin.y <= 0.0f && r.origin.x + r.size.width >= W &&
+                             r.origin.y + r.size.height >= H;
+    screen->setScissorRect(wholeScreen ? Rectangle()
+                                       : Rectangle(r.origin.x, H - r.origin.y - r.size.height, r.size.width,
+                                                   r.size.height));
+}
+
+void WebKitTexture::render(const std::shared_ptr<GraphicsContext>& graphics) {
+    WebKitNode::render(graphics);
+    if (graphics && hasGLName(textureFrame)) {
+        const float32 s = viewportScale();
+        graphics->drawImage(textureFrame, rect.origin.x * s, rect.origin.y * s, rect.size.width * s,
+                            rect.size.height * s, true);
+    }
+    if (screenCanvas) {
+        const SPWebKitSceneRenderer renderer = WebKitContext::getInstance()->getSceneRenderer();
+        if (renderer) {
+            renderer->flushTimeline();
+        }
+    }
+}
+
+void WebKitTexture::renderFlipped(const std::shared_ptr<GraphicsContext>& graphics) {
+    if (!visible || !graphics || !hasGLName(textureFrame)) {
+        return;
+    }
+    textureFrame->setOpaque(true);
+    const float32 s = viewportScale();
+    const float32 H = static_cast<float32>(graphics->getHeight());
+    graphics->drawImage(textureFrame, rect.origin.x * s, H - (rect.origin.y + rect.size.height) * s,
+                        rect.size.width * s, rect.size.height * s, true);
+}
+
+void WebKitTexture::end() {
+    liveNodes().erase(this);
+    textureFrame.reset();
+    keptImage.reset();
+    WebKitNode::end();
+}
+
+Point2D WebKitTexture::toLocalCoordinates(const Point2D& point) const {
+    if (layoutMode > LAYOUT_ASPECT_FILL) {
+        return WebKitNode::toLocalCoordinates(point);
+    }
+    const bool scaled = style.count("qplxscale") != 0 || defaultScaleMode < INITIAL_DEFAULT_SCALE_MODE ||
+                        style.count("pevrixjs-scale") != 0;
+    if (!scaled || rect.size.width == 0.0f || rect.size.height == 0.0f) {
+        return WebKitNode::toLocalCoordinates(point);
+    }
+    return Point2D(width * (point.x - rect.origin.x) / rect.size.width,
+                   height * (point.y - rect.origin.y) / rect.size.height);
+}
+
+bool WebKitTexture::isVisible() const {
+    const bool hasContent = textureFrame && textureFrame->getTexture() &&
+                            textureFrame->getTexture()->getContentSizeInPixels().width > 0.0f;
+    return WebKitNode::isVisible() && (hasContent || screenCanvas);
+}
+
+Dimension2D WebKitTexture::getIntrinsicSize() const {
+    const float32 s = viewportScale();
+    if (screenCanvas) {
+        return Dimension2D(width / s, height / s);
+    }
+    if (!textureFrame || !textureFrame->getTexture()) {
+        return Dimension2D(0.0f, 0.0f);
+    }
+    const Dimension2D content = textureFrame->getTexture()->getContentSizeInPixels();
+    return Dimension2D(content.width / s, content.height / s);
+}
+
+void WebKitTexture::setTextureFrame(const SPTextureFrame& frame) {
+    textureFrame = frame;
+    updateLayoutRecursively();
+}
+
+const SPTextureFrame& WebKitTexture::getTextureFrame() const {
+    return textureFrame;
+}
+
+bool WebKitTexture::createTextureFromImage(SPImage& image, bool releaseImage) {
+    if (!textureFrame) {
+        if (releaseImage) {
+            image.reset();
+        }
+        return false;
+    }
+    const SPTexture2D texture = textureFrame->getTexture() ? textureFrame->getTexture() : std::make_shared<Texture2D>();
+    textureFrame->setTexture(texture);
+    const bool built = texture->initWithImage(image);
+    textureFrame->setOpaque(image && image->getFormat() == Image::FORMAT_JPEG);
+    if (releaseImage) {
+        image.reset();
+    }
+    if (!built) {
+        return false;
+    }
+    textureFrame->setRect(Rectangle(0.0f, 0.0f, texture->getContentSizeInPixels().width,
+                                    texture->getContentSizeInPixels().height));
+
+    const int32 threshold = GraphicsContext::getDefaultTextureReducerThreshold();
+    const bool beyond = threshold > 0 && (texture->getPixelsWide() > static_cast<uint32>(threshold) ||
+                                          texture->getPixelsHigh() > static_cast<uint32>(threshold));
+    if (beyond && (!reducerRules || reducerRules->allowsReduction(src))) {
+        reduceTexture();
+    }
+    GraphicsContext::notifyTextureBindingChanged();
+    updateLayoutRecursively();
+    if (!GraphicsContext::getDefaultAntialias() && textureFrame->getTexture()) {
+        textureFrame->getTexture()->setAliasTexParameters();
+    }
+    return true;
+}
+
+void WebKitTexture::reduceTexture() {
+    const Dimension2D half(textureFrame->getTexture()->getContentSizeInPixels().width * 0.5f,
+                           textureFrame->getTexture()->getContentSizeInPixels().height * 0.5f);
+    const SPGraphicsContext target = GraphicsContext::createGraphicsContext();
+    target->initRenderToTexture(static_cast<uint32>(half.width), static_cast<uint32>(half.height),
+                                GraphicsContext::InitializationOptions());
+    target->drawImage(textureFrame, 0.0f, 0.0f, half.width, half.height, true);
+    target->flush();
+    // The old frame stays with any node that shares it; this node alone takes the halved one.
+    const SPTextureFrame reduced = std::make_shared<TextureFrame>(target->getTexture());
+    reduced->setScale(0.5f);
+    setTextureFrame(reduced);
+}
+
+void WebKitTexture::reloadTextureFromSrc() {
+    if (keptImage) {
+        createTextureFromImage(keptImage, true);
+        return;
+    }
+    try {
+        SPImage image;
+        if (isDataURI()) {
+            // A data URI is no file: decode it as its first load did.
+            int32 fileType = 0;
+            const com::tessarine::core::SPData bytes = ImageSource::decodeDataURI(src, fileType);
+            image = ImageSource::decode(bytes, fileType);
+        } else {
+            com::tessarine::core::SPData bytes = WebKitContext::getInstance()->loadResource(src);
+            const int32 format = Image::getImageFormat(bytes);
+            image = std::make_shared<Image>();
+            if (!bytes || !image->initWithData(bytes, format)) {
+                image.reset();
+            }
+        }
+        if (!image) {
+            QPLX_LOG_ERROR("Error reloading texture from src '%s': %s", src, "The image could not be decoded");
+            return;
+        }
+        createTextureFromImage(image, true);
+    } catch (const std::exception& e) {
+        QPLX_LOG_ERROR("Error reloading texture from src '%s': %s", src, e.what());
+    }
+}
+
+void WebKitTexture::takeOwnFrame() {
+    if (!textureFrame) {
+        return;
+    }
+    for (const WebKitTexture* node : liveNodes()) {
+        if (node != this && node->textureFrame == textureFrame) {
+            setTextureFrame(std::make_shared<TextureFrame>(std::make_shared<Texture2D>()));
+            return;
+        }
+    }
+}
+
+void WebKitTexture::releaseTexture() {
+    if (textureFrame) {
+        textureFrame->setTexture(std::make_shared<Texture2D>());
+    }
+    keptImage.reset();
+}
+
+void WebKitTexture::setImage(const SPImage& image) {
+    keptImage = image;
+    textureDeferred = true;
+}
+
+const SPImage& WebKitTexture::getImage() const {
+    return keptImage;
+}
+
+bool WebKitTexture::isTextureDeferred() const {
+    return textureDeferred;
+}
+
+int32 WebKitTexture::getMemorySize() const {
+    if (textureFrame) {
+        const SPTexture2D& texture = textureFrame->getTexture();
+        return texture ? static_cast<int32>(texture->getPixelsWide() * texture->getPixelsHigh() * 4) : 0;
+    }
+    return keptImage ? static_cast<int32>(keptImage->getWidth()) * keptImage->getHeight() * 4 : 0;
+}
+
+void WebKitTexture::setSrc(const std::string& text) {
+    src = text;
+    displaySrc = isDataURI() ? DATA_URI_DISPLAY : text;
+}
+
+const std::string& WebKitTexture::getSrc() const {
+    return src;
+}
+
+const std::string& WebKitTexture::getDisplaySrc() const {
+    return displaySrc;
+}
+
+bool WebKitTexture::isDataURI() const {
+    return src.find(DATA_URI_MARK) != std::string::npos;
+}
+
+Dimension2D WebKitTexture::getSize() const {
+    return Dimension2D(width, height);
+}
+
+void WebKitTexture::setSize(float32 newWidth, float32 newHeight) {
+    width = newWidth;
+    height = newHeight;
+}
+
+bool WebKitTexture::isScreenCanvas() const {
+    return screenCanvas;
+}
+
+void WebKitTexture::setScreenCanvas(bool value) {
+    screenCanvas = value;
+}
+
+bool WebKitTexture::isWebGL() const {
+    return webGL;
+}
+
+void WebKitTexture::setWebGL(bool value) {
+    webGL = value;
+}
+
+int32 WebKitTexture::getFramebufferName() const {
+    return framebufferName;
+}
+
+void WebKitTexture::setFramebufferName(int32 name) {
+    framebufferName = name;
+}
+
+void WebKitTexture::setDefaultScaleMode(int32 mode) {
     defaultScaleMode = mode;
 }
 
-WebKitTexture::ScaleMode WebKitTexture::getDefaultScaleMode() {
+int32 WebKitTexture::getDefaultScaleMode() {
     return defaultScaleMode;
+}
+
+void WebKitTexture::setTextureReducerRules(const TextureReducerRules& rules) {
+    reducerRules = std::make_shared<TextureReducerRules>(rules);
+}
+
+void WebKitTexture::clearTextureReducerRules() {
+    reducerRules.reset();
+}
+
+const TextureReducerRules* WebKitTexture::getTextureReducerRules() {
+    return reducerRules.get();
+}
+
+const std::unordered_set<WebKitTexture*>& WebKitTexture::getLiveTextureNodes() {
+    return liveNodes();
+}
+
+void WebKitTexture::logMemoryInfo() {
+    typedef std::pair<double, std::string> Line;
+    std::list<Line> lines; // ordered by memory; equal memory keeps the order found
+    double totalMemory = 0.0;
+    double totalWasted = 0.0;
+    const std::vector<const Texture2D*>& textures = Texture2D::getLiveTextures();
+    for (const Texture2D* texture : textures) {
+        std::string source = texture->getDescription() + " - ";
+        for (const WebKitTexture* node : liveNodes()) {
+            if (node->textureFrame && node->textureFrame->getTexture().get() == texture) {
+                source += node->src.empty() ? std::string("CANVAS") : node->src;
+                break;
+            }
+        }
+        const Dimension2D content = texture->getContentSizeInPixels();
+        const int32 cw = static_cast<int32>(content.width);
+        const int32 ch = static_cast<int32>(content.height);
+        const uint32 pw = texture->getPixelsWide();
+        const uint32 ph = texture->getPixelsHigh();
+        const uint32 bpp = texture->bitsPerPixelForFormat() / 8;
+        const double memory = static_cast<double>(pw) * ph * bpp;
+        const double wasted = memory - static_cast<double>(cw) * ch * bpp;
+        totalMemory += memory;
+        totalWasted += wasted;
+
+        std::vector<char> buffer(source.size() + 1023);
+        std::snprintf(buffer.data(), buffer.size(), "Texture %u size %dx%d (%dx%d) Memory: %.2f MB (wasted %.2f MB) src: %s",
+                      texture->getName(), cw, ch, static_cast<int32>(pw), static_cast<int32>(ph),
+                      memory / BYTES_PER_MB, wasted / BYTES_PER_MB, source.c_str());
+        auto place = std::find_if(lines.begin(), lines.end(), [memory](const Line& line) { return line.first > memory; });
+        lines.insert(place, Line(memory, std::string(buffer.data())));
+    }
+    QPLX_LOG_INFO_MODULE("JS", DASHES);
+    for (const Line& line : lines) {
+        QPLX_LOG_INFO_MODULE("JS", "%s", line.second);
+    }
+    QPLX_LOG_INFO_MODULE("JS", "Total Textures: %d Memory: %.2f MB (wasted %.2f MB)",
+                         static_cast<int32>(textures.size()), totalMemory / BYTES_PER_MB, totalWasted / BYTES_PER_MB);
+    QPLX_LOG_INFO_MODULE("JS", DASHES);
 }
 
 } // namespace js

@@ -1,30 +1,168 @@
 #ifndef COM_TESSARINE_SERVICE_JS_WEBKITTEXTURE_H
 #define COM_TESSARINE_SERVICE_JS_WEBKITTEXTURE_H
 
-#include "com/tessarine/core/Types.h"
+#include <memory>
+#include <string>
+#include <unordered_set>
+
+#include "com/tessarine/core/Image.h"
+#include "com/tessarine/core/TextureFrame.h"
+#include "com/tessarine/service/js/TextureReducerRules.h"
+#include "com/tessarine/service/js/WebKitNode.h"
 
 namespace com {
 namespace tessarine {
 namespace service {
 namespace js {
 
+class WebKitTexture;
+typedef std::shared_ptr<WebKitTexture> SPWebKitTexture;
+
 /*!
  @class WebKitTexture
- The native node behind images and canvases. For now only the default scale
- mode that every new image and canvas node starts with; the script service
- sets it from its configuration. Main thread only.
-*/
-class WebKitTexture {
-public:
-    /*! How a node's picture fits its box. */
-    enum ScaleMode : int32 { SCALE_FILL = 0, SCALE_ASPECT_FIT = 1, SCALE_ASPECT_FILL = 2, SCALE_NONE = 3 };
+ The node behind image and canvas elements: a page node that owns a texture
+ frame and draws it into its layout rectangle. It also keeps the element's
+ source text, a canvas's size and modes, decoded pixels kept in place of a
+ texture (WebGL mode) and a canvas target's framebuffer name.
 
-    /*! The scale mode of nodes made from now on; SCALE_NONE until set. */
-    static void setDefaultScaleMode(ScaleMode mode);
-    static ScaleMode getDefaultScaleMode();
+ Every node from New until its end belongs to one live set, which the
+ memory report (logMemoryInfo) reads. Building a texture from a decoded
+ image may halve it once (the texture reducer): when the graphics default
+ threshold is above 0, the texture's power-of-two size exceeds it and the
+ installed rules (if any) allow the node's src. The halved frame has the
+ scale 0.5, so the node's layout size stays that of the full picture.
+
+ Main thread only (script callbacks, the scene renderer's frame, the
+ script host's tasks); the statics are unguarded.
+*/
+class WebKitTexture : public WebKitNode {
+    QPLX_CLASS_OBJECT
+public:
+    /*! The layout mode new nodes take until setDefaultScaleMode changes it: explicit size or position. */
+    static const int32 INITIAL_DEFAULT_SCALE_MODE = 3;
+
+    /*! A new node of tag "img" on frame, entered into the live set. */
+    static SPWebKitTexture New(const com::tessarine::core::SPTextureFrame& frame);
+
+    ~WebKitTexture() override;
+
+    // Node behaviour.
+
+    /*! True (as the property of the same name) for "src", "width" and "height". */
+    bool isAttributeMappedToProperty(const std::string& name, std::string& property) const override;
+    /*! True for "load" and "error", and the base node's events. */
+    bool isEventSupported(const std::string& type) override;
+    /*! The base layout, then, for a screen canvas outside WebGL, the screen context's base transform, viewport and clip. */
+    void updateLayout() override;
+    /*! The background, the frame (when its texture has a GL name) into the rect times the viewport scale, then a screen canvas's timeline flush. */
+    void render(const std::shared_ptr<com::tessarine::core::graphics::GraphicsContext>& graphics) override;
+    /*! Draws the opaque frame measured from the bottom of the target (WebGL mode). */
+    void renderFlipped(const std::shared_ptr<com::tessarine::core::graphics::GraphicsContext>& graphics) override;
+    /*! Leaves the live set, drops the frame and the kept image, then the base end. */
+    void end() override;
+    /*! In canvas pixels for a node scaled by its style or the default scale mode; else the base conversion. */
+    com::tessarine::core::Point2D toLocalCoordinates(const com::tessarine::core::Point2D& point) const override;
+    /*! The base visibility, and something to draw: a texture with content, or a screen canvas. */
+    bool isVisible() const override;
+    /*! A screen canvas's size, else the texture's content size, divided by the viewport scale. */
+    com::tessarine::core::Dimension2D getIntrinsicSize() const override;
+
+    // The frame and its picture.
+
+    /*! Stores frame and lays the subtree out again. */
+    void setTextureFrame(const com::tessarine::core::SPTextureFrame& frame);
+    const com::tessarine::core::SPTextureFrame& getTextureFrame() const;
+
+    /*!
+     Builds the frame's texture from image; the frame is opaque exactly for a
+     JPEG. On success the rect becomes the content, the reducer may give the
+     node a halved frame, and the texture filter follows the default
+     antialias flag. False (nothing else changed) when the texture cannot be
+     built. With releaseImage the caller's reference is dropped.
+    */
+    bool createTextureFromImage(com::tessarine::core::SPImage& image, bool releaseImage);
+
+    /*!
+     Builds the texture again: from the kept image when there is one, else
+     from src (a data URI decoded in place, anything else read through the
+     script host). A failure is logged as "Error reloading texture from src
+     '%s': %s" and leaves the node as it was.
+    */
+    void reloadTextureFromSrc();
+
+    /*!
+     Gives the node a new frame on a new empty texture when another live
+     node holds its frame, so that building a picture into it changes no
+     other node's picture (nor the frame the image cache hands out).
+    */
+    void takeOwnFrame();
+
+    /*! Gives the frame a new empty texture (nodes sharing the frame lose the picture too) and drops the kept image. */
+    void releaseTexture();
+
+    /*! Keeps decoded pixels in place of a texture and marks the texture deferred. */
+    void setImage(const com::tessarine::core::SPImage& image);
+    const com::tessarine::core::SPImage& getImage() const;
+    bool isTextureDeferred() const;
+
+    /*! The bytes of the frame's texture (its power-of-two size × 4), or of the kept image without a frame. */
+    int32 getMemorySize() const;
+
+    // Element state.
+
+    /*! Stores src; the display source is "data:image" for a data URI, else src. */
+    void setSrc(const std::string& src);
+    const std::string& getSrc() const;
+    const std::string& getDisplaySrc() const;
+    /*! True when src holds "data:image/". */
+    bool isDataURI() const;
+
+    com::tessarine::core::Dimension2D getSize() const;
+    /*! The canvas size; no layout. */
+    void setSize(float32 width, float32 height);
+    bool isScreenCanvas() const;
+    void setScreenCanvas(bool screenCanvas);
+    bool isWebGL() const;
+    void setWebGL(bool webGL);
+    int32 getFramebufferName() const;
+    void setFramebufferName(int32 name);
+
+    // Statics.
+
+    /*! The layout mode of new nodes: 0 fill, 1 aspect fit, 2 aspect fill, 3 explicit size. */
+    static void setDefaultScaleMode(int32 mode);
+    static int32 getDefaultScaleMode();
+    static void setTextureReducerRules(const TextureReducerRules& rules);
+    static void clearTextureReducerRules();
+    /*! The installed rules; null when none. */
+    static const TextureReducerRules* getTextureReducerRules();
+
+    /*! Every node between New and its end. */
+    static const std::unordered_set<WebKitTexture*>& getLiveTextureNodes();
+
+    /*!
+     Logs at INFO (module "JS") one line per live texture, ordered by memory,
+     between two dash lines, then the totals.
+    */
+    static void logMemoryInfo();
 
 private:
-    static ScaleMode defaultScaleMode;
+    explicit WebKitTexture(const com::tessarine::core::SPTextureFrame& frame);
+
+    // The reducer step of createTextureFromImage.
+    void reduceTexture();
+    void applyScreenCanvasTransform();
+
+    com::tessarine::core::SPTextureFrame textureFrame;
+    std::string src;
+    std::string displaySrc;
+    float32 width;
+    float32 height;
+    bool screenCanvas;
+    bool webGL;
+    com::tessarine::core::SPImage keptImage;
+    bool textureDeferred;
+    int32 framebufferName;
 };
 
 } // namespace js

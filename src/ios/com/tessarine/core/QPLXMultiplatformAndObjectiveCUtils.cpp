@@ -103,6 +103,11 @@ std::shared_ptr<framework::QPLXGLUIView> QPLXMultiplatformAndObjectiveCUtils::ge
     return delegate ? delegate->getQPLXGLUIView() : nullptr;
 }
 
+std::shared_ptr<framework::QPLXTouchEventHandlingUIWindow> QPLXMultiplatformAndObjectiveCUtils::getApplicationWindow() {
+    framework::QPLXUIApplicationDelegate* delegate = runningDelegate();
+    return delegate ? delegate->getWindow() : nullptr;
+}
+
 } // namespace core
 } // namespace tessarine
 } // namespace com

@@ -14,6 +14,7 @@ namespace core {
 
 namespace framework {
 class QPLXGLUIView;
+class QPLXTouchEventHandlingUIWindow;
 class QPLXUIViewController;
 } // namespace framework
 
@@ -51,6 +52,9 @@ public:
 
     /*! The running application's root (GL) view; empty when there is none. */
     static std::shared_ptr<framework::QPLXGLUIView> getApplicationView();
+
+    /*! The running application's window; empty when the application is not this platform's. */
+    static std::shared_ptr<framework::QPLXTouchEventHandlingUIWindow> getApplicationWindow();
 };
 
 } // namespace core

@@ -1,13 +1,222 @@
 #include "com/tessarine/service/js/core/JSAudio.h"
 
+#include <memory>
+
+#include "com/tessarine/core/Logger.h"
+#include "com/tessarine/core/framework/Application.h"
+#include "com/tessarine/service/js/core/JSAudioData.h"
+#include "com/tessarine/service/js/core/JSNode.h"
+#include "com/tessarine/service/js/utils/JSUtilities.h"
+#include "vantro/audio/AudioSystem.h"
+
 namespace com {
 namespace tessarine {
 namespace service {
 namespace js {
 namespace core {
 
+using utils::JSUtilities;
+using vantro::audio::SPAudio;
+
+namespace {
+
+SPJSAudioData nodeOf(JSContextRef ctx, JSObjectRef object) {
+    return std::dynamic_pointer_cast<JSAudioData>(JSNode::getNativeNode(ctx, object));
+}
+
+// The node's sound; empty when the object has no node or the application no audio system.
+SPAudio soundOf(JSContextRef ctx, JSObjectRef object) {
+    const SPJSAudioData node = nodeOf(ctx, object);
+    return node ? node->getAudio() : nullptr;
+}
+
+// A number written by a script, without conversion, as the sound keeps it.
+float32 floatOf(JSContextRef ctx, JSValueRef value) {
+    return static_cast<float32>(JSUtilities::toNumberOrDefault(ctx, value, 0.0));
+}
+
+// One getter and setter pair of a float of the sound.
+template <float32 (vantro::audio::Audio::*get)(), void (vantro::audio::Audio::*set)(float32), int fallback>
+struct SoundFloat {
+    static JSValueRef read(JSContextRef ctx, JSObjectRef object, JSStringRef, JSValueRef*) {
+        const SPAudio sound = soundOf(ctx, object);
+        return JSValueMakeNumber(ctx, sound ? ((*sound).*get)() : fallback);
+    }
+    static bool write(JSContextRef ctx, JSObjectRef object, JSStringRef, JSValueRef value, JSValueRef*) {
+        if (const SPAudio sound = soundOf(ctx, object)) {
+            ((*sound).*set)(floatOf(ctx, value));
+        }
+        return true;
+    }
+};
+
+typedef SoundFloat<&vantro::audio::Audio::getVolume, &vantro::audio::Audio::setVolume, 1> Volume;
+typedef SoundFloat<&vantro::audio::Audio::getPitch, &vantro::audio::Audio::setPitch, 1> PlaybackRate;
+typedef SoundFloat<&vantro::audio::Audio::getCurrentTime, &vantro::audio::Audio::setCurrentTime, 0> CurrentTime;
+
+bool ignoreWrite(JSContextRef, JSObjectRef, JSStringRef, JSValueRef, JSValueRef*) {
+    return true;
+}
+
+JSValueRef getLoop(JSContextRef ctx, JSObjectRef object, JSStringRef, JSValueRef*) {
+    const SPAudio sound = soundOf(ctx, object);
+    return JSValueMakeBoolean(ctx, sound && sound->isLooping());
+}
+
+bool setLoop(JSContextRef ctx, JSObjectRef object, JSStringRef, JSValueRef value, JSValueRef*) {
+    if (const SPAudio sound = soundOf(ctx, object)) {
+        sound->setLooping(JSValueToBoolean(ctx, value));
+    }
+    return true;
+}
+
+JSValueRef getSrc(JSContextRef ctx, JSObjectRef object, JSStringRef, JSValueRef*) {
+    const SPJSAudioData node = nodeOf(ctx, object);
+    return JSUtilities::makeJSString(ctx, node ? node->getSrc() : std::string());
+}
+
+bool setSrc(JSContextRef ctx, JSObjectRef object, JSStringRef, JSValueRef value, JSValueRef*) {
+    if (const SPJSAudioData node = nodeOf(ctx, object)) {
+        std::string text = JSUtilities::valueToString(ctx, value);
+        const std::string::size_type query = text.rfind('?');
+        if (query != std::string::npos) {
+            text.erase(query);
+        }
+        node->setSrc(text);
+    }
+    return true;
+}
+
+JSValueRef getDuration(JSContextRef ctx, JSObjectRef object, JSStringRef, JSValueRef*) {
+    const SPAudio sound = soundOf(ctx, object);
+    return JSValueMakeNumber(ctx, sound ? sound->getDuration() : 0.0);
+}
+
+JSValueRef getPreload(JSContextRef ctx, JSObjectRef object, JSStringRef, JSValueRef*) {
+    const SPJSAudioData node = nodeOf(ctx, object);
+    return JSUtilities::makeJSString(ctx, node ? node->getPreload() : std::string());
+}
+
+bool setPreload(JSContextRef ctx, JSObjectRef object, JSStringRef, JSValueRef value, JSValueRef*) {
+    if (const SPJSAudioData node = nodeOf(ctx, object)) {
+        node->setPreload(JSUtilities::valueToString(ctx, value));
+    }
+    return true;
+}
+
+JSValueRef getEnded(JSContextRef ctx, JSObjectRef object, JSStringRef, JSValueRef*) {
+    const SPJSAudioData node = nodeOf(ctx, object);
+    return JSValueMakeBoolean(ctx, node && node->getState() == JSAudioData::ENDED);
+}
+
+JSValueRef getPaused(JSContextRef ctx, JSObjectRef object, JSStringRef, JSValueRef*) {
+    const SPJSAudioData node = nodeOf(ctx, object);
+    return JSValueMakeBoolean(ctx, node && node->getState() == JSAudioData::PAUSED);
+}
+
+// A function of the node that takes nothing and answers undefined.
+template <void (JSAudioData::*operation)()>
+JSValueRef nodeCall(JSContextRef ctx, JSObjectRef, JSObjectRef thisObject, size_t, const JSValueRef[], JSValueRef*) {
+    if (const SPJSAudioData node = nodeOf(ctx, thisObject)) {
+        ((*node).*operation)();
+    }
+    return JSValueMakeUndefined(ctx);
+}
+
+JSValueRef canPlayType(JSContextRef ctx, JSObjectRef, JSObjectRef, size_t argumentCount, const JSValueRef arguments[],
+                       JSValueRef*) {
+    if (argumentCount < 1) {
+        return JSUtilities::makeJSString(ctx, "");
+    }
+    const auto application = com::tessarine::core::framework::Application::getInstance();
+    const auto system = application ? application->getMusicAndSound() : nullptr;
+    const bool playable = system && system->canPlayType(JSUtilities::valueToString(ctx, arguments[0]));
+    return JSUtilities::makeJSString(ctx, playable ? "probably" : "");
+}
+
+JSObjectRef construct(JSContextRef ctx, JSObjectRef, size_t argumentCount, const JSValueRef arguments[],
+                      JSValueRef*) {
+    QPLX_LOG_DEBUG_MODULE("JS", "Creating Audio Object");
+    const JSObjectRef object = JSAudio::JSClass()->makeObject(ctx);
+    if (argumentCount >= 1) {
+        if (const SPJSAudioData node = nodeOf(ctx, object)) {
+            node->setSrc(JSUtilities::valueToString(ctx, arguments[0]));
+        }
+    }
+    return object;
+}
+
+const JSStaticValue audioValues[] = {
+    {"volume", Volume::read, Volume::write, kJSPropertyAttributeNone},
+    {"playbackRate", PlaybackRate::read, PlaybackRate::write, kJSPropertyAttributeNone},
+    {"loop", getLoop, setLoop, kJSPropertyAttributeNone},
+    {"currentTime", CurrentTime::read, CurrentTime::write, kJSPropertyAttributeNone},
+    {"src", getSrc, setSrc, kJSPropertyAttributeNone},
+    {"duration", getDuration, ignoreWrite, kJSPropertyAttributeNone},
+    {"preload", getPreload, setPreload, kJSPropertyAttributeNone},
+    {"ended", getEnded, ignoreWrite, kJSPropertyAttributeNone},
+    {"paused", getPaused, ignoreWrite, kJSPropertyAttributeNone},
+    {"oncanplay", JSNode::getEventHandlerProperty, JSNode::setEventHandlerProperty, kJSPropertyAttributeNone},
+    {"onended", JSNode::getEventHandlerProperty, JSNode::setEventHandlerProperty, kJSPropertyAttributeNone},
+    {"onloadedmetadata", JSNode::getEventHandlerProperty, JSNode::setEventHandlerProperty, kJSPropertyAttributeNone},
+    {"oncanplaythrough", JSNode::getEventHandlerProperty, JSNode::setEventHandlerProperty, kJSPropertyAttributeNone},
+    {"onerror", JSNode::getEventHandlerProperty, JSNode::setEventHandlerProperty, kJSPropertyAttributeNone},
+    {nullptr, nullptr, nullptr, 0},
+};
+
+const JSStaticFunction audioFunctions[] = {
+    {"play", nodeCall<&JSAudioData::play>, kJSPropertyAttributeReadOnly},
+    {"load", nodeCall<&JSAudioData::load>, kJSPropertyAttributeReadOnly},
+    {"canPlayType", canPlayType, kJSPropertyAttributeReadOnly},
+    {"pause", nodeCall<&JSAudioData::pause>, kJSPropertyAttributeReadOnly},
+    {"dispose", nodeCall<&JSAudioData::dispose>, kJSPropertyAttributeReadOnly},
+    {nullptr, nullptr, 0},
+};
+
+} // namespace
+
+JSAudio* JSAudio::sharedInstance = nullptr;
+
+JSAudio::JSAudio() = default;
+
+JSAudio* JSAudio::JSClass() {
+    return getSharedInstance(sharedInstance);
+}
+
 void JSAudio::addForceMusic(const std::string&) {
-    // Every sound is played the same way here: there is nothing to force.
+}
+
+void JSAudio::init() {
+    JSClassDefinition definition = kJSClassDefinitionEmpty;
+    definition.className = "Audio";
+    definition.parentClass = JSNode::JSClass()->getClassRef();
+    definition.staticValues = audioValues;
+    definition.staticFunctions = audioFunctions;
+    classRef = createClass(definition);
+}
+
+void JSAudio::destroySharedInstance() {
+    deleteSharedInstance(sharedInstance);
+}
+
+JSObjectRef JSAudio::makeObject(JSContextRef ctx) {
+    const SPWebKitNode node = std::make_shared<JSAudioData>();
+    return makeObjectWithPrivate(ctx, new SPWebKitNode(node));
+}
+
+std::string JSAudio::getTagName() {
+    return "audio";
+}
+
+void JSAudio::exportConstructor(JSContextRef ctx) {
+    constructorName = "Audio";
+    const JSObjectRef constructor = makeConstructor(ctx, construct);
+    if (constructor == nullptr) {
+        return;
+    }
+    const JSObjectRef global = JSContextGetGlobalObject(ctx);
+    JSUtilities::setPropertyAsValue(ctx, global, "Audio", constructor, false);
+    JSUtilities::setPropertyAsValue(ctx, global, "HTMLAudioElement", constructor, false);
 }
 
 } // namespace core

@@ -9,6 +9,7 @@
 #include "com/tessarine/service/js/core/DocumentNode.h"
 #include "com/tessarine/service/js/core/JSBody.h"
 #include "com/tessarine/service/js/core/JSEvent.h"
+#include "com/tessarine/service/js/core/JSImage.h"
 #include "com/tessarine/service/js/core/JSNode.h"
 #include "com/tessarine/service/js/core/JSWindow.h"
 #include "com/tessarine/service/js/utils/JSUtilities.h"
@@ -59,7 +60,10 @@ QPLX_DOCUMENT_FUNCTION(createElement) {
     if (element == nullptr && name == "mouseevent") {
         element = JSEvent::JSClass()->makeObject(ctx);
     }
-    // The screen canvas ("screencanvas") and "image" are made here once their classes exist.
+    if (element == nullptr && name == "image") {
+        element = JSImage::JSClass()->makeObject(ctx);
+    }
+    // The screen canvas ("screencanvas") is made here once its class exists.
     if (element == nullptr) {
         QPLX_LOG_WARNING_MODULE("JS", "Not implemented createElement: %s", name);
         return JSValueMakeNull(ctx);

@@ -17,20 +17,18 @@ using utils::JSUtilities;
 
 const JSPropertyAttributes readOnly = kJSPropertyAttributeReadOnly | kJSPropertyAttributeDontDelete;
 
-// The adapter of thisObject, or a script exception naming the function when it is no extension object (a function
-// taken off its object and called on another).
-SPJSExtensionAdapter adapterOf(JSContextRef ctx, JSObjectRef thisObject, const char* function, JSValueRef* exception) {
+// The work of both script functions on thisObject: the object itself without arguments, else the adapter's answer
+// (the object itself when it gives no value). A function taken off its object and called on another raises a
+// script exception naming it.
+JSValueRef callAdapter(bool async, JSContextRef ctx, JSObjectRef thisObject, size_t argumentCount,
+                       const JSValueRef arguments[], JSValueRef* exception) {
+    const char* const function = async ? "makeCallAsync" : "makeCall";
     const SPJSExtensionAdapter adapter = JSExtension::getAdapter(ctx, thisObject);
-    if (!adapter && exception != nullptr) {
-        *exception = JSUtilities::makeJSString(ctx, std::string(function) + " called on an object that is not an extension");
-    }
-    return adapter;
-}
-
-JSValueRef makeCall(JSContextRef ctx, JSObjectRef, JSObjectRef thisObject, size_t argumentCount,
-                    const JSValueRef arguments[], JSValueRef* exception) {
-    const SPJSExtensionAdapter adapter = adapterOf(ctx, thisObject, "makeCall", exception);
     if (!adapter) {
+        if (exception != nullptr) {
+            *exception =
+                JSUtilities::makeJSString(ctx, std::string(function) + " called on an object that is not an extension");
+        }
         return JSValueMakeUndefined(ctx);
     }
     if (argumentCount == 0) {
@@ -38,25 +36,23 @@ JSValueRef makeCall(JSContextRef ctx, JSObjectRef, JSObjectRef thisObject, size_
     }
     const std::string functionName = JSUtilities::valueToString(ctx, arguments[0]);
     JSValueRef result = nullptr;
-    {
+    if (async) {
+        result = adapter->makeCallAsync(functionName, ctx, argumentCount, arguments, exception);
+    } else {
         const com::tessarine::core::util::ScopeProfilerString marker("makeCall:" + functionName);
         result = adapter->makeCall(functionName, ctx, argumentCount, arguments, exception);
     }
     return result != nullptr ? result : static_cast<JSValueRef>(thisObject);
 }
 
+JSValueRef makeCall(JSContextRef ctx, JSObjectRef, JSObjectRef thisObject, size_t argumentCount,
+                    const JSValueRef arguments[], JSValueRef* exception) {
+    return callAdapter(false, ctx, thisObject, argumentCount, arguments, exception);
+}
+
 JSValueRef makeCallAsync(JSContextRef ctx, JSObjectRef, JSObjectRef thisObject, size_t argumentCount,
                          const JSValueRef arguments[], JSValueRef* exception) {
-    const SPJSExtensionAdapter adapter = adapterOf(ctx, thisObject, "makeCallAsync", exception);
-    if (!adapter) {
-        return JSValueMakeUndefined(ctx);
-    }
-    if (argumentCount == 0) {
-        return thisObject;
-    }
-    const std::string functionName = JSUtilities::valueToString(ctx, arguments[0]);
-    const JSValueRef result = adapter->makeCallAsync(functionName, ctx, argumentCount, arguments, exception);
-    return result != nullptr ? result : static_cast<JSValueRef>(thisObject);
+    return callAdapter(true, ctx, thisObject, argumentCount, arguments, exception);
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "ios/com/tessarine/core/framework/QPLXGLRendererGLES1.h"
 #include "ios/com/tessarine/core/framework/QPLXGLRendererGLES2.h"
 #include "ios/com/tessarine/core/util/IOSGLContext.h"
+#include "platform/Clock.h"
 
 namespace ios {
 namespace com {
@@ -14,6 +15,8 @@ namespace core {
 namespace framework {
 
 using ::com::tessarine::core::Dimension2D;
+using ::com::tessarine::core::Point2D;
+using ::ios::com::tessarine::core::input::IOSInput;
 
 QPLXGLUIView::QPLXGLUIView(std::unique_ptr<QPLXGLRenderer> renderer, const std::shared_ptr<IOSApplication>& application)
     : iosApplication(application), renderer(std::move(renderer)) {
@@ -92,6 +95,66 @@ void QPLXGLUIView::notifyViewResized() const {
                              static_cast<float32>(iosApplication->getHeightInPixels()));
     iosApplication->notifyApplicationEvent(::com::tessarine::core::framework::ApplicationEvent::VIEW_RESIZED,
                                            std::make_shared<::com::tessarine::core::ValueHolder<Dimension2D>>(pixels));
+}
+
+void QPLXGLUIView::touchesBegan(const std::vector<IOSInput::PlatformTouch>& touches) {
+    const int64 now = platform::Clock::monotonicNanoseconds();
+    for (const IOSInput::PlatformTouch& touch : touches) {
+        tapRecognizer.touchBegan(touch.touch, Point2D(touch.x, touch.y), now);
+    }
+    if (const std::shared_ptr<IOSInput> input = getInput()) {
+        input->touchesBegan(touches);
+    }
+}
+
+void QPLXGLUIView::touchesMoved(const std::vector<IOSInput::PlatformTouch>& touches) {
+    if (const std::shared_ptr<IOSInput> input = getInput()) {
+        input->touchesMoved(touches);
+    }
+}
+
+void QPLXGLUIView::touchesEnded(const std::vector<IOSInput::PlatformTouch>& touches) {
+    const int64 now = platform::Clock::monotonicNanoseconds();
+    for (const IOSInput::PlatformTouch& touch : touches) {
+        const Point2D position(touch.x, touch.y);
+        postTap(tapRecognizer.touchEnded(touch.touch, position, now), position);
+    }
+    if (const std::shared_ptr<IOSInput> input = getInput()) {
+        input->touchesEnded(touches);
+    }
+}
+
+void QPLXGLUIView::touchesCancelled(const std::vector<IOSInput::PlatformTouch>& touches) {
+    for (const IOSInput::PlatformTouch& touch : touches) {
+        tapRecognizer.touchCancelled(touch.touch);
+    }
+    if (const std::shared_ptr<IOSInput> input = getInput()) {
+        input->touchesCancelled(touches);
+    }
+}
+
+std::shared_ptr<IOSInput> QPLXGLUIView::getInput() const {
+    return std::dynamic_pointer_cast<IOSInput>(iosApplication ? iosApplication->getInput() : nullptr);
+}
+
+void QPLXGLUIView::postTap(QPLXTapGestureRecognizer::Tap tap, const Point2D& position) const {
+    const std::shared_ptr<::com::tessarine::core::util::Scheduler> scheduler =
+        iosApplication ? iosApplication->getScheduler() : nullptr;
+    if (tap == QPLXTapGestureRecognizer::NO_TAP || !scheduler) {
+        return;
+    }
+    const std::weak_ptr<IOSInput> input = getInput();
+    scheduler->callFunctionAfterDelay(
+        [input, tap, position]() {
+            if (const std::shared_ptr<IOSInput> still = input.lock()) {
+                if (tap == QPLXTapGestureRecognizer::DOUBLE_TAP) {
+                    still->handleDoubleTap(position);
+                } else {
+                    still->handleSingleTap(position);
+                }
+            }
+        },
+        0);
 }
 
 } // namespace framework

@@ -2,9 +2,12 @@
 #define IOS_COM_TESSARINE_CORE_FRAMEWORK_QPLXGLUIVIEW_H
 
 #include <memory>
+#include <vector>
 
 #include "com/tessarine/core/Dimension2D.h"
 #include "ios/com/tessarine/core/framework/QPLXGLRenderer.h"
+#include "ios/com/tessarine/core/framework/QPLXTapGestureRecognizer.h"
+#include "ios/com/tessarine/core/input/IOSInput.h"
 
 namespace ios {
 namespace com {
@@ -18,7 +21,10 @@ class IOSApplication;
  @class QPLXGLUIView
  The view the system draws in: it owns the renderer (OpenGL ES 2.0, or 1.1
  when 2.0 cannot start) and tells the application when the drawable's size
- may have changed. Main thread only.
+ may have changed. The touches that fall on it go to the application's
+ input (IOSInput), and the taps it finds among them (QPLXTapGestureRecognizer)
+ follow on the next pass of the main loop, after the touches. Main thread
+ only.
 */
 class QPLXGLUIView : public std::enable_shared_from_this<QPLXGLUIView> {
 public:
@@ -47,14 +53,24 @@ public:
     */
     void layoutSubviews();
 
+    /*! A phase of the touches on the view, positions in its points: to the application's input. */
+    void touchesBegan(const std::vector<input::IOSInput::PlatformTouch>& touches);
+    void touchesMoved(const std::vector<input::IOSInput::PlatformTouch>& touches);
+    void touchesEnded(const std::vector<input::IOSInput::PlatformTouch>& touches);
+    void touchesCancelled(const std::vector<input::IOSInput::PlatformTouch>& touches);
+
 private:
     QPLXGLUIView(std::unique_ptr<QPLXGLRenderer> renderer, const std::shared_ptr<IOSApplication>& application);
 
     void layoutWithDelay();
     void notifyViewResized() const;
+    std::shared_ptr<input::IOSInput> getInput() const;
+    // Hands a tap to the input on the main loop's next pass.
+    void postTap(QPLXTapGestureRecognizer::Tap tap, const ::com::tessarine::core::Point2D& position) const;
 
     std::shared_ptr<IOSApplication> iosApplication;
     std::unique_ptr<QPLXGLRenderer> renderer;
+    QPLXTapGestureRecognizer tapRecognizer;
 };
 
 } // namespace framework

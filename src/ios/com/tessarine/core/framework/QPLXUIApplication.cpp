@@ -9,6 +9,7 @@
 #include "ios/SensorSimulation.h"
 #include "ios/com/tessarine/core/framework/IOSApplication.h"
 #include "ios/com/tessarine/core/framework/QPLXGLUIView.h"
+#include "ios/com/tessarine/core/framework/QPLXTouchEventHandlingUIWindow.h"
 #include "ios/com/tessarine/core/framework/QPLXUIApplicationDelegate.h"
 #include "ios/com/tessarine/core/framework/QPLXUIViewController.h"
 #include "ios/com/tessarine/core/gui/IOSDialogResponder.h"
@@ -72,10 +73,21 @@ int QPLXUIApplication::run() {
             callbacks.restored = [this]() { restored(); };
             callbacks.closeRequested = [&loop]() { loop.stop(); };
             callbacks.resized = [this]() { resized(); };
+            callbacks.pointer = [this](const platform::WindowEvents::Pointer& pointer) {
+                static const QPLXTouchEventHandlingUIWindow::Phase phases[] = {
+                    QPLXTouchEventHandlingUIWindow::BEGAN, QPLXTouchEventHandlingUIWindow::MOVED,
+                    QPLXTouchEventHandlingUIWindow::ENDED};
+                delegate->getWindow()->sendEvent(
+                    phases[pointer.phase], {QPLXTouchEventHandlingUIWindow::Pointer{pointer.device, pointer.id,
+                                                                                   pointer.x, pointer.y}});
+            };
             windowEvents.reset(new platform::WindowEvents(loop, callbacks));
         }
         if (!options.simulate.empty()) {
             readSimulation();
+        }
+        if (!options.touches.empty()) {
+            readTouches();
         }
         launch();
         loop.run();
@@ -106,7 +118,7 @@ void QPLXUIApplication::launch() {
     delegate->applicationDidFinishLaunching();
     const std::shared_ptr<QPLXUIViewController> controller = delegate->getQPLXUIViewController();
     controller->setFrameObserver([this]() { countFrame(); });
-    if (simulation) {
+    if (simulation || touches) {
         controller->setFrameStartObserver([this]() { startFrame(); });
     }
     controller->askRotationQuestions();
@@ -146,8 +158,19 @@ void QPLXUIApplication::readSimulation() {
     simulation->readFile(options.simulate);
 }
 
+void QPLXUIApplication::readTouches() {
+    touches.reset(new TouchSimulation([this]() { return delegate->getWindow(); }));
+    touches->readFile(options.touches);
+}
+
 void QPLXUIApplication::startFrame() {
-    simulation->runFrame(++framesStarted);
+    ++framesStarted;
+    if (simulation) {
+        simulation->runFrame(framesStarted);
+    }
+    if (touches) {
+        touches->runFrame(framesStarted);
+    }
 }
 
 void QPLXUIApplication::focusLost() {

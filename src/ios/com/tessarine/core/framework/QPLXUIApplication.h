@@ -5,6 +5,7 @@
 
 #include "ios/FrameScript.h"
 #include "ios/ProgramOptions.h"
+#include "ios/TouchSimulation.h"
 
 namespace ios {
 namespace com {
@@ -22,7 +23,9 @@ class QPLXUIApplicationDelegate;
  done, the window closes or the program is told to stop (SIGINT, SIGTERM).
  With a simulation file it runs the file's lines before each frame; its
  "dialog" lines answer the open dialogs (gui::IOSDialogResponder), and the
- sensors' lines feed the simulated sensors (SensorSimulation).
+ sensors' lines feed the simulated sensors (SensorSimulation). The window's
+ pointers, and the touches file's lines before each frame (TouchSimulation),
+ are the touches of the application's window.
 */
 class QPLXUIApplication {
 public:
@@ -63,6 +66,8 @@ private:
     // Registers every source of the simulation file, then reads it (a line naming a source not registered by then
     // is skipped); throws when it cannot be read.
     void readSimulation();
+    // Reads the touches file; throws when it cannot be read.
+    void readTouches();
     void startFrame();
     bool writeScreenshot() const;
 
@@ -71,6 +76,7 @@ private:
     uint64 framesShown;
     State state;
     std::unique_ptr<FrameScript> simulation;
+    std::unique_ptr<TouchSimulation> touches;
     uint64 framesStarted;
 };
 

@@ -14,6 +14,7 @@
 #include "ios/com/tessarine/core/framework/IOSApplication.h"
 #include "ios/com/tessarine/core/framework/IOSSystemInfo.h"
 #include "ios/com/tessarine/core/framework/QPLXGLUIView.h"
+#include "ios/com/tessarine/core/framework/QPLXTouchEventHandlingUIWindow.h"
 #include "ios/com/tessarine/core/framework/QPLXUIViewController.h"
 #include "ios/com/tessarine/core/util/IOSGLContext.h"
 #include "platform/GLSurface.h"
@@ -35,7 +36,8 @@ const uint32 ALL_BUT_UPSIDE_DOWN = 26;
 
 } // namespace
 
-QPLXUIApplicationDelegate::QPLXUIApplicationDelegate(const Screen& screen) : screen(screen) {
+QPLXUIApplicationDelegate::QPLXUIApplicationDelegate(const Screen& screen)
+    : screen(screen), window(std::make_shared<QPLXTouchEventHandlingUIWindow>()) {
 }
 
 QPLXUIApplicationDelegate::~QPLXUIApplicationDelegate() {
@@ -72,6 +74,7 @@ void QPLXUIApplicationDelegate::internalInitialization() {
             request.width = screen.width;
             request.height = screen.height;
             qplxGLUIView = QPLXGLUIView::create(request, screen.openGLES1Only, iosApplication);
+            window->didAddSubview(qplxGLUIView);
             if (!qplxGLUIView) {
                 QPLX_LOG_ERROR("Neither an OpenGL ES 2.0 nor a 1.1 surface could be made: nothing will be drawn.");
             }
@@ -99,7 +102,9 @@ void QPLXUIApplicationDelegate::setQPLXGLUIView(const std::shared_ptr<QPLXGLUIVi
     if (view == qplxGLUIView) {
         return;
     }
+    window->willRemoveSubview(qplxGLUIView);
     qplxGLUIView = view;
+    window->didAddSubview(view);
     if (iosApplication && IOSApplication::getGraphicsMode() == 1) {
         if (const auto context = std::dynamic_pointer_cast<::ios::com::tessarine::core::util::IOSGLContext>(
                 iosApplication->getGLContext())) {
@@ -195,6 +200,10 @@ std::shared_ptr<QPLXGLUIView> QPLXUIApplicationDelegate::getQPLXGLUIView() const
 
 std::shared_ptr<QPLXUIViewController> QPLXUIApplicationDelegate::getQPLXUIViewController() const {
     return qplxUIViewController;
+}
+
+std::shared_ptr<QPLXTouchEventHandlingUIWindow> QPLXUIApplicationDelegate::getWindow() const {
+    return window;
 }
 
 } // namespace framework

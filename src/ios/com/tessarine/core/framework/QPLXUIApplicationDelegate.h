@@ -14,6 +14,7 @@ namespace framework {
 
 class IOSApplication;
 class QPLXGLUIView;
+class QPLXTouchEventHandlingUIWindow;
 class QPLXUIViewController;
 
 /*!
@@ -67,7 +68,8 @@ public:
                                 const std::shared_ptr<QPLXUIViewController>& controller);
 
     /*!
-     Replaces the GL view (nothing when it is the current one); when the
+     Replaces the GL view (nothing when it is the current one), in the window
+     too; when the
      application draws through the GL context, the context forwards to the
      new view's renderer from then on (to none for an empty view).
     */
@@ -112,9 +114,12 @@ public:
     std::shared_ptr<IOSApplication> getIOSApplication() const;
     std::shared_ptr<QPLXGLUIView> getQPLXGLUIView() const;
     std::shared_ptr<QPLXUIViewController> getQPLXUIViewController() const;
+    /*! The application window, which the GL view fills; there from the delegate's start. */
+    std::shared_ptr<QPLXTouchEventHandlingUIWindow> getWindow() const;
 
 private:
     const Screen screen;
+    const std::shared_ptr<QPLXTouchEventHandlingUIWindow> window;
     std::shared_ptr<IOSApplication> iosApplication;
     std::shared_ptr<QPLXGLUIView> qplxGLUIView;
     std::shared_ptr<QPLXUIViewController> qplxUIViewController;

@@ -135,11 +135,11 @@ TEST_F(JSExtensionInjectedTest, EveryFailureBecomesAStringExceptionOfTheScript) 
 TEST_F(JSExtensionInjectedTest, AsynchronousCallAnswersNullThenCallsBackWithTheError) {
     EXPECT_EQ(run("window.answer = 'none';"
                   "return ext.QPLX_APP.makeCallAsync('nosuch', function (result, error) {"
-                  "  window.answer = [result, error.message].join('|'); });"),
+                  "  window.answer = [result === null, error.message, arguments.length].join('|'); });"),
               "null");
     EXPECT_EQ(host.text(host.global("answer")), "none");
     host.runMainLoop();
-    EXPECT_EQ(host.text(host.global("answer")), "|Unknown functionName");
+    EXPECT_EQ(host.text(host.global("answer")), "true|Unknown functionName|2");
 }
 
 TEST_F(JSExtensionInjectedTest, EventsSentWhileLoadingArriveInOrderOnceReady) {

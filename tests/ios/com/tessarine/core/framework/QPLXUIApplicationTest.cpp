@@ -11,6 +11,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -249,6 +250,67 @@ TEST_F(QPLXUIApplicationTest, ABrokenConfigurationEndsTheRunWithAnError) {
     EXPECT_NE(std::string::npos, result.output.find("Could not decipher the given data using the given password."))
         << result.output;
     EXPECT_EQ(std::string::npos, at(result, "init"));
+}
+
+// The touches file's fingers reach the application's input before their frames' ticks, and their taps on a
+// later pass; the touch layer switches them; a listener's exception and the file's bad lines are logged.
+TEST_F(QPLXUIApplicationTest, TheTouchesFileTouchesTheApplicationFrameByFrame) {
+    installConfiguration();
+    const std::string touchesFile = folder.path + "/fingers.txt";
+    std::ofstream(touchesFile) << "# two fingers together\n"
+                                  "5 down 1 100 100\n"
+                                  "5 down 2 300 100.5\n"
+                                  "6 move 1 110 105\n"
+                                  "6 move 2 310 100\n"
+                                  "8 up 1 110 105\n"
+                                  "8 cancel 2 310 100\n"
+                                  "9 up 7 1 1\n"
+                                  "9 down 3 nan 1\n"
+                                  "9 down 3 1\n"
+                                  "9 touch 3 1 1\n"
+                                  "# at 30 frames a second: a double tap, then a press too long for a tap\n"
+                                  "10 down 4 50 50\n"
+                                  "12 up 4 50 50\n"
+                                  "16 down 4 52 50\n"
+                                  "18 up 4 52 50\n"
+                                  "30 down 5 50 50\n"
+                                  "50 up 5 50 50\n"
+                                  "# the layer is off from tick 55 to 60: finger 7 goes down meanwhile\n"
+                                  "56 down 6 10 10\n"
+                                  "58 up 6 10 10\n"
+                                  "59 down 7 20 20\n"
+                                  "62 up 7 20 20\n";
+    const ProgramRun result =
+        runHost("--headless --size 320x240 --frames 140 --touches " + quoted(touchesFile),
+                "SHELLTEST_TOUCHES=1 SHELLTEST_TOUCH_THROW=1 SHELLTEST_TOUCH_LAYER_OFF=55 SHELLTEST_TOUCH_LAYER_ON=60");
+    EXPECT_EQ(0, result.status) << result.output;
+    std::vector<std::string> told;
+    std::istringstream lines(result.output);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.compare(0, 16, "shelltest: tick ") == 0) {
+            told.push_back(line.substr(16));
+        }
+    }
+    EXPECT_EQ((std::vector<std::string>{"4 start 0@100,100 1@300,100.5 all 0 1", "5 move 0@110,105 1@310,100 all 0 1",
+                                        "7 end 0@110,105 all 1", "7 cancel 1@310,100 all", "9 start 2@50,50 all 2",
+                                        "11 end 2@50,50 all", "12 tap 50,50", "15 start 3@52,50 all 3",
+                                        "17 end 3@52,50 all", "18 double 52,50", "29 start 4@50,50 all 4",
+                                        "49 end 4@50,50 all", "61 end 5@20,20 all",
+                                        // finger 7 follows finger 6's tap, which the view saw while the layer
+                                        // was off
+                                        "62 double 20,20"}),
+              told)
+        << result.output;
+    EXPECT_TRUE(testsupport::Logged(result.output, "QPLX_LOG_ERROR",
+                                    "Exception notifying touch listeners: touch listener failed on purpose"));
+    const std::string file = touchesFile;
+    for (const std::string& warning :
+         {file + " line 8: touch 7 is not down; the line is skipped.", file + " line 11: unknown source 'touch'; "
+                                                                              "the line is skipped."}) {
+        EXPECT_TRUE(testsupport::Logged(result.output, "QPLX_LOG_WARNING", warning));
+    }
+    EXPECT_NE(std::string::npos, result.output.find(file + " line 9: X is no finite number")) << result.output;
+    EXPECT_NE(std::string::npos, result.output.find(file + " line 10: expected 3 words")) << result.output;
 }
 
 TEST_F(QPLXUIApplicationTest, CommandLineMistakesAreRefused) {

@@ -1,0 +1,72 @@
+#include "com/tessarine/service/js/ImageSource.h"
+
+#include <boost/algorithm/string/trim.hpp>
+
+#include "com/tessarine/core/IllegalArgumentException.h"
+#include "com/tessarine/core/io/FileSystem.h"
+#include "com/tessarine/core/util/StringUtils.h"
+
+namespace com {
+namespace tessarine {
+namespace service {
+namespace js {
+
+using com::tessarine::core::Image;
+using com::tessarine::core::IllegalArgumentException;
+using com::tessarine::core::io::FileSystem;
+
+com::tessarine::core::SPData ImageSource::decodeDataURI(const std::string& src, int32& fileType) {
+    // Every cut is checked: a URI that lacks a part must not be read past its end.
+    const std::size_t slash = src.find('/');
+    const std::size_t semicolon = src.find(';');
+    const std::size_t comma = src.find(',');
+    if (semicolon == std::string::npos || (comma != std::string::npos && comma < semicolon)) {
+        QPLX_THROW(IllegalArgumentException, "The given image src format is not base64");
+    }
+    if (comma == std::string::npos) {
+        QPLX_THROW(IllegalArgumentException, "The given image src has no data");
+    }
+    const std::string encoding = boost::algorithm::trim_copy(src.substr(semicolon + 1, comma - semicolon - 1));
+    if (encoding != "base64") {
+        QPLX_THROW(IllegalArgumentException, "The given image src format is not base64");
+    }
+    const std::string format = slash != std::string::npos && slash < semicolon
+                                   ? boost::algorithm::trim_copy(src.substr(slash + 1, semicolon - slash - 1))
+                                   : std::string();
+    if (format == "jpg" || format == "jpeg") {
+        fileType = FileSystem::FILE_FORMAT_JPEG;
+    } else if (format == "png") {
+        fileType = FileSystem::FILE_FORMAT_PNG;
+    } else if (format == "gif") {
+        fileType = FileSystem::FILE_FORMAT_GIF;
+    } else {
+        fileType = FileSystem::FILE_FORMAT_UNKNOWN;
+    }
+    return com::tessarine::core::util::StringUtils::base64Decode(src.substr(comma + 1));
+}
+
+int32 ImageSource::imageFormatOf(int32 fileType) {
+    switch (fileType) {
+    case FileSystem::FILE_FORMAT_JPEG:
+        return Image::FORMAT_JPEG;
+    case FileSystem::FILE_FORMAT_PNG:
+        return Image::FORMAT_PNG;
+    case FileSystem::FILE_FORMAT_GIF:
+        return Image::FORMAT_GIF;
+    default:
+        return Image::FORMAT_OTHER;
+    }
+}
+
+com::tessarine::core::SPImage ImageSource::decode(const com::tessarine::core::SPData& data, int32 fileType) {
+    const com::tessarine::core::SPImage image = std::make_shared<Image>();
+    if (!data || !image->initWithData(data, imageFormatOf(fileType))) {
+        return com::tessarine::core::SPImage();
+    }
+    return image;
+}
+
+} // namespace js
+} // namespace service
+} // namespace tessarine
+} // namespace com

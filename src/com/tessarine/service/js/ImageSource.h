@@ -1,0 +1,46 @@
+#ifndef COM_TESSARINE_SERVICE_JS_IMAGESOURCE_H
+#define COM_TESSARINE_SERVICE_JS_IMAGESOURCE_H
+
+#include <string>
+
+#include "com/tessarine/core/Data.h"
+#include "com/tessarine/core/Image.h"
+#include "com/tessarine/core/Types.h"
+
+namespace com {
+namespace tessarine {
+namespace service {
+namespace js {
+
+/*!
+ @class ImageSource
+ Turns an image element's source into pictures: the bytes of a data URI,
+ and decoding with the format that a file type names. Shared by the first
+ load of an image and by a texture's later rebuild from its src.
+*/
+class ImageSource {
+public:
+    /*!
+     The bytes of a data URI "data:image/<format>;base64,<payload>": the
+     payload's Base64, with fileType set from the format ("jpg" and "jpeg"
+     100, "png" 101, "gif" 102, else 99999; case-sensitive). Throws
+     IllegalArgumentException "The given image src format is not base64"
+     when the text between ";" and "," (white space trimmed) is not
+     "base64", or ";" is missing, and "The given image src has no data"
+     when no "," follows it.
+    */
+    static com::tessarine::core::SPData decodeDataURI(const std::string& src, int32& fileType);
+
+    /*! The Image format of a file type: 100 JPEG, 101 PNG, 102 GIF, anything else FORMAT_OTHER. */
+    static int32 imageFormatOf(int32 fileType);
+
+    /*! data decoded as the format of fileType, its bytes freed; null when it does not decode. */
+    static com::tessarine::core::SPImage decode(const com::tessarine::core::SPData& data, int32 fileType);
+};
+
+} // namespace js
+} // namespace service
+} // namespace tessarine
+} // namespace com
+
+#endif

@@ -1,0 +1,309 @@
+#include "com/tessarine/service/js/core/JSImage.h"
+
+#include <boost/bind/bind.hpp>
+
+#include <exception>
+#include <memory>
+
+#include "com/tessarine/core/Image.h"
+#include "com/tessarine/core/Logger.h"
+#include "com/tessarine/core/Texture2D.h"
+#include "com/tessarine/core/io/FileSystem.h"
+#include "com/tessarine/service/js/ImageSource.h"
+#include "com/tessarine/service/js/NativeAllocationBudget.h"
+#include "com/tessarine/service/js/WebKitContext.h"
+#include "com/tessarine/service/js/WebKitSceneRenderer.h"
+#include "com/tessarine/service/js/WebKitVirtualTimeline.h"
+#include "com/tessarine/service/js/core/ImageCache.h"
+#include "com/tessarine/service/js/core/JSNode.h"
+#include "com/tessarine/service/js/utils/JSUtilities.h"
+
+namespace com {
+namespace tessarine {
+namespace service {
+namespace js {
+namespace core {
+
+using com::tessarine::core::SPData;
+using com::tessarine::core::SPImage;
+using com::tessarine::core::SPTextureFrame;
+using com::tessarine::core::Texture2D;
+using com::tessarine::core::TextureFrame;
+using com::tessarine::service::js::utils::JSUtilities;
+
+namespace {
+
+const JSPropertyAttributes readOnly = kJSPropertyAttributeReadOnly | kJSPropertyAttributeDontDelete;
+
+// The largest side a picture may have: read from the screen's context on the first decode that finds one.
+uint32 maxTextureSize = 0;
+
+uint32 readMaxTextureSize() {
+    if (maxTextureSize == 0) {
+        const SPWebKitSceneRenderer renderer = WebKitContext::getInstance()->getSceneRenderer();
+        if (renderer && renderer->getGraphicsContext()) {
+            maxTextureSize = renderer->getGraphicsContext()->getMaxTextureSize();
+        }
+    }
+    return maxTextureSize;
+}
+
+JSContextRef globalContext() {
+    return WebKitContext::getInstance()->getGlobalContext();
+}
+
+void setNumber(const SPWebKitTexture& node, const char* name, double value) {
+    if (node->getJSObject() != nullptr) {
+        JSContextRef ctx = globalContext();
+        JSUtilities::setPropertyAsValue(ctx, node->getJSObject(), name, JSValueMakeNumber(ctx, value), false);
+    }
+}
+
+void setSize(const SPWebKitTexture& node, double width, double height) {
+    setNumber(node, "width", width);
+    setNumber(node, "height", height);
+}
+
+// The end of a load, either way: the object may be collected again unless the page holds it.
+void finishLoad(const SPWebKitTexture& node, const char* type) {
+    node->dispatchEvent(type);
+    if (node->getParent() == nullptr) {
+        node->unprotectJSObject();
+    }
+}
+
+void dispatchImageLoad(const SPWebKitTexture& node) {
+    if (node->getJSObject() != nullptr) {
+        JSUtilities::setPropertyAsBool(globalContext(), node->getJSObject(), "complete", true, false);
+    }
+    finishLoad(node, "load");
+}
+
+void dispatchImageError(const SPWebKitTexture& node) {
+    finishLoad(node, "error");
+}
+
+SPWebKitTexture textureOf(JSContextRef ctx, JSObjectRef object) {
+    return std::dynamic_pointer_cast<WebKitTexture>(JSNode::getNativeNode(ctx, object));
+}
+
+JSValueRef getSrc(JSContextRef ctx, JSObjectRef object, JSStringRef, JSValueRef*) {
+    const SPWebKitTexture node = textureOf(ctx, object);
+    return JSUtilities::makeJSString(ctx, node ? node->getSrc() : std::string());
+}
+
+bool setSrc(JSContextRef ctx, JSObjectRef object, JSStringRef, JSValueRef value, JSValueRef*) {
+    const SPWebKitTexture node = textureOf(ctx, object);
+    if (!node) {
+        return true;
+    }
+    const std::string src = JSUtilities::valueToString(ctx, value);
+    if (src != node->getSrc()) {
+        // The node's picture will no longer be the old source's: the cache must not hand its frame out for it.
+        ImageCache::forgetNode(node.get(), node->getSrc());
+    }
+    node->setSrc(src);
+    node->protectJSObject();
+    WebKitContext::getInstance()->getVirtualTimeline()->postTask(boost::bind(&JSImage::ImageSrcCallback, node));
+    return true;
+}
+
+JSValueRef getOpaque(JSContextRef ctx, JSObjectRef object, JSStringRef, JSValueRef*) {
+    const SPWebKitTexture node = textureOf(ctx, object);
+    return JSValueMakeBoolean(ctx, node && node->getTextureFrame() && node->getTextureFrame()->isOpaque());
+}
+
+bool setOpaque(JSContextRef ctx, JSObjectRef object, JSStringRef, JSValueRef value, JSValueRef*) {
+    const SPWebKitTexture node = textureOf(ctx, object);
+    if (node && node->getTextureFrame()) {
+        node->getTextureFrame()->setOpaque(JSValueToBoolean(ctx, value));
+    }
+    return true;
+}
+
+JSValueRef dispose(JSContextRef ctx, JSObjectRef, JSObjectRef thisObject, size_t, const JSValueRef[], JSValueRef*) {
+    const SPWebKitTexture node = textureOf(ctx, thisObject);
+    if (node) {
+        node->releaseTexture();
+        ImageCache::removeEntry(node->getSrc());
+    }
+    return JSValueMakeUndefined(ctx);
+}
+
+void initialize(JSContextRef ctx, JSObjectRef object) {
+    JSUtilities::setPropertyAsBool(ctx, object, "complete", false, false);
+}
+
+void finalize(JSObjectRef) {}
+
+JSObjectRef construct(JSContextRef ctx, JSObjectRef, size_t, const JSValueRef[], JSValueRef*) {
+    return JSImage::JSClass()->makeObject(ctx);
+}
+
+} // namespace
+
+JSImage* JSImage::sharedInstance = nullptr;
+
+JSImage::JSImage() : JSAbstractObject(true) {
+    constructorName = "Image";
+}
+
+JSImage* JSImage::JSClass() {
+    return getSharedInstance(sharedInstance);
+}
+
+void JSImage::init() {
+    static const JSStaticValue values[] = {
+        {"src", getSrc, setSrc, kJSPropertyAttributeDontDelete},
+        {"onload", JSNode::getEventHandlerProperty, JSNode::setEventHandlerProperty, kJSPropertyAttributeDontDelete},
+        {"onerror", JSNode::getEventHandlerProperty, JSNode::setEventHandlerProperty, kJSPropertyAttributeDontDelete},
+        {"PevrixJSOpaque", getOpaque, setOpaque, kJSPropertyAttributeDontDelete},
+        {nullptr, nullptr, nullptr, 0},
+    };
+    static const JSStaticFunction functions[] = {
+        {"dispose", dispose, readOnly},
+        {nullptr, nullptr, 0},
+    };
+    JSClassDefinition definition = kJSClassDefinitionEmpty;
+    definition.className = "Image";
+    definition.parentClass = JSNode::JSClass()->getClassRef();
+    definition.staticValues = values;
+    definition.staticFunctions = functions;
+    definition.initialize = initialize;
+    definition.finalize = finalize;
+    classRef = createClass(definition);
+}
+
+void JSImage::destroySharedInstance() {
+    deleteSharedInstance(sharedInstance);
+}
+
+JSObjectRef JSImage::makeObject(JSContextRef ctx) {
+    const SPTextureFrame frame = std::make_shared<TextureFrame>(std::make_shared<Texture2D>());
+    const SPWebKitTexture node = WebKitTexture::New(frame);
+    node->setLayoutMode(WebKitNode::LAYOUT_ABSOLUTE);
+    return makeObjectWithPrivate(ctx, new SPWebKitNode(node));
+}
+
+std::string JSImage::getTagName() {
+    return "img";
+}
+
+void JSImage::exportConstructor(JSContextRef ctx) {
+    const JSObjectRef constructor = makeConstructor(ctx, construct);
+    if (constructor == nullptr) {
+        return;
+    }
+    const JSObjectRef global = JSContextGetGlobalObject(ctx);
+    JSUtilities::setPropertyAsObject(ctx, global, "Image", constructor, false);
+    JSUtilities::setPropertyAsObject(ctx, global, "HTMLImageElement", constructor, false);
+}
+
+void JSImage::releaseClass() {
+    WebKitTexture::clearTextureReducerRules();
+    JSAbstractObject::releaseClass();
+}
+
+SPWebKitTexture JSImage::getTextureNode(JSContextRef ctx, JSValueRef value) {
+    return std::dynamic_pointer_cast<WebKitTexture>(JSNode::getNativeNode(ctx, value));
+}
+
+void JSImage::ImageSrcCallback(const SPWebKitTexture& node) {
+    QPLX_LOG_DEBUG_MODULE("JS", "\n Loading Image %s", node->getDisplaySrc());
+    try {
+        if (node->isDataURI()) {
+            int32 fileType = 0;
+            SPData bytes = ImageSource::decodeDataURI(node->getSrc(), fileType);
+            loadImageFromSPData(bytes, node, fileType);
+            return;
+        }
+        const SPTextureFrame cached = ImageCache::findFrame(node->getSrc());
+        if (cached) {
+            loadImageFromCachedTextureFrame(node, cached);
+            return;
+        }
+        WebKitContext::getInstance()->loadResourceAsync(
+            node->getSrc(), [node](const SPData& data, const com::tessarine::core::SPError& error) {
+                imageWebCallback(node, data, error);
+            });
+    } catch (const std::exception& e) {
+        QPLX_LOG_ERROR_MODULE("JS", "\n Exception loading Image: %s Exception: %s", node->getDisplaySrc(), e.what());
+        dispatchImageError(node);
+    } catch (...) {
+        QPLX_LOG_ERROR_MODULE("JS", "\n Exception loading Image: %s Exception: Unknown", node->getDisplaySrc());
+        dispatchImageError(node);
+    }
+}
+
+void JSImage::imageWebCallback(const SPWebKitTexture& node, const SPData& data,
+                               const com::tessarine::core::SPError& error) {
+    if (node->isEnded()) {
+        return;
+    }
+    if (error) {
+        QPLX_LOG_ERROR_MODULE("JS", "\n Exception loading Image: %s Exception: %s", node->getDisplaySrc(),
+                              error->getMessage());
+        dispatchImageError(node);
+    } else if (data) {
+        loadImageFromSPData(data, node, com::tessarine::core::io::FileSystem::getFileType(data));
+    } else {
+        QPLX_LOG_ERROR_MODULE("JS", "\n Exception loading Image: %s Exception: Unkown", node->getDisplaySrc());
+        dispatchImageError(node);
+    }
+}
+
+void JSImage::loadImageFromSPData(SPData data, const SPWebKitTexture& node, int32 fileType) {
+    SPImage image = ImageSource::decode(data, fileType);
+    data.reset();
+    const uint32 maximum = readMaxTextureSize();
+    if (!image || node->isEnded()) {
+        QPLX_LOG_ERROR_MODULE("JS", "\n Failed to load Image: %s", node->getDisplaySrc());
+        dispatchImageError(node);
+        return;
+    }
+    const uint32 width = static_cast<uint32>(image->getWidth());
+    const uint32 height = static_cast<uint32>(image->getHeight());
+    // Without a screen context the limit is unknown; the texture build is then the only check.
+    if (maximum != 0 && (width > maximum || height > maximum)) {
+        QPLX_LOG_ERROR_MODULE("JS", "%s image (%ux%u) exceeds max texture size (%u)", node->getSrc(), width, height,
+                              maximum);
+        dispatchImageError(node);
+        return;
+    }
+    // Build into a frame of this node alone: another image's picture must not change with this load.
+    node->takeOwnFrame();
+    const SPWebKitSceneRenderer renderer = WebKitContext::getInstance()->getSceneRenderer();
+    if (renderer && renderer->isWebGLMode()) {
+        node->setImage(image);
+        setSize(node, width, height);
+        dispatchImageLoad(node);
+        reportNativeAllocation(static_cast<int32>(width * height * 4));
+        return;
+    }
+    if (node->createTextureFromImage(image, true)) {
+        QPLX_LOG_DEBUG_MODULE("JS", "\n Image Loaded succesfully: %s", node->getDisplaySrc());
+        setSize(node, width, height);
+        ImageCache::registerNode(node.get());
+        dispatchImageLoad(node);
+        reportNativeAllocation(node->getMemorySize());
+    } else {
+        QPLX_LOG_ERROR_MODULE("JS", "\n Image Loaded but cant create texture: %s", node->getDisplaySrc());
+        dispatchImageError(node);
+    }
+}
+
+void JSImage::loadImageFromCachedTextureFrame(const SPWebKitTexture& node, const SPTextureFrame& frame) {
+    node->setTextureFrame(frame);
+    const com::tessarine::core::Dimension2D content = frame->getTexture()->getContentSizeInPixels();
+    const float32 scale = frame->getScale() != 0.0f ? frame->getScale() : 1.0f;
+    setSize(node, content.width / scale, content.height / scale);
+    ImageCache::registerNode(node.get());
+    QPLX_LOG_DEBUG_MODULE("JS", "\n Image Loaded from cache: %s", node->getDisplaySrc());
+    dispatchImageLoad(node);
+}
+
+} // namespace core
+} // namespace js
+} // namespace service
+} // namespace tessarine
+} // namespace com

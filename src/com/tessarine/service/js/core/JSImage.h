@@ -1,0 +1,88 @@
+#ifndef COM_TESSARINE_SERVICE_JS_CORE_JSIMAGE_H
+#define COM_TESSARINE_SERVICE_JS_CORE_JSIMAGE_H
+
+#include <string>
+
+#include "com/tessarine/core/Data.h"
+#include "com/tessarine/core/Error.h"
+#include "com/tessarine/core/TextureFrame.h"
+#include "com/tessarine/service/js/WebKitTexture.h"
+#include "com/tessarine/service/js/core/JSAbstractObject.h"
+
+namespace com {
+namespace tessarine {
+namespace service {
+namespace js {
+namespace core {
+
+/*!
+ @class JSImage
+ The binding class "Image" of "img" elements, published as "Image" and
+ "HTMLImageElement". Each object holds a texture node (WebKitTexture).
+
+ Assigning src queues one load on the virtual timeline (one load starts
+ per frame tick): a data URI is decoded in place, a source that a live
+ image already loaded shares that image's frame (ImageCache), anything
+ else is fetched through the script host and decoded. The element then
+ fires "load" (and "complete" becomes true) or "error"; the object is kept
+ from collection from the assignment until then.
+
+ A load that decodes builds into a frame of the node's own: a frame that
+ other images share (a cache hit) is replaced first, so their pictures and
+ the cache stay as they were.
+
+ Main thread only.
+*/
+class JSImage : public JSAbstractObject {
+public:
+    /*! The singleton, made on first call. */
+    static JSImage* JSClass();
+
+    /*! Makes the class, with the Node class as its parent. */
+    void init() override;
+    void destroySharedInstance() override;
+
+    /*! A new image: a texture node on an empty frame, layout mode 3. */
+    JSObjectRef makeObject(JSContextRef ctx) override;
+
+    /*! "img". */
+    std::string getTagName() override;
+
+    /*! Sets "Image" and "HTMLImageElement" to one constructor making new images. */
+    void exportConstructor(JSContextRef ctx) override;
+
+    /*! Drops the texture reducer rules, then releases the class. */
+    void releaseClass() override;
+
+    /*! The texture node of an image object; empty for anything else. */
+    static SPWebKitTexture getTextureNode(JSContextRef ctx, JSValueRef value);
+
+    /*! The load step that runs as a timeline task: reads node's src when it runs. */
+    static void ImageSrcCallback(const SPWebKitTexture& node);
+
+    /*! Decodes data as the format of fileType and finishes node's load. */
+    static void loadImageFromSPData(com::tessarine::core::SPData data, const SPWebKitTexture& node, int32 fileType);
+
+    /*! Finishes node's load with a frame another image of its source holds. */
+    static void loadImageFromCachedTextureFrame(const SPWebKitTexture& node,
+                                                const com::tessarine::core::SPTextureFrame& frame);
+
+    /*! The completion of node's fetch: nothing when the node ended meanwhile. */
+    static void imageWebCallback(const SPWebKitTexture& node, const com::tessarine::core::SPData& data,
+                                 const com::tessarine::core::SPError& error);
+
+private:
+    friend class JSAbstractObject;
+
+    JSImage();
+
+    static JSImage* sharedInstance;
+};
+
+} // namespace core
+} // namespace js
+} // namespace service
+} // namespace tessarine
+} // namespace com
+
+#endif

@@ -1,0 +1,119 @@
+#include "com/tessarine/service/js/core/JSShape.h"
+
+#include <memory>
+
+#include "com/tessarine/service/js/core/JSNode.h"
+#include "com/tessarine/service/js/core/JSPath.h"
+#include "com/tessarine/service/js/core/ShapeData.h"
+#include "com/tessarine/service/js/utils/JSUtilities.h"
+
+namespace com {
+namespace tessarine {
+namespace service {
+namespace js {
+namespace core {
+
+using com::tessarine::core::path::SPPath;
+using com::tessarine::core::path::SPShape;
+using com::tessarine::service::js::utils::JSUtilities;
+
+namespace {
+
+const JSPropertyAttributes readOnly = kJSPropertyAttributeReadOnly | kJSPropertyAttributeDontDelete;
+
+SPShapeData shapeDataOf(JSContextRef ctx, JSValueRef value) {
+    JSShape* shapes = JSShape::JSClass();
+    if (value == nullptr || shapes->getClassRef() == nullptr ||
+        !JSValueIsObjectOfClass(ctx, value, shapes->getClassRef())) {
+        return SPShapeData();
+    }
+    return std::dynamic_pointer_cast<ShapeData>(JSNode::getNativeNode(ctx, value));
+}
+
+// A style property's text as the Path object holds it now; undefined counts as empty.
+std::string styleText(JSContextRef ctx, JSObjectRef path, const char* name) {
+    const JSValueRef value = JSUtilities::getPropertyAsValue(ctx, path, name);
+    return value == nullptr || JSValueIsUndefined(ctx, value) ? std::string() : JSUtilities::valueToString(ctx, value);
+}
+
+JSValueRef addPath(JSContextRef ctx, JSObjectRef, JSObjectRef thisObject, size_t argumentCount,
+                   const JSValueRef arguments[], JSValueRef* exception) {
+    if (argumentCount == 0) {
+        return JSValueMakeUndefined(ctx);
+    }
+    const SPPath path = JSPath::getPath(ctx, arguments[0]);
+    if (!JSValueIsObjectOfClass(ctx, arguments[0], JSPath::JSClass()->getClassRef())) {
+        *exception = JSUtilities::makeJSString(ctx, "Argument passed to Shape addPath() is not a Path instance.");
+        return JSValueMakeUndefined(ctx);
+    }
+    const SPShapeData data = shapeDataOf(ctx, thisObject);
+    if (!path || !data || !data->shape) {
+        return JSValueMakeUndefined(ctx);
+    }
+    const JSObjectRef pathObject = JSValueToObject(ctx, arguments[0], nullptr);
+    path->setFillStyle(styleText(ctx, pathObject, "fillStyle"));
+    path->setStrokeStyle(styleText(ctx, pathObject, "strokeStyle"));
+    path->setLineWidth(styleText(ctx, pathObject, "lineWidth"));
+    data->shape->addPath(path);
+    return JSValueMakeUndefined(ctx);
+}
+
+void initialize(JSContextRef, JSObjectRef) {}
+
+void finalize(JSObjectRef) {}
+
+JSObjectRef construct(JSContextRef ctx, JSObjectRef, size_t, const JSValueRef[], JSValueRef*) {
+    return JSShape::JSClass()->makeObject(ctx);
+}
+
+} // namespace
+
+JSShape* JSShape::sharedInstance = nullptr;
+
+JSShape::JSShape() : JSAbstractObject(true) {
+    constructorName = "Shape";
+}
+
+JSShape* JSShape::JSClass() {
+    return getSharedInstance(sharedInstance);
+}
+
+void JSShape::init() {
+    static const JSStaticFunction functions[] = {
+        {"addPath", addPath, readOnly},
+        {nullptr, nullptr, 0},
+    };
+    JSClassDefinition definition = kJSClassDefinitionEmpty;
+    definition.className = "Shape";
+    definition.parentClass = JSNode::JSClass()->getClassRef();
+    definition.staticFunctions = functions;
+    definition.initialize = initialize;
+    definition.finalize = finalize;
+    classRef = createClass(definition);
+}
+
+void JSShape::destroySharedInstance() {
+    deleteSharedInstance(sharedInstance);
+}
+
+JSObjectRef JSShape::makeObject(JSContextRef ctx) {
+    return makeObjectWithPrivate(ctx, new SPWebKitNode(std::make_shared<ShapeData>()));
+}
+
+void JSShape::exportConstructor(JSContextRef ctx) {
+    const JSObjectRef constructor = makeConstructor(ctx, construct);
+    if (constructor != nullptr) {
+        JSUtilities::setPropertyAsObject(ctx, JSContextGetGlobalObject(ctx), "Shape", constructor, false);
+    }
+}
+
+SPShape JSShape::getShape(JSContextRef ctx, JSValueRef value) {
+    const SPShapeData data = shapeDataOf(ctx, value);
+    return data ? data->shape : SPShape();
+}
+
+} // namespace core
+} // namespace js
+} // namespace service
+} // namespace tessarine
+} // namespace com

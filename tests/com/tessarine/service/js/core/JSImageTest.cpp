@@ -1,0 +1,316 @@
+#include "com/tessarine/service/js/core/JSImage.h"
+
+#include <gtest/gtest.h>
+#include <png.h>
+
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "com/tessarine/core/Data.h"
+#include "com/tessarine/core/io/FileSystem.h"
+#include "com/tessarine/core/util/StringUtils.h"
+#include "com/tessarine/service/js/WebKitContext.h"
+#include "com/tessarine/service/js/WebKitTexture.h"
+#include "com/tessarine/service/js/core/ImageCache.h"
+#include "support/GoldenImages.h"
+#include "support/GoldenTranscripts.h"
+#include "support/ImageFixtures.h"
+#include "support/LogAssertions.h"
+#include "support/PageTestHost.h"
+#include "support/StorageRoots.h"
+
+using com::tessarine::core::Data;
+using com::tessarine::core::SPTextureFrame;
+using com::tessarine::core::io::FileSystem;
+using com::tessarine::core::util::StringUtils;
+using com::tessarine::service::js::SPWebKitTexture;
+using com::tessarine::service::js::WebKitContext;
+using com::tessarine::service::js::WebKitTexture;
+using com::tessarine::service::js::core::ImageCache;
+using testsupport::imagefixtures::gif;
+using testsupport::imagefixtures::jpeg;
+using testsupport::imagefixtures::png;
+
+namespace {
+
+typedef std::vector<uint8> Bytes;
+
+// width × height pixels of one RGBA colour.
+Bytes flatPng(uint32 width, uint32 height, const Bytes& rgba) {
+    Bytes rows;
+    for (uint32 i = 0; i < width * height; ++i) {
+        rows.insert(rows.end(), rgba.begin(), rgba.end());
+    }
+    return png(width, height, PNG_COLOR_TYPE_RGB_ALPHA, 8, rows);
+}
+
+Bytes flatJpeg(uint32 width, uint32 height, const Bytes& rgb) {
+    Bytes pixels;
+    for (uint32 i = 0; i < width * height; ++i) {
+        pixels.insert(pixels.end(), rgb.begin(), rgb.end());
+    }
+    return jpeg(width, height, pixels);
+}
+
+Bytes flatGif(uint32 width, uint32 height) {
+    return gif(width, height, Bytes(width * height, 0), {{0, 0, 255}}, -1);
+}
+
+std::string dataURI(const std::string& format, const Bytes& bytes) {
+    const auto data = std::make_shared<Data>(const_cast<uint8*>(bytes.data()), static_cast<uint32>(bytes.size()), true);
+    return "data:image/" + format + ";base64," + StringUtils::base64Encode(data);
+}
+
+class JSImageTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!page.ready()) {
+            GTEST_SKIP() << "no OpenGL ES 2.0 renderer";
+        }
+        WebKitContext::getInstance()->setBaseLocation(FileSystem::APP_STORAGE, "");
+        page.script().evaluate("var transcript = []; function note(text) { transcript.push(String(text)); }");
+    }
+
+    void TearDown() override { WebKitContext::getInstance()->setBaseLocation(FileSystem::APP_STORAGE, ""); }
+
+    void write(const std::string& name, const Bytes& bytes) {
+        std::ofstream(roots.packageFolder + "/" + name, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    }
+
+    // One display frame: the scene is drawn and the timeline ticks; then fetches that completed are delivered.
+    void frames(int count) {
+        for (int i = 0; i < count; ++i) {
+            page.renderer().renderScene();
+            page.script().runMainLoop();
+        }
+    }
+
+    SPWebKitTexture node(const char* global) {
+        return std::dynamic_pointer_cast<WebKitTexture>(page.nodeOf(page.script().global(global)));
+    }
+
+    double number(const std::string& script) {
+        return JSValueToNumber(page.context(), page.script().evaluate(script), nullptr);
+    }
+
+    testsupport::StorageRoots roots;
+    testsupport::PageTestHost page;
+};
+
+TEST_F(JSImageTest, ImagesLoadFromFilesAndDataURIs) {
+    write("red.png", flatPng(4, 2, {255, 0, 0, 255}));
+    write("blue.jpg", flatJpeg(3, 5, {0, 0, 255}));
+    write("green.gif", flatGif(6, 1));
+    write("jpeg-named.png", flatJpeg(2, 2, {0, 255, 0}));
+    const std::string red = dataURI("png", flatPng(7, 3, {255, 0, 0, 255}));
+    page.script().evaluate("var redURI = '" + red + "'; var upperURI = '" + dataURI("PNG", flatPng(1, 9, {0, 0, 0, 255})) + "';");
+    page.script().evaluate(R"(
+        function describe(image) {
+            return image.src.substr(0, 14) + ' complete ' + image.complete + ' ' + image.width + 'x' + image.height +
+                   ' opaque ' + image.PevrixJSOpaque;
+        }
+        var fresh = new Image();
+        note('new: src "' + fresh.src + '" complete ' + fresh.complete + ' width ' + fresh.width);
+        var images = ['red.png', 'blue.jpg', 'green.gif', 'jpeg-named.png'].map(function (src) {
+            var image = new Image();
+            image.onload = function () { note('onload ' + describe(image)); };
+            image.addEventListener('load', function () { note('load listener ' + image.src); });
+            image.onerror = function () { note('error ' + image.src); };
+            image.src = src;
+            return image;
+        });
+        var inline = new Image();
+        inline.onload = function () { note('inline ' + describe(inline)); };
+        inline.src = redURI;
+        var upper = new Image();
+        upper.onload = function () { note('upper-case format ' + describe(upper)); };
+        upper.src = upperURI;
+        note('set every src');
+    )");
+    for (int frame = 1; frame <= 6; ++frame) {
+        page.renderer().renderScene();
+        page.script().evaluate("note('frame " + std::to_string(frame) + " ticked');");
+        page.script().runMainLoop();
+    }
+    testsupport::ExpectGoldenTranscript("image-life", page.context(), page.script().globalAsObject("transcript"));
+}
+
+TEST_F(JSImageTest, LoadsStartOnePerFrameAndADroppedImageStillLoads) {
+    page.script().evaluate("var uri = '" + dataURI("png", flatPng(2, 2, {0, 0, 255, 255})) + "'; var loaded = 0;");
+    page.script().evaluate(R"(
+        for (var i = 0; i < 10; ++i) {
+            var image = new Image();
+            image.onload = function () { ++loaded; };
+            image.src = uri;
+        }
+        (function () { var dropped = new Image(); dropped.onload = function () { ++loaded; }; dropped.src = uri; })();
+    )");
+    JSGarbageCollect(page.context());
+    for (int frame = 1; frame <= 11; ++frame) {
+        frames(1);
+        JSGarbageCollect(page.context());
+        EXPECT_EQ(frame, number("loaded")) << "one load a frame";
+    }
+}
+
+TEST_F(JSImageTest, SettingSrcTwiceBeforeItsTaskRanLoadsTwice) {
+    page.script().evaluate("var uri = '" + dataURI("png", flatPng(2, 2, {0, 0, 255, 255})) + "'; var loads = 0;");
+    page.script().evaluate("var image = new Image(); image.onload = function () { ++loads; }; image.src = uri; image.src = uri;");
+    frames(3);
+    EXPECT_EQ(2, number("loads"));
+}
+
+TEST_F(JSImageTest, BadInputFiresErrorAndLogsWhy) {
+    const Bytes red = flatPng(4, 4, {255, 0, 0, 255});
+    write("truncated.png", testsupport::imagefixtures::firstHalf(red));
+    write("garbage.jpg", Bytes{0xFF, 0xD8, 0xFF, 0xE0, 1, 2, 3, 4, 5, 6, 7, 8});
+    write("header.gif", Bytes{'G', 'I', 'F', '8', '9', 'a'});
+    write("empty.png", Bytes());
+    write("text.png", Bytes{'n', 'o', ' ', 'p', 'i', 'c'});
+    const uint32 maximum = page.renderer().getGraphicsContext()->getMaxTextureSize();
+    write("wide.png", png(maximum + 1, 1, PNG_COLOR_TYPE_GRAY, 8, Bytes(maximum + 1, 128)));
+    const std::string base64 = dataURI("png", red).substr(std::string("data:image/png;base64,").size());
+    const struct {
+        std::string src;
+        std::string logged;
+    } cases[] = {
+        {"truncated.png", "\n Failed to load Image: truncated.png"},
+        {"garbage.jpg", "\n Failed to load Image: garbage.jpg"},
+        {"header.gif", "\n Failed to load Image: header.gif"},
+        {"empty.png", "\n Failed to load Image: empty.png"},
+        {"text.png", "\n Failed to load Image: text.png"},
+        {"missing.png", "\n Exception loading Image: missing.png Exception: File not found"},
+        {"data:image/png;base64" + base64, "The given image src has no data"},
+        {"data:image/png," + base64, "The given image src format is not base64"},
+        {"data:image/png;utf8," + base64, "The given image src format is not base64"},
+        {"data:image/png;base64,@@@@", "\n Failed to load Image: data:image"},
+        {"data:image/png;base64,", "\n Failed to load Image: data:image"},
+        {"data:image/", "The given image src format is not base64"},
+        {"wide.png", "wide.png image (" + std::to_string(maximum + 1) + "x1) exceeds max texture size (" +
+                         std::to_string(maximum) + ")"},
+    };
+    for (const auto& item : cases) {
+        SCOPED_TRACE(item.src.substr(0, 40));
+        page.script().evaluate("var failed = 0, loaded = 0; var image = new Image(); image.onerror = function () { ++failed; };"
+                               "image.onload = function () { ++loaded; }; image.src = '" + item.src + "';");
+        page.script().beginLogCapture();
+        frames(2);
+        const std::string log = page.script().endLogCapture();
+        EXPECT_EQ(1, number("failed"));
+        EXPECT_EQ(0, number("loaded"));
+        EXPECT_FALSE(JSValueToBoolean(page.context(), page.script().evaluate("image.complete")));
+        EXPECT_NE(std::string::npos, log.find(item.logged)) << log;
+        EXPECT_NE(std::string::npos, log.find("QPLX_LOG_ERROR: [JS]")) << log;
+    }
+}
+
+TEST_F(JSImageTest, ImagesOfOneSourceShareOneFrameUntilDisposed) {
+    write("red.png", flatPng(4, 2, {255, 0, 0, 255}));
+    page.script().evaluate("var first = new Image(); first.src = 'red.png';");
+    frames(2);
+    page.script().evaluate("var second = new Image(); second.src = 'red.png';");
+    page.script().beginLogCapture();
+    frames(1);
+    EXPECT_TRUE(testsupport::Logged(page.script().endLogCapture(), "QPLX_LOG_DEBUG", "\n Image Loaded from cache: red.png"));
+    ASSERT_TRUE(node("first")->getTextureFrame());
+    EXPECT_EQ(node("first")->getTextureFrame(), node("second")->getTextureFrame());
+    EXPECT_EQ(4, number("second.width"));
+    EXPECT_EQ(2u, ImageCache::getNodes("red.png").size());
+
+    page.script().evaluate("second.dispose(); var third = new Image(); third.src = 'red.png';");
+    EXPECT_EQ(0u, node("first")->getTextureFrame()->getTexture()->getName()) << "dispose blanks every sharer";
+    EXPECT_FALSE(node("first")->isVisible());
+    page.script().beginLogCapture();
+    frames(2);
+    const std::string log = page.script().endLogCapture();
+    EXPECT_EQ(std::string::npos, log.find("Image Loaded from cache")) << "the third is fetched anew";
+    EXPECT_NE(node("first")->getTextureFrame(), node("third")->getTextureFrame());
+    EXPECT_NE(0u, node("third")->getTextureFrame()->getTexture()->getName());
+}
+
+TEST_F(JSImageTest, ANewSrcOnASharedImageLeavesTheOtherPictureAndTheCacheIntact) {
+    write("red.png", flatPng(4, 2, {255, 0, 0, 255}));
+    write("blue.png", flatPng(8, 8, {0, 0, 255, 255}));
+    page.script().evaluate("var first = new Image(); first.src = 'red.png';");
+    frames(2);
+    page.script().evaluate("var second = new Image(); second.src = 'red.png';");
+    frames(1);
+    page.script().evaluate("second.src = 'blue.png';");
+    frames(2);
+    EXPECT_EQ(4, node("first")->getTextureFrame()->getTexture()->getContentSizeInPixels().width)
+        << "the first image keeps its picture";
+    EXPECT_EQ(8, node("second")->getTextureFrame()->getTexture()->getContentSizeInPixels().width);
+    EXPECT_EQ(std::vector<WebKitTexture*>{node("first").get()}, ImageCache::getNodes("red.png"));
+
+    page.script().evaluate("var third = new Image(); third.src = 'red.png';");
+    frames(1);
+    EXPECT_EQ(node("first")->getTextureFrame(), node("third")->getTextureFrame()) << "the old source's picture";
+    EXPECT_EQ(4, number("third.width"));
+
+    // An image that changed its source and then ended is listed under neither source.
+    WebKitTexture* second = node("second").get();
+    node("second")->end();
+    for (const char* source : {"red.png", "blue.png"}) {
+        const std::vector<WebKitTexture*> listed = ImageCache::getNodes(source);
+        EXPECT_EQ(listed.end(), std::find(listed.begin(), listed.end(), second)) << source;
+    }
+}
+
+TEST_F(JSImageTest, ATextureDroppedFromADataURIImageIsRebuiltFromItsSrc) {
+    page.script().evaluate("var image = new Image(); image.src = '" + dataURI("png", flatPng(3, 3, {0, 255, 0, 255})) + "';");
+    frames(1);
+    const SPWebKitTexture image = node("image");
+    image->releaseTexture();
+    ASSERT_EQ(0u, image->getTextureFrame()->getTexture()->getName());
+    page.script().beginLogCapture();
+    image->reloadTextureFromSrc();
+    const std::string log = page.script().endLogCapture();
+    EXPECT_NE(0u, image->getTextureFrame()->getTexture()->getName()) << log;
+    EXPECT_EQ(3, image->getTextureFrame()->getTexture()->getContentSizeInPixels().width);
+    EXPECT_EQ(std::string::npos, log.find("Error reloading texture")) << log;
+}
+
+TEST_F(JSImageTest, DocumentMakesImagesByTagByTheImageNameAndFromMarkup) {
+    page.script().evaluate("var byTag = document.createElement('img'); var byName = document.createElement('image');");
+    EXPECT_TRUE(JSValueToBoolean(page.context(), page.script().evaluate(
+        "byTag instanceof Image && byName instanceof HTMLImageElement && byTag.tagName == 'img' && byTag.complete === false")));
+    page.script().evaluate("var holder = document.createElement('div'); document.body.appendChild(holder);"
+                           "holder.innerHTML = '<img src=\"" + dataURI("png", flatPng(5, 4, {0, 0, 255, 255})) + "\" />';");
+    frames(1);
+    EXPECT_EQ(5, number("holder.firstChild.width")) << "the markup's src attribute loads the picture";
+}
+
+TEST_F(JSImageTest, APageOfImagesMatchesItsGolden) {
+    write("red.png", flatPng(40, 20, {255, 0, 0, 255}));
+    write("green.png", flatPng(20, 40, {0, 255, 0, 255}));
+    page.script().evaluate(R"(
+        document.body.style.setProperty('background-color', '#204060');
+        function place(src, css, parent) {
+            var image = document.createElement('img');
+            (parent || document.body).appendChild(image);
+            image.setAttribute('style', css);
+            image.src = src;
+            return image;
+        }
+        function box(css) {
+            var div = document.createElement('div');
+            document.body.appendChild(div);
+            div.setAttribute('style', css);
+            return div;
+        }
+        // Scaled images are centred in a box of their parent's size at the page's corner: drawn first, under the rest.
+        place('green.png', 'qplxscale:aspectfill', box('position:absolute; left:0px; top:0px; width:200px; height:100px; background-color:black'));
+        place('red.png', 'qplxscale:aspectfit', box('position:absolute; left:0px; top:0px; width:60px; height:60px; background-color:white'));
+        place('red.png', 'position:absolute; left:220px; top:10px');
+        place('green.png', 'position:absolute; left:220px; top:100px; width:60px; height:30px');
+        place('red.png', 'position:absolute; left:220px; top:300px; visibility:hidden');
+    )");
+    frames(10);
+    const std::vector<uint8> pixels = page.screenPixels();
+    EXPECT_TRUE(testsupport::GoldenImages::matches("image-page-gles2.png", 320, 480, pixels));
+}
+
+} // namespace
