@@ -12,6 +12,12 @@
 #include "com/tessarine/service/js/core/JSScriptNode.h"
 #include "com/tessarine/service/js/core/JSSpan.h"
 #include "com/tessarine/service/js/core/JSStyle.h"
+// The page's address, identity and viewport, and the WebGL object classes.
+#include "com/tessarine/service/js/core/JSEmptyTypesHelper.h"
+#include "com/tessarine/service/js/core/JSLocation.h"
+#include "com/tessarine/service/js/core/JSMeta.h"
+#include "com/tessarine/service/js/core/JSNavigator.h"
+#include "com/tessarine/service/js/core/JSWebGLDefinitionsHelper.h"
 
 namespace com {
 namespace tessarine {
@@ -38,7 +44,7 @@ const Row rows[] = {
     {"JSImage", nullptr},
     {"JSCanvasRenderingContext2D", nullptr},
     {"JSCanvas", nullptr},
-    {"JSNavigator", nullptr},
+    {"JSNavigator", sharedClass<core::JSNavigator>},
     {"JSDocument", sharedClass<core::JSDocument>},
     {"JSConsole", sharedClass<core::JSConsole>},
     {"JSWebSocket", nullptr},
@@ -50,7 +56,7 @@ const Row rows[] = {
     {"JSGradient", nullptr},
     {"JSPattern", nullptr},
     {"JSImageData", nullptr},
-    {"JSLocation", nullptr},
+    {"JSLocation", sharedClass<core::JSLocation>},
     {"JSScreen", nullptr},
     {"JSStyle", sharedClass<core::JSStyle>},
     {"JSTimer", nullptr},
@@ -60,23 +66,23 @@ const Row rows[] = {
     {"JSShape", nullptr},
     {"JSDiv", sharedClass<core::JSDiv>},
     {"JSSpan", sharedClass<core::JSSpan>},
-    {"JSMeta", nullptr},
+    {"JSMeta", sharedClass<core::JSMeta>},
     {"DeviceOrientationEvent", nullptr},
     {"DeviceMotionEvent", nullptr},
     {"JSExtension", nullptr},
-    {"HTMLVideoElement", nullptr},
+    {"HTMLVideoElement", sharedClass<core::JSHTMLVideoElementClass>},
     {"JSPerformance", nullptr},
     {"JSEventSource", nullptr},
     {"JSFunctionWrapper", sharedClass<core::JSFunctionWrapper>},
-    {"WebGLProgram", nullptr},
-    {"WebGLShader", nullptr},
-    {"WebGLBuffer", nullptr},
-    {"WebGLFramebuffer", nullptr},
-    {"WebGLRenderbuffer", nullptr},
-    {"WebGLTexture", nullptr},
-    {"WebGLUniformLocation", nullptr},
-    {"WebGLActiveInfo", nullptr},
-    {"WebGLShaderPrecisionFormat", nullptr},
+    {"WebGLProgram", sharedClass<core::JSWebGLProgram>},
+    {"WebGLShader", sharedClass<core::JSWebGLShader>},
+    {"WebGLBuffer", sharedClass<core::JSWebGLBuffer>},
+    {"WebGLFramebuffer", sharedClass<core::JSWebGLFramebuffer>},
+    {"WebGLRenderbuffer", sharedClass<core::JSWebGLRenderbuffer>},
+    {"WebGLTexture", sharedClass<core::JSWebGLTexture>},
+    {"WebGLUniformLocation", sharedClass<core::JSWebGLUniformLocation>},
+    {"WebGLActiveInfo", sharedClass<core::JSWebGLActiveInfo>},
+    {"WebGLShaderPrecisionFormat", sharedClass<core::JSWebGLShaderPrecisionFormat>},
     {"JSWebGLRenderingContext", nullptr},
 };
 
