@@ -58,7 +58,7 @@ void initialize(JSContextRef ctx, JSObjectRef object) {
     // The page's address.
     utils::JSUtilities::setPropertyAsObject(ctx, object, "location", JSLocation::JSClass()->makeObject(ctx), false);
 
-    // "screen", "location", "performance" and the animation-frame functions are set here once their classes exist.
+    // "screen", "performance" and the animation-frame functions are set here once their classes exist.
 }
 
 } // namespace
