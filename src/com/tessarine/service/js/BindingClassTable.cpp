@@ -17,6 +17,12 @@
 #include "com/tessarine/service/js/core/JSSpan.h"
 #include "com/tessarine/service/js/core/JSStyle.h"
 #include "com/tessarine/service/js/ext/JSExtension.h"
+// The page's address, identity and viewport, and the WebGL object classes.
+#include "com/tessarine/service/js/core/JSEmptyTypesHelper.h"
+#include "com/tessarine/service/js/core/JSLocation.h"
+#include "com/tessarine/service/js/core/JSMeta.h"
+#include "com/tessarine/service/js/core/JSNavigator.h"
+#include "com/tessarine/service/js/core/JSWebGLDefinitionsHelper.h"
 
 namespace com {
 namespace tessarine {
@@ -43,7 +49,7 @@ const Row rows[] = {
     {"JSImage", sharedClass<core::JSImage>},
     {"JSCanvasRenderingContext2D", nullptr},
     {"JSCanvas", nullptr},
-    {"JSNavigator", nullptr},
+    {"JSNavigator", sharedClass<core::JSNavigator>},
     {"JSDocument", sharedClass<core::JSDocument>},
     {"JSConsole", sharedClass<core::JSConsole>},
     {"JSWebSocket", nullptr},
@@ -55,7 +61,7 @@ const Row rows[] = {
     {"JSGradient", nullptr},
     {"JSPattern", nullptr},
     {"JSImageData", nullptr},
-    {"JSLocation", nullptr},
+    {"JSLocation", sharedClass<core::JSLocation>},
     {"JSScreen", nullptr},
     {"JSStyle", sharedClass<core::JSStyle>},
     {"JSTimer", nullptr},
@@ -65,23 +71,23 @@ const Row rows[] = {
     {"JSShape", sharedClass<core::JSShape>},
     {"JSDiv", sharedClass<core::JSDiv>},
     {"JSSpan", sharedClass<core::JSSpan>},
-    {"JSMeta", nullptr},
+    {"JSMeta", sharedClass<core::JSMeta>},
     {"DeviceOrientationEvent", nullptr},
     {"DeviceMotionEvent", nullptr},
     {"JSExtension", sharedClass<ext::JSExtension>},
-    {"HTMLVideoElement", nullptr},
+    {"HTMLVideoElement", sharedClass<core::JSHTMLVideoElementClass>},
     {"JSPerformance", nullptr},
     {"JSEventSource", nullptr},
     {"JSFunctionWrapper", sharedClass<core::JSFunctionWrapper>},
-    {"WebGLProgram", nullptr},
-    {"WebGLShader", nullptr},
-    {"WebGLBuffer", nullptr},
-    {"WebGLFramebuffer", nullptr},
-    {"WebGLRenderbuffer", nullptr},
-    {"WebGLTexture", nullptr},
-    {"WebGLUniformLocation", nullptr},
-    {"WebGLActiveInfo", nullptr},
-    {"WebGLShaderPrecisionFormat", nullptr},
+    {"WebGLProgram", sharedClass<core::JSWebGLProgram>},
+    {"WebGLShader", sharedClass<core::JSWebGLShader>},
+    {"WebGLBuffer", sharedClass<core::JSWebGLBuffer>},
+    {"WebGLFramebuffer", sharedClass<core::JSWebGLFramebuffer>},
+    {"WebGLRenderbuffer", sharedClass<core::JSWebGLRenderbuffer>},
+    {"WebGLTexture", sharedClass<core::JSWebGLTexture>},
+    {"WebGLUniformLocation", sharedClass<core::JSWebGLUniformLocation>},
+    {"WebGLActiveInfo", sharedClass<core::JSWebGLActiveInfo>},
+    {"WebGLShaderPrecisionFormat", sharedClass<core::JSWebGLShaderPrecisionFormat>},
     {"JSWebGLRenderingContext", nullptr},
 };
 

@@ -2,8 +2,10 @@
 
 #include <memory>
 
+#include "com/tessarine/service/js/core/JSLocation.h"
 #include "com/tessarine/service/js/core/JSNode.h"
 #include "com/tessarine/service/js/core/Window.h"
+#include "com/tessarine/service/js/utils/JSUtilities.h"
 
 namespace com {
 namespace tessarine {
@@ -52,7 +54,11 @@ JSValueRef removeEventListener(JSContextRef ctx, JSObjectRef, JSObjectRef thisOb
 void initialize(JSContextRef ctx, JSObjectRef object) {
     const SPWebKitNode window = std::make_shared<Window>(ctx);
     JSObjectSetPrivate(object, new SPWebKitNode(window));
-    // "screen", "location", "performance" and the animation-frame functions are set here once their classes exist.
+
+    // The page's address.
+    utils::JSUtilities::setPropertyAsObject(ctx, object, "location", JSLocation::JSClass()->makeObject(ctx), false);
+
+    // "screen", "performance" and the animation-frame functions are set here once their classes exist.
 }
 
 } // namespace
