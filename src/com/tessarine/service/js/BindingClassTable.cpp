@@ -2,6 +2,8 @@
 
 #include <iterator>
 
+#include "com/tessarine/service/js/core/DeviceMotionEvent.h"
+#include "com/tessarine/service/js/core/DeviceOrientationEvent.h"
 #include "com/tessarine/service/js/core/JSBody.h"
 #include "com/tessarine/service/js/core/JSConsole.h"
 #include "com/tessarine/service/js/core/JSDiv.h"
@@ -9,9 +11,12 @@
 #include "com/tessarine/service/js/core/JSEvent.h"
 #include "com/tessarine/service/js/core/JSFunctionWrapper.h"
 #include "com/tessarine/service/js/core/JSNode.h"
+#include "com/tessarine/service/js/core/JSPerformance.h"
+#include "com/tessarine/service/js/core/JSScreen.h"
 #include "com/tessarine/service/js/core/JSScriptNode.h"
 #include "com/tessarine/service/js/core/JSSpan.h"
 #include "com/tessarine/service/js/core/JSStyle.h"
+#include "com/tessarine/service/js/core/JSTimer.h"
 
 namespace com {
 namespace tessarine {
@@ -51,9 +56,9 @@ const Row rows[] = {
     {"JSPattern", nullptr},
     {"JSImageData", nullptr},
     {"JSLocation", nullptr},
-    {"JSScreen", nullptr},
+    {"JSScreen", sharedClass<core::JSScreen>},
     {"JSStyle", sharedClass<core::JSStyle>},
-    {"JSTimer", nullptr},
+    {"JSTimer", sharedClass<core::JSTimer>},
     {"JSGeolocation", nullptr},
     {"JSScriptNode", sharedClass<core::JSScriptNode>},
     {"JSPath", nullptr},
@@ -61,11 +66,11 @@ const Row rows[] = {
     {"JSDiv", sharedClass<core::JSDiv>},
     {"JSSpan", sharedClass<core::JSSpan>},
     {"JSMeta", nullptr},
-    {"DeviceOrientationEvent", nullptr},
-    {"DeviceMotionEvent", nullptr},
+    {"DeviceOrientationEvent", sharedClass<core::DeviceOrientationEvent>},
+    {"DeviceMotionEvent", sharedClass<core::DeviceMotionEvent>},
     {"JSExtension", nullptr},
     {"HTMLVideoElement", nullptr},
-    {"JSPerformance", nullptr},
+    {"JSPerformance", sharedClass<core::JSPerformance>},
     {"JSEventSource", nullptr},
     {"JSFunctionWrapper", sharedClass<core::JSFunctionWrapper>},
     {"WebGLProgram", nullptr},
