@@ -31,8 +31,8 @@ JSValueRef now(JSContextRef ctx, JSObjectRef, JSObjectRef thisObject, size_t, co
     }
     (*timer)->update();
     // In double: a single-precision count of nanoseconds would step by milliseconds after a day.
-    return JSValueMakeNumber(
-        ctx, static_cast<double>((*timer)->getAccumulatedTime().getNanoseconds()) / nanosecondsPerMillisecond);
+    return JSValueMakeNumber(ctx, static_cast<double>((*timer)->getAccumulatedTime().getNanoseconds()) /
+                                      nanosecondsPerMillisecond);
 }
 
 const JSStaticFunction performanceFunctions[] = {

@@ -170,8 +170,8 @@ JSValueRef alert(JSContextRef ctx, JSObjectRef, JSObjectRef, size_t argumentCoun
         return JSValueMakeUndefined(ctx);
     }
     try {
-        const auto box = creator->createMessageBox("Alert", text, nullptr, com::tessarine::core::gui::MessageBox::ONE_BUTTON,
-                                                   "Yes", "No", "Cancel");
+        const auto box = creator->createMessageBox(
+            "Alert", text, nullptr, com::tessarine::core::gui::MessageBox::ONE_BUTTON, "Yes", "No", "Cancel");
         if (box) {
             box->show();
         }
@@ -316,10 +316,9 @@ JSValueRef makeStringWithZeros(JSContextRef ctx, const char* bytes, size_t lengt
         characters.push_back(0);
         piece = zero + 1;
     }
-    const JSStringRef made = JSStringCreateWithCharacters(characters.data(), characters.size());
-    const JSValueRef value = JSValueMakeString(ctx, made);
-    JSStringRelease(made);
-    return value;
+    const utils::ScopedJSString made =
+        utils::ScopedJSString::adopt(JSStringCreateWithCharacters(characters.data(), characters.size()));
+    return JSValueMakeString(ctx, made.get());
 }
 
 // atob(text): the decoded bytes read as UTF-8, all of them; text that is not Base64 is logged and decoded up to its
@@ -483,7 +482,8 @@ SPWebKitNode JSWindow::getWindowNode(JSContextRef ctx, JSObjectRef object) {
     return held != nullptr ? *held : SPWebKitNode();
 }
 
-JSWindow::NetworkListenerHelper::NetworkListenerHelper(JSWindow* window) : window(window) {}
+JSWindow::NetworkListenerHelper::NetworkListenerHelper(JSWindow* window) : window(window) {
+}
 
 void JSWindow::NetworkListenerHelper::notifyNetworkStateChanged(bool reachable) {
     window->notifyNetworkStateChanged(reachable);

@@ -22,7 +22,6 @@ struct VirtualTime {
 
 class JSPerformanceTest : public ::testing::Test {
 protected:
-
     double now() { return JSUtilities::toNumberOrDefault(host.context(), host.evaluate("performance.now()"), -1); }
 
     VirtualTime virtualTime;

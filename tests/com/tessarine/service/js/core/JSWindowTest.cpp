@@ -91,7 +91,8 @@ public:
 class GyroscopeDouble : public SensorDouble<com::tessarine::core::input::AbstractGyroscope> {
 public:
     void emit(double x, double y, double z) {
-        notifyGyroscopeListeners(std::make_shared<com::tessarine::core::input::GyroscopeEvent>(shared_from_this(), x, y, z));
+        notifyGyroscopeListeners(
+            std::make_shared<com::tessarine::core::input::GyroscopeEvent>(shared_from_this(), x, y, z));
     }
 };
 
@@ -244,6 +245,10 @@ TEST_F(WindowTest, SizesFollowTheViewTheContentScaleAndTheInterfaceOrientation) 
     EXPECT_EQ(960, number("innerHeight"));
     EXPECT_EQ(2, number("devicePixelRatio = 3; devicePixelRatio"));
     EXPECT_EQ(640, number("innerWidth = 5; innerWidth"));
+    // A viewport 320 page units wide: two pixels per unit.
+    WebKitContext::getInstance()->applyViewportMeta({{"width", "320"}});
+    EXPECT_EQ(320, number("innerWidth"));
+    EXPECT_EQ(480, number("innerHeight"));
 
     const struct {
         uint32 interfaceOrientation;
