@@ -10,6 +10,7 @@
 #include "com/tessarine/service/js/core/JSDocument.h"
 #include "com/tessarine/service/js/core/JSEvent.h"
 #include "com/tessarine/service/js/core/JSFunctionWrapper.h"
+#include "com/tessarine/service/js/core/JSHTMLVideoElement.h"
 #include "com/tessarine/service/js/core/JSNode.h"
 #include "com/tessarine/service/js/core/JSPerformance.h"
 #include "com/tessarine/service/js/core/JSScreen.h"
@@ -69,7 +70,7 @@ const Row rows[] = {
     {"DeviceOrientationEvent", sharedClass<core::DeviceOrientationEvent>},
     {"DeviceMotionEvent", sharedClass<core::DeviceMotionEvent>},
     {"JSExtension", nullptr},
-    {"HTMLVideoElement", nullptr},
+    {"HTMLVideoElement", sharedClass<core::JSHTMLVideoElement>},
     {"JSPerformance", sharedClass<core::JSPerformance>},
     {"JSEventSource", nullptr},
     {"JSFunctionWrapper", sharedClass<core::JSFunctionWrapper>},

@@ -8,18 +8,11 @@ namespace core {
 
 DeviceMotionEvent* DeviceMotionEvent::sharedInstance = nullptr;
 
-DeviceMotionEvent::DeviceMotionEvent() : JSAbstractObject(true) {
-    constructorName = "DeviceMotionEvent";
+DeviceMotionEvent::DeviceMotionEvent() : JSPlaceholderClass("DeviceMotionEvent") {
 }
 
 DeviceMotionEvent* DeviceMotionEvent::JSClass() {
     return getSharedInstance(sharedInstance);
-}
-
-void DeviceMotionEvent::init() {
-    JSClassDefinition definition = kJSClassDefinitionEmpty;
-    definition.className = "DeviceMotionEvent";
-    classRef = createClass(definition);
 }
 
 void DeviceMotionEvent::destroySharedInstance() {

@@ -1,7 +1,7 @@
 #ifndef COM_TESSARINE_SERVICE_JS_CORE_DEVICEMOTIONEVENT_H
 #define COM_TESSARINE_SERVICE_JS_CORE_DEVICEMOTIONEVENT_H
 
-#include "com/tessarine/service/js/core/JSAbstractObject.h"
+#include "com/tessarine/service/js/core/JSPlaceholderClass.h"
 
 namespace com {
 namespace tessarine {
@@ -15,12 +15,11 @@ namespace core {
  global constructor only raises "Illegal constructor". No object of it is
  ever made; "devicemotion" events carry a plain object (Window). Main thread only.
 */
-class DeviceMotionEvent : public JSAbstractObject {
+class DeviceMotionEvent : public JSPlaceholderClass {
 public:
     /*! The singleton, made on first call. */
     static DeviceMotionEvent* JSClass();
 
-    void init() override;
     void destroySharedInstance() override;
 
 private:

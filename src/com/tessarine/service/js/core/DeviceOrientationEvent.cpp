@@ -8,18 +8,11 @@ namespace core {
 
 DeviceOrientationEvent* DeviceOrientationEvent::sharedInstance = nullptr;
 
-DeviceOrientationEvent::DeviceOrientationEvent() : JSAbstractObject(true) {
-    constructorName = "DeviceOrientationEvent";
+DeviceOrientationEvent::DeviceOrientationEvent() : JSPlaceholderClass("DeviceOrientationEvent") {
 }
 
 DeviceOrientationEvent* DeviceOrientationEvent::JSClass() {
     return getSharedInstance(sharedInstance);
-}
-
-void DeviceOrientationEvent::init() {
-    JSClassDefinition definition = kJSClassDefinitionEmpty;
-    definition.className = "DeviceOrientationEvent";
-    classRef = createClass(definition);
 }
 
 void DeviceOrientationEvent::destroySharedInstance() {

@@ -72,7 +72,7 @@ TEST(JSWindowTest, OnlyTheGlobalObjectYieldsTheWindowNode) {
 
 TEST(JSWindowTest, ThePlaceholderConstructorsOnlyRefuse) {
     testsupport::ScriptTestHost host;
-    for (const char* name : {"DeviceOrientationEvent", "DeviceMotionEvent"}) {
+    for (const char* name : {"DeviceOrientationEvent", "DeviceMotionEvent", "HTMLVideoElement"}) {
         const std::string probe = std::string("try { new ") + name + "(); 'made' } catch (e) { typeof e + ' ' + e }";
         EXPECT_EQ("string Illegal constructor", host.text(host.evaluate(probe))) << name;
         EXPECT_EQ("true", host.text(host.evaluate(std::string("'") + name + "' in window"))) << name;
