@@ -2,27 +2,31 @@
 
 #include <iterator>
 
+#include "com/tessarine/service/js/core/DeviceMotionEvent.h"
+#include "com/tessarine/service/js/core/DeviceOrientationEvent.h"
 #include "com/tessarine/service/js/core/JSAudio.h"
 #include "com/tessarine/service/js/core/JSBody.h"
 #include "com/tessarine/service/js/core/JSConsole.h"
 #include "com/tessarine/service/js/core/JSDiv.h"
 #include "com/tessarine/service/js/core/JSDocument.h"
+#include "com/tessarine/service/js/core/JSEmptyTypesHelper.h"
 #include "com/tessarine/service/js/core/JSEvent.h"
 #include "com/tessarine/service/js/core/JSFunctionWrapper.h"
 #include "com/tessarine/service/js/core/JSImage.h"
+#include "com/tessarine/service/js/core/JSLocation.h"
+#include "com/tessarine/service/js/core/JSMeta.h"
+#include "com/tessarine/service/js/core/JSNavigator.h"
 #include "com/tessarine/service/js/core/JSNode.h"
 #include "com/tessarine/service/js/core/JSPath.h"
+#include "com/tessarine/service/js/core/JSPerformance.h"
+#include "com/tessarine/service/js/core/JSScreen.h"
 #include "com/tessarine/service/js/core/JSScriptNode.h"
 #include "com/tessarine/service/js/core/JSShape.h"
 #include "com/tessarine/service/js/core/JSSpan.h"
 #include "com/tessarine/service/js/core/JSStyle.h"
-#include "com/tessarine/service/js/ext/JSExtension.h"
-// The page's address, identity and viewport, and the WebGL object classes.
-#include "com/tessarine/service/js/core/JSEmptyTypesHelper.h"
-#include "com/tessarine/service/js/core/JSLocation.h"
-#include "com/tessarine/service/js/core/JSMeta.h"
-#include "com/tessarine/service/js/core/JSNavigator.h"
+#include "com/tessarine/service/js/core/JSTimer.h"
 #include "com/tessarine/service/js/core/JSWebGLDefinitionsHelper.h"
+#include "com/tessarine/service/js/ext/JSExtension.h"
 
 namespace com {
 namespace tessarine {
@@ -62,9 +66,9 @@ const Row rows[] = {
     {"JSPattern", nullptr},
     {"JSImageData", nullptr},
     {"JSLocation", sharedClass<core::JSLocation>},
-    {"JSScreen", nullptr},
+    {"JSScreen", sharedClass<core::JSScreen>},
     {"JSStyle", sharedClass<core::JSStyle>},
-    {"JSTimer", nullptr},
+    {"JSTimer", sharedClass<core::JSTimer>},
     {"JSGeolocation", nullptr},
     {"JSScriptNode", sharedClass<core::JSScriptNode>},
     {"JSPath", sharedClass<core::JSPath>},
@@ -72,11 +76,11 @@ const Row rows[] = {
     {"JSDiv", sharedClass<core::JSDiv>},
     {"JSSpan", sharedClass<core::JSSpan>},
     {"JSMeta", sharedClass<core::JSMeta>},
-    {"DeviceOrientationEvent", nullptr},
-    {"DeviceMotionEvent", nullptr},
+    {"DeviceOrientationEvent", sharedClass<core::DeviceOrientationEvent>},
+    {"DeviceMotionEvent", sharedClass<core::DeviceMotionEvent>},
     {"JSExtension", sharedClass<ext::JSExtension>},
     {"HTMLVideoElement", sharedClass<core::JSHTMLVideoElementClass>},
-    {"JSPerformance", nullptr},
+    {"JSPerformance", sharedClass<core::JSPerformance>},
     {"JSEventSource", nullptr},
     {"JSFunctionWrapper", sharedClass<core::JSFunctionWrapper>},
     {"WebGLProgram", sharedClass<core::JSWebGLProgram>},
