@@ -7,11 +7,14 @@
 #include "com/tessarine/service/js/core/JSDiv.h"
 #include "com/tessarine/service/js/core/JSDocument.h"
 #include "com/tessarine/service/js/core/JSEvent.h"
+#include "com/tessarine/service/js/core/JSEventSource.h"
 #include "com/tessarine/service/js/core/JSFunctionWrapper.h"
+#include "com/tessarine/service/js/core/JSLocalStorage.h"
 #include "com/tessarine/service/js/core/JSNode.h"
 #include "com/tessarine/service/js/core/JSScriptNode.h"
 #include "com/tessarine/service/js/core/JSSpan.h"
 #include "com/tessarine/service/js/core/JSStyle.h"
+#include "com/tessarine/service/js/core/JSXMLHttpRequest.h"
 
 namespace com {
 namespace tessarine {
@@ -42,11 +45,11 @@ const Row rows[] = {
     {"JSDocument", sharedClass<core::JSDocument>},
     {"JSConsole", sharedClass<core::JSConsole>},
     {"JSWebSocket", nullptr},
-    {"JSXMLHttpRequest", nullptr},
+    {"JSXMLHttpRequest", sharedClass<core::JSXMLHttpRequest>},
     {"JSAudio", nullptr},
     {"JSBody", sharedClass<core::JSBody>},
     {"JSEvent", sharedClass<core::JSEvent>},
-    {"JSLocalStorage", nullptr},
+    {"JSLocalStorage", sharedClass<core::JSLocalStorage>},
     {"JSGradient", nullptr},
     {"JSPattern", nullptr},
     {"JSImageData", nullptr},
@@ -66,7 +69,7 @@ const Row rows[] = {
     {"JSExtension", nullptr},
     {"HTMLVideoElement", nullptr},
     {"JSPerformance", nullptr},
-    {"JSEventSource", nullptr},
+    {"JSEventSource", sharedClass<core::JSEventSource>},
     {"JSFunctionWrapper", sharedClass<core::JSFunctionWrapper>},
     {"WebGLProgram", nullptr},
     {"WebGLShader", nullptr},
