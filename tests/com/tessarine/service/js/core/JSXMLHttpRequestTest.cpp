@@ -5,6 +5,7 @@
 #include <string>
 
 #include "com/tessarine/core/Data.h"
+#include "com/tessarine/core/net/AbstractXMLHttpRequest.h"
 #include "com/tessarine/core/util/Cipher.h"
 #include "com/tessarine/service/js/WebKitContext.h"
 #include "platform/MainLoop.h"
@@ -159,6 +160,26 @@ TEST_F(JSXMLHttpRequestTest, BinaryAndEncipheredFilesReadAsTheirBytesAndText) {
     EXPECT_EQ("no twin", evaluate("var x = read('data.txt'); x.open('GET', 'plain.txt', false); x.send();"
                                   "x.responseText"));
     EXPECT_EQ("not sixteen bytes", evaluate("read('bad.txt').responseText")) << "bytes that do not decipher";
+}
+
+TEST_F(JSXMLHttpRequestTest, AFailingListenerOrAnEndedContextCostsNothingElse) {
+    ASSERT_TRUE(server.isRunning());
+    host.beginLogCapture();
+    host.evaluate("var failing = watch(new XMLHttpRequest(), 'failing');"
+                  "failing.addEventListener('load', function () { throw 'a load listener fails'; });"
+                  "failing.open('GET', base + '/status/200'); failing.send();");
+    EXPECT_TRUE(runUntilDone());
+    EXPECT_EQ("failing load (4)|failing loadend (4) status 200 \"OK\"",
+              evaluate("transcript.slice(-2).join('|')"));
+
+    // The context ends while a transfer runs: the transfer stops and reaches no script.
+    host.evaluate("var late = new XMLHttpRequest(); late.onloadend = function () { note('late'); };"
+                  "late.open('GET', base + '/slow?ms=300'); late.send();");
+    context->resetGlobalContext();
+    platform::MainLoop::getMain().runUntil([]() { return false; }, 800000000LL);
+    const std::string log = host.endLogCapture();
+    EXPECT_NE(std::string::npos, log.find("a load listener fails")) << log;
+    EXPECT_EQ(0u, com::tessarine::core::net::AbstractXMLHttpRequest::getInFlightRequestCount());
 }
 
 } // namespace
