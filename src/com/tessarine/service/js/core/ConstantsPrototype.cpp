@@ -8,7 +8,8 @@ namespace service {
 namespace js {
 namespace core {
 
-ConstantsPrototype::ConstantsPrototype() : context(nullptr), prototype(nullptr) {}
+ConstantsPrototype::ConstantsPrototype() : context(nullptr), prototype(nullptr) {
+}
 
 // The context may be gone by now: release runs while it exists (the class's releaseClass).
 ConstantsPrototype::~ConstantsPrototype() = default;

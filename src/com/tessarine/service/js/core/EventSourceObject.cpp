@@ -32,11 +32,13 @@ std::shared_ptr<com::tessarine::core::util::Scheduler> scheduler() {
 
 } // namespace
 
-EventSourceObject::EventSourceObject() : EventSourceObject(std::string(), false) {}
+EventSourceObject::EventSourceObject() : EventSourceObject(std::string(), false) {
+}
 
 EventSourceObject::EventSourceObject(const std::string& url, bool withCredentials)
     : WebKitNode("EventSource"), url(url), withCredentials(withCredentials), readyState(CONNECTING),
-      reconnectionTime(DEFAULT_RECONNECTION_TIME), connectTask(0) {}
+      reconnectionTime(DEFAULT_RECONNECTION_TIME), connectTask(0) {
+}
 
 EventSourceObject::~EventSourceObject() = default;
 
@@ -118,13 +120,15 @@ void EventSourceObject::end() {
     WebKitNode::end();
 }
 
-void EventSourceObject::onLoadStart(const SPXMLHttpRequest&) {}
+void EventSourceObject::onLoadStart(const SPXMLHttpRequest&) {
+}
 
 void EventSourceObject::onProgress(const SPXMLHttpRequest&) {
     processStream();
 }
 
-void EventSourceObject::onAbort(const SPXMLHttpRequest&) {}
+void EventSourceObject::onAbort(const SPXMLHttpRequest&) {
+}
 
 void EventSourceObject::onError(const SPXMLHttpRequest&, const SPError& error) {
     QPLX_LOG_ERROR_MODULE("JS", "GET'%s': %s", url, error ? error->getMessage() : std::string());
@@ -144,7 +148,8 @@ void EventSourceObject::onTimeout(const SPXMLHttpRequest& request, const SPError
     onError(request, error);
 }
 
-void EventSourceObject::onLoadEnd(const SPXMLHttpRequest&) {}
+void EventSourceObject::onLoadEnd(const SPXMLHttpRequest&) {
+}
 
 void EventSourceObject::onReadyStateChange(const SPXMLHttpRequest&) {
     processStream();

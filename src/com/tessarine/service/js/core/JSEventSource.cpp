@@ -36,7 +36,7 @@ JSValueRef getWithCredentials(JSContextRef ctx, JSObjectRef object, JSStringRef,
 
 JSValueRef getReadyState(JSContextRef ctx, JSObjectRef object, JSStringRef, JSValueRef*) {
     const SPEventSourceObject source = sourceOf(ctx, object);
-    return JSValueMakeNumber(ctx, source ? source->getReadyState() : EventSourceObject::CLOSED);
+    return JSValueMakeNumber(ctx, source ? source->getReadyState() : static_cast<uint32>(EventSourceObject::CLOSED));
 }
 
 JSValueRef close(JSContextRef ctx, JSObjectRef, JSObjectRef thisObject, size_t, const JSValueRef[], JSValueRef*) {
@@ -76,8 +76,7 @@ JSObjectRef construct(JSContextRef ctx, JSObjectRef, size_t argumentCount, const
 
 JSEventSource* JSEventSource::sharedInstance = nullptr;
 
-JSEventSource::JSEventSource() : JSAbstractObject(true) {
-    constructorName = "EventSource";
+JSEventSource::JSEventSource() : JSClassWithConstants("EventSource", {"CONNECTING", "OPEN", "CLOSED"}, construct) {
 }
 
 JSEventSource* JSEventSource::JSClass() {
@@ -108,24 +107,6 @@ void JSEventSource::init() {
 
 void JSEventSource::destroySharedInstance() {
     deleteSharedInstance(sharedInstance);
-}
-
-void JSEventSource::exportConstructor(JSContextRef ctx) {
-    const JSObjectRef constructor = makeConstructor(ctx, construct);
-    if (constructor == nullptr) {
-        return;
-    }
-    JSUtilities::setPropertyAsValue(ctx, JSContextGetGlobalObject(ctx), constructorName.c_str(), constructor, false);
-    states.make(ctx, {"CONNECTING", "OPEN", "CLOSED"});
-}
-
-void JSEventSource::releaseClass() {
-    states.release();
-    JSAbstractObject::releaseClass();
-}
-
-void JSEventSource::applyConstants(JSContextRef ctx, JSObjectRef object) const {
-    states.applyTo(ctx, object);
 }
 
 } // namespace core

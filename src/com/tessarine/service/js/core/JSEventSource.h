@@ -1,8 +1,7 @@
 #ifndef COM_TESSARINE_SERVICE_JS_CORE_JSEVENTSOURCE_H
 #define COM_TESSARINE_SERVICE_JS_CORE_JSEVENTSOURCE_H
 
-#include "com/tessarine/service/js/core/ConstantsPrototype.h"
-#include "com/tessarine/service/js/core/JSAbstractObject.h"
+#include "com/tessarine/service/js/core/JSClassWithConstants.h"
 
 namespace com {
 namespace tessarine {
@@ -22,7 +21,7 @@ namespace core {
 
  Main thread only.
 */
-class JSEventSource : public JSAbstractObject {
+class JSEventSource : public JSClassWithConstants {
 public:
     /*! The singleton, made on first call. */
     static JSEventSource* JSClass();
@@ -31,21 +30,10 @@ public:
     void init() override;
     void destroySharedInstance() override;
 
-    /*! Sets the global "EventSource" and makes the prototype of the three state constants. */
-    void exportConstructor(JSContextRef ctx) override;
-
-    /*! Releases the constants' prototype, then the class handle. */
-    void releaseClass() override;
-
-    /*! Gives a new source object the prototype of the state constants. */
-    void applyConstants(JSContextRef ctx, JSObjectRef object) const;
-
 private:
     friend class JSAbstractObject;
 
     JSEventSource();
-
-    ConstantsPrototype states;
 
     static JSEventSource* sharedInstance;
 };

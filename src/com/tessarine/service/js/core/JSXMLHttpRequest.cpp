@@ -178,8 +178,7 @@ QPLX_XHR_FUNCTION(open) {
         const std::string url = JSUtilities::ArgToStringCheckType(ctx, argumentCount, arguments, 1);
         const bool async = argumentCount < 3 || JSValueToBoolean(ctx, arguments[2]);
         const std::string user = argumentCount >= 4 ? JSUtilities::valueToString(ctx, arguments[3]) : std::string();
-        const std::string password =
-            argumentCount >= 5 ? JSUtilities::valueToString(ctx, arguments[4]) : std::string();
+        const std::string password = argumentCount >= 5 ? JSUtilities::valueToString(ctx, arguments[4]) : std::string();
         node->open(method, url, async, user, password);
     } catch (const std::exception& failure) {
         raise(ctx, exception, failure.what());
@@ -260,8 +259,8 @@ JSObjectRef construct(JSContextRef ctx, JSObjectRef, size_t, const JSValueRef[],
 
 JSXMLHttpRequest* JSXMLHttpRequest::sharedInstance = nullptr;
 
-JSXMLHttpRequest::JSXMLHttpRequest() : JSAbstractObject(true) {
-    constructorName = "XMLHttpRequest";
+JSXMLHttpRequest::JSXMLHttpRequest()
+    : JSClassWithConstants("XMLHttpRequest", {"UNSENT", "OPENED", "HEADERS_RECEIVED", "LOADING", "DONE"}, construct) {
 }
 
 JSXMLHttpRequest* JSXMLHttpRequest::JSClass() {
@@ -309,25 +308,6 @@ void JSXMLHttpRequest::init() {
 
 void JSXMLHttpRequest::destroySharedInstance() {
     deleteSharedInstance(sharedInstance);
-}
-
-void JSXMLHttpRequest::exportConstructor(JSContextRef ctx) {
-    const JSObjectRef constructor = makeConstructor(ctx, construct);
-    if (constructor == nullptr) {
-        return;
-    }
-    const JSObjectRef global = JSContextGetGlobalObject(ctx);
-    JSUtilities::setPropertyAsValue(ctx, global, constructorName.c_str(), constructor, false);
-    states.make(ctx, {"UNSENT", "OPENED", "HEADERS_RECEIVED", "LOADING", "DONE"});
-}
-
-void JSXMLHttpRequest::releaseClass() {
-    states.release();
-    JSAbstractObject::releaseClass();
-}
-
-void JSXMLHttpRequest::applyConstants(JSContextRef ctx, JSObjectRef object) const {
-    states.applyTo(ctx, object);
 }
 
 } // namespace core

@@ -1,8 +1,7 @@
 #ifndef COM_TESSARINE_SERVICE_JS_CORE_JSXMLHTTPREQUEST_H
 #define COM_TESSARINE_SERVICE_JS_CORE_JSXMLHTTPREQUEST_H
 
-#include "com/tessarine/service/js/core/ConstantsPrototype.h"
-#include "com/tessarine/service/js/core/JSAbstractObject.h"
+#include "com/tessarine/service/js/core/JSClassWithConstants.h"
 
 namespace com {
 namespace tessarine {
@@ -30,7 +29,7 @@ namespace core {
 
  Main thread only.
 */
-class JSXMLHttpRequest : public JSAbstractObject {
+class JSXMLHttpRequest : public JSClassWithConstants {
 public:
     /*! The singleton, made on first call. */
     static JSXMLHttpRequest* JSClass();
@@ -39,21 +38,10 @@ public:
     void init() override;
     void destroySharedInstance() override;
 
-    /*! Sets the global "XMLHttpRequest" and makes the prototype of the five state constants. */
-    void exportConstructor(JSContextRef ctx) override;
-
-    /*! Releases the constants' prototype, then the class handle. */
-    void releaseClass() override;
-
-    /*! Gives a new request object the prototype of the state constants. */
-    void applyConstants(JSContextRef ctx, JSObjectRef object) const;
-
 private:
     friend class JSAbstractObject;
 
     JSXMLHttpRequest();
-
-    ConstantsPrototype states;
 
     static JSXMLHttpRequest* sharedInstance;
 };

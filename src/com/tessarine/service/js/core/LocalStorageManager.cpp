@@ -64,7 +64,8 @@ LocalStorageManager& LocalStorageManager::getInstace() {
 }
 
 LocalStorageManager::LocalStorageManager()
-    : dictionary(Dictionary::New()), savePending(false), saveTask(0), unreadableFileKept(false) {}
+    : dictionary(Dictionary::New()), savePending(false), saveTask(0), unreadableFileKept(false) {
+}
 
 SPDictionary LocalStorageManager::readFile() const {
     SPData data;

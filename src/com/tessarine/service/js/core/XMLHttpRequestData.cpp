@@ -32,7 +32,7 @@ using com::tessarine::core::util::StringEncoding;
 namespace {
 
 const char* const cipheredTwinSuffix = ".cdf";
-const char* const eventTypes[] = {"readystatechange", "loadstart", "abort", "error",
+const char* const eventTypes[] = {"readystatechange", "loadstart", "abort",   "error",
                                   "progress",         "load",      "timeout", "loadend"};
 
 SPXMLHttpRequest newRequest() {
@@ -45,8 +45,8 @@ SPXMLHttpRequest newRequest() {
 
 } // namespace
 
-XMLHttpRequestData::XMLHttpRequestData()
-    : WebKitNode("XMLHttpRequest"), request(newRequest()), deciphered(false) {}
+XMLHttpRequestData::XMLHttpRequestData() : WebKitNode("XMLHttpRequest"), request(newRequest()), deciphered(false) {
+}
 
 XMLHttpRequestData::~XMLHttpRequestData() = default;
 
@@ -67,8 +67,7 @@ void XMLHttpRequestData::open(const std::string& method, const std::string& addr
     std::string target = context->resolveResourcePath(address);
     const auto application = Application::getInstance();
     const auto fileSystem = application ? application->getFileSystem() : nullptr;
-    if (!context->getDecipherKey().empty() && fileSystem &&
-        !com::tessarine::core::util::WebUtils::isValidURL(target)) {
+    if (!context->getDecipherKey().empty() && fileSystem && !com::tessarine::core::util::WebUtils::isValidURL(target)) {
         // The twin lies beside the file the page's address names.
         FileSystem::StorageType storage = context->getStorageType();
         std::string path = address;
@@ -175,12 +174,10 @@ void XMLHttpRequestData::onProgress(const SPXMLHttpRequest&) {
     if (event == nullptr) {
         return;
     }
-    utils::JSUtilities::setPropertyAsValue(ctx, event, "total",
-                                           JSValueMakeNumber(ctx, static_cast<double>(request->getTotalBytes())),
-                                           false);
-    utils::JSUtilities::setPropertyAsValue(ctx, event, "loaded",
-                                           JSValueMakeNumber(ctx, static_cast<double>(request->getLoadedBytes())),
-                                           false);
+    utils::JSUtilities::setPropertyAsValue(
+        ctx, event, "total", JSValueMakeNumber(ctx, static_cast<double>(request->getTotalBytes())), false);
+    utils::JSUtilities::setPropertyAsValue(
+        ctx, event, "loaded", JSValueMakeNumber(ctx, static_cast<double>(request->getLoadedBytes())), false);
     dispatchEventWithObject("progress", event);
 }
 

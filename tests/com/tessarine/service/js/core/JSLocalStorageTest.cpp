@@ -100,7 +100,8 @@ TEST_F(JSLocalStorageTest, ASecondRunReadsWhatTheFirstStoredExactly) {
     }
     EXPECT_EQ(plistHeader +
                   "<dict><key>B</key><string>&#32;&#32;three&#32;&#32;&#32;spaces&#32;&#32;</string><key>a</key>"
-                  "<string>line one&#10;line two</string><key>b</key><string>&lt;tag&gt; &amp; entity</string><key>five</key><string>5</"
+                  "<string>line one&#10;line two</string><key>b</key><string>&lt;tag&gt; &amp; "
+                  "entity</string><key>five</key><string>5</"
                   "string><key>written</key><string>true</string></dict></plist>",
               deciphered);
 
@@ -134,8 +135,8 @@ TEST_F(JSLocalStorageTest, AnUnreadableFileIsSetAsideByteForByteAndAFreshOneWrit
         const char* what;
         std::string bytes;
     } cases[] = {
-        {"truncated", enciphered(plistHeader + "<dict><key>k</key><string>v</string></dict></plist>", password)
-                          .substr(0, 48)},
+        {"truncated",
+         enciphered(plistHeader + "<dict><key>k</key><string>v</string></dict></plist>", password).substr(0, 48)},
         {"wrongly keyed", enciphered(plistHeader + "<dict></dict></plist>", "another password")},
         {"no property list", enciphered("hello, world", password)},
         {"an array at the root", enciphered(plistHeader + "<array><string>v</string></array></plist>", password)},
@@ -149,11 +150,10 @@ TEST_F(JSLocalStorageTest, AnUnreadableFileIsSetAsideByteForByteAndAFreshOneWrit
         ::testing::internal::CaptureStdout();
         testsupport::ScriptTestHost host;
         const std::string log = ::testing::internal::GetCapturedStdout();
-        EXPECT_TRUE(testsupport::Logged(log, "QPLX_LOG_ERROR",
-                                        "The unreadable local storage dictionary file was set aside as '" + aside +
-                                            "'"));
-        EXPECT_TRUE(testsupport::Logged(log, "QPLX_LOG_ERROR",
-                                        "The local storage dictionary file 'ls.cdf' is unreadable: "));
+        EXPECT_TRUE(testsupport::Logged(
+            log, "QPLX_LOG_ERROR", "The unreadable local storage dictionary file was set aside as '" + aside + "'"));
+        EXPECT_TRUE(
+            testsupport::Logged(log, "QPLX_LOG_ERROR", "The local storage dictionary file 'ls.cdf' is unreadable: "));
         EXPECT_EQ(c.bytes, fileBytes(path(aside)));
         EXPECT_FALSE(boost::filesystem::exists(path("ls.cdf")));
         EXPECT_EQ("0", host.text(host.evaluate("localStorage.length")));

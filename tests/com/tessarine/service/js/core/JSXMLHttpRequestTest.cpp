@@ -169,8 +169,7 @@ TEST_F(JSXMLHttpRequestTest, AFailingListenerOrAnEndedContextCostsNothingElse) {
                   "failing.addEventListener('load', function () { throw 'a load listener fails'; });"
                   "failing.open('GET', base + '/status/200'); failing.send();");
     EXPECT_TRUE(runUntilDone());
-    EXPECT_EQ("failing load (4)|failing loadend (4) status 200 \"OK\"",
-              evaluate("transcript.slice(-2).join('|')"));
+    EXPECT_EQ("failing load (4)|failing loadend (4) status 200 \"OK\"", evaluate("transcript.slice(-2).join('|')"));
 
     // The context ends while a transfer runs: the transfer stops and reaches no script.
     host.evaluate("var late = new XMLHttpRequest(); late.onloadend = function () { note('late'); };"
