@@ -89,14 +89,14 @@ TEST_F(JSEventSourceTest, ADroppedConnectionReconnectsWithTheLastIdAndLosesTheCu
     ASSERT_TRUE(server.isRunning());
     host.beginLogCapture();
     host.evaluate("var source = listen(new EventSource(base + '/events/sse-drop-midline'),"
-                  "                    ['open', 'message', 'error']);");
+                  "                    ['open', 'message', 'error']);"
+                  "source.onmessage = function (event) { if (event.data === 'after') { source.close(); } };");
     ASSERT_TRUE(runUntil("errors === 1"));
     platform::Clock::advance(2999 * millisecond);
     runAWhile();
     EXPECT_EQ("1", evaluate("opens"));
     platform::Clock::advance(millisecond);
-    EXPECT_TRUE(runUntil("transcript.length === 5"));
-    host.evaluate("source.close()");
+    EXPECT_TRUE(runUntil("source.readyState === 2"));
     const std::string log = host.endLogCapture();
     EXPECT_EQ("open (1)|message (1) \"whole\" id 1|error (0)|open (1)|message (1) \"after\" id 1",
               evaluate("transcript.join('|')"));
