@@ -11,8 +11,10 @@
 #include "com/tessarine/service/js/core/JSDocument.h"
 #include "com/tessarine/service/js/core/JSEmptyTypesHelper.h"
 #include "com/tessarine/service/js/core/JSEvent.h"
+#include "com/tessarine/service/js/core/JSEventSource.h"
 #include "com/tessarine/service/js/core/JSFunctionWrapper.h"
 #include "com/tessarine/service/js/core/JSImage.h"
+#include "com/tessarine/service/js/core/JSLocalStorage.h"
 #include "com/tessarine/service/js/core/JSLocation.h"
 #include "com/tessarine/service/js/core/JSMeta.h"
 #include "com/tessarine/service/js/core/JSNavigator.h"
@@ -26,6 +28,7 @@
 #include "com/tessarine/service/js/core/JSStyle.h"
 #include "com/tessarine/service/js/core/JSTimer.h"
 #include "com/tessarine/service/js/core/JSWebGLDefinitionsHelper.h"
+#include "com/tessarine/service/js/core/JSXMLHttpRequest.h"
 #include "com/tessarine/service/js/ext/JSExtension.h"
 
 namespace com {
@@ -57,11 +60,11 @@ const Row rows[] = {
     {"JSDocument", sharedClass<core::JSDocument>},
     {"JSConsole", sharedClass<core::JSConsole>},
     {"JSWebSocket", nullptr},
-    {"JSXMLHttpRequest", nullptr},
+    {"JSXMLHttpRequest", sharedClass<core::JSXMLHttpRequest>},
     {"JSAudio", sharedClass<core::JSAudio>},
     {"JSBody", sharedClass<core::JSBody>},
     {"JSEvent", sharedClass<core::JSEvent>},
-    {"JSLocalStorage", nullptr},
+    {"JSLocalStorage", sharedClass<core::JSLocalStorage>},
     {"JSGradient", nullptr},
     {"JSPattern", nullptr},
     {"JSImageData", nullptr},
@@ -81,7 +84,7 @@ const Row rows[] = {
     {"JSExtension", sharedClass<ext::JSExtension>},
     {"HTMLVideoElement", sharedClass<core::JSHTMLVideoElementClass>},
     {"JSPerformance", sharedClass<core::JSPerformance>},
-    {"JSEventSource", nullptr},
+    {"JSEventSource", sharedClass<core::JSEventSource>},
     {"JSFunctionWrapper", sharedClass<core::JSFunctionWrapper>},
     {"WebGLProgram", sharedClass<core::JSWebGLProgram>},
     {"WebGLShader", sharedClass<core::JSWebGLShader>},
