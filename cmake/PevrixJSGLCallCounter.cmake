@@ -4,7 +4,7 @@
 #
 #   pevrixjs_count_gl_calls(<target>)
 set(PEVRIXJS_COUNTED_GL_CALLS glDrawElements glBindTexture glUseProgram glUniform1i glUniform1f glUniform2f
-    glUniform4f glUniformMatrix4fv glEnable glDisable glScissor glBufferData)
+    glUniform4f glUniformMatrix4fv glEnable glDisable glScissor glBufferData glDeleteTextures)
 
 function(pevrixjs_count_gl_calls target)
   target_sources(${target} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support/GLCallCounter.cpp)

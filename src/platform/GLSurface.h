@@ -31,6 +31,9 @@ public:
     /*! Makes the surface's context current on the calling thread. */
     virtual void makeCurrent() = 0;
 
+    /*! True while the surface's context is the calling thread's current one. */
+    virtual bool isCurrent() const = 0;
+
     /*! True for an OpenGL ES 2.0 context, false for OpenGL ES 1.1. */
     virtual bool isOpenGLES2() const = 0;
 

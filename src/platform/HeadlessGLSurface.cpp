@@ -148,6 +148,10 @@ void HeadlessGLSurface::makeCurrent() {
     setCurrentGLProcAddressLoader(loadProcAddress);
 }
 
+bool HeadlessGLSurface::isCurrent() const {
+    return context != nullptr && eglGetCurrentContext() == context;
+}
+
 bool HeadlessGLSurface::isOpenGLES2() const {
     return openGLES2;
 }

@@ -30,6 +30,7 @@ public:
     ~HeadlessGLSurface() override;
 
     void makeCurrent() override;
+    bool isCurrent() const override;
     bool isOpenGLES2() const override;
     uint32 getBackingWidth() const override;
     uint32 getBackingHeight() const override;

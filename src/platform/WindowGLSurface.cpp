@@ -148,6 +148,10 @@ void WindowGLSurface::makeCurrent() {
     setCurrentGLProcAddressLoader(SDL_GL_GetProcAddress);
 }
 
+bool WindowGLSurface::isCurrent() const {
+    return context != nullptr && SDL_GL_GetCurrentContext() == context;
+}
+
 bool WindowGLSurface::isOpenGLES2() const {
     return openGLES2;
 }

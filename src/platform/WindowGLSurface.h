@@ -38,6 +38,7 @@ public:
     ~WindowGLSurface() override;
 
     void makeCurrent() override;
+    bool isCurrent() const override;
     bool isOpenGLES2() const override;
     uint32 getBackingWidth() const override;
     uint32 getBackingHeight() const override;

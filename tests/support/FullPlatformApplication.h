@@ -32,6 +32,7 @@ public:
     uint32 getBackingHeight() override { return 0; }
     float32 getContentScaleFactor() override { return 1.0f; }
     uint32 getDefaultFramebuffer() override { return 0; }
+    bool isCurrent() override { return false; }
     void stop() override {}
     void start() override {}
     bool isOpenGLES2() override { return true; }

@@ -14,6 +14,7 @@ void __real_glEnable(GLenum cap);
 void __real_glDisable(GLenum cap);
 void __real_glScissor(GLint x, GLint y, GLsizei width, GLsizei height);
 void __real_glBufferData(GLenum target, GLsizeiptr size, const void* data, GLenum usage);
+void __real_glDeleteTextures(GLsizei n, const GLuint* textures);
 }
 
 namespace testsupport {
@@ -128,6 +129,14 @@ void __wrap_glScissor(GLint x, GLint y, GLsizei width, GLsizei height) {
 void __wrap_glBufferData(GLenum target, GLsizeiptr size, const void* data, GLenum usage) {
     ++glCallCounts().bufferData;
     __real_glBufferData(target, size, data, usage);
+}
+
+void __wrap_glDeleteTextures(GLsizei n, const GLuint* textures) {
+    std::vector<GLuint>& deleted = glCallCounts().deletedTextures;
+    for (GLsizei index = 0; index < n && textures != nullptr; ++index) {
+        deleted.push_back(textures[index]);
+    }
+    __real_glDeleteTextures(n, textures);
 }
 
 } // extern "C"

@@ -26,6 +26,8 @@ struct GLCallCounts {
     /*! The index count and the first index of the last glDrawElements from client memory (0 from a buffer). */
     GLsizei lastDrawCount = 0;
     GLushort lastDrawFirstIndex = 0;
+    /*! The texture names given to glDeleteTextures, in call order. */
+    std::vector<GLuint> deletedTextures;
 };
 
 /*! One call of the order log: glEnable, glDisable (with the capability) or glDrawElements. */

@@ -31,6 +31,7 @@ public:
         xmlHttpRequest = std::make_shared<ios::com::tessarine::core::net::IOSXMLHttpRequest>();
     }
 
+    using Application::fileSystem;
     using Application::resourceManager;
     using Application::webUtils;
 };

@@ -38,6 +38,13 @@ public:
     /*! The GL name of the framebuffer that present shows. */
     virtual uint32 getDefaultFramebuffer() = 0;
 
+    /*!
+     True while this context's GL objects may be used: the context exists and
+     is current on the calling thread. GL names made in it mean nothing (or
+     another object) anywhere else.
+    */
+    virtual bool isCurrent() = 0;
+
     /*! Halts the frame loop: no frames are ticked or presented until start. */
     virtual void stop() = 0;
 

@@ -2,20 +2,33 @@
 
 #include <iterator>
 
+#include "com/tessarine/service/js/core/DeviceMotionEvent.h"
+#include "com/tessarine/service/js/core/DeviceOrientationEvent.h"
 #include "com/tessarine/service/js/core/JSAudio.h"
 #include "com/tessarine/service/js/core/JSBody.h"
 #include "com/tessarine/service/js/core/JSConsole.h"
 #include "com/tessarine/service/js/core/JSDiv.h"
 #include "com/tessarine/service/js/core/JSDocument.h"
+#include "com/tessarine/service/js/core/JSEmptyTypesHelper.h"
 #include "com/tessarine/service/js/core/JSEvent.h"
+#include "com/tessarine/service/js/core/JSEventSource.h"
 #include "com/tessarine/service/js/core/JSFunctionWrapper.h"
 #include "com/tessarine/service/js/core/JSImage.h"
+#include "com/tessarine/service/js/core/JSLocalStorage.h"
+#include "com/tessarine/service/js/core/JSLocation.h"
+#include "com/tessarine/service/js/core/JSMeta.h"
+#include "com/tessarine/service/js/core/JSNavigator.h"
 #include "com/tessarine/service/js/core/JSNode.h"
 #include "com/tessarine/service/js/core/JSPath.h"
+#include "com/tessarine/service/js/core/JSPerformance.h"
+#include "com/tessarine/service/js/core/JSScreen.h"
 #include "com/tessarine/service/js/core/JSScriptNode.h"
 #include "com/tessarine/service/js/core/JSShape.h"
 #include "com/tessarine/service/js/core/JSSpan.h"
 #include "com/tessarine/service/js/core/JSStyle.h"
+#include "com/tessarine/service/js/core/JSTimer.h"
+#include "com/tessarine/service/js/core/JSWebGLDefinitionsHelper.h"
+#include "com/tessarine/service/js/core/JSXMLHttpRequest.h"
 #include "com/tessarine/service/js/ext/JSExtension.h"
 
 namespace com {
@@ -43,45 +56,45 @@ const Row rows[] = {
     {"JSImage", sharedClass<core::JSImage>},
     {"JSCanvasRenderingContext2D", nullptr},
     {"JSCanvas", nullptr},
-    {"JSNavigator", nullptr},
+    {"JSNavigator", sharedClass<core::JSNavigator>},
     {"JSDocument", sharedClass<core::JSDocument>},
     {"JSConsole", sharedClass<core::JSConsole>},
     {"JSWebSocket", nullptr},
-    {"JSXMLHttpRequest", nullptr},
+    {"JSXMLHttpRequest", sharedClass<core::JSXMLHttpRequest>},
     {"JSAudio", sharedClass<core::JSAudio>},
     {"JSBody", sharedClass<core::JSBody>},
     {"JSEvent", sharedClass<core::JSEvent>},
-    {"JSLocalStorage", nullptr},
+    {"JSLocalStorage", sharedClass<core::JSLocalStorage>},
     {"JSGradient", nullptr},
     {"JSPattern", nullptr},
     {"JSImageData", nullptr},
-    {"JSLocation", nullptr},
-    {"JSScreen", nullptr},
+    {"JSLocation", sharedClass<core::JSLocation>},
+    {"JSScreen", sharedClass<core::JSScreen>},
     {"JSStyle", sharedClass<core::JSStyle>},
-    {"JSTimer", nullptr},
+    {"JSTimer", sharedClass<core::JSTimer>},
     {"JSGeolocation", nullptr},
     {"JSScriptNode", sharedClass<core::JSScriptNode>},
     {"JSPath", sharedClass<core::JSPath>},
     {"JSShape", sharedClass<core::JSShape>},
     {"JSDiv", sharedClass<core::JSDiv>},
     {"JSSpan", sharedClass<core::JSSpan>},
-    {"JSMeta", nullptr},
-    {"DeviceOrientationEvent", nullptr},
-    {"DeviceMotionEvent", nullptr},
+    {"JSMeta", sharedClass<core::JSMeta>},
+    {"DeviceOrientationEvent", sharedClass<core::DeviceOrientationEvent>},
+    {"DeviceMotionEvent", sharedClass<core::DeviceMotionEvent>},
     {"JSExtension", sharedClass<ext::JSExtension>},
-    {"HTMLVideoElement", nullptr},
-    {"JSPerformance", nullptr},
-    {"JSEventSource", nullptr},
+    {"HTMLVideoElement", sharedClass<core::JSHTMLVideoElementClass>},
+    {"JSPerformance", sharedClass<core::JSPerformance>},
+    {"JSEventSource", sharedClass<core::JSEventSource>},
     {"JSFunctionWrapper", sharedClass<core::JSFunctionWrapper>},
-    {"WebGLProgram", nullptr},
-    {"WebGLShader", nullptr},
-    {"WebGLBuffer", nullptr},
-    {"WebGLFramebuffer", nullptr},
-    {"WebGLRenderbuffer", nullptr},
-    {"WebGLTexture", nullptr},
-    {"WebGLUniformLocation", nullptr},
-    {"WebGLActiveInfo", nullptr},
-    {"WebGLShaderPrecisionFormat", nullptr},
+    {"WebGLProgram", sharedClass<core::JSWebGLProgram>},
+    {"WebGLShader", sharedClass<core::JSWebGLShader>},
+    {"WebGLBuffer", sharedClass<core::JSWebGLBuffer>},
+    {"WebGLFramebuffer", sharedClass<core::JSWebGLFramebuffer>},
+    {"WebGLRenderbuffer", sharedClass<core::JSWebGLRenderbuffer>},
+    {"WebGLTexture", sharedClass<core::JSWebGLTexture>},
+    {"WebGLUniformLocation", sharedClass<core::JSWebGLUniformLocation>},
+    {"WebGLActiveInfo", sharedClass<core::JSWebGLActiveInfo>},
+    {"WebGLShaderPrecisionFormat", sharedClass<core::JSWebGLShaderPrecisionFormat>},
     {"JSWebGLRenderingContext", nullptr},
 };
 

@@ -539,6 +539,13 @@ std::string WebKitContext::getLocationPathname() const {
     return slash != std::string::npos ? baseFolder.substr(slash) : baseFolder;
 }
 
+std::string WebKitContext::getLocationOrigin() const {
+    const std::string& page = locationURL.empty() ? baseFolder : locationURL;
+    const std::string::size_type scheme = page.find("://");
+    const std::string::size_type pathStart = page.find('/', scheme != std::string::npos ? scheme + 3 : 0);
+    return page.substr(0, pathStart);
+}
+
 void WebKitContext::setBaseLocation(FileSystem::StorageType storage, const std::string& path) {
     storageType = storage;
     baseIsURL = isURL(path);

@@ -239,6 +239,13 @@ public:
     std::string getLocationPathname() const;
 
     /*!
+     The origin of the page location: its text up to the first "/" after
+     "://" (the whole text when there is none), or the same of the base folder
+     when no location was given. Meant for pages loaded from a URL.
+    */
+    std::string getLocationOrigin() const;
+
+    /*!
      Sets the base of every relative address: a URL (of the scheme http,
      https, ftp or file) or a folder inside the storage kind. The base folder
      ends in "/"; the base root is a URL's origin or a folder's first segment,

@@ -10,6 +10,7 @@
 #include "com/tessarine/service/js/core/JSBody.h"
 #include "com/tessarine/service/js/core/JSEvent.h"
 #include "com/tessarine/service/js/core/JSImage.h"
+#include "com/tessarine/service/js/core/JSLocation.h"
 #include "com/tessarine/service/js/core/JSNode.h"
 #include "com/tessarine/service/js/core/JSWindow.h"
 #include "com/tessarine/service/js/utils/JSUtilities.h"
@@ -132,7 +133,7 @@ void initialize(JSContextRef ctx, JSObjectRef object) {
     if (!document) {
         return;
     }
-    // "location" is set here once its class exists.
+    JSUtilities::setPropertyAsObject(ctx, object, "location", JSLocation::JSClass()->makeObject(ctx), false);
     const SPWebKitNode body = std::make_shared<WebKitNode>("body");
     body->setLayoutEnabled(true);
     // A page's background colour is on its body: it paints the whole screen, so the renderer need not clear it.

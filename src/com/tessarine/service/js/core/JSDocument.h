@@ -22,7 +22,8 @@ namespace core {
  Values, all read-only: "documentElement" (the document itself),
  "readyState" ("loading", "interactive", "complete"), "referrer" (always
  the referrer below), "onreadystatechange" and "onload". Properties set on
- the document: "body" and "head" (read-only), "parentWindow".
+ the document: "location" (a Location), "body" and "head" (read-only),
+ "parentWindow".
 
  Functions: "createElement" (lower-cased; the script context's elements,
  then a blank Event for "mouseevent"; otherwise null after the warning "Not

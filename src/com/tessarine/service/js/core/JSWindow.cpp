@@ -1,9 +1,29 @@
 #include "com/tessarine/service/js/core/JSWindow.h"
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
 #include <memory>
+#include <string>
+#include <vector>
 
+#include "com/tessarine/core/Data.h"
+#include "com/tessarine/core/Logger.h"
+#include "com/tessarine/core/framework/Application.h"
+#include "com/tessarine/core/framework/SystemInfo.h"
+#include "com/tessarine/core/gui/GUICreator.h"
+#include "com/tessarine/core/gui/MessageBox.h"
+#include "com/tessarine/core/util/StringUtils.h"
+#include "com/tessarine/service/js/WebKitContext.h"
+#include "com/tessarine/service/js/WebKitVirtualTimeline.h"
+#include "com/tessarine/service/js/core/JSLocation.h"
 #include "com/tessarine/service/js/core/JSNode.h"
+#include "com/tessarine/service/js/core/JSPerformance.h"
+#include "com/tessarine/service/js/core/JSScreen.h"
+#include "com/tessarine/service/js/core/JSTimer.h"
 #include "com/tessarine/service/js/core/Window.h"
+#include "com/tessarine/service/js/utils/JSUtilities.h"
+#include "com/tessarine/service/js/utils/ScopedJSString.h"
 
 namespace com {
 namespace tessarine {
@@ -11,11 +31,84 @@ namespace service {
 namespace js {
 namespace core {
 
+using com::tessarine::core::framework::Application;
+using com::tessarine::core::framework::SPSystemInfo;
+using utils::JSUtilities;
+
 namespace {
+
+// The interface orientation bits of the system information, and what scripts read for them.
+const uint32 portrait = 1;
+const uint32 portraitUpsideDown = 2;
+const uint32 landscapeLeft = 4;
+const uint32 landscapeRight = 8;
+
+SPSystemInfo systemInfo() {
+    const auto application = Application::getInstance();
+    return application ? application->getSystemInfo() : SPSystemInfo();
+}
+
+std::shared_ptr<Window> windowOf(JSContextRef ctx, JSObjectRef object) {
+    return std::dynamic_pointer_cast<Window>(JSWindow::getWindowNode(ctx, object));
+}
+
+std::shared_ptr<WebKitVirtualTimeline> timeline() {
+    return WebKitContext::getInstance()->getVirtualTimeline();
+}
+
+// ---- Values ----
 
 // The global object as scripts see it (the engine's global this), not the object behind it.
 JSValueRef getSelf(JSContextRef ctx, JSObjectRef, JSStringRef, JSValueRef*) {
     return JSContextGetGlobalObject(ctx);
+}
+
+// The application's pixels over the viewport scale, in single precision as the page lays out.
+JSValueRef innerSize(JSContextRef ctx, bool width) {
+    const auto application = Application::getInstance();
+    if (!application) {
+        return JSValueMakeNumber(ctx, 0);
+    }
+    const float32 pixels =
+        static_cast<float32>(width ? application->getWidthInPixels() : application->getHeightInPixels());
+    return JSValueMakeNumber(ctx, static_cast<double>(pixels / WebKitContext::getInstance()->getViewportScale()));
+}
+
+JSValueRef getInnerWidth(JSContextRef ctx, JSObjectRef, JSStringRef, JSValueRef*) {
+    return innerSize(ctx, true);
+}
+
+JSValueRef getInnerHeight(JSContextRef ctx, JSObjectRef, JSStringRef, JSValueRef*) {
+    return innerSize(ctx, false);
+}
+
+JSValueRef getDevicePixelRatio(JSContextRef ctx, JSObjectRef, JSStringRef, JSValueRef*) {
+    const SPSystemInfo info = systemInfo();
+    return JSValueMakeNumber(ctx, info ? static_cast<double>(info->getScreenScale()) : 1.0);
+}
+
+// Games assign it as browsers allow; the device's ratio stays.
+bool ignoreAssignment(JSContextRef, JSObjectRef, JSStringRef, JSValueRef, JSValueRef*) {
+    return true;
+}
+
+JSValueRef getOrientation(JSContextRef ctx, JSObjectRef, JSStringRef, JSValueRef*) {
+    const SPSystemInfo info = systemInfo();
+    int degrees = 0;
+    switch (info ? info->getOrientation() : portrait) {
+    case portraitUpsideDown:
+        degrees = 180;
+        break;
+    case landscapeLeft:
+        degrees = -90;
+        break;
+    case landscapeRight:
+        degrees = 90;
+        break;
+    default:
+        break;
+    }
+    return JSValueMakeNumber(ctx, degrees);
 }
 
 JSValueRef getHandler(JSContextRef ctx, JSObjectRef object, JSStringRef name, JSValueRef*) {
@@ -26,33 +119,263 @@ bool setHandler(JSContextRef ctx, JSObjectRef object, JSStringRef name, JSValueR
     return JSNode::setEventHandlerOf(ctx, JSWindow::getWindowNode(ctx, object), name, value, exception);
 }
 
+// The shared setter, then the sensor rules, which run even when the setter refused the value.
 bool setSensorHandler(JSContextRef ctx, JSObjectRef object, JSStringRef name, JSValueRef value, JSValueRef* exception) {
     const bool handled = setHandler(ctx, object, name, value, exception);
-    // The device-motion and orientation sensors are started and stopped here once the window drives them.
+    if (const std::shared_ptr<Window> window = windowOf(ctx, object)) {
+        const std::string property = JSUtilities::jsStringToString(name);
+        const bool cleared = JSValueIsNull(ctx, value) || JSValueIsUndefined(ctx, value);
+        window->sensorHandlerAssigned(property.substr(2), cleared);
+    }
     return handled;
 }
 
+// ---- Listeners ----
+
 JSValueRef addEventListener(JSContextRef ctx, JSObjectRef, JSObjectRef thisObject, size_t argumentCount,
                             const JSValueRef arguments[], JSValueRef* exception) {
-    const JSValueRef result =
-        JSNode::addEventListenerTo(ctx, JSWindow::getWindowNode(ctx, thisObject), argumentCount, arguments, exception);
-    // The sensor start rules of "devicemotion" and "deviceorientation" come here.
+    const std::shared_ptr<Window> window = windowOf(ctx, thisObject);
+    const JSValueRef result = JSNode::addEventListenerTo(ctx, window, argumentCount, arguments, exception);
+    if (window && argumentCount > 0) {
+        window->sensorListenerAdded(JSUtilities::valueToString(ctx, arguments[0]));
+    }
     return result;
 }
 
 JSValueRef removeEventListener(JSContextRef ctx, JSObjectRef, JSObjectRef thisObject, size_t argumentCount,
                                const JSValueRef arguments[], JSValueRef*) {
-    const JSValueRef result =
-        JSNode::removeEventListenerFrom(ctx, JSWindow::getWindowNode(ctx, thisObject), argumentCount, arguments);
-    // The sensor stop rules of "devicemotion" and "deviceorientation" come here.
+    const std::shared_ptr<Window> window = windowOf(ctx, thisObject);
+    const JSValueRef result = JSNode::removeEventListenerFrom(ctx, window, argumentCount, arguments);
+    if (window && argumentCount > 0) {
+        window->sensorListenerRemoved(JSUtilities::valueToString(ctx, arguments[0]));
+    }
     return result;
+}
+
+// ---- Dialogs ----
+
+// alert(message): logged and shown in a one-button box; the script goes on at once, before any answer.
+JSValueRef alert(JSContextRef ctx, JSObjectRef, JSObjectRef, size_t argumentCount, const JSValueRef arguments[],
+                 JSValueRef*) {
+    if (argumentCount < 1) {
+        return JSValueMakeUndefined(ctx);
+    }
+    std::string text = JSUtilities::valueToString(ctx, arguments[0]);
+    // A zero byte would end the line in the system log and the box's text.
+    std::replace(text.begin(), text.end(), '\0', '\x01');
+    QPLX_LOG_INFO_MODULE("JS", "%s", text);
+    const auto application = Application::getInstance();
+    const auto creator = application ? application->getGUICreator() : nullptr;
+    if (!creator) {
+        QPLX_LOG_WARNING_MODULE("JS", "No dialogs here: the alert is only logged");
+        return JSValueMakeUndefined(ctx);
+    }
+    try {
+        const auto box = creator->createMessageBox(
+            "Alert", text, nullptr, com::tessarine::core::gui::MessageBox::ONE_BUTTON, "Yes", "No", "Cancel");
+        if (box) {
+            box->show();
+        }
+    } catch (const std::exception& failure) {
+        QPLX_LOG_ERROR_MODULE("JS", "alert could not show its box: %s", failure.what());
+    }
+    return JSValueMakeUndefined(ctx);
+}
+
+// ---- Timers ----
+
+// The delay in whole milliseconds, truncated toward zero. What no timer can wait is logged and replaced: NaN and
+// negative delays by 0 (the next frame, as a negative count would overflow the timeline's count-down), delays beyond
+// the 32-bit range by the longest.
+int32 toDelay(JSContextRef ctx, JSValueRef value, const char* function) {
+    JSValueRef exception = nullptr;
+    const double delay = JSValueToNumber(ctx, value, &exception);
+    if (exception != nullptr) {
+        JSUtilities::PrintException(ctx, exception, function, "", false, nullptr);
+        return 0;
+    }
+    if (std::isnan(delay)) {
+        QPLX_LOG_WARNING_MODULE("JS", "%s: the delay is not a number; 0 ms is used", function);
+        return 0;
+    }
+    if (delay < 0) {
+        QPLX_LOG_WARNING_MODULE("JS", "%s: the delay %g ms is negative; 0 ms is used", function, delay);
+        return 0;
+    }
+    const int32 longest = std::numeric_limits<int32>::max();
+    if (delay > longest) {
+        QPLX_LOG_WARNING_MODULE("JS", "%s: the delay %g ms is beyond the longest; %d ms is used", function, delay,
+                                longest);
+        return longest;
+    }
+    return static_cast<int32>(delay);
+}
+
+// setTimeout and setInterval (callback, delay): a Timer handle, or undefined without a callback object.
+JSValueRef addTimer(JSContextRef ctx, size_t argumentCount, const JSValueRef arguments[], bool repeat) {
+    const char* function = repeat ? "setInterval" : "setTimeout";
+    if (argumentCount < 2) {
+        return JSValueMakeUndefined(ctx);
+    }
+    const int32 delay = toDelay(ctx, arguments[1], function);
+    const std::shared_ptr<WebKitVirtualTimeline> virtualTimeline = timeline();
+    if (!JSValueIsObject(ctx, arguments[0]) || !virtualTimeline) {
+        QPLX_LOG_WARNING_MODULE("JS", "%s: the callback is not a function; no timer is made", function);
+        return JSValueMakeUndefined(ctx);
+    }
+    const JSObjectRef callback = JSValueToObject(ctx, arguments[0], nullptr);
+    return JSTimer::makeTimerObject(ctx, virtualTimeline->addCallback(ctx, callback, delay, repeat));
+}
+
+JSValueRef setTimeout(JSContextRef ctx, JSObjectRef, JSObjectRef, size_t argumentCount, const JSValueRef arguments[],
+                      JSValueRef*) {
+    return addTimer(ctx, argumentCount, arguments, false);
+}
+
+JSValueRef setInterval(JSContextRef ctx, JSObjectRef, JSObjectRef, size_t argumentCount, const JSValueRef arguments[],
+                       JSValueRef*) {
+    return addTimer(ctx, argumentCount, arguments, true);
+}
+
+// clearTimeout and clearInterval (handle): removes the handle's timer of either kind; anything else does nothing.
+JSValueRef clearTimer(JSContextRef ctx, JSObjectRef, JSObjectRef, size_t argumentCount, const JSValueRef arguments[],
+                      JSValueRef*) {
+    const std::shared_ptr<WebKitVirtualTimeline> virtualTimeline = timeline();
+    if (argumentCount > 0 && JSValueIsObject(ctx, arguments[0]) && virtualTimeline) {
+        virtualTimeline->removeCallback(JSTimer::getTimerId(ctx, JSValueToObject(ctx, arguments[0], nullptr)));
+    }
+    return JSValueMakeUndefined(ctx);
+}
+
+// ---- Animation frames ----
+
+// requestAnimationFrame(callback): one pending request, the latest. The function is kept on the global object,
+// where the timeline reads it, whatever this the call had.
+JSValueRef requestAnimationFrame(JSContextRef ctx, JSObjectRef, JSObjectRef, size_t argumentCount,
+                                 const JSValueRef arguments[], JSValueRef*) {
+    const std::shared_ptr<WebKitVirtualTimeline> virtualTimeline = timeline();
+    if (argumentCount < 1 || !virtualTimeline) {
+        return JSValueMakeUndefined(ctx);
+    }
+    JSValueRef exception = nullptr;
+    const JSObjectRef callback = JSValueToObject(ctx, arguments[0], &exception);
+    if (exception != nullptr || callback == nullptr) {
+        return JSValueMakeUndefined(ctx);
+    }
+    virtualTimeline->setAnimationFrameCallback(ctx, callback);
+    JSUtilities::setPropertyAsObject(ctx, JSContextGetGlobalObject(ctx), "__requestAnimationFrame", callback, false);
+    return JSValueMakeUndefined(ctx);
+}
+
+// cancelRequestAnimationFrame(...): drops the pending request, whatever the arguments.
+JSValueRef cancelRequestAnimationFrame(JSContextRef ctx, JSObjectRef, JSObjectRef, size_t, const JSValueRef[],
+                                       JSValueRef*) {
+    if (const std::shared_ptr<WebKitVirtualTimeline> virtualTimeline = timeline()) {
+        virtualTimeline->clearAnimationFrameCallback();
+    }
+    return JSValueMakeUndefined(ctx);
+}
+
+// ---- Base64 ----
+
+// btoa(text): the Base64 of the text's UTF-8 bytes (characters above U+00FF are encoded, not refused).
+JSValueRef btoa(JSContextRef ctx, JSObjectRef, JSObjectRef, size_t argumentCount, const JSValueRef arguments[],
+                JSValueRef*) {
+    if (argumentCount < 1) {
+        return JSValueMakeUndefined(ctx);
+    }
+    const std::string text = JSUtilities::valueToString(ctx, arguments[0]);
+    return JSUtilities::makeJSString(
+        ctx, com::tessarine::core::util::StringUtils::base64Encode(com::tessarine::core::Data::New(text)));
+}
+
+bool isBase64Character(char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' || c == '/';
+}
+
+// True when text is Base64 characters followed by at most two "=": the decoder reads nothing after the first other.
+bool isBase64Text(const std::string& text) {
+    const auto end = std::find_if_not(text.begin(), text.end(), isBase64Character);
+    const auto fill = std::find_if(end, text.end(), [](char c) { return c != '='; });
+    return fill == text.end() && text.end() - end <= 2;
+}
+
+// A script string of UTF-8 bytes that may hold zero bytes: each becomes U+0000 (the engine's UTF-8 reading ends at
+// the first), the pieces between them are read as UTF-8.
+JSValueRef makeStringWithZeros(JSContextRef ctx, const char* bytes, size_t length) {
+    std::vector<JSChar> characters;
+    const char* const end = bytes + length;
+    for (const char* piece = bytes; piece <= end;) {
+        const char* const zero = std::find(piece, end, '\0');
+        const std::string text(piece, zero);
+        const utils::ScopedJSString string(text.c_str());
+        const JSChar* const begin = JSStringGetCharactersPtr(string.get());
+        characters.insert(characters.end(), begin, begin + JSStringGetLength(string.get()));
+        if (zero == end) {
+            break;
+        }
+        characters.push_back(0);
+        piece = zero + 1;
+    }
+    const utils::ScopedJSString made =
+        utils::ScopedJSString::adopt(JSStringCreateWithCharacters(characters.data(), characters.size()));
+    return JSValueMakeString(ctx, made.get());
+}
+
+// atob(text): the decoded bytes read as UTF-8, all of them; text that is not Base64 is logged and decoded up to its
+// first character outside Base64.
+JSValueRef atob(JSContextRef ctx, JSObjectRef, JSObjectRef, size_t argumentCount, const JSValueRef arguments[],
+                JSValueRef*) {
+    if (argumentCount < 1) {
+        return JSValueMakeUndefined(ctx);
+    }
+    const std::string text = JSUtilities::valueToString(ctx, arguments[0]);
+    if (!isBase64Text(text)) {
+        QPLX_LOG_WARNING_MODULE("JS", "atob: the text is not Base64; only the part before its first other character "
+                                      "is decoded");
+    }
+    const com::tessarine::core::SPData bytes = com::tessarine::core::util::StringUtils::base64Decode(text);
+    return makeStringWithZeros(ctx, reinterpret_cast<const char*>(bytes->getBytes()), bytes->getLength());
+}
+
+// ---- The rest ----
+
+// getComputedStyle(element): the element's live "style" object; undefined without an object.
+JSValueRef getComputedStyle(JSContextRef ctx, JSObjectRef, JSObjectRef, size_t argumentCount,
+                            const JSValueRef arguments[], JSValueRef*) {
+    if (argumentCount < 1) {
+        return JSValueMakeUndefined(ctx);
+    }
+    JSValueRef exception = nullptr;
+    const JSObjectRef element = JSValueToObject(ctx, arguments[0], &exception);
+    if (exception != nullptr || element == nullptr) {
+        return JSValueMakeUndefined(ctx);
+    }
+    return JSUtilities::getPropertyAsValue(ctx, element, "style");
+}
+
+// scrollTo and postMessage: a page without scrolling or other windows answers them with nothing.
+JSValueRef doNothing(JSContextRef ctx, JSObjectRef, JSObjectRef, size_t, const JSValueRef[], JSValueRef*) {
+    return JSValueMakeUndefined(ctx);
+}
+
+void setFunction(JSContextRef ctx, JSObjectRef object, const char* name, JSObjectCallAsFunctionCallback callback) {
+    const utils::ScopedJSString text(name);
+    JSUtilities::setPropertyAsObject(ctx, object, name, JSObjectMakeFunctionWithCallback(ctx, text.get(), callback),
+                                     true);
 }
 
 // Runs inside the making of the global context: no script runs and the context is not published yet.
 void initialize(JSContextRef ctx, JSObjectRef object) {
     const SPWebKitNode window = std::make_shared<Window>(ctx);
     JSObjectSetPrivate(object, new SPWebKitNode(window));
-    // "screen", "location", "performance" and the animation-frame functions are set here once their classes exist.
+    JSUtilities::setPropertyAsObject(ctx, object, "screen", JSScreen::JSClass()->makeObject(ctx), false);
+    JSUtilities::setPropertyAsObject(ctx, object, "performance", JSPerformance::JSClass()->makeObject(ctx), false);
+    JSUtilities::setPropertyAsObject(ctx, object, "location", JSLocation::JSClass()->makeObject(ctx), false);
+    setFunction(ctx, object, "webkitRequestAnimationFrame", requestAnimationFrame);
+    setFunction(ctx, object, "requestAnimationFrame", requestAnimationFrame);
+    setFunction(ctx, object, "webkitCancelRequestAnimationFrame", cancelRequestAnimationFrame);
+    setFunction(ctx, object, "cancelRequestAnimationFrame", cancelRequestAnimationFrame);
 }
 
 } // namespace
@@ -66,11 +389,23 @@ JSWindow* JSWindow::JSClass() {
 }
 
 void JSWindow::init() {
+    networkListener = std::make_shared<NetworkListenerHelper>(this);
+    if (const SPSystemInfo info = systemInfo()) {
+        info->addNetworkStateListener(networkListener);
+    } else {
+        QPLX_LOG_DEBUG_MODULE("JS", "No system information: the window hears no network changes");
+    }
+
     const JSPropertyAttributes none = kJSPropertyAttributeNone;
+    const JSPropertyAttributes readOnly = kJSPropertyAttributeReadOnly;
     static const JSStaticValue values[] = {
         {"window", getSelf, nullptr, kJSPropertyAttributeReadOnly | kJSPropertyAttributeDontDelete},
         {"self", getSelf, nullptr, none},
         {"top", getSelf, nullptr, none},
+        {"innerWidth", getInnerWidth, nullptr, readOnly},
+        {"innerHeight", getInnerHeight, nullptr, readOnly},
+        {"devicePixelRatio", getDevicePixelRatio, ignoreAssignment, none},
+        {"orientation", getOrientation, nullptr, readOnly},
         {"onload", getHandler, setHandler, none},
         {"ontouchstart", getHandler, setHandler, none},
         {"ontouchend", getHandler, setHandler, none},
@@ -87,6 +422,16 @@ void JSWindow::init() {
         {nullptr, nullptr, nullptr, 0},
     };
     static const JSStaticFunction functions[] = {
+        {"alert", alert, readOnly},
+        {"setInterval", setInterval, readOnly},
+        {"setTimeout", setTimeout, readOnly},
+        {"clearInterval", clearTimer, readOnly},
+        {"clearTimeout", clearTimer, readOnly},
+        {"getComputedStyle", getComputedStyle, readOnly},
+        {"scrollTo", doNothing, readOnly},
+        {"postMessage", doNothing, readOnly},
+        {"btoa", btoa, readOnly},
+        {"atob", atob, readOnly},
         {"addEventListener", addEventListener, none},
         {"removeEventListener", removeEventListener, none},
         {nullptr, nullptr, 0},
@@ -100,8 +445,31 @@ void JSWindow::init() {
     classRef = JSClassCreate(&definition);
 }
 
+void JSWindow::releaseClass() {
+    if (networkListener) {
+        if (const SPSystemInfo info = systemInfo()) {
+            info->removeNetworkStateListener(networkListener);
+        }
+        networkListener.reset();
+    }
+    JSAbstractObject::releaseClass();
+}
+
 void JSWindow::destroySharedInstance() {
     deleteSharedInstance(sharedInstance);
+}
+
+void JSWindow::notifyNetworkStateChanged(bool reachable) {
+    const char* type = reachable ? "online" : "offline";
+    const WebKitContext* context = WebKitContext::getInstance();
+    if (!context->isInitialized()) {
+        return;
+    }
+    for (const SPWebKitNode& node : {context->getDocument(), context->getWindowNode(), context->getBody()}) {
+        if (node) {
+            node->notifyEventListeners(type, 0, nullptr);
+        }
+    }
 }
 
 SPWebKitNode JSWindow::getWindowNode(JSContextRef ctx, JSObjectRef object) {
@@ -113,6 +481,13 @@ SPWebKitNode JSWindow::getWindowNode(JSContextRef ctx, JSObjectRef object) {
     }
     const auto* held = static_cast<SPWebKitNode*>(JSObjectGetPrivate(object));
     return held != nullptr ? *held : SPWebKitNode();
+}
+
+JSWindow::NetworkListenerHelper::NetworkListenerHelper(JSWindow* window) : window(window) {
+}
+
+void JSWindow::NetworkListenerHelper::notifyNetworkStateChanged(bool reachable) {
+    window->notifyNetworkStateChanged(reachable);
 }
 
 } // namespace core

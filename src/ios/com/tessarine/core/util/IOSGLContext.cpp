@@ -5,6 +5,7 @@
 #include "ios/com/tessarine/core/framework/QPLXGLRenderer.h"
 #include "ios/com/tessarine/core/framework/QPLXGLUIView.h"
 #include "ios/com/tessarine/core/framework/QPLXUIViewController.h"
+#include "platform/GLSurface.h"
 
 QPLX_REGISTER_CLASS(ios::com::tessarine::core::util::IOSGLContext)
 
@@ -48,6 +49,10 @@ float32 IOSGLContext::getContentScaleFactor() {
 
 uint32 IOSGLContext::getDefaultFramebuffer() {
     return renderer != nullptr ? renderer->defaultFrameBuffer() : 0;
+}
+
+bool IOSGLContext::isCurrent() {
+    return renderer != nullptr && renderer->getSurface().isCurrent();
 }
 
 void IOSGLContext::stop() {

@@ -35,6 +35,8 @@ public:
     /*! The root view's content scale factor. */
     float32 getContentScaleFactor() override;
     uint32 getDefaultFramebuffer() override;
+    /*! True while a renderer is set and its surface's context is current. */
+    bool isCurrent() override;
     /*! The root view controller's display link. */
     void stop() override;
     void start() override;

@@ -2,19 +2,34 @@
 
 #include <gtest/gtest.h>
 
+#include <iostream>
+#include <memory>
 #include <string>
 
+#include "com/tessarine/core/input/AbstractAccelerometer.h"
+#include "com/tessarine/core/input/AbstractGyroscope.h"
+#include "com/tessarine/core/input/AccelerometerEvent.h"
+#include "com/tessarine/core/input/GyroscopeEvent.h"
 #include "com/tessarine/service/js/WebKitContext.h"
+#include "com/tessarine/service/js/WebKitVirtualTimeline.h"
+#include "com/tessarine/service/js/core/JSTimer.h"
 #include "com/tessarine/service/js/utils/JSUtilities.h"
+#include "ios/com/tessarine/core/gui/IOSGUICreator.h"
+#include "platform/Clock.h"
+#include "support/FakeSystemInfo.h"
 #include "support/GoldenTranscripts.h"
 #include "support/ScriptTestHost.h"
+#include "support/TestApplication.h"
 
 using com::tessarine::service::js::SPWebKitNode;
 using com::tessarine::service::js::WebKitContext;
+using com::tessarine::service::js::core::JSTimer;
 using com::tessarine::service::js::core::JSWindow;
 using com::tessarine::service::js::utils::JSUtilities;
 
 namespace {
+
+const int64 frameNanoseconds = 16LL * 1000000LL;
 
 // dispatchOnWindow(type): the window node dispatches a default event of the type, as native code does.
 JSValueRef dispatchOnWindow(JSContextRef ctx, JSObjectRef, JSObjectRef, size_t count, const JSValueRef arguments[],
@@ -53,6 +68,223 @@ TEST(JSWindowTest, OnlyTheGlobalObjectYieldsTheWindowNode) {
     // Called on another object, the window's functions find no window and do nothing.
     EXPECT_EQ("undefined",
               host.text(host.evaluate("addEventListener.call(document.createEvent('Event'), 'load', function () {})")));
+}
+
+TEST(JSWindowTest, ThePlaceholderConstructorsOnlyRefuse) {
+    testsupport::ScriptTestHost host;
+    for (const char* name : {"DeviceOrientationEvent", "DeviceMotionEvent", "HTMLVideoElement"}) {
+        const std::string probe = std::string("try { new ") + name + "(); 'made' } catch (e) { typeof e + ' ' + e }";
+        EXPECT_EQ("string Illegal constructor", host.text(host.evaluate(probe))) << name;
+        EXPECT_EQ("true", host.text(host.evaluate(std::string("'") + name + "' in window"))) << name;
+    }
+}
+
+// A sensor that starts and stops as asked and reports what the test emits.
+template <typename Base> class SensorDouble : public Base {
+public:
+    void start() override { running = true; }
+    void stop() override { running = false; }
+    bool isRunning() override { return running; }
+    bool running = false;
+};
+
+class GyroscopeDouble : public SensorDouble<com::tessarine::core::input::AbstractGyroscope> {
+public:
+    void emit(double x, double y, double z) {
+        notifyGyroscopeListeners(
+            std::make_shared<com::tessarine::core::input::GyroscopeEvent>(shared_from_this(), x, y, z));
+    }
+};
+
+class AccelerometerDouble : public SensorDouble<com::tessarine::core::input::AbstractAccelerometer> {
+public:
+    void emit(double x, double y, double z) {
+        notifyAccelerometerListeners(
+            std::make_shared<com::tessarine::core::input::AccelerometerEvent>(shared_from_this(), x, y, z));
+    }
+};
+
+// A view of width × height points at a content scale, with sensor doubles, dialogs that only log and a fake
+// system information.
+class WindowTestApplication : public testsupport::TestApplication {
+public:
+    uint32 getWidthInPixels() override { return static_cast<uint32>(static_cast<float32>(width) * contentScale); }
+    uint32 getHeightInPixels() override { return static_cast<uint32>(static_cast<float32>(height) * contentScale); }
+
+    float32 contentScale = 1;
+    using Application::accelerometer;
+    using Application::guiCreator;
+    using Application::gyroscope;
+};
+
+/*
+ The window in the real global context, its timeline ticked by frames of
+ 16 ms of virtual time. Fixture scripts log with console.log; the transcript
+ is the log with "frame N" before each frame. Test-only globals:
+   emitGyroscope(x, y, z), emitAccelerometer(x, y, z): a sample of a double;
+   sensors(): "gyroscope on|off, accelerometer on|off";
+   setNetworkReachable(flag): the fake system information's change.
+*/
+class WindowTest : public ::testing::Test {
+protected:
+    WindowTest()
+        : application(std::make_shared<WindowTestApplication>()), info(std::make_shared<testsupport::FakeSystemInfo>()),
+          gyroscope(std::make_shared<GyroscopeDouble>()), accelerometer(std::make_shared<AccelerometerDouble>()) {
+        platform::Clock::useVirtualTime();
+        com::tessarine::core::framework::Application::setInstance(application);
+        application->createPlatformLayer();
+        application->systemInfo = info;
+        application->gyroscope = gyroscope;
+        application->accelerometer = accelerometer;
+        application->guiCreator = std::make_shared<ios::com::tessarine::core::gui::IOSGUICreator>();
+        application->width = 320;
+        application->height = 480;
+        host.reset(new testsupport::ScriptTestHost());
+        current = this;
+        bind("emitGyroscope", emitGyroscope);
+        bind("emitAccelerometer", emitAccelerometer);
+        bind("sensors", sensors);
+        bind("setNetworkReachable", setNetworkReachable);
+    }
+
+    ~WindowTest() override {
+        host.reset();
+        current = nullptr;
+        com::tessarine::core::framework::Application::setInstance(nullptr);
+        platform::Clock::useSystemTime();
+    }
+
+    void runFrames(int count) {
+        for (int i = 0; i < count; ++i) {
+            std::cout << "frame " << ++frames << std::endl;
+            platform::Clock::advance(frameNanoseconds);
+            WebKitContext::getInstance()->getVirtualTimeline()->tick();
+        }
+    }
+
+    // Runs the fixture name.js and its global "frames" frames, and compares the transcript with name's golden one.
+    void expectGoldenRun(const std::string& name) {
+        host->beginLogCapture();
+        host->evaluateFixture(name + ".js");
+        runFrames(static_cast<int>(JSUtilities::toNumberOrDefault(host->context(), host->global("frames"), 0)));
+        host->evaluate("if (typeof finish === 'function') finish();");
+        testsupport::ExpectGoldenTranscript(name,
+                                            testsupport::ScriptTestHost::consoleTranscript(host->endLogCapture()));
+    }
+
+    double number(const char* script) {
+        return JSUtilities::toNumberOrDefault(host->context(), host->evaluate(script), -1);
+    }
+
+    void bind(const char* name, JSObjectCallAsFunctionCallback callback) {
+        JSUtilities::setPropertyAsObject(host->context(), host->globalObject(), name,
+                                         JSObjectMakeFunctionWithCallback(host->context(), nullptr, callback), false);
+    }
+
+    static double argument(JSContextRef ctx, size_t count, const JSValueRef arguments[], size_t index) {
+        return index < count ? JSValueToNumber(ctx, arguments[index], nullptr) : 0.0;
+    }
+
+    static JSValueRef emitGyroscope(JSContextRef ctx, JSObjectRef, JSObjectRef, size_t count,
+                                    const JSValueRef arguments[], JSValueRef*) {
+        current->gyroscope->emit(argument(ctx, count, arguments, 0), argument(ctx, count, arguments, 1),
+                                 argument(ctx, count, arguments, 2));
+        return JSValueMakeUndefined(ctx);
+    }
+
+    static JSValueRef emitAccelerometer(JSContextRef ctx, JSObjectRef, JSObjectRef, size_t count,
+                                        const JSValueRef arguments[], JSValueRef*) {
+        current->accelerometer->emit(argument(ctx, count, arguments, 0), argument(ctx, count, arguments, 1),
+                                     argument(ctx, count, arguments, 2));
+        return JSValueMakeUndefined(ctx);
+    }
+
+    static JSValueRef sensors(JSContextRef ctx, JSObjectRef, JSObjectRef, size_t, const JSValueRef[], JSValueRef*) {
+        const std::string state = std::string("gyroscope ") + (current->gyroscope->running ? "on" : "off") +
+                                  ", accelerometer " + (current->accelerometer->running ? "on" : "off");
+        return JSUtilities::makeJSString(ctx, state);
+    }
+
+    static JSValueRef setNetworkReachable(JSContextRef ctx, JSObjectRef, JSObjectRef, size_t count,
+                                          const JSValueRef arguments[], JSValueRef*) {
+        current->info->setNetworkReachable(count > 0 && JSValueToBoolean(ctx, arguments[0]));
+        return JSValueMakeUndefined(ctx);
+    }
+
+    static WindowTest* current;
+
+    const std::shared_ptr<WindowTestApplication> application;
+    const std::shared_ptr<testsupport::FakeSystemInfo> info;
+    const std::shared_ptr<GyroscopeDouble> gyroscope;
+    const std::shared_ptr<AccelerometerDouble> accelerometer;
+    std::unique_ptr<testsupport::ScriptTestHost> host;
+    int frames = 0;
+};
+
+WindowTest* WindowTest::current = nullptr;
+
+TEST_F(WindowTest, TimersAnswerHandlesAndFireOnTheVirtualFrames) {
+    expectGoldenRun("window-timers");
+    // Ids count from 1 over both kinds; refused calls take none.
+    const JSContextRef ctx = host->context();
+    EXPECT_EQ(1, JSTimer::getTimerId(ctx, host->globalAsObject("first")));
+    EXPECT_EQ(2, JSTimer::getTimerId(ctx, host->globalAsObject("second")));
+    EXPECT_EQ(3, JSTimer::getTimerId(ctx, host->globalAsObject("interval")));
+    EXPECT_EQ(4, JSTimer::getTimerId(ctx, host->globalAsObject("afterRefused")));
+    EXPECT_EQ(0, JSTimer::getTimerId(ctx, host->globalObject()));
+}
+
+TEST_F(WindowTest, AnimationFramesRunTheLastRequestFromTheGlobalObject) {
+    expectGoldenRun("window-frames");
+}
+
+TEST_F(WindowTest, SizesFollowTheViewTheContentScaleAndTheInterfaceOrientation) {
+    application->contentScale = 2;
+    info->screenScale = 2;
+    EXPECT_EQ(640, number("innerWidth"));
+    EXPECT_EQ(960, number("innerHeight"));
+    EXPECT_EQ(2, number("devicePixelRatio = 3; devicePixelRatio"));
+    EXPECT_EQ(640, number("innerWidth = 5; innerWidth"));
+    // A viewport 320 page units wide: two pixels per unit.
+    WebKitContext::getInstance()->applyViewportMeta({{"width", "320"}});
+    EXPECT_EQ(320, number("innerWidth"));
+    EXPECT_EQ(480, number("innerHeight"));
+
+    const struct {
+        uint32 interfaceOrientation;
+        double degrees;
+    } orientations[] = {{1, 0}, {2, 180}, {4, -90}, {8, 90}, {0, 0}, {12, 0}};
+    for (const auto& orientation : orientations) {
+        info->orientation = orientation.interfaceOrientation;
+        EXPECT_EQ(orientation.degrees, number("orientation")) << orientation.interfaceOrientation;
+    }
+}
+
+TEST_F(WindowTest, Base64AndAlertKeepEveryByte) {
+    expectGoldenRun("window-base64-alert");
+}
+
+TEST_F(WindowTest, SensorsStartAndStopWithTheirListenersAndMotionWaitsForBothSamples) {
+    expectGoldenRun("window-sensors");
+}
+
+TEST_F(WindowTest, EndingTheContextLeavesAndStopsTheSensors) {
+    host->evaluate("addEventListener('devicemotion', function () {});");
+    ASSERT_TRUE(gyroscope->running && accelerometer->running);
+    WebKitContext::getInstance()->endGlobalContext();
+    EXPECT_FALSE(gyroscope->running || accelerometer->running);
+    // Samples after the end reach nothing.
+    gyroscope->emit(1, 2, 3);
+    accelerometer->emit(1, 2, 3);
+    EXPECT_TRUE(info->networkListeners.empty());
+}
+
+TEST_F(WindowTest, NetworkChangesReachDocumentWindowAndBodyWithoutAnArgument) {
+    expectGoldenRun("window-network");
+}
+
+TEST_F(WindowTest, BadInputIsLoggedAndNothingBreaks) {
+    expectGoldenRun("window-bad-input");
 }
 
 } // namespace

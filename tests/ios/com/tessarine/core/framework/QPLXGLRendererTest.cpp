@@ -23,6 +23,7 @@ public:
     uint32 pendingError = 0;
 
     void makeCurrent() override {}
+    bool isCurrent() const override { return true; }
     bool isOpenGLES2() const override { return true; }
     uint32 getBackingWidth() const override { return 64; }
     uint32 getBackingHeight() const override { return 48; }

@@ -1,0 +1,116 @@
+#include "com/tessarine/service/js/core/JSEventSource.h"
+
+#include <exception>
+#include <memory>
+
+#include "com/tessarine/service/js/WebKitContext.h"
+#include "com/tessarine/service/js/core/EventSourceObject.h"
+#include "com/tessarine/service/js/core/JSNode.h"
+#include "com/tessarine/service/js/utils/JSUtilities.h"
+
+namespace com {
+namespace tessarine {
+namespace service {
+namespace js {
+namespace core {
+
+using utils::JSUtilities;
+
+namespace {
+
+const JSPropertyAttributes none = kJSPropertyAttributeNone;
+
+SPEventSourceObject sourceOf(JSContextRef ctx, JSObjectRef object) {
+    return std::dynamic_pointer_cast<EventSourceObject>(JSNode::getNativeNode(ctx, object));
+}
+
+JSValueRef getURL(JSContextRef ctx, JSObjectRef object, JSStringRef, JSValueRef*) {
+    const SPEventSourceObject source = sourceOf(ctx, object);
+    return JSUtilities::makeJSString(ctx, source ? source->getURL() : std::string());
+}
+
+JSValueRef getWithCredentials(JSContextRef ctx, JSObjectRef object, JSStringRef, JSValueRef*) {
+    const SPEventSourceObject source = sourceOf(ctx, object);
+    return JSValueMakeBoolean(ctx, source && source->getWithCredentials());
+}
+
+JSValueRef getReadyState(JSContextRef ctx, JSObjectRef object, JSStringRef, JSValueRef*) {
+    const SPEventSourceObject source = sourceOf(ctx, object);
+    return JSValueMakeNumber(ctx, source ? source->getReadyState() : static_cast<uint32>(EventSourceObject::CLOSED));
+}
+
+JSValueRef close(JSContextRef ctx, JSObjectRef, JSObjectRef thisObject, size_t, const JSValueRef[], JSValueRef*) {
+    if (const SPEventSourceObject source = sourceOf(ctx, thisObject)) {
+        source->close();
+    }
+    return JSValueMakeUndefined(ctx);
+}
+
+JSObjectRef construct(JSContextRef ctx, JSObjectRef, size_t argumentCount, const JSValueRef arguments[],
+                      JSValueRef* exception) {
+    try {
+        if (argumentCount == 0) {
+            *exception = JSUtilities::makeJSString(ctx, "TypeError: Not enough arguments");
+            return nullptr;
+        }
+        const std::string url =
+            WebKitContext::getInstance()->resolveResourcePath(JSUtilities::valueToString(ctx, arguments[0]));
+        bool withCredentials = false;
+        if (argumentCount > 1 && JSValueIsObject(ctx, arguments[1])) {
+            const JSObjectRef options = JSValueToObject(ctx, arguments[1], nullptr);
+            withCredentials = JSUtilities::getPropertyAsBool(ctx, options, "withCredentials", false);
+        }
+        const auto source = std::make_shared<EventSourceObject>(url, withCredentials);
+        source->start();
+        JSEventSource* binding = JSEventSource::JSClass();
+        const JSObjectRef object = binding->makeObjectWithPrivate(ctx, new SPWebKitNode(source));
+        binding->applyConstants(ctx, object);
+        return object;
+    } catch (const std::exception& failure) {
+        *exception = JSUtilities::makeJSString(ctx, failure.what());
+    }
+    return nullptr;
+}
+
+} // namespace
+
+JSEventSource* JSEventSource::sharedInstance = nullptr;
+
+JSEventSource::JSEventSource() : JSClassWithConstants("EventSource", {"CONNECTING", "OPEN", "CLOSED"}, construct) {
+}
+
+JSEventSource* JSEventSource::JSClass() {
+    return getSharedInstance(sharedInstance);
+}
+
+void JSEventSource::init() {
+    static const JSStaticValue values[] = {
+        {"url", getURL, nullptr, none},
+        {"withCredentials", getWithCredentials, nullptr, none},
+        {"readyState", getReadyState, nullptr, none},
+        {"onopen", JSNode::getEventHandlerProperty, JSNode::setEventHandlerProperty, none},
+        {"onmessage", JSNode::getEventHandlerProperty, JSNode::setEventHandlerProperty, none},
+        {"onerror", JSNode::getEventHandlerProperty, JSNode::setEventHandlerProperty, none},
+        {nullptr, nullptr, nullptr, 0},
+    };
+    static const JSStaticFunction functions[] = {
+        {"close", close, none},
+        {nullptr, nullptr, 0},
+    };
+    JSClassDefinition definition = kJSClassDefinitionEmpty;
+    definition.className = "EventSource";
+    definition.parentClass = JSNode::JSClass()->getClassRef();
+    definition.staticValues = values;
+    definition.staticFunctions = functions;
+    classRef = createClass(definition);
+}
+
+void JSEventSource::destroySharedInstance() {
+    deleteSharedInstance(sharedInstance);
+}
+
+} // namespace core
+} // namespace js
+} // namespace service
+} // namespace tessarine
+} // namespace com

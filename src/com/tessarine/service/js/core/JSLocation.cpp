@@ -1,0 +1,164 @@
+#include "com/tessarine/service/js/core/JSLocation.h"
+
+#include "com/tessarine/service/js/WebKitContext.h"
+#include "com/tessarine/service/js/utils/JSUtilities.h"
+
+namespace com {
+namespace tessarine {
+namespace service {
+namespace js {
+namespace core {
+
+using utils::JSUtilities;
+
+namespace {
+
+const char* const defaultPort = "80";
+
+bool isPageFromURL() {
+    return WebKitContext::getInstance()->getBaseLocationType() == 1;
+}
+
+// The page origin without its scheme: everything up to and including the first "//" removed.
+std::string pageAuthority() {
+    const std::string origin = WebKitContext::getInstance()->getLocationOrigin();
+    const std::string::size_type slashes = origin.find("//");
+    return slashes != std::string::npos ? origin.substr(slashes + 2) : origin;
+}
+
+template <std::string (*read)()> JSValueRef getText(JSContextRef ctx, JSObjectRef, JSStringRef, JSValueRef*) {
+    return JSUtilities::makeJSString(ctx, read());
+}
+
+template <void (*write)(const std::string&)>
+bool setText(JSContextRef ctx, JSObjectRef, JSStringRef, JSValueRef value, JSValueRef*) {
+    write(JSUtilities::valueToString(ctx, value));
+    return true;
+}
+
+std::string getPathname() {
+    return WebKitContext::getInstance()->getLocationPathname();
+}
+
+JSValueRef toString(JSContextRef ctx, JSObjectRef, JSObjectRef, size_t, const JSValueRef[], JSValueRef*) {
+    return JSUtilities::makeJSString(ctx, JSLocation::getHref());
+}
+
+void initialize(JSContextRef ctx, JSObjectRef object) {
+    JSLocation::clearOverrides();
+    JSUtilities::setPropertyAsString(ctx, object, "protocol", "http:", true);
+    JSUtilities::setPropertyAsString(ctx, object, "search", "", false);
+}
+
+void finalize(JSObjectRef) {
+}
+
+} // namespace
+
+const char* const JSLocation::localHost = "rodudedudiradoziz";
+
+JSLocation* JSLocation::sharedInstance = nullptr;
+std::string JSLocation::hostOverride;
+std::string JSLocation::portOverride;
+
+JSLocation::JSLocation() = default;
+
+JSLocation* JSLocation::JSClass() {
+    return getSharedInstance(sharedInstance);
+}
+
+void JSLocation::init() {
+    const JSPropertyAttributes none = kJSPropertyAttributeNone;
+    const JSPropertyAttributes readOnly = kJSPropertyAttributeReadOnly;
+    static const JSStaticValue values[] = {
+        {"host", getText<getHost>, setText<setHost>, none},
+        {"port", getText<getPort>, setText<setPort>, none},
+        {"hostname", getText<getHostname>, setText<setHostname>, none},
+        {"href", getText<getHref>, nullptr, readOnly},
+        {"pathname", getText<getPathname>, nullptr, readOnly},
+        {nullptr, nullptr, nullptr, 0},
+    };
+    static const JSStaticFunction functions[] = {
+        {"toString", toString, readOnly},
+        {nullptr, nullptr, 0},
+    };
+    JSClassDefinition definition = kJSClassDefinitionEmpty;
+    definition.className = "Location";
+    definition.staticValues = values;
+    definition.staticFunctions = functions;
+    definition.initialize = initialize;
+    definition.finalize = finalize;
+    classRef = createClass(definition);
+}
+
+void JSLocation::destroySharedInstance() {
+    deleteSharedInstance(sharedInstance);
+}
+
+std::string JSLocation::getHostAndPort() {
+    return hostOverride + ":" + portOverride;
+}
+
+std::string JSLocation::getHost() {
+    if (!hostOverride.empty()) {
+        return hostOverride;
+    }
+    return isPageFromURL() ? pageAuthority() : localHost;
+}
+
+std::string JSLocation::getHostname() {
+    if (!hostOverride.empty()) {
+        return hostOverride;
+    }
+    return isPageFromURL() ? pageAuthority().substr(0, pageAuthority().find(':')) : localHost;
+}
+
+std::string JSLocation::getPort() {
+    if (!portOverride.empty()) {
+        return portOverride;
+    }
+    if (!isPageFromURL()) {
+        return defaultPort;
+    }
+    const std::string authority = pageAuthority();
+    const std::string::size_type colon = authority.find(':');
+    return colon != std::string::npos ? authority.substr(colon + 1) : defaultPort;
+}
+
+std::string JSLocation::getHref() {
+    return isPageFromURL() ? WebKitContext::getInstance()->getLocationURL()
+                           : std::string("http://") + localHost + "/";
+}
+
+void JSLocation::setHost(const std::string& host) {
+    const std::string::size_type colon = host.rfind(':');
+    if (colon == std::string::npos || colon + 1 == host.size()) {
+        hostOverride = host;
+        portOverride = defaultPort;
+        return;
+    }
+    hostOverride = host.substr(0, colon);
+    const std::string port = host.substr(colon + 1);
+    portOverride = port.substr(0, port.find('/'));
+}
+
+void JSLocation::setHostname(const std::string& hostname) {
+    const std::string::size_type colon = hostname.find(':');
+    hostOverride = hostname.substr(0, colon);
+    portOverride = colon != std::string::npos ? hostname.substr(colon + 1) : std::string();
+}
+
+void JSLocation::setPort(const std::string& port) {
+    portOverride = port;
+}
+
+void JSLocation::clearOverrides() {
+    hostOverride.clear();
+    portOverride.clear();
+}
+
+} // namespace core
+} // namespace js
+} // namespace service
+} // namespace tessarine
+} // namespace com

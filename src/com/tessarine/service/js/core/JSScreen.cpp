@@ -1,0 +1,73 @@
+#include "com/tessarine/service/js/core/JSScreen.h"
+
+#include "com/tessarine/core/framework/Application.h"
+#include "com/tessarine/core/framework/SystemInfo.h"
+
+namespace com {
+namespace tessarine {
+namespace service {
+namespace js {
+namespace core {
+
+namespace {
+
+using com::tessarine::core::framework::SPSystemInfo;
+
+SPSystemInfo systemInfo() {
+    const auto application = com::tessarine::core::framework::Application::getInstance();
+    return application ? application->getSystemInfo() : SPSystemInfo();
+}
+
+// Pixels over the screen's scale, in single precision as the platform gives them.
+JSValueRef inPoints(JSContextRef ctx, bool width) {
+    const SPSystemInfo info = systemInfo();
+    if (!info) {
+        return JSValueMakeNumber(ctx, 0);
+    }
+    const float32 pixels =
+        static_cast<float32>(width ? info->getScreenWidthInPixels() : info->getScreenHeightInPixels());
+    return JSValueMakeNumber(ctx, static_cast<double>(pixels / info->getScreenScale()));
+}
+
+JSValueRef getWidth(JSContextRef ctx, JSObjectRef, JSStringRef, JSValueRef*) {
+    return inPoints(ctx, true);
+}
+
+JSValueRef getHeight(JSContextRef ctx, JSObjectRef, JSStringRef, JSValueRef*) {
+    return inPoints(ctx, false);
+}
+
+const JSStaticValue screenValues[] = {
+    {"width", getWidth, nullptr, kJSPropertyAttributeReadOnly},
+    {"availWidth", getWidth, nullptr, kJSPropertyAttributeReadOnly},
+    {"height", getHeight, nullptr, kJSPropertyAttributeReadOnly},
+    {"availHeight", getHeight, nullptr, kJSPropertyAttributeReadOnly},
+    {nullptr, nullptr, nullptr, 0},
+};
+
+} // namespace
+
+JSScreen* JSScreen::sharedInstance = nullptr;
+
+JSScreen::JSScreen() = default;
+
+JSScreen* JSScreen::JSClass() {
+    return getSharedInstance(sharedInstance);
+}
+
+void JSScreen::init() {
+    JSClassDefinition definition = kJSClassDefinitionEmpty;
+    definition.className = "Screen";
+    definition.staticValues = screenValues;
+    classRef = createClass(definition);
+}
+
+void JSScreen::destroySharedInstance() {
+    deleteSharedInstance(sharedInstance);
+}
+
+} // namespace core
+} // namespace js
+} // namespace service
+} // namespace tessarine
+} // namespace com

@@ -1,0 +1,49 @@
+#ifndef COM_TESSARINE_SERVICE_JS_CORE_JSTIMER_H
+#define COM_TESSARINE_SERVICE_JS_CORE_JSTIMER_H
+
+#include "com/tessarine/core/Types.h"
+#include "com/tessarine/service/js/core/JSAbstractObject.h"
+
+namespace com {
+namespace tessarine {
+namespace service {
+namespace js {
+namespace core {
+
+/*!
+ @class JSTimer
+ The binding class "Timer" of the handles that setTimeout and setInterval
+ answer: an object without properties whose private data is the heap-held
+ id of its timer on the virtual timeline, deleted by the finalizer. The id
+ stays after the timer ran or was cleared; clearing with it again finds
+ nothing. No constructor is exported. Main thread only.
+*/
+class JSTimer : public JSAbstractObject {
+public:
+    /*! The singleton, made on first call. */
+    static JSTimer* JSClass();
+
+    void init() override;
+    void destroySharedInstance() override;
+
+    /*! A new Timer handle carrying id. */
+    static JSObjectRef makeTimerObject(JSContextRef ctx, int32 id);
+
+    /*! The id a Timer handle carries; 0, which is never a timer's id, for any other object. */
+    static int32 getTimerId(JSContextRef ctx, JSObjectRef object);
+
+private:
+    friend class JSAbstractObject;
+
+    JSTimer();
+
+    static JSTimer* sharedInstance;
+};
+
+} // namespace core
+} // namespace js
+} // namespace service
+} // namespace tessarine
+} // namespace com
+
+#endif

@@ -1,0 +1,317 @@
+#include "com/tessarine/service/js/core/JSXMLHttpRequest.h"
+
+#include <cmath>
+#include <cstring>
+#include <exception>
+#include <limits>
+#include <memory>
+
+#include "com/tessarine/core/Data.h"
+#include "com/tessarine/service/js/core/JSNode.h"
+#include "com/tessarine/service/js/core/XMLHttpRequestData.h"
+#include "com/tessarine/service/js/engine/TypedArrays.h"
+#include "com/tessarine/service/js/utils/JSUtilities.h"
+
+namespace com {
+namespace tessarine {
+namespace service {
+namespace js {
+namespace core {
+
+using com::tessarine::core::Data;
+using com::tessarine::core::SPData;
+using utils::JSUtilities;
+
+namespace {
+
+const JSPropertyAttributes none = kJSPropertyAttributeNone;
+
+SPXMLHttpRequestData requestOf(JSContextRef ctx, JSObjectRef object) {
+    return std::dynamic_pointer_cast<XMLHttpRequestData>(JSNode::getNativeNode(ctx, object));
+}
+
+void raise(JSContextRef ctx, JSValueRef* exception, const std::string& text) {
+    if (exception != nullptr) {
+        *exception = JSUtilities::makeJSString(ctx, text);
+    }
+}
+
+// A number kept by the engine as a script number, truncated toward zero into the 32-bit range.
+int32 truncatedInt32(double number) {
+    if (std::isnan(number)) {
+        return 0;
+    }
+    const double truncated = std::trunc(number);
+    if (truncated <= std::numeric_limits<int32>::min()) {
+        return std::numeric_limits<int32>::min();
+    }
+    if (truncated >= std::numeric_limits<int32>::max()) {
+        return std::numeric_limits<int32>::max();
+    }
+    return static_cast<int32>(truncated);
+}
+
+// The body of send: a string's UTF-8 bytes, an ArrayBuffer's or view's bytes, else none.
+SPData bodyOf(JSContextRef ctx, size_t count, const JSValueRef arguments[]) {
+    if (count == 0) {
+        return SPData();
+    }
+    const JSValueRef value = arguments[0];
+    if (JSValueIsString(ctx, value)) {
+        const std::string text = JSUtilities::valueToString(ctx, value);
+        return text.empty() ? SPData() : Data::New(text);
+    }
+    if (engine::JSValueIsArrayBufferOrView(ctx, value)) {
+        uint32 length = 0;
+        void* bytes = nullptr;
+        const JSObjectRef object = JSValueToObject(ctx, value, nullptr);
+        if (object != nullptr && engine::JSObjectGetArrayBufferBytes(ctx, object, &length, &bytes) && length > 0) {
+            return Data::New(std::string(static_cast<const char*>(bytes), length));
+        }
+    }
+    return SPData();
+}
+
+JSValueRef arrayBufferOf(JSContextRef ctx, const SPData& data) {
+    if (!data) {
+        return JSValueMakeNull(ctx);
+    }
+    const JSObjectRef buffer = engine::JSObjectMakeArrayBuffer(ctx, data->getLength());
+    if (buffer == nullptr) {
+        return JSValueMakeNull(ctx);
+    }
+    uint32 length = 0;
+    void* bytes = nullptr;
+    if (engine::JSObjectGetArrayBufferBytes(ctx, buffer, &length, &bytes) && length > 0) {
+        std::memcpy(bytes, data->getBytes(), length);
+    }
+    return buffer;
+}
+
+#define QPLX_XHR_GETTER(name) JSValueRef name(JSContextRef ctx, JSObjectRef object, JSStringRef, JSValueRef* exception)
+
+QPLX_XHR_GETTER(getWithCredentials) {
+    (void)object;
+    (void)exception;
+    return JSValueMakeBoolean(ctx, true);
+}
+
+QPLX_XHR_GETTER(getReadyState) {
+    (void)exception;
+    const SPXMLHttpRequestData node = requestOf(ctx, object);
+    return JSValueMakeNumber(ctx, node ? node->getRequest()->getReadyState() : 0);
+}
+
+QPLX_XHR_GETTER(getStatus) {
+    (void)exception;
+    const SPXMLHttpRequestData node = requestOf(ctx, object);
+    return JSValueMakeNumber(ctx, node ? node->getRequest()->getStatus() : 0);
+}
+
+QPLX_XHR_GETTER(getStatusText) {
+    (void)exception;
+    const SPXMLHttpRequestData node = requestOf(ctx, object);
+    return JSUtilities::makeJSString(ctx, node ? node->getRequest()->getStatusText() : std::string());
+}
+
+QPLX_XHR_GETTER(getResponseText) {
+    (void)exception;
+    const SPXMLHttpRequestData node = requestOf(ctx, object);
+    return JSUtilities::makeJSString(ctx, node ? node->getResponseText() : std::string());
+}
+
+QPLX_XHR_GETTER(getResponse) {
+    const SPXMLHttpRequestData node = requestOf(ctx, object);
+    if (!node) {
+        return JSValueMakeNull(ctx);
+    }
+    const std::string& type = node->getResponseType();
+    if (type.empty() || type == "text") {
+        return JSUtilities::makeJSString(ctx, node->getResponseText());
+    }
+    if (type == "arraybuffer") {
+        return arrayBufferOf(ctx, node->getResponseData());
+    }
+    raise(ctx, exception, "Not implemented XHR response type " + type);
+    return JSValueMakeNull(ctx);
+}
+
+QPLX_XHR_GETTER(getResponseType) {
+    (void)exception;
+    const SPXMLHttpRequestData node = requestOf(ctx, object);
+    return JSUtilities::makeJSString(ctx, node ? node->getResponseType() : std::string());
+}
+
+bool setResponseType(JSContextRef ctx, JSObjectRef object, JSStringRef, JSValueRef value, JSValueRef*) {
+    if (const SPXMLHttpRequestData node = requestOf(ctx, object)) {
+        node->setResponseType(JSUtilities::valueToString(ctx, value));
+    }
+    return true;
+}
+
+QPLX_XHR_GETTER(getTimeout) {
+    (void)exception;
+    const SPXMLHttpRequestData node = requestOf(ctx, object);
+    return JSValueMakeNumber(ctx, node ? node->getRequest()->getTimeout() : 0);
+}
+
+bool setTimeout(JSContextRef ctx, JSObjectRef object, JSStringRef, JSValueRef value, JSValueRef*) {
+    if (const SPXMLHttpRequestData node = requestOf(ctx, object)) {
+        node->getRequest()->setTimeout(truncatedInt32(JSUtilities::toNumberOrDefault(ctx, value, 0.0)));
+    }
+    return true;
+}
+
+#undef QPLX_XHR_GETTER
+
+#define QPLX_XHR_FUNCTION(name)                                                                                        \
+    JSValueRef name(JSContextRef ctx, JSObjectRef, JSObjectRef thisObject, size_t argumentCount,                       \
+                    const JSValueRef arguments[], JSValueRef* exception)
+
+QPLX_XHR_FUNCTION(open) {
+    const SPXMLHttpRequestData node = requestOf(ctx, thisObject);
+    if (!node) {
+        return JSValueMakeUndefined(ctx);
+    }
+    try {
+        const std::string method = JSUtilities::ArgToStringCheckType(ctx, argumentCount, arguments, 0);
+        const std::string url = JSUtilities::ArgToStringCheckType(ctx, argumentCount, arguments, 1);
+        const bool async = argumentCount < 3 || JSValueToBoolean(ctx, arguments[2]);
+        const std::string user = argumentCount >= 4 ? JSUtilities::valueToString(ctx, arguments[3]) : std::string();
+        const std::string password = argumentCount >= 5 ? JSUtilities::valueToString(ctx, arguments[4]) : std::string();
+        node->open(method, url, async, user, password);
+    } catch (const std::exception& failure) {
+        raise(ctx, exception, failure.what());
+    }
+    return JSValueMakeUndefined(ctx);
+}
+
+QPLX_XHR_FUNCTION(send) {
+    (void)exception;
+    if (const SPXMLHttpRequestData node = requestOf(ctx, thisObject)) {
+        node->send(bodyOf(ctx, argumentCount, arguments));
+    }
+    return JSValueMakeUndefined(ctx);
+}
+
+QPLX_XHR_FUNCTION(abort) {
+    (void)argumentCount;
+    (void)arguments;
+    (void)exception;
+    if (const SPXMLHttpRequestData node = requestOf(ctx, thisObject)) {
+        node->getRequest()->abort();
+    }
+    return JSValueMakeUndefined(ctx);
+}
+
+QPLX_XHR_FUNCTION(getAllResponseHeaders) {
+    (void)argumentCount;
+    (void)arguments;
+    (void)exception;
+    const SPXMLHttpRequestData node = requestOf(ctx, thisObject);
+    return JSUtilities::makeJSString(ctx, node ? node->getRequest()->getAllResponseHeaders() : std::string());
+}
+
+QPLX_XHR_FUNCTION(getResponseHeader) {
+    const SPXMLHttpRequestData node = requestOf(ctx, thisObject);
+    if (!node) {
+        return JSValueMakeNull(ctx);
+    }
+    try {
+        const std::string name = JSUtilities::ArgToStringCheckType(ctx, argumentCount, arguments, 0);
+        return JSUtilities::makeJSString(ctx, node->getRequest()->getResponseHeader(name));
+    } catch (const std::exception& failure) {
+        raise(ctx, exception, failure.what());
+    }
+    return JSValueMakeNull(ctx);
+}
+
+QPLX_XHR_FUNCTION(setRequestHeader) {
+    if (const SPXMLHttpRequestData node = requestOf(ctx, thisObject)) {
+        try {
+            const std::string name = JSUtilities::ArgToStringCheckType(ctx, argumentCount, arguments, 0);
+            const std::string value = JSUtilities::ArgToStringCheckType(ctx, argumentCount, arguments, 1);
+            node->getRequest()->setRequestHeader(name, value);
+        } catch (const std::exception& failure) {
+            raise(ctx, exception, failure.what());
+        }
+    }
+    return JSValueMakeUndefined(ctx);
+}
+
+#undef QPLX_XHR_FUNCTION
+
+JSObjectRef construct(JSContextRef ctx, JSObjectRef, size_t, const JSValueRef[], JSValueRef* exception) {
+    try {
+        const auto node = std::make_shared<XMLHttpRequestData>();
+        JSXMLHttpRequest* binding = JSXMLHttpRequest::JSClass();
+        const JSObjectRef object = binding->makeObjectWithPrivate(ctx, new SPWebKitNode(node));
+        binding->applyConstants(ctx, object);
+        node->attach();
+        return object;
+    } catch (const std::exception& failure) {
+        raise(ctx, exception, failure.what());
+    }
+    return nullptr;
+}
+
+} // namespace
+
+JSXMLHttpRequest* JSXMLHttpRequest::sharedInstance = nullptr;
+
+JSXMLHttpRequest::JSXMLHttpRequest()
+    : JSClassWithConstants("XMLHttpRequest", {"UNSENT", "OPENED", "HEADERS_RECEIVED", "LOADING", "DONE"}, construct) {
+}
+
+JSXMLHttpRequest* JSXMLHttpRequest::JSClass() {
+    return getSharedInstance(sharedInstance);
+}
+
+void JSXMLHttpRequest::init() {
+    static const JSStaticValue values[] = {
+        {"withCredentials", getWithCredentials, nullptr, none},
+        {"readyState", getReadyState, nullptr, none},
+        {"status", getStatus, nullptr, none},
+        {"statusText", getStatusText, nullptr, none},
+        {"response", getResponse, nullptr, none},
+        {"responseText", getResponseText, nullptr, none},
+        {"responseXML", getResponseText, nullptr, none},
+        {"responseType", getResponseType, setResponseType, none},
+        {"timeout", getTimeout, setTimeout, none},
+        {"onreadystatechange", JSNode::getEventHandlerProperty, JSNode::setEventHandlerProperty, none},
+        {"onprogress", JSNode::getEventHandlerProperty, JSNode::setEventHandlerProperty, none},
+        {"onloadstart", JSNode::getEventHandlerProperty, JSNode::setEventHandlerProperty, none},
+        {"onabort", JSNode::getEventHandlerProperty, JSNode::setEventHandlerProperty, none},
+        {"onerror", JSNode::getEventHandlerProperty, JSNode::setEventHandlerProperty, none},
+        {"onload", JSNode::getEventHandlerProperty, JSNode::setEventHandlerProperty, none},
+        {"ontimeout", JSNode::getEventHandlerProperty, JSNode::setEventHandlerProperty, none},
+        {"onloadend", JSNode::getEventHandlerProperty, JSNode::setEventHandlerProperty, none},
+        {nullptr, nullptr, nullptr, 0},
+    };
+    const JSPropertyAttributes readOnly = kJSPropertyAttributeReadOnly;
+    static const JSStaticFunction functions[] = {
+        {"open", open, readOnly},
+        {"send", send, readOnly},
+        {"abort", abort, readOnly},
+        {"getAllResponseHeaders", getAllResponseHeaders, readOnly},
+        {"getResponseHeader", getResponseHeader, readOnly},
+        {"setRequestHeader", setRequestHeader, readOnly},
+        {nullptr, nullptr, 0},
+    };
+    JSClassDefinition definition = kJSClassDefinitionEmpty;
+    definition.className = "XMLHttpRequest";
+    definition.parentClass = JSNode::JSClass()->getClassRef();
+    definition.staticValues = values;
+    definition.staticFunctions = functions;
+    classRef = createClass(definition);
+}
+
+void JSXMLHttpRequest::destroySharedInstance() {
+    deleteSharedInstance(sharedInstance);
+}
+
+} // namespace core
+} // namespace js
+} // namespace service
+} // namespace tessarine
+} // namespace com

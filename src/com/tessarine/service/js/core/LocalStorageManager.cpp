@@ -1,0 +1,227 @@
+#include "com/tessarine/service/js/core/LocalStorageManager.h"
+
+#include <exception>
+#include <stdexcept>
+
+#include <boost/filesystem.hpp>
+
+#include "com/tessarine/core/Data.h"
+#include "com/tessarine/core/Logger.h"
+#include "com/tessarine/core/String.h"
+#include "com/tessarine/core/framework/Application.h"
+#include "com/tessarine/core/framework/PListUtils.h"
+#include "com/tessarine/core/io/FileSystem.h"
+#include "com/tessarine/core/util/Cipher.h"
+#include "com/tessarine/core/util/Scheduler.h"
+#include "platform/DiskFlush.h"
+
+namespace com {
+namespace tessarine {
+namespace service {
+namespace js {
+namespace core {
+
+using com::tessarine::core::Data;
+using com::tessarine::core::Dictionary;
+using com::tessarine::core::SPData;
+using com::tessarine::core::SPDictionary;
+using com::tessarine::core::framework::Application;
+using com::tessarine::core::framework::PListUtils;
+using com::tessarine::core::io::FileSystem;
+
+const char* const LocalStorageManager::PASSWORD = "hwbeRR827jkq3.";
+const char* const LocalStorageManager::FILE_NAME = "ls.cdf";
+const char* const LocalStorageManager::TEMPORARY_FILE_NAME = "ls_tmp.cdf";
+const char* const LocalStorageManager::UNREADABLE_SUFFIX = ".unreadable-";
+
+namespace {
+
+const FileSystem::StorageType internalStorage = FileSystem::INTERNAL_STORAGE;
+
+std::shared_ptr<FileSystem> fileSystem() {
+    const auto application = Application::getInstance();
+    const auto files = application ? application->getFileSystem() : nullptr;
+    if (!files) {
+        throw std::runtime_error("no file system");
+    }
+    return files;
+}
+
+std::shared_ptr<com::tessarine::core::util::Cipher> cipher() {
+    const auto application = Application::getInstance();
+    const auto made = application ? application->getCipher() : nullptr;
+    if (!made) {
+        throw std::runtime_error("no cipher");
+    }
+    return made;
+}
+
+} // namespace
+
+LocalStorageManager& LocalStorageManager::getInstace() {
+    static LocalStorageManager manager;
+    return manager;
+}
+
+LocalStorageManager::LocalStorageManager()
+    : dictionary(Dictionary::New()), savePending(false), saveTask(0), unreadableFileKept(false) {
+}
+
+SPDictionary LocalStorageManager::readFile() const {
+    SPData data;
+    try {
+        data = fileSystem()->loadFile(internalStorage, FILE_NAME);
+    } catch (const std::exception& failure) {
+        throw std::runtime_error(std::string("it cannot be read: ") + failure.what());
+    }
+    if (!data || data->getLength() == 0) {
+        throw std::runtime_error("it is empty");
+    }
+    SPData plain;
+    try {
+        plain = cipher()->decipherWithPassword(data, PASSWORD);
+    } catch (const std::exception&) {
+        plain.reset();
+    }
+    if (!plain) {
+        throw std::runtime_error("it does not decipher");
+    }
+    // The parser's messages quote the text: the cause names the step only.
+    try {
+        return PListUtils::parsePList(plain->toString());
+    } catch (const std::exception&) {
+        throw std::runtime_error("it is not a property list with a dictionary at its root");
+    }
+}
+
+bool LocalStorageManager::setAsideUnreadableFile() {
+    try {
+        const auto files = fileSystem();
+        const boost::filesystem::path file(files->getFullPath(internalStorage, FILE_NAME));
+        for (unsigned number = 1;; ++number) {
+            const std::string name = std::string(FILE_NAME) + UNREADABLE_SUFFIX + std::to_string(number);
+            if (files->exists(internalStorage, name)) {
+                continue;
+            }
+            boost::filesystem::rename(file, file.parent_path() / name);
+            platform::DiskFlush::folder(file.parent_path().string());
+            QPLX_LOG_ERROR_MODULE("JS", "The unreadable local storage dictionary file was set aside as '%s'", name);
+            return true;
+        }
+    } catch (const std::exception& failure) {
+        QPLX_LOG_ERROR_MODULE("JS", "Could not set the unreadable local storage dictionary file aside: %s",
+                              failure.what());
+    }
+    return false;
+}
+
+void LocalStorageManager::loadData() {
+    if (savePending) {
+        // The changes of this pass reach the file before it is read again.
+        const auto application = Application::getInstance();
+        if (application && application->getScheduler()) {
+            application->getScheduler()->cancelFunctionCallAfterDelay(saveTask);
+        }
+        saveDelayed();
+    }
+    bool exists = false;
+    try {
+        exists = fileSystem()->exists(internalStorage, FILE_NAME);
+    } catch (const std::exception& failure) {
+        QPLX_LOG_ERROR_MODULE("JS", "Could not look for the local storage dictionary file: %s", failure.what());
+    }
+    if (!exists) {
+        QPLX_LOG_DEBUG_MODULE("JS", "Created new local storage dictionary");
+        dictionary = Dictionary::New();
+        return;
+    }
+    try {
+        dictionary = readFile();
+        unreadableFileKept = false;
+        QPLX_LOG_DEBUG_MODULE("JS", "Loaded existing local storage dictionary: %zu items",
+                              static_cast<size_t>(dictionary->size()));
+    } catch (const std::exception& failure) {
+        QPLX_LOG_ERROR_MODULE("JS", "The local storage dictionary file '%s' is unreadable: %s", FILE_NAME,
+                              failure.what());
+        unreadableFileKept = !setAsideUnreadableFile();
+        QPLX_LOG_DEBUG_MODULE("JS", "Created new local storage dictionary");
+        dictionary = Dictionary::New();
+    }
+}
+
+void LocalStorageManager::setItem(const std::string& key, const std::string& value) {
+    dictionary->put(key, com::tessarine::core::String::New(value));
+    saveData();
+}
+
+std::string LocalStorageManager::getItem(const std::string& key, bool& found) const {
+    const com::tessarine::core::SPObject value = dictionary->get(key);
+    found = value != nullptr;
+    return found ? value->toString() : std::string();
+}
+
+void LocalStorageManager::removeItem(const std::string& key) {
+    dictionary->remove(key);
+    saveData();
+}
+
+void LocalStorageManager::clear() {
+    dictionary->clear();
+    saveData();
+}
+
+std::string LocalStorageManager::keyForIndex(unsigned long index) const {
+    unsigned long position = 0;
+    for (const auto& item : *dictionary) {
+        if (position++ == index) {
+            return item.first;
+        }
+    }
+    return std::string();
+}
+
+uint32 LocalStorageManager::getLength() const {
+    return dictionary->size();
+}
+
+void LocalStorageManager::saveData() {
+    if (savePending) {
+        return;
+    }
+    const auto application = Application::getInstance();
+    const auto scheduler = application ? application->getScheduler() : nullptr;
+    if (!scheduler) {
+        QPLX_LOG_ERROR_MODULE("JS", "Failed to save local storage dictionary file: %s", "no scheduler");
+        return;
+    }
+    savePending = true;
+    saveTask = scheduler->callFunctionAfterDelay([this]() { saveDelayed(); }, 0);
+}
+
+void LocalStorageManager::saveDelayed() {
+    // First, so that a change made while saving schedules another save.
+    savePending = false;
+    saveTask = 0;
+    try {
+        if (unreadableFileKept) {
+            throw std::runtime_error("the unreadable file in its place could not be set aside");
+        }
+        const auto files = fileSystem();
+        const SPData plain = Data::New(PListUtils::fromDictionaryToPList(dictionary));
+        files->saveFile(internalStorage, TEMPORARY_FILE_NAME, cipher()->cipherWithPassword(plain, PASSWORD));
+        const boost::filesystem::path file(files->getFullPath(internalStorage, FILE_NAME));
+        boost::filesystem::rename(files->getFullPath(internalStorage, TEMPORARY_FILE_NAME), file);
+        // The rename itself reaches the disk only with its folder.
+        platform::DiskFlush::folder(file.parent_path().string());
+    } catch (const std::exception& failure) {
+        QPLX_LOG_ERROR_MODULE("JS", "Failed to save local storage dictionary file: %s", failure.what());
+    } catch (...) {
+        QPLX_LOG_ERROR_MODULE("JS", "Failed to save local storage dictionary file.");
+    }
+}
+
+} // namespace core
+} // namespace js
+} // namespace service
+} // namespace tessarine
+} // namespace com

@@ -1,0 +1,104 @@
+#ifndef COM_TESSARINE_SERVICE_JS_CORE_LOCALSTORAGEMANAGER_H
+#define COM_TESSARINE_SERVICE_JS_CORE_LOCALSTORAGEMANAGER_H
+
+#include <string>
+
+#include "com/tessarine/core/Dictionary.h"
+#include "com/tessarine/core/Types.h"
+
+namespace com {
+namespace tessarine {
+namespace service {
+namespace js {
+namespace core {
+
+/*!
+ @class LocalStorageManager
+ The store behind the script's localStorage: every item (a key text to a
+ String of its value text) in memory, in key order, loaded from "ls.cdf" in
+ the internal storage when a global context starts and written back whole,
+ enciphered, on the main loop's next pass after a change. All the changes
+ of one pass make one write.
+
+ The file is the cipher's bare output, with the fixed PASSWORD, of the
+ one-line property list of the items. A save writes TEMPORARY_FILE_NAME
+ (flushed to the disk), renames it over FILE_NAME and flushes the folder,
+ so that the file on the disk is always a whole store. A save that fails is
+ logged ("Failed to save local storage dictionary file: %s"); the items
+ stay in memory and the next change saves again.
+
+ An existing "ls.cdf" that cannot be read (a read error, or bytes that do
+ not decipher or are no property list with a dictionary root) is logged at
+ ERROR and moved aside as "ls.cdf.unreadable-N" (the first N from 1 that
+ is free) before anything can overwrite it; the store then starts empty.
+ When it cannot be moved aside, no save replaces it. A missing file starts
+ an empty store with a DEBUG line. The temporary file is never read.
+
+ A process-wide singleton, never destroyed. Main thread only.
+*/
+class LocalStorageManager {
+public:
+    /*! The password of the file, the same in every installation. */
+    static const char* const PASSWORD;
+    static const char* const FILE_NAME;
+    static const char* const TEMPORARY_FILE_NAME;
+    /*! What an unreadable file's name gets before its number. */
+    static const char* const UNREADABLE_SUFFIX;
+
+    /*! The single manager, made empty on first call. */
+    static LocalStorageManager& getInstace();
+
+    /*!
+     Replaces the items with the file's. A save still pending runs first, so
+     that the changes it holds reach the file before it is read.
+    */
+    void loadData();
+
+    /*! Stores value under key (replacing an item) and schedules a save. */
+    void setItem(const std::string& key, const std::string& value);
+
+    /*! The item's text with found true, or the empty text with found false. */
+    std::string getItem(const std::string& key, bool& found) const;
+
+    /*! Removes the item (nothing when absent) and schedules a save in both cases. */
+    void removeItem(const std::string& key);
+
+    /*! Removes every item and schedules a save. */
+    void clear();
+
+    /*! The key at index in key order; the empty text when index is not below the item count. */
+    std::string keyForIndex(unsigned long index) const;
+
+    uint32 getLength() const;
+
+    /*! Schedules saveDelayed on the main loop's next pass, unless one is scheduled already. */
+    void saveData();
+
+    /*! Writes the whole store now (see the class). */
+    void saveDelayed();
+
+private:
+    LocalStorageManager();
+
+    LocalStorageManager(const LocalStorageManager&) = delete;
+    LocalStorageManager& operator=(const LocalStorageManager&) = delete;
+
+    // Reads the existing file into a dictionary; throws with a cause that quotes nothing of its content.
+    com::tessarine::core::SPDictionary readFile() const;
+    // Moves the unreadable file out of the way; false (logged) when it stays where it is.
+    bool setAsideUnreadableFile();
+
+    com::tessarine::core::SPDictionary dictionary;
+    bool savePending;
+    uint64 saveTask;
+    // An unreadable file that could not be set aside: no save may replace it.
+    bool unreadableFileKept;
+};
+
+} // namespace core
+} // namespace js
+} // namespace service
+} // namespace tessarine
+} // namespace com
+
+#endif

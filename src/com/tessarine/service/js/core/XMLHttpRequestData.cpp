@@ -1,0 +1,227 @@
+#include "com/tessarine/service/js/core/XMLHttpRequestData.h"
+
+#include <exception>
+
+#include "com/tessarine/core/ClassRegistration.h"
+#include "com/tessarine/core/Exception.h"
+#include "com/tessarine/core/Logger.h"
+#include "com/tessarine/core/framework/Application.h"
+#include "com/tessarine/core/io/FileSystem.h"
+#include "com/tessarine/core/util/Cipher.h"
+#include "com/tessarine/core/util/StringUtils.h"
+#include "com/tessarine/core/util/WebUtils.h"
+#include "com/tessarine/service/js/WebKitContext.h"
+#include "com/tessarine/service/js/core/JSEvent.h"
+#include "com/tessarine/service/js/utils/JSUtilities.h"
+
+QPLX_REGISTER_CLASS(com::tessarine::service::js::core::XMLHttpRequestData)
+
+namespace com {
+namespace tessarine {
+namespace service {
+namespace js {
+namespace core {
+
+using com::tessarine::core::SPData;
+using com::tessarine::core::SPError;
+using com::tessarine::core::framework::Application;
+using com::tessarine::core::io::FileSystem;
+using com::tessarine::core::net::SPXMLHttpRequest;
+using com::tessarine::core::util::StringEncoding;
+
+namespace {
+
+const char* const cipheredTwinSuffix = ".cdf";
+const char* const eventTypes[] = {"readystatechange", "loadstart", "abort",   "error",
+                                  "progress",         "load",      "timeout", "loadend"};
+
+SPXMLHttpRequest newRequest() {
+    const auto application = Application::getInstance();
+    if (!application) {
+        QPLX_THROW(com::tessarine::core::IllegalStateException, "No application to make a request with");
+    }
+    return application->createXMLHttpRequest();
+}
+
+} // namespace
+
+XMLHttpRequestData::XMLHttpRequestData() : WebKitNode("XMLHttpRequest"), request(newRequest()), deciphered(false) {
+}
+
+XMLHttpRequestData::~XMLHttpRequestData() = default;
+
+void XMLHttpRequestData::attach() {
+    request->addXMLHttpRequestListener(getSPThis<XMLHttpRequestData>());
+    request->setWithCredentials(true);
+}
+
+const SPXMLHttpRequest& XMLHttpRequestData::getRequest() const {
+    return request;
+}
+
+void XMLHttpRequestData::open(const std::string& method, const std::string& address, bool async,
+                              const std::string& user, const std::string& password) {
+    url = address;
+    deciphered = false;
+    WebKitContext* context = WebKitContext::getInstance();
+    std::string target = context->resolveResourcePath(address);
+    const auto application = Application::getInstance();
+    const auto fileSystem = application ? application->getFileSystem() : nullptr;
+    if (!context->getDecipherKey().empty() && fileSystem && !com::tessarine::core::util::WebUtils::isValidURL(target)) {
+        // The twin lies beside the file the page's address names.
+        FileSystem::StorageType storage = context->getStorageType();
+        std::string path = address;
+        context->resolveLocalResource(storage, path);
+        if (fileSystem->exists(storage, path + cipheredTwinSuffix)) {
+            target += cipheredTwinSuffix;
+            deciphered = true;
+        }
+    }
+    request->open(method, target, async, user, password);
+}
+
+void XMLHttpRequestData::send(const SPData& body) {
+    request->send(body);
+}
+
+SPData XMLHttpRequestData::decipher(const SPData& data) const {
+    if (!data) {
+        return data;
+    }
+    try {
+        const auto application = Application::getInstance();
+        const auto cipher = application ? application->getCipher() : nullptr;
+        if (cipher) {
+            const SPData plain = cipher->decipherWithPassword(data, WebKitContext::getInstance()->getDecipherKey());
+            if (plain) {
+                return plain;
+            }
+        }
+    } catch (const std::exception&) {
+        // Bytes that do not decipher are given as they came.
+    }
+    return data;
+}
+
+std::string XMLHttpRequestData::getResponseText() {
+    StringEncoding encoding = com::tessarine::core::util::STRING_ENCODING_UTF8;
+    std::string text;
+    if (!deciphered) {
+        text = request->getResponseText(&encoding, false);
+    } else {
+        const SPData data = decipher(request->getResponseData(false));
+        const auto application = Application::getInstance();
+        const auto stringUtils = application ? application->getStringUtils() : nullptr;
+        if (data && stringUtils) {
+            text = stringUtils->dataToStringDetectingEncoding(data, &encoding);
+        }
+    }
+    WebKitContext::getInstance()->showEncodingWarning(url, encoding);
+    return text;
+}
+
+SPData XMLHttpRequestData::getResponseData() {
+    const SPData data = request->getResponseData(false);
+    return deciphered ? decipher(data) : data;
+}
+
+const std::string& XMLHttpRequestData::getResponseType() const {
+    return responseType;
+}
+
+void XMLHttpRequestData::setResponseType(const std::string& type) {
+    responseType = type;
+}
+
+bool XMLHttpRequestData::isEventSupported(const std::string& type) {
+    for (const char* supported : eventTypes) {
+        if (type == supported) {
+            return true;
+        }
+    }
+    return WebKitNode::isEventSupported(type);
+}
+
+void XMLHttpRequestData::end() {
+    try {
+        request->removeXMLHttpRequestListener(getSPThis<XMLHttpRequestData>());
+    } catch (const std::bad_weak_ptr&) {
+        // No owner any more: the node is the request's only listener.
+        request->removeAllXMLHttpRequestListeners();
+    }
+    const int32 state = request->getReadyState();
+    if (state != 0 && state != 4) {
+        request->abort();
+    }
+    WebKitNode::end();
+}
+
+void XMLHttpRequestData::logFailure(const SPError& error) const {
+    QPLX_LOG_ERROR_MODULE("JS", "GET RESOURCE XHR '%s': %s", url, error ? error->getMessage() : std::string());
+}
+
+void XMLHttpRequestData::onLoadStart(const SPXMLHttpRequest&) {
+    dispatchEvent("loadstart");
+}
+
+void XMLHttpRequestData::onProgress(const SPXMLHttpRequest&) {
+    const JSObjectRef target = getJSObject();
+    const JSGlobalContextRef ctx = WebKitContext::getInstance()->getGlobalContext();
+    if (isEnded() || target == nullptr || ctx == nullptr) {
+        return;
+    }
+    const JSObjectRef event = JSEvent::JSClass()->makeDefaultEvent(ctx, target, "progress");
+    if (event == nullptr) {
+        return;
+    }
+    utils::JSUtilities::setPropertyAsValue(
+        ctx, event, "total", JSValueMakeNumber(ctx, static_cast<double>(request->getTotalBytes())), false);
+    utils::JSUtilities::setPropertyAsValue(
+        ctx, event, "loaded", JSValueMakeNumber(ctx, static_cast<double>(request->getLoadedBytes())), false);
+    dispatchEventWithObject("progress", event);
+}
+
+void XMLHttpRequestData::onAbort(const SPXMLHttpRequest&) {
+    dispatchEvent("abort");
+}
+
+void XMLHttpRequestData::onError(const SPXMLHttpRequest&, const SPError& error) {
+    logFailure(error);
+    dispatchEvent("error");
+}
+
+void XMLHttpRequestData::onLoad(const SPXMLHttpRequest&) {
+    dispatchEvent("load");
+}
+
+void XMLHttpRequestData::onTimeout(const SPXMLHttpRequest&, const SPError& error) {
+    logFailure(error);
+    dispatchEvent("timeout");
+}
+
+void XMLHttpRequestData::onLoadEnd(const SPXMLHttpRequest&) {
+    dispatchEvent("loadend");
+}
+
+void XMLHttpRequestData::onReadyStateChange(const SPXMLHttpRequest&) {
+    const int32 state = request->getReadyState();
+    const int32 status = request->getStatus();
+    if (status != 0 && (state == 2 || (state == 4 && !request->isAsync()))) {
+        // The status is reported once, in the log: the transfer goes on.
+        if (const SPError error = request->getResponseError()) {
+            logFailure(error);
+        }
+    }
+    if (state >= 1 && state <= 3) {
+        protectJSObject();
+    } else {
+        unprotectJSObject();
+    }
+    dispatchEvent("readystatechange");
+}
+
+} // namespace core
+} // namespace js
+} // namespace service
+} // namespace tessarine
+} // namespace com

@@ -1,0 +1,103 @@
+#ifndef COM_TESSARINE_SERVICE_JS_CORE_XMLHTTPREQUESTDATA_H
+#define COM_TESSARINE_SERVICE_JS_CORE_XMLHTTPREQUESTDATA_H
+
+#include <memory>
+#include <string>
+
+#include "com/tessarine/core/Data.h"
+#include "com/tessarine/core/net/XMLHttpRequest.h"
+#include "com/tessarine/core/net/XMLHttpRequestListener.h"
+#include "com/tessarine/service/js/WebKitNode.h"
+
+namespace com {
+namespace tessarine {
+namespace service {
+namespace js {
+namespace core {
+
+class XMLHttpRequestData;
+typedef std::shared_ptr<XMLHttpRequestData> SPXMLHttpRequestData;
+
+/*!
+ @class XMLHttpRequestData
+ The node of a script XMLHttpRequest: an event target that owns one core
+ request for its whole life and listens to it. Each core callback becomes
+ one script event, dispatched synchronously inside the callback. The
+ wrapper is held strongly from the ready state 1 to the ready state 4 (or
+ 0), so that a request the script dropped still delivers its events.
+
+ A local file with an enciphered ".cdf" twin (when the script context has
+ a decipher key) is read from the twin, and both the response text and the
+ response bytes are the deciphered ones; bytes that do not decipher are
+ given as received.
+
+ Ending the node (the context ends, or the wrapper is collected) stops
+ listening first, then aborts a running transfer: nothing reaches scripts
+ afterwards. Main thread only.
+*/
+class XMLHttpRequestData : public WebKitNode, public com::tessarine::core::net::XMLHttpRequestListener {
+    QPLX_CLASS_OBJECT
+public:
+    /*! A node with a new request of the application's request class; IllegalStateException without an application. */
+    XMLHttpRequestData();
+    ~XMLHttpRequestData() override;
+
+    /*! Registers the node as its request's listener, with credentials; call once a shared pointer owns the node. */
+    void attach();
+
+    const com::tessarine::core::net::SPXMLHttpRequest& getRequest() const;
+
+    /*!
+     Opens the request on url as the script passed it: resolved through the
+     script context, and read from the enciphered twin when there is one.
+    */
+    void open(const std::string& method, const std::string& url, bool async, const std::string& user,
+              const std::string& password);
+
+    /*! Sends body (null for none). */
+    void send(const com::tessarine::core::SPData& body);
+
+    /*! The response text (deciphered when the twin was opened); the encoding warning is shown for it. */
+    std::string getResponseText();
+
+    /*! The response bytes (deciphered when the twin was opened); empty before any body arrived. */
+    com::tessarine::core::SPData getResponseData();
+
+    const std::string& getResponseType() const;
+    void setResponseType(const std::string& type);
+
+    /*! True for the request's eight event types, else as any node. */
+    bool isEventSupported(const std::string& type) override;
+
+    /*! Stops listening, aborts a running transfer, then ends as any node. */
+    void end() override;
+
+    void onLoadStart(const com::tessarine::core::net::SPXMLHttpRequest& request) override;
+    void onProgress(const com::tessarine::core::net::SPXMLHttpRequest& request) override;
+    void onAbort(const com::tessarine::core::net::SPXMLHttpRequest& request) override;
+    void onError(const com::tessarine::core::net::SPXMLHttpRequest& request,
+                 const com::tessarine::core::SPError& error) override;
+    void onLoad(const com::tessarine::core::net::SPXMLHttpRequest& request) override;
+    void onTimeout(const com::tessarine::core::net::SPXMLHttpRequest& request,
+                   const com::tessarine::core::SPError& error) override;
+    void onLoadEnd(const com::tessarine::core::net::SPXMLHttpRequest& request) override;
+    void onReadyStateChange(const com::tessarine::core::net::SPXMLHttpRequest& request) override;
+
+private:
+    // The bytes deciphered with the context's key; the bytes as received when that fails.
+    com::tessarine::core::SPData decipher(const com::tessarine::core::SPData& data) const;
+    void logFailure(const com::tessarine::core::SPError& error) const;
+
+    const com::tessarine::core::net::SPXMLHttpRequest request;
+    std::string url;
+    bool deciphered;
+    std::string responseType;
+};
+
+} // namespace core
+} // namespace js
+} // namespace service
+} // namespace tessarine
+} // namespace com
+
+#endif

@@ -1,0 +1,205 @@
+#include "com/tessarine/service/js/core/JSLocalStorage.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include <boost/filesystem.hpp>
+
+#include "com/tessarine/core/Data.h"
+#include "com/tessarine/core/util/Cipher.h"
+#include "com/tessarine/service/js/WebKitContext.h"
+#include "com/tessarine/service/js/core/LocalStorageManager.h"
+#include "ios/com/tessarine/core/io/IOSFileSystem.h"
+#include "support/GoldenTranscripts.h"
+#include "support/LogAssertions.h"
+#include "support/ResourceTestApplication.h"
+#include "support/ScriptTestHost.h"
+
+using com::tessarine::core::Data;
+using com::tessarine::core::SPData;
+using com::tessarine::core::io::FileSystem;
+using com::tessarine::core::util::Cipher;
+using com::tessarine::service::js::core::LocalStorageManager;
+
+namespace {
+
+const std::string password = LocalStorageManager::PASSWORD;
+const std::string plistHeader = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><!DOCTYPE plist PUBLIC \"-//Apple//DTD "
+                                "PLIST 1.0//EN\" \"http://www.apple.com/DTDs/PropertyList-1.0.dtd\"><plist "
+                                "version=\"1.0\">";
+
+// The platform's file system, counting the files it saves.
+class CountingFileSystem : public ios::com::tessarine::core::io::IOSFileSystem {
+public:
+    void saveFile(StorageType storage, const std::string& path, const SPData& data) const override {
+        ++saves;
+        IOSFileSystem::saveFile(storage, path, data);
+    }
+
+    mutable int saves = 0;
+};
+
+std::string fileBytes(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << file.rdbuf();
+    return bytes.str();
+}
+
+void writeBytes(const std::string& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+std::string enciphered(const std::string& text, const std::string& key) {
+    return Cipher::cipher(Data::New(text), key)->toString();
+}
+
+// Script contexts over one internal storage folder: each new host is a new run of the same game.
+class JSLocalStorageTest : public ::testing::Test {
+protected:
+    JSLocalStorageTest() : files(std::make_shared<CountingFileSystem>()) {
+        app.application->fileSystem = files;
+        // The storage folder is made when first asked for.
+        folder = boost::filesystem::path(files->getFullPath(FileSystem::INTERNAL_STORAGE, "ls.cdf")).parent_path();
+        boost::filesystem::create_directories(folder);
+    }
+
+    std::string path(const std::string& name) const { return (folder / name).string(); }
+
+    // The deciphered store file.
+    std::string storeText() const {
+        return Cipher::decipher(Data::New(fileBytes(path("ls.cdf"))), password)->toString();
+    }
+
+    testsupport::PublishedResourceApplication app;
+    std::shared_ptr<CountingFileSystem> files;
+    boost::filesystem::path folder;
+};
+
+TEST_F(JSLocalStorageTest, ASecondRunReadsWhatTheFirstStoredExactly) {
+    {
+        testsupport::ScriptTestHost firstRun;
+        firstRun.evaluateFixture("local-storage-first-run.js");
+        firstRun.runMainLoop();
+    }
+    // The file is the bare cipher output of the one-line list, as the command-line tool reads it.
+    const std::string command = "openssl enc -d -aes-128-ecb -K " + std::string("6877626552523832376a6b7133") +
+                                "2e0000 -in '" + path("ls.cdf") + "'";
+    std::string deciphered;
+    if (FILE* tool = popen(command.c_str(), "r")) {
+        char buffer[256];
+        for (size_t got; (got = fread(buffer, 1, sizeof buffer, tool)) > 0;) {
+            deciphered.append(buffer, got);
+        }
+        pclose(tool);
+    }
+    EXPECT_EQ(plistHeader +
+                  "<dict><key>B</key><string>&#32;&#32;three&#32;&#32;&#32;spaces&#32;&#32;</string><key>a</key>"
+                  "<string>line one&#10;line two</string><key>b</key><string>&lt;tag&gt; &amp; "
+                  "entity</string><key>five</key><string>5</"
+                  "string><key>written</key><string>true</string></dict></plist>",
+              deciphered);
+
+    testsupport::ScriptTestHost secondRun;
+    secondRun.evaluateFixture("local-storage-second-run.js");
+    testsupport::ExpectGoldenTranscript("local-storage-second-run", secondRun.context(),
+                                        secondRun.globalAsObject("transcript"));
+}
+
+TEST_F(JSLocalStorageTest, AllChangesOfOnePassMakeOneWriteEvenAnEmptyOne) {
+    testsupport::ScriptTestHost host;
+    const struct {
+        const char* script;
+        int writes;
+    } cases[] = {
+        {"localStorage.setItem('x', 1); localStorage.setItem('y', 2); localStorage.z = 3;", 1},
+        {"localStorage.removeItem('absent')", 1},
+        {"localStorage.clear(); localStorage.clear()", 1},
+        {"localStorage.getItem('x'); localStorage.key(0); localStorage.length", 0},
+    };
+    for (const auto& c : cases) {
+        files->saves = 0;
+        host.evaluate(c.script);
+        host.runMainLoop();
+        EXPECT_EQ(c.writes, files->saves) << c.script;
+    }
+}
+
+TEST_F(JSLocalStorageTest, AnUnreadableFileIsSetAsideByteForByteAndAFreshOneWritten) {
+    const struct {
+        const char* what;
+        std::string bytes;
+    } cases[] = {
+        {"truncated",
+         enciphered(plistHeader + "<dict><key>k</key><string>v</string></dict></plist>", password).substr(0, 48)},
+        {"wrongly keyed", enciphered(plistHeader + "<dict></dict></plist>", "another password")},
+        {"no property list", enciphered("hello, world", password)},
+        {"an array at the root", enciphered(plistHeader + "<array><string>v</string></array></plist>", password)},
+        {"empty", ""},
+    };
+    int number = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeBytes(path("ls.cdf"), c.bytes);
+        const std::string aside = "ls.cdf.unreadable-" + std::to_string(++number);
+        ::testing::internal::CaptureStdout();
+        testsupport::ScriptTestHost host;
+        const std::string log = ::testing::internal::GetCapturedStdout();
+        EXPECT_TRUE(testsupport::Logged(
+            log, "QPLX_LOG_ERROR", "The unreadable local storage dictionary file was set aside as '" + aside + "'"));
+        EXPECT_TRUE(
+            testsupport::Logged(log, "QPLX_LOG_ERROR", "The local storage dictionary file 'ls.cdf' is unreadable: "));
+        EXPECT_EQ(c.bytes, fileBytes(path(aside)));
+        EXPECT_FALSE(boost::filesystem::exists(path("ls.cdf")));
+        EXPECT_EQ("0", host.text(host.evaluate("localStorage.length")));
+        host.evaluate("localStorage.setItem('fresh', 'start')");
+        host.runMainLoop();
+        EXPECT_EQ(plistHeader + "<dict><key>fresh</key><string>start</string></dict></plist>", storeText());
+    }
+}
+
+TEST_F(JSLocalStorageTest, AFailedSaveKeepsTheItemsAndTheNextChangeSavesAgain) {
+    testsupport::ScriptTestHost host;
+    host.evaluate("localStorage.setItem('kept', 'before')");
+    host.runMainLoop();
+    // Where the temporary file should go there is a folder: the save cannot write it.
+    boost::filesystem::create_directories(path("ls_tmp.cdf"));
+    host.beginLogCapture();
+    host.evaluate("localStorage.setItem('new', 'item')");
+    host.runMainLoop();
+    const std::string log = host.endLogCapture();
+    EXPECT_TRUE(testsupport::Logged(log, "QPLX_LOG_ERROR", "Failed to save local storage dictionary file: "));
+    EXPECT_EQ("item", host.text(host.evaluate("localStorage.getItem('new')")));
+    EXPECT_EQ(plistHeader + "<dict><key>kept</key><string>before</string></dict></plist>", storeText());
+
+    boost::filesystem::remove(path("ls_tmp.cdf"));
+    host.evaluate("localStorage.setItem('third', '3')");
+    host.runMainLoop();
+    EXPECT_EQ(plistHeader +
+                  "<dict><key>kept</key><string>before</string><key>new</key><string>item</string><key>third</"
+                  "key><string>3</string></dict></plist>",
+              storeText());
+}
+
+TEST_F(JSLocalStorageTest, AReloadInThePassOfAChangeKeepsTheChange) {
+    testsupport::ScriptTestHost host;
+    host.evaluate("localStorage.setItem('set', 'just now')");
+    com::tessarine::service::js::WebKitContext::getInstance()->resetGlobalContext();
+    EXPECT_EQ("just now", host.text(host.evaluate("localStorage.getItem('set')")));
+    host.runMainLoop();
+    EXPECT_EQ(plistHeader + "<dict><key>set</key><string>just now</string></dict></plist>", storeText());
+}
+
+TEST_F(JSLocalStorageTest, ALeftoverTemporaryFileIsNeverRead) {
+    writeBytes(path("ls_tmp.cdf"),
+               enciphered(plistHeader + "<dict><key>stale</key><string>x</string></dict></plist>", password));
+    testsupport::ScriptTestHost host;
+    EXPECT_EQ("0 null", host.text(host.evaluate("localStorage.length + ' ' + localStorage.getItem('stale')")));
+}
+
+} // namespace

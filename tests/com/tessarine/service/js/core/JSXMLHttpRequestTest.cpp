@@ -1,0 +1,184 @@
+#include "com/tessarine/service/js/core/JSXMLHttpRequest.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "com/tessarine/core/Data.h"
+#include "com/tessarine/core/net/AbstractXMLHttpRequest.h"
+#include "com/tessarine/core/util/Cipher.h"
+#include "com/tessarine/service/js/WebKitContext.h"
+#include "platform/MainLoop.h"
+#include "platform/Sha1.h"
+#include "support/GoldenTranscripts.h"
+#include "support/LogAssertions.h"
+#include "support/LoopbackServer.h"
+#include "support/ResourceTestApplication.h"
+#include "support/ScriptTestHost.h"
+
+extern "C" void JSSynchronousGarbageCollectForDebugging(JSContextRef ctx);
+
+using com::tessarine::core::Data;
+using com::tessarine::core::io::FileSystem;
+using com::tessarine::service::js::WebKitContext;
+
+namespace {
+
+const long long fiveSeconds = 5000000000LL;
+
+// Requests from the real global context to the loopback server, the page being the package folder's "www".
+class JSXMLHttpRequestTest : public ::testing::Test {
+protected:
+    JSXMLHttpRequestTest() : context(WebKitContext::getInstance()) {
+        context->setBaseLocation(FileSystem::APP_STORAGE, "www");
+        host.evaluateFixture("xhr-helpers.js");
+        host.evaluate("var base = '" + server.url("") + "';");
+    }
+
+    ~JSXMLHttpRequestTest() override {
+        context->setDecipherKey("");
+        context->setBaseLocation(FileSystem::APP_STORAGE, "");
+    }
+
+    std::string evaluate(const std::string& script) { return host.text(host.evaluate(script)); }
+
+    bool runUntilDone() {
+        return platform::MainLoop::getMain().runUntil([this]() { return evaluate("done") == "true"; }, fiveSeconds);
+    }
+
+    testsupport::PublishedResourceApplication app;
+    testsupport::ScriptTestHost host;
+    testsupport::LoopbackServer server;
+    WebKitContext* context;
+};
+
+TEST_F(JSXMLHttpRequestTest, EventsComeInTheirOrderWithTheReadyStateOfEachMoment) {
+    ASSERT_TRUE(server.isRunning());
+    host.evaluateFixture("xhr-events.js");
+    host.beginLogCapture();
+    const int cases = std::stoi(evaluate("cases.length"));
+    for (int n = 0; n < cases; ++n) {
+        host.evaluate("runCase(" + std::to_string(n) + ")");
+        if (n == cases - 1) {
+            // Nothing but the transfer holds the last request now.
+            JSSynchronousGarbageCollectForDebugging(host.context());
+        }
+        EXPECT_TRUE(runUntilDone()) << "case " << n;
+    }
+    const std::string log = host.endLogCapture();
+    testsupport::ExpectGoldenTranscript("xhr-events", host.context(), host.globalAsObject("transcript"));
+    EXPECT_TRUE(testsupport::Logged(log, "QPLX_LOG_ERROR",
+                                    "GET RESOURCE XHR '" + server.url("/status/404") +
+                                        "': The server responded with status 404 (NOT_FOUND)"));
+    EXPECT_TRUE(testsupport::Logged(log, "QPLX_LOG_ERROR",
+                                    "GET RESOURCE XHR '" + server.url("/slow?ms=4000") + "': Timeout (1.50 seconds)"));
+    EXPECT_TRUE(testsupport::Logged(log, "QPLX_LOG_ERROR", "GET RESOURCE XHR 'http://127.0.0.1:1/': "));
+    EXPECT_EQ(std::string::npos, log.find("JavaScript Exception")) << log;
+}
+
+TEST_F(JSXMLHttpRequestTest, MembersReadAndRefuseAsScriptsExpect) {
+    const struct {
+        const char* script;
+        const char* expected;
+    } cases[] = {
+        {"new XMLHttpRequest().DONE + ' ' + new XMLHttpRequest().UNSENT", "4 0"},
+        {"typeof XMLHttpRequest.DONE", "undefined"},
+        {"new XMLHttpRequest().readyState", "0"},
+        {"var x = new XMLHttpRequest(); x.withCredentials = false; x.withCredentials", "true"},
+        {"try { new XMLHttpRequest().open('GET'); 'no throw' } catch (e) { e }", "TypeError: Not enough arguments"},
+        {"try { new XMLHttpRequest().open(5, 'a'); 'no throw' } catch (e) { e }",
+         "Illegal argument: The argument is not a string"},
+        {"var x = new XMLHttpRequest(); x.timeout = 2500.9; x.timeout", "2500"},
+        {"var x = new XMLHttpRequest(); x.timeout = true; x.timeout", "1"},
+        {"var x = new XMLHttpRequest(); x.timeout = '2500'; x.timeout", "0"},
+        {"var x = new XMLHttpRequest(); x.responseType = 'json'; x.responseType", "json"},
+        {"var x = new XMLHttpRequest(); x.responseType = 'json'; try { x.response; 'no throw' } catch (e) { e }",
+         "Not implemented XHR response type json"},
+        {"var x = new XMLHttpRequest(); x.responseType = 'arraybuffer'; x.response", "null"},
+        {"new XMLHttpRequest() instanceof XMLHttpRequest", "true"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.expected, evaluate(c.script)) << c.script;
+    }
+}
+
+TEST_F(JSXMLHttpRequestTest, BodiesReachTheServerByteForByte) {
+    ASSERT_TRUE(server.isRunning());
+    const auto echo = [](const std::string& bytes) {
+        return "length " + std::to_string(bytes.size()) + " sha1 " + platform::Sha1::hexDigest(bytes);
+    };
+    const struct {
+        const char* body;
+        std::string bytes;
+    } cases[] = {
+        {"'a\\u00e9'", "a\xc3\xa9"},
+        {"new Uint8Array([1, 2, 3, 250]).buffer", std::string("\x01\x02\x03\xfa")},
+        {"new Uint8Array([9, 8, 7, 6, 5]).subarray(1, 4)", std::string("\x08\x07\x06")},
+        {"new DataView(new Uint8Array([1, 2, 3, 4, 5, 6]).buffer, 2, 3)", std::string("\x03\x04\x05")},
+        {"({ a: 1 })", ""},
+        {"null", ""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(echo(c.bytes), evaluate(std::string("var x = new XMLHttpRequest();"
+                                                      "x.open('POST', base + '/echo-body', false);"
+                                                      "x.send(") +
+                                          c.body + "); x.responseText"))
+            << c.body;
+    }
+}
+
+TEST_F(JSXMLHttpRequestTest, BinaryAndEncipheredFilesReadAsTheirBytesAndText) {
+    std::string binary;
+    for (int i = 0; i < 100 * 1024; ++i) {
+        binary += static_cast<char>((i * 7 + i / 256) & 0xff);
+    }
+    app.writePackageFile("www/blob.bin", binary);
+    const std::string key = "game key";
+    const std::string secret = "secret <text>\n";
+    app.writePackageFile("www/data.txt", "the plain file beside its twin");
+    app.writePackageFile("www/data.txt.cdf",
+                         com::tessarine::core::util::Cipher::cipher(Data::New(secret), key)->toString());
+    app.writePackageFile("www/plain.txt", "no twin");
+    app.writePackageFile("www/bad.txt.cdf", "not sixteen bytes");
+    context->setDecipherKey(key);
+    host.evaluate("function read(name, type) {"
+                  "  var x = new XMLHttpRequest(); x.responseType = type || '';"
+                  "  x.open('GET', name, false); x.send(); return x;"
+                  "}"
+                  "function bytes(x) { return Array.prototype.join.call(new Uint8Array(x.response), ','); }");
+
+    EXPECT_EQ(std::to_string(binary.size()), evaluate("read('blob.bin', 'arraybuffer').response.byteLength"));
+    std::string expected;
+    for (const char c : binary) {
+        expected += (expected.empty() ? "" : ",") + std::to_string(static_cast<unsigned char>(c));
+    }
+    EXPECT_EQ(expected, evaluate("bytes(read('blob.bin', 'arraybuffer'))"));
+
+    EXPECT_EQ(secret, evaluate("read('data.txt').responseText"));
+    EXPECT_EQ("115,101,99,114,101,116,32,60,116,101,120,116,62,10", evaluate("bytes(read('data.txt', 'arraybuffer'))"))
+        << "the bytes are deciphered like the text";
+    EXPECT_EQ("no twin", evaluate("var x = read('data.txt'); x.open('GET', 'plain.txt', false); x.send();"
+                                  "x.responseText"));
+    EXPECT_EQ("not sixteen bytes", evaluate("read('bad.txt').responseText")) << "bytes that do not decipher";
+}
+
+TEST_F(JSXMLHttpRequestTest, AFailingListenerOrAnEndedContextCostsNothingElse) {
+    ASSERT_TRUE(server.isRunning());
+    host.beginLogCapture();
+    host.evaluate("var failing = watch(new XMLHttpRequest(), 'failing');"
+                  "failing.addEventListener('load', function () { throw 'a load listener fails'; });"
+                  "failing.open('GET', base + '/status/200'); failing.send();");
+    EXPECT_TRUE(runUntilDone());
+    EXPECT_EQ("failing load (4)|failing loadend (4) status 200 \"OK\"", evaluate("transcript.slice(-2).join('|')"));
+
+    // The context ends while a transfer runs: the transfer stops and reaches no script.
+    host.evaluate("var late = new XMLHttpRequest(); late.onloadend = function () { note('late'); };"
+                  "late.open('GET', base + '/slow?ms=300'); late.send();");
+    context->resetGlobalContext();
+    platform::MainLoop::getMain().runUntil([]() { return false; }, 800000000LL);
+    const std::string log = host.endLogCapture();
+    EXPECT_NE(std::string::npos, log.find("a load listener fails")) << log;
+    EXPECT_EQ(0u, com::tessarine::core::net::AbstractXMLHttpRequest::getInFlightRequestCount());
+}
+
+} // namespace
