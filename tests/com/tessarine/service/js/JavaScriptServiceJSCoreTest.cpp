@@ -316,3 +316,61 @@ TEST_F(JavaScriptServiceJSCoreHostTest, WithoutAnAnswerTheExitBoxAsksAndNoResume
 }
 
 } // namespace
+
+namespace {
+
+// A pad that logs each touch event it gets: its type, how many touches changed, their ids and where the first is.
+const char* const TOUCH_LOGGING_PAGE =
+    "<html><body><div id=\"pad\" style=\"position: absolute; left: 20px; top: 20px; width: 100px; "
+    "height: 60px\"></div><script>"
+    "var pad = document.getElementById('pad');"
+    "['touchstart', 'touchmove', 'touchend', 'click'].forEach(function (type) {"
+    "  pad.addEventListener(type, function (e) {"
+    "    if (!e.changedTouches || !e.changedTouches.length) { console.log(type + ' ' + e.pageX + ',' + e.pageY); return; }"
+    "    var ids = [];"
+    "    for (var i = 0; i < e.changedTouches.length; ++i) { ids.push(e.changedTouches[i].identifier); }"
+    "    var t = e.changedTouches[0];"
+    "    console.log(type + ' ' + e.changedTouches.length + ' [' + ids.join(' ') + '] ' + t.pageX + ',' + t.pageY);"
+    "  });"
+    "});"
+    "</script></body></html>";
+
+} // namespace
+
+TEST_F(JavaScriptServiceJSCoreTest, TouchesOfTheTouchesFileReachThePageWithTheirLocalPositions) {
+    writeGameFile("game/index.html", TOUCH_LOGGING_PAGE);
+    configure();
+    const std::string touches = folder.path + "/touches.txt";
+    writeFile(touches,
+              "# one finger taps the pad, then two fingers land on it together\n"
+              "3 down 1 50 40\n"
+              "4 move 1 52 41\n"
+              "5 up 1 52 41\n"
+              "10 down 2 60 50\n"
+              "10 down 3 70 55\n"
+              "11 up 2 60 50\n"
+              "11 up 3 70 55\n");
+    const ProgramRun result = run(PEVRIXJS_PROGRAM, 14, "--touches '" + touches + "'");
+    ASSERT_EQ(0, result.status) << result.output;
+    // The pad is at (20, 20): positions are the page's less that. Two fingers landing in one frame are one event.
+    EXPECT_EQ((std::vector<std::string>{"INFO touchstart 1 [0] 30,20", "INFO touchmove 1 [0] 32,21",
+                                        "INFO touchend 1 [0] 32,21", "INFO click 32,21",
+                                        "INFO touchstart 2 [1 2] 40,30", "INFO touchend 2 [1 2] 40,30",
+                                        "INFO click 50,35"}),
+              scriptTranscript(result.output))
+        << result.output;
+}
+
+TEST_F(JavaScriptServiceJSCoreTest, ATimerThatThrowsIsLoggedAndLaterTimersStillRun) {
+    writeGameFile("game/main.js", "setTimeout(function () { throw new Error('timer fails'); }, 0);"
+                                  "setTimeout(function () { console.log('the next timer runs'); }, 50);");
+    configure();
+    const ProgramRun result = run(PEVRIXJS_PROGRAM, 10);
+    ASSERT_EQ(0, result.status) << result.output;
+    const std::vector<std::string> transcript = scriptTranscript(result.output);
+    const auto failure = std::find_if(transcript.begin(), transcript.end(), [](const std::string& line) {
+        return line.rfind("ERROR", 0) == 0 && line.find("timer fails") != std::string::npos;
+    });
+    EXPECT_NE(transcript.end(), failure) << result.output;
+    EXPECT_TRUE(contains(transcript, "INFO the next timer runs")) << result.output;
+}
