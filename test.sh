@@ -4,7 +4,9 @@
 #   ./test.sh --sanitize   everything built with AddressSanitizer and
 #                          UndefinedBehaviorSanitizer, in build-sanitize/
 #   ./test.sh --threads    everything built with ThreadSanitizer, in
-#                          build-threads/
+#                          build-threads/; the programs that start no
+#                          thread of their own are passed over. Neither
+#                          sanitizer build makes the benchmark programs.
 set -euo pipefail
 cd "$(dirname "$0")"
 # The compiler cache compares files by their place inside this clone, so that
@@ -13,15 +15,18 @@ export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=1 CCACHE_MAXSIZE="${CCACHE_MAXSIZE
 
 build_dir=build
 cmake_options=()
+ctest_options=()
 case "${1:-}" in
   "") ;;
   --sanitize)
     build_dir=build-sanitize
-    cmake_options=(-DPEVRIXJS_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug)
+    cmake_options=(-DPEVRIXJS_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug -DPEVRIXJS_BUILD_BENCHMARKS=OFF)
     ;;
   --threads)
     build_dir=build-threads
-    cmake_options=(-DPEVRIXJS_SANITIZE_THREADS=ON -DCMAKE_BUILD_TYPE=Debug)
+    cmake_options=(-DPEVRIXJS_SANITIZE_THREADS=ON -DCMAKE_BUILD_TYPE=Debug -DPEVRIXJS_BUILD_BENCHMARKS=OFF)
+    # Programs that start no thread have nothing for ThreadSanitizer to find.
+    ctest_options=(--label-exclude single-threaded)
     ;;
   *)
     echo "usage: $0 [--sanitize | --threads]" >&2
@@ -32,4 +37,4 @@ esac
 ./scripts/install-dependencies.sh
 cmake -S . -B "$build_dir" "${cmake_options[@]}"
 cmake --build "$build_dir" -j "$(nproc)"
-ctest --test-dir "$build_dir" --output-on-failure -j "$(nproc)"
+ctest --test-dir "$build_dir" --output-on-failure -j "$(nproc)" "${ctest_options[@]}"
