@@ -1,6 +1,7 @@
 #include "ios/com/tessarine/core/gui/IOSGUICreator.h"
 
 #include "com/tessarine/core/ClassRegistration.h"
+#include "com/tessarine/core/IllegalStateException.h"
 #include "ios/com/tessarine/core/gui/IOSDialogQueue.h"
 #include "ios/com/tessarine/core/gui/IOSMapView.h"
 #include "ios/com/tessarine/core/gui/IOSMapViewMarker.h"
@@ -47,6 +48,10 @@ SPMessageBox IOSGUICreator::createMessageBox(const std::string& title, const std
         box->addMessageBoxListener(listener);
     }
     return box;
+}
+
+SPWebView IOSGUICreator::createWebView() {
+    QPLX_THROW(::com::tessarine::core::IllegalStateException, "This build has no web view yet");
 }
 
 SPMapView IOSGUICreator::createMapView() {
