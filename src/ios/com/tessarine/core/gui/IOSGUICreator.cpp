@@ -1,7 +1,6 @@
 #include "ios/com/tessarine/core/gui/IOSGUICreator.h"
 
 #include "com/tessarine/core/ClassRegistration.h"
-#include "com/tessarine/core/IllegalStateException.h"
 #include "ios/com/tessarine/core/gui/IOSDialogQueue.h"
 #include "ios/com/tessarine/core/gui/IOSMapView.h"
 #include "ios/com/tessarine/core/gui/IOSMapViewMarker.h"
@@ -9,6 +8,7 @@
 #include "ios/com/tessarine/core/gui/IOSMessageBox.h"
 #include "ios/com/tessarine/core/gui/IOSProgressDialog.h"
 #include "ios/com/tessarine/core/gui/IOSTextDialog.h"
+#include "ios/com/tessarine/core/gui/IOSWebView.h"
 #include "platform/MainLoop.h"
 
 // Not an Object, so the registry could not hand one out as an object.
@@ -51,7 +51,9 @@ SPMessageBox IOSGUICreator::createMessageBox(const std::string& title, const std
 }
 
 SPWebView IOSGUICreator::createWebView() {
-    QPLX_THROW(::com::tessarine::core::IllegalStateException, "This build has no web view yet");
+    const auto view = std::make_shared<IOSWebView>();
+    view->init();
+    return view;
 }
 
 SPMapView IOSGUICreator::createMapView() {
