@@ -39,4 +39,12 @@ TEST_F(JSCanvasPackageTest, TheContextStateTakesValidValuesAndIgnoresTheRest) {
     runFixture("canvas-state", 3);
 }
 
+TEST_F(JSCanvasPackageTest, TheMethodsActOnlyWithTheArgumentsTheyTake) {
+    runFixture("canvas-methods", 6);
+}
+
+TEST_F(JSCanvasPackageTest, FastFunctionsImageDataAndBadInputDrawWhatTheyShouldAndNothingElse) {
+    runFixture("canvas-math", 3);
+}
+
 } // namespace
