@@ -168,6 +168,19 @@ void setProperty(JSContextRef ctx, JSObjectRef object, const char* name, JSValue
     JSUtilities::PrintException(ctx, exception, "Canvas Math functions", "", false, nullptr);
 }
 
+// A new function's length is 0, read-only but configurable: redefined as the declared one.
+void setLength(JSContextRef ctx, JSObjectRef defineProperty, JSObjectRef function, int length) {
+    if (defineProperty == nullptr) {
+        return;
+    }
+    const JSObjectRef descriptor = JSObjectMake(ctx, nullptr, nullptr);
+    JSUtilities::setPropertyAsValue(ctx, descriptor, "value", JSValueMakeNumber(ctx, length), false);
+    const JSValueRef arguments[] = {function, JSUtilities::makeJSString(ctx, "length"), descriptor};
+    JSValueRef exception = nullptr;
+    JSObjectCallAsFunction(ctx, defineProperty, nullptr, 3, arguments, &exception);
+    JSUtilities::PrintException(ctx, exception, "Canvas Math functions", "", false, nullptr);
+}
+
 } // namespace
 
 void CanvasMathFunctions::install(JSContextRef ctx) {
@@ -176,16 +189,14 @@ void CanvasMathFunctions::install(JSContextRef ctx) {
         QPLX_LOG_ERROR_MODULE("JS", "No Math object: the fast canvas functions are missing");
         return;
     }
+    const JSObjectRef object = JSUtilities::getPropertyAsObject(ctx, JSContextGetGlobalObject(ctx), "Object");
+    const JSObjectRef defineProperty =
+        object != nullptr ? JSUtilities::getPropertyAsObject(ctx, object, "defineProperty") : nullptr;
     for (const MathFunction& entry : mathFunctions) {
         JSStringRef name = JSStringCreateWithUTF8CString(entry.name);
         const JSObjectRef function = JSObjectMakeFunctionWithCallback(ctx, name, entry.callback);
         JSStringRelease(name);
-        // A new function's length is 0 and read-only but configurable: replaced by the declared one.
-        JSStringRef length = JSStringCreateWithUTF8CString("length");
-        JSObjectDeleteProperty(ctx, function, length, nullptr);
-        JSStringRelease(length);
-        setProperty(ctx, function, "length", JSValueMakeNumber(ctx, entry.length),
-                    kJSPropertyAttributeReadOnly | kJSPropertyAttributeDontEnum);
+        setLength(ctx, defineProperty, function, entry.length);
         setProperty(ctx, math, entry.name, function, kJSPropertyAttributeDontEnum);
     }
 }

@@ -1,6 +1,8 @@
 #include "com/tessarine/service/js/core/CanvasRoutines.h"
 
+#include "com/tessarine/service/js/core/JSCanvas.h"
 #include "com/tessarine/service/js/core/JSImage.h"
+#include "com/tessarine/service/js/utils/JSUtilities.h"
 
 namespace com {
 namespace tessarine {
@@ -11,11 +13,21 @@ namespace core {
 using com::tessarine::core::SPTextureFrame;
 using com::tessarine::core::TransformationMatrix;
 using com::tessarine::core::graphics::GraphicsContext;
+using com::tessarine::service::js::utils::JSUtilities;
 
 SPWebKitTexture CanvasRoutines::imageNodeOf(JSContextRef ctx, JSValueRef value) {
     // A canvas element's class is made from the Image class, so the test admits both.
     if (value == nullptr || !JSValueIsObjectOfClass(ctx, value, JSImage::JSClass()->getClassRef())) {
         return SPWebKitTexture();
+    }
+    // A canvas's drawing may still wait in its context's batches: its picture must be complete before it is read.
+    if (JSCanvas::isObjectOfClass(ctx, value)) {
+        const JSObjectRef canvas = JSValueToObject(ctx, value, nullptr);
+        const JSValueRef context = JSUtilities::getPropertyAsValue(ctx, canvas, "__context2d");
+        const CanvasContextRecord* record = context != nullptr ? JSCanvas::getContextRecord(ctx, context) : nullptr;
+        if (record != nullptr && record->getGraphicsContext()) {
+            record->getGraphicsContext()->flush();
+        }
     }
     return JSImage::getTextureNode(ctx, value);
 }

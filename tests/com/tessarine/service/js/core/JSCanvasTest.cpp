@@ -8,28 +8,156 @@
 
 #include <string>
 
+#include "com/tessarine/core/graphics/GraphicsContext.h"
+#include "com/tessarine/core/graphics/ImageData.h"
+#include "com/tessarine/core/graphics/Pattern.h"
+#include "com/tessarine/service/js/core/JSCanvasRenderingContext2D.h"
+#include "com/tessarine/service/js/core/JSImageData.h"
+#include "com/tessarine/service/js/core/JSPattern.h"
+#include "com/tessarine/service/js/utils/JSUtilities.h"
 #include "support/GamePackage.h"
 #include "support/GoldenImages.h"
+#include "support/PageTestHost.h"
 #include "support/PngFiles.h"
 
 namespace {
 
+using com::tessarine::core::graphics::GraphicsContext;
+using com::tessarine::core::graphics::ImageData;
+using com::tessarine::core::graphics::SPGraphicsContext;
+using com::tessarine::service::js::core::JSCanvasRenderingContext2D;
+using com::tessarine::service::js::core::JSImageData;
+using com::tessarine::service::js::core::JSPattern;
 using testsupport::GamePackage;
+using testsupport::PageTestHost;
 using testsupport::ProgramRun;
+
+class JSCanvasHostTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!page.ready()) {
+            GTEST_SKIP() << "no OpenGL ES 2.0 renderer";
+        }
+    }
+
+    SPGraphicsContext graphicsOf(const char* contextName) {
+        return JSCanvasRenderingContext2D::getGraphicsContext(page.context(), page.script().global(contextName));
+    }
+
+    PageTestHost page;
+};
+
+// The options of getContext reach the target; a resize makes a new target inside the same context object and
+// keeps the auto-clear flag but not the render quality, and a resize to the current size changes nothing.
+TEST_F(JSCanvasHostTest, ContextOptionsAndResizesReachTheTarget) {
+    page.script().evaluate("var c = document.createElement('canvas');"
+                           "var ctx = c.getContext('2d', {autoclear: true, renderquality: 0.5});");
+    const SPGraphicsContext first = graphicsOf("ctx");
+    ASSERT_TRUE(first);
+    EXPECT_EQ(300u, first->getWidth());
+    EXPECT_EQ(150u, first->getHeight());
+    EXPECT_TRUE(first->isAutoClear());
+    EXPECT_FLOAT_EQ(0.5f, first->getRenderQuality());
+
+    page.script().evaluate("c.width = '300'; c.height = 150;");
+    EXPECT_EQ(first, graphicsOf("ctx"));
+
+    page.script().evaluate("c.width = 200; var same = c.getContext('2d') === ctx;");
+    const SPGraphicsContext resized = graphicsOf("ctx");
+    ASSERT_TRUE(resized);
+    EXPECT_NE(first, resized);
+    EXPECT_EQ("true", page.script().text(page.script().global("same")));
+    EXPECT_EQ(200u, resized->getWidth());
+    EXPECT_EQ(150u, resized->getHeight());
+    EXPECT_TRUE(resized->isAutoClear());
+    EXPECT_FLOAT_EQ(GraphicsContext::getDefaultRenderQuality(), resized->getRenderQuality());
+
+    page.script().evaluate("var plain = document.createElement('canvas').getContext('2d', 'not an object');");
+    EXPECT_FALSE(graphicsOf("plain")->isAutoClear());
+}
+
+TEST_F(JSCanvasHostTest, PatternsTakeTheRepetitionTheyName) {
+    const struct {
+        const char* name;
+        int repetition;
+    } cases[] = {{"repeat-y", 2}, {"REPEAT-X", 0}, {"repeat-x", 1}, {"no-repeat", 3}, {"repeat", 0}, {"", 0}};
+    page.script().evaluate("var ctx = document.createElement('canvas').getContext('2d'); var image = new Image();");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const JSValueRef pattern =
+            page.script().evaluate(std::string("ctx.createPattern(image, '") + c.name + "')");
+        const auto* native = JSPattern::getPattern(page.context(), pattern);
+        ASSERT_NE(nullptr, native);
+        EXPECT_EQ(c.repetition, native->repetition);
+        EXPECT_TRUE(native->frame);
+    }
+}
+
+// Without a typed array the block's bytes show through an external array: indices read and write bytes (writes
+// keep the low 8 bits), every other name is an ordinary property.
+TEST_F(JSCanvasHostTest, AnExternalArrayShowsTheBlocksBytes) {
+    const auto block = std::make_shared<ImageData>(2, 1, new uint8[8]{10, 11, 12, 13, 14, 15, 16, 17}, true);
+    const JSObjectRef object = JSImageData::JSClass()->makeObject(page.context(), block, nullptr);
+    com::tessarine::service::js::utils::JSUtilities::setPropertyAsObject(page.context(), page.script().globalObject(),
+                                                                        "d", object, false);
+    const struct {
+        const char* script;
+        const char* answer;
+    } cases[] = {
+        {"d.data[7]", "17"},
+        {"d.data['8']", "undefined"},
+        {"d.data['-1']", "undefined"},
+        {"d.data.length", "8"},
+        {"d.data[0] = 300, d.data[0]", "44"},
+        {"d.data[1] = -1, d.data[1]", "255"},
+        {"d.data[2] = 1e12, d.data[2]", "255"},
+        {"d.data[3] = NaN, d.data[3]", "0"},
+        {"d.data['1abc']", "255"},
+        {"d.data[' 4']", "14"},
+        {"d.data['0a']", "undefined"},
+        {"d.data[9] = 5, d.data[9]", "5"},
+        {"typeof d.data.toString", "function"},
+        {"d.width = 7, d.width + 'x' + d.height + ' ' + d.length", "2x1 8"},
+        {"delete d.data, typeof d.data", "object"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.script);
+        EXPECT_EQ(c.answer, page.script().text(page.script().evaluate(c.script)));
+    }
+    EXPECT_EQ(44, block->pixels[0]);
+    EXPECT_EQ(0, block->pixels[3]);
+    EXPECT_EQ(JSImageData::getNativeImageData(page.context(), object), block);
+    EXPECT_FALSE(JSImageData::getNativeImageData(page.context(), page.script().globalObject()));
+}
 
 class JSCanvasPackageTest : public GamePackage {
 protected:
     // Runs the fixture package name for frames frames and compares its script transcript with its golden.
     ProgramRun runFixture(const std::string& name, unsigned frames, const std::string& options = "",
-                          const std::string& size = "320x240") {
+                          const std::string& environment = "") {
         copyFixture(name);
         configure();
-        const ProgramRun result = run(PEVRIXJS_PROGRAM, frames, options, "", size);
+        const ProgramRun result = run(PEVRIXJS_PROGRAM, frames, options, environment);
         EXPECT_EQ(0, result.status) << result.output;
         expectGoldenTranscript(name, result.output);
         return result;
     }
 };
+
+// The reference scene drawn on a page canvas and straight on the screen: the last frame against its golden.
+TEST_F(JSCanvasPackageTest, TheReferenceSceneMatchesItsGoldenOffscreenAndOnTheScreen) {
+    for (const char* name : {"canvas-scene", "canvas-screen"}) {
+        SCOPED_TRACE(name);
+        boost::filesystem::remove_all(package);
+        const std::string screenshot = folder.path + "/" + name + ".png";
+        const ProgramRun result =
+            runFixture(name, 6, "--screenshot '" + screenshot + "'", "FONTCONFIG_FILE=" PEVRIXJS_TEST_FONTCONFIG);
+        const testsupport::PngImage image = testsupport::readPng(screenshot);
+        ASSERT_EQ(320u, image.width) << result.output;
+        EXPECT_TRUE(testsupport::GoldenImages::matches(std::string("service-") + name + ".png", image.width,
+                                                       image.height, image.rgba));
+    }
+}
 
 TEST_F(JSCanvasPackageTest, TheCanvasElementMakesOneContextAndSizesItsTarget) {
     runFixture("canvas-element", 3);
@@ -37,6 +165,14 @@ TEST_F(JSCanvasPackageTest, TheCanvasElementMakesOneContextAndSizesItsTarget) {
 
 TEST_F(JSCanvasPackageTest, TheContextStateTakesValidValuesAndIgnoresTheRest) {
     runFixture("canvas-state", 3);
+}
+
+TEST_F(JSCanvasPackageTest, TheMethodsActOnlyWithTheArgumentsTheyTake) {
+    runFixture("canvas-methods", 6);
+}
+
+TEST_F(JSCanvasPackageTest, FastFunctionsImageDataAndBadInputDrawWhatTheyShouldAndNothingElse) {
+    runFixture("canvas-math", 3);
 }
 
 } // namespace
