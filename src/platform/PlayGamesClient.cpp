@@ -2,7 +2,8 @@
 
 namespace platform {
 
-PlayGamesClient::PlayGamesClient(const Poster& post) : post(post), hasAccount(false), account{"", "", 0, ""} {}
+PlayGamesClient::PlayGamesClient(const Poster& post) : post(post), hasAccount(false), account{"", "", 0, ""} {
+}
 
 void PlayGamesClient::setAccount(const std::string& accessToken, const std::string& userId,
                                  std::uint64_t expirationDate) {

@@ -31,8 +31,8 @@ SPError newError(int32 code, const std::string& message) {
 
 // The text of the first item's "scoreValue", or empty when the answer has none.
 std::string scoreText(const SPDictionary& result) {
-    const auto items = result ? std::dynamic_pointer_cast<::com::tessarine::core::Array>(result->get("items"))
-                              : nullptr;
+    const auto items =
+        result ? std::dynamic_pointer_cast<::com::tessarine::core::Array>(result->get("items")) : nullptr;
     const auto first = items && items->size() > 0
                            ? std::dynamic_pointer_cast<::com::tessarine::core::Dictionary>(items->get(0))
                            : nullptr;
@@ -42,8 +42,8 @@ std::string scoreText(const SPDictionary& result) {
 
 bool isIntegerText(const std::string& text) {
     const std::size_t digits = !text.empty() && (text[0] == '-' || text[0] == '+') ? 1 : 0;
-    return text.size() > digits &&
-           std::all_of(text.begin() + digits, text.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); });
+    return text.size() > digits && std::all_of(text.begin() + digits, text.end(),
+                                               [](char c) { return std::isdigit(static_cast<unsigned char>(c)); });
 }
 
 // Reads a score text into score: false when it does not fit in 64 bits.
@@ -79,7 +79,8 @@ SPError answeredError(const SPDictionary& result) {
         return SPError();
     }
     const auto details = std::dynamic_pointer_cast<::com::tessarine::core::Dictionary>(entry);
-    const auto code = details ? std::dynamic_pointer_cast<::com::tessarine::core::Number>(details->get("code")) : nullptr;
+    const auto code =
+        details ? std::dynamic_pointer_cast<::com::tessarine::core::Number>(details->get("code")) : nullptr;
     const SPObject message = details ? details->get("message") : SPObject();
     return newError(code ? code->int32Value() : 0, message ? message->toString() : entry->toString());
 }
@@ -129,8 +130,8 @@ void AbstractGooglePlayGamesService::addScore(uint64 score, const std::string& l
             [self, score, leaderboard, callback](const SPDictionary& result, const SPError& error) {
                 SPError failure = error ? error : answeredError(result);
                 uint64 current = 0;
-                if (!failure && (!readScore(scoreText(result), current) ||
-                                 current > std::numeric_limits<uint64>::max() - score)) {
+                if (!failure &&
+                    (!readScore(scoreText(result), current) || current > std::numeric_limits<uint64>::max() - score)) {
                     failure = newError(0, TOO_LARGE);
                 }
                 if (failure) {

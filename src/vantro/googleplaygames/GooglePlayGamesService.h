@@ -8,8 +8,8 @@
 #include "com/tessarine/core/Data.h"
 #include "com/tessarine/core/Dictionary.h"
 #include "com/tessarine/core/Error.h"
-#include "vantro/googleplaygames/GooglePlaySession.h"
 #include "vantro/googleplaygames/GooglePlayGamesServiceListener.h"
+#include "vantro/googleplaygames/GooglePlaySession.h"
 #include "vantro/googleplaygames/GooglePlayShareMessage.h"
 
 namespace vantro {

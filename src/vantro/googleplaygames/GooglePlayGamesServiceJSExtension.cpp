@@ -129,7 +129,7 @@ SPObject GooglePlayGamesServiceJSExtension::makeCall(const std::string& function
 
 void GooglePlayGamesServiceJSExtension::makeCallAsync(const std::string& functionName, const Arguments& arguments,
                                                       SPError&) {
-    static const char* const COMMANDS[] = {"authorize",       "disconnect",        "request",           "init",
+    static const char* const COMMANDS[] = {"authorize",        "disconnect",      "request",           "init",
                                            "showAchievements", "showLeaderboard", "unlockAchievement", "shareMessage"};
     if (std::find(std::begin(COMMANDS), std::end(COMMANDS), functionName) == std::end(COMMANDS)) {
         QPLX_THROW(::com::tessarine::core::IllegalArgumentException, "unknown functionName");
@@ -152,7 +152,9 @@ void GooglePlayGamesServiceJSExtension::makeCallAsync(const std::string& functio
         const SPDictionary params = requestArgs->getCheckedValue<Dictionary>("params", false);
         const SPDictionary headers = requestArgs->getCheckedValue<Dictionary>("headers", false);
         target->request(path, params, method, bodyOf(requestArgs->get("body")), headers,
-                        [answer](const SPDictionary& result, const SPError& error) { answer({result, error}); });
+                        [answer](const SPDictionary& result, const SPError& error) {
+                            answer({result, error});
+                        });
     } else if (functionName == "init") {
         target->init(getCheckedDefaultValue<String>(given, 0, String(""))->getText());
     } else if (functionName == "showAchievements") {

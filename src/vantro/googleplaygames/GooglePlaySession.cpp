@@ -6,11 +6,13 @@
 namespace vantro {
 namespace googleplaygames {
 
-GooglePlaySession::GooglePlaySession() : expirationDate(0) {}
+GooglePlaySession::GooglePlaySession() : expirationDate(0) {
+}
 
-GooglePlaySession::GooglePlaySession(const std::string& accessToken, const std::string& state,
-                                     uint64 expirationDate, const std::string& playerId)
-    : accessToken(accessToken), state(state), expirationDate(expirationDate), playerId(playerId) {}
+GooglePlaySession::GooglePlaySession(const std::string& accessToken, const std::string& state, uint64 expirationDate,
+                                     const std::string& playerId)
+    : accessToken(accessToken), state(state), expirationDate(expirationDate), playerId(playerId) {
+}
 
 ::com::tessarine::core::SPDictionary GooglePlaySession::toDictionary() const {
     using namespace ::com::tessarine::core;

@@ -116,9 +116,8 @@ void GooglePlayGamesRequest::send(const std::string& path, const SPDictionary& p
         }
     }
     request->setRequestHeader("Authorization", "Bearer " + accessToken);
-    request->addXMLHttpRequestListener(
-        std::make_shared<AnswerReader>(callback ? callback : GooglePlayGamesService::RequestCallback(
-                                                                 [](const SPDictionary&, const SPError&) {})));
+    request->addXMLHttpRequestListener(std::make_shared<AnswerReader>(
+        callback ? callback : GooglePlayGamesService::RequestCallback([](const SPDictionary&, const SPError&) {})));
     request->send(body && body->getLength() > 0 ? body : ::com::tessarine::core::SPData());
 }
 

@@ -39,9 +39,10 @@ SPError notLoggedIn() {
 } // namespace
 
 IOSGooglePlayGamesService::IOSGooglePlayGamesService()
-    : alive(std::make_shared<bool>(true)),
-      client([this](const std::function<void()>& task) { post(task); }),
-      delegate([this](const GooglePlaySession& session, const SPError& error) { notifySessionChanged(session, error); }) {}
+    : alive(std::make_shared<bool>(true)), client([this](const std::function<void()>& task) { post(task); }),
+      delegate(
+          [this](const GooglePlaySession& session, const SPError& error) { notifySessionChanged(session, error); }) {
+}
 
 IOSGooglePlayGamesService::~IOSGooglePlayGamesService() = default;
 
@@ -62,14 +63,16 @@ std::string IOSGooglePlayGamesService::getVersion() {
 }
 
 void IOSGooglePlayGamesService::init(const ::com::tessarine::core::framework::SPServiceContext& context) {
-    clientId = context->getCheckedDefaultValue<::com::tessarine::core::String>("client_id",
-                                                                               ::com::tessarine::core::String(""))
-                   ->getText();
+    clientId =
+        context->getCheckedDefaultValue<::com::tessarine::core::String>("client_id", ::com::tessarine::core::String(""))
+            ->getText();
 }
 
-void IOSGooglePlayGamesService::end() {}
+void IOSGooglePlayGamesService::end() {
+}
 
-void IOSGooglePlayGamesService::dependenciesSolved(const ::com::tessarine::core::framework::SPServiceContext&) {}
+void IOSGooglePlayGamesService::dependenciesSolved(const ::com::tessarine::core::framework::SPServiceContext&) {
+}
 
 void IOSGooglePlayGamesService::post(const std::function<void()>& task) {
     const auto application = ::com::tessarine::core::framework::Application::getInstance();
@@ -96,10 +99,9 @@ void IOSGooglePlayGamesService::init(const std::string& id) {
         QPLX_THROW(::com::tessarine::core::IllegalArgumentException, "Please, provide a valid clientID");
     }
     client.configure(clientId, SCOPES);
-    client.signIn([this](const platform::PlayGamesClient::SPAuthorization& authorization,
-                         const platform::PlayGamesClient::Outcome& outcome) {
-        delegate.signInFinished(authorization, outcome);
-    });
+    client.signIn(
+        [this](const platform::PlayGamesClient::SPAuthorization& authorization,
+               const platform::PlayGamesClient::Outcome& outcome) { delegate.signInFinished(authorization, outcome); });
 }
 
 bool IOSGooglePlayGamesService::isLoggedIn() {
@@ -114,7 +116,8 @@ void IOSGooglePlayGamesService::authorize(const SPDictionary& params, const Sess
     // The entries are checked before anything changes: a bad one leaves the pending sign-in as it was.
     const auto scope = params ? params->getCheckedValue<::com::tessarine::core::Array>("scope", false) : nullptr;
     const auto id = params ? params->getCheckedValue<::com::tessarine::core::String>("client_id", false) : nullptr;
-    const auto immediate = params ? params->getCheckedValue<::com::tessarine::core::Number>("inmediate", false) : nullptr;
+    const auto immediate =
+        params ? params->getCheckedValue<::com::tessarine::core::Number>("inmediate", false) : nullptr;
     delegate.setLoginCallback(callback);
     if (scope) {
         // The sign-in keeps the two scopes of init; the texts given are read and left aside.
@@ -129,15 +132,15 @@ void IOSGooglePlayGamesService::authorize(const SPDictionary& params, const Sess
     }
     // Silent or interactive, this machine's client answers alike.
     (void)immediate;
-    client.signIn([this](const platform::PlayGamesClient::SPAuthorization& authorization,
-                         const platform::PlayGamesClient::Outcome& outcome) {
-        delegate.signInFinished(authorization, outcome);
-    });
+    client.signIn(
+        [this](const platform::PlayGamesClient::SPAuthorization& authorization,
+               const platform::PlayGamesClient::Outcome& outcome) { delegate.signInFinished(authorization, outcome); });
 }
 
 void IOSGooglePlayGamesService::disconnect(const Callback& callback) {
     delegate.setLogoutCallback(callback);
-    client.disconnect([this](const platform::PlayGamesClient::Outcome& outcome) { delegate.disconnectFinished(outcome); });
+    client.disconnect(
+        [this](const platform::PlayGamesClient::Outcome& outcome) { delegate.disconnectFinished(outcome); });
 }
 
 void IOSGooglePlayGamesService::request(const std::string& path, const SPDictionary& params, const std::string& method,
@@ -155,7 +158,8 @@ void IOSGooglePlayGamesService::request(const std::string& path, const SPDiction
 
 void IOSGooglePlayGamesService::showLeaderboard(const std::string& leaderboardId, int32 timeScope,
                                                 const Callback& callback) {
-    QPLX_LOG_DEBUG("Leaderboard '%s' asked for, time scope %d", leaderboardId, timeScope);
+    // The view is simulated: the log tells which one would show.
+    QPLX_LOG_INFO("Leaderboard '%s' asked for, time scope %d", leaderboardId, timeScope);
     delegate.setLeaderboardCallback(callback);
     client.refuse("showLeaderboard",
                   [this](const platform::PlayGamesClient::Outcome& outcome) { delegate.leaderboardFinished(outcome); });
@@ -163,8 +167,9 @@ void IOSGooglePlayGamesService::showLeaderboard(const std::string& leaderboardId
 
 void IOSGooglePlayGamesService::showAchievements(const Callback& callback) {
     delegate.setAchievementsCallback(callback);
-    client.refuse("showAchievements",
-                  [this](const platform::PlayGamesClient::Outcome& outcome) { delegate.achievementsFinished(outcome); });
+    client.refuse("showAchievements", [this](const platform::PlayGamesClient::Outcome& outcome) {
+        delegate.achievementsFinished(outcome);
+    });
 }
 
 void IOSGooglePlayGamesService::shareMessage(const GooglePlayShareMessage&, const Callback& callback) {
@@ -182,10 +187,11 @@ void IOSGooglePlayGamesService::unlockAchievement(const std::string&, bool, cons
     });
 }
 
-::com::tessarine::core::framework::SPApplicationDecisionMakerResponse
-IOSGooglePlayGamesService::makeADecision(const ::com::tessarine::core::framework::SPApplicationDecisionMakerData& data) {
+::com::tessarine::core::framework::SPApplicationDecisionMakerResponse IOSGooglePlayGamesService::makeADecision(
+    const ::com::tessarine::core::framework::SPApplicationDecisionMakerData& data) {
     bool handled = false;
-    const auto question = data ? std::dynamic_pointer_cast<::com::tessarine::core::Dictionary>(data->getData()) : nullptr;
+    const auto question =
+        data ? std::dynamic_pointer_cast<::com::tessarine::core::Dictionary>(data->getData()) : nullptr;
     if (data && data->getType() == OPEN_URL_DECISION && question) {
         const auto url = std::dynamic_pointer_cast<::com::tessarine::core::String>(question->get("urlString"));
         handled = url && client.handleURL(url->getText());

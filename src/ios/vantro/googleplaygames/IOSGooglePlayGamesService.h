@@ -61,9 +61,9 @@ public:
     */
     void authorize(const ::com::tessarine::core::SPDictionary& params, const SessionCallback& callback) override;
     void disconnect(const Callback& callback) override;
-    void request(const std::string& path, const ::com::tessarine::core::SPDictionary& params,
-                 const std::string& method, const ::com::tessarine::core::SPData& body,
-                 const ::com::tessarine::core::SPDictionary& headers, const RequestCallback& callback) override;
+    void request(const std::string& path, const ::com::tessarine::core::SPDictionary& params, const std::string& method,
+                 const ::com::tessarine::core::SPData& body, const ::com::tessarine::core::SPDictionary& headers,
+                 const RequestCallback& callback) override;
     void showLeaderboard(const std::string& leaderboardId, int32 timeScope, const Callback& callback) override;
     void showAchievements(const Callback& callback) override;
     void shareMessage(const GooglePlayShareMessage& message, const Callback& callback) override;

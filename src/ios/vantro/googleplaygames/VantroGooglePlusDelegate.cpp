@@ -19,7 +19,8 @@ SPError cancelled() {
 const char* const VantroGooglePlusDelegate::CANCELLED = "Cancelled by a newer request";
 
 VantroGooglePlusDelegate::VantroGooglePlusDelegate(const SessionNotifier& notifySessionChanged)
-    : notifySessionChanged(notifySessionChanged) {}
+    : notifySessionChanged(notifySessionChanged) {
+}
 
 GooglePlaySession VantroGooglePlusDelegate::sessionOf(const platform::PlayGamesClient::SPAuthorization& authorization) {
     if (!authorization) {

@@ -11,8 +11,10 @@ namespace tessarine {
 namespace service {
 namespace social {
 
-AchievementInfo::AchievementInfo(const std::string& achievementID, const std::string& title, const std::string& description, const std::string& imageURL, float64 points)
-    : achievementID(achievementID), title(title), description(description), imageURL(imageURL), points(points) {}
+AchievementInfo::AchievementInfo(const std::string& achievementID, const std::string& title,
+                                 const std::string& description, const std::string& imageURL, float64 points)
+    : achievementID(achievementID), title(title), description(description), imageURL(imageURL), points(points) {
+}
 
 AchievementInfo::~AchievementInfo() = default;
 
@@ -35,7 +37,6 @@ const std::string& AchievementInfo::getImageURL() const {
 float64 AchievementInfo::getPoints() const {
     return points;
 }
-
 
 core::SPDictionary AchievementInfo::toDictionary() const {
     const core::SPDictionary dictionary = core::Dictionary::New();

@@ -19,7 +19,8 @@ namespace social {
 class AchievementInfo : public core::Object {
     QPLX_CLASS_OBJECT
 public:
-    AchievementInfo(const std::string& achievementID, const std::string& title, const std::string& description, const std::string& imageURL, float64 points);
+    AchievementInfo(const std::string& achievementID, const std::string& title, const std::string& description,
+                    const std::string& imageURL, float64 points);
     ~AchievementInfo() override;
 
     const std::string& getAchievementID() const;

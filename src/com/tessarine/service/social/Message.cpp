@@ -11,10 +11,13 @@ namespace tessarine {
 namespace service {
 namespace social {
 
-Message::Message() : message(), mediaURL(), linkURL(), linkText(), linkCaption() {}
+Message::Message() : message(), mediaURL(), linkURL(), linkText(), linkCaption() {
+}
 
-Message::Message(const std::string& message, const std::string& mediaURL, const std::string& linkURL, const std::string& linkText, const std::string& linkCaption)
-    : message(message), mediaURL(mediaURL), linkURL(linkURL), linkText(linkText), linkCaption(linkCaption) {}
+Message::Message(const std::string& message, const std::string& mediaURL, const std::string& linkURL,
+                 const std::string& linkText, const std::string& linkCaption)
+    : message(message), mediaURL(mediaURL), linkURL(linkURL), linkText(linkText), linkCaption(linkCaption) {
+}
 
 Message::~Message() = default;
 
@@ -37,7 +40,6 @@ const std::string& Message::getLinkText() const {
 const std::string& Message::getLinkCaption() const {
     return linkCaption;
 }
-
 
 core::SPDictionary Message::toDictionary() const {
     const core::SPDictionary dictionary = core::Dictionary::New();

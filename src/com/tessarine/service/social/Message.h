@@ -20,7 +20,8 @@ class Message : public core::Object {
     QPLX_CLASS_OBJECT
 public:
     Message();
-    Message(const std::string& message, const std::string& mediaURL, const std::string& linkURL, const std::string& linkText, const std::string& linkCaption);
+    Message(const std::string& message, const std::string& mediaURL, const std::string& linkURL,
+            const std::string& linkText, const std::string& linkCaption);
     ~Message() override;
 
     const std::string& getMessage() const;

@@ -18,11 +18,10 @@ namespace social {
 
 namespace {
 
-const std::string GAMING_COMMANDS[] = {"requestUserScore",        "requestUserAndFriendsScores",
-                                       "submitUserScore",         "showLeaderboardView",
-                                       "requestUserAchievements", "requestAllAchievements",
-                                       "requestAchievementInfo",  "submitUserAchievement",
-                                       "showUserAchievementsView", "resetUserAchievements"};
+const std::string GAMING_COMMANDS[] = {
+    "requestUserScore",         "requestUserAndFriendsScores", "submitUserScore",        "showLeaderboardView",
+    "requestUserAchievements",  "requestAllAchievements",      "requestAchievementInfo", "submitUserAchievement",
+    "showUserAchievementsView", "resetUserAchievements"};
 
 // The texts that a failed check appends to the command's name.
 const char* const E1 = " call needs at least a valid score as a second parameter.";
@@ -118,14 +117,16 @@ void SocialGamingServiceJSExtension::onRequestUserAndFriendsScoresSucceed(const 
     notifyEventListeners("onRequestUserAndFriendsScoresSucceed", dictionaries(scores));
 }
 
-void SocialGamingServiceJSExtension::onRequestUserAndFriendsScoresFailed(const SPSocialGamingService&, const std::string& userID,
+void SocialGamingServiceJSExtension::onRequestUserAndFriendsScoresFailed(const SPSocialGamingService&,
+                                                                         const std::string& userID,
                                                                          const std::string& leaderboardID,
                                                                          const core::SPError& error) {
     notifyEventListeners("onRequestUserAndFriendsScoresFailed",
                          Arguments{text(userID), text(leaderboardID), messageOf(error)});
 }
 
-void SocialGamingServiceJSExtension::onRequestUserScoreSucceed(const SPSocialGamingService&, const SPUserScoreInfo& score) {
+void SocialGamingServiceJSExtension::onRequestUserScoreSucceed(const SPSocialGamingService&,
+                                                               const SPUserScoreInfo& score) {
     notifyEventListeners("onRequestUserScoreSucceed", score ? core::SPObject(score->toDictionary()) : core::SPObject());
 }
 
@@ -148,16 +149,19 @@ void SocialGamingServiceJSExtension::onSubmitUserScoreFailed(const SPSocialGamin
                          Arguments{text(userID), text(leaderboardID), core::Float64::New(score), messageOf(error)});
 }
 
-void SocialGamingServiceJSExtension::onLeaderboardViewSucceed(const SPSocialGamingService&, const std::string& leaderboardID) {
+void SocialGamingServiceJSExtension::onLeaderboardViewSucceed(const SPSocialGamingService&,
+                                                              const std::string& leaderboardID) {
     notifyEventListeners("onLeaderboardViewSucceed", text(leaderboardID));
 }
 
-void SocialGamingServiceJSExtension::onLeaderboardViewFailed(const SPSocialGamingService&, const std::string& leaderboardID,
+void SocialGamingServiceJSExtension::onLeaderboardViewFailed(const SPSocialGamingService&,
+                                                             const std::string& leaderboardID,
                                                              const core::SPError& error) {
     notifyEventListeners("onLeaderboardViewFailed", Arguments{text(leaderboardID), messageOf(error)});
 }
 
-void SocialGamingServiceJSExtension::onLeaderboardViewClosed(const SPSocialGamingService&, const std::string& leaderboardID) {
+void SocialGamingServiceJSExtension::onLeaderboardViewClosed(const SPSocialGamingService&,
+                                                             const std::string& leaderboardID) {
     notifyEventListeners("onLeaderboardViewClosed", text(leaderboardID));
 }
 
@@ -166,7 +170,8 @@ void SocialGamingServiceJSExtension::onRequestUserAchievementsSucceed(
     notifyEventListeners("onRequestUserAchievementsSucceed", Arguments{text(userID), dictionaries(achievements)});
 }
 
-void SocialGamingServiceJSExtension::onRequestUserAchievementsFailed(const SPSocialGamingService&, const std::string& userID,
+void SocialGamingServiceJSExtension::onRequestUserAchievementsFailed(const SPSocialGamingService&,
+                                                                     const std::string& userID,
                                                                      const core::SPError& error) {
     notifyEventListeners("onRequestUserAchievementsFailed", Arguments{text(userID), messageOf(error)});
 }
@@ -176,7 +181,8 @@ void SocialGamingServiceJSExtension::onRequestAllAchievementsSucceed(
     notifyEventListeners("onRequestAllAchievementsSucceed", dictionaries(achievements));
 }
 
-void SocialGamingServiceJSExtension::onRequestAllAchievementsFailed(const SPSocialGamingService&, const core::SPError& error) {
+void SocialGamingServiceJSExtension::onRequestAllAchievementsFailed(const SPSocialGamingService&,
+                                                                    const core::SPError& error) {
     notifyEventListeners("onRequestAllAchievementsFailed", messageOf(error));
 }
 
@@ -186,28 +192,33 @@ void SocialGamingServiceJSExtension::onRequestAchievementInfoSucceed(const SPSoc
                          achievement ? core::SPObject(achievement->toDictionary()) : core::SPObject());
 }
 
-void SocialGamingServiceJSExtension::onRequestAchievementInfoFailed(const SPSocialGamingService&, const std::string& achievementID,
+void SocialGamingServiceJSExtension::onRequestAchievementInfoFailed(const SPSocialGamingService&,
+                                                                    const std::string& achievementID,
                                                                     const core::SPError& error) {
     notifyEventListeners("onRequestAchievementInfoFailed", Arguments{text(achievementID), messageOf(error)});
 }
 
-void SocialGamingServiceJSExtension::onSubmitUserAchievementSucceed(const SPSocialGamingService&, const std::string& achievementID,
+void SocialGamingServiceJSExtension::onSubmitUserAchievementSucceed(const SPSocialGamingService&,
+                                                                    const std::string& achievementID,
                                                                     const std::string& userID) {
     notifyEventListeners("onSubmitUserAchievementSucceed", Arguments{text(achievementID), text(userID)});
 }
 
-void SocialGamingServiceJSExtension::onSubmitUserAchievementFailed(const SPSocialGamingService&, const std::string& achievementID,
+void SocialGamingServiceJSExtension::onSubmitUserAchievementFailed(const SPSocialGamingService&,
+                                                                   const std::string& achievementID,
                                                                    const std::string& userID,
                                                                    const core::SPError& error) {
     notifyEventListeners("onSubmitUserAchievementFailed",
                          Arguments{text(achievementID), text(userID), messageOf(error)});
 }
 
-void SocialGamingServiceJSExtension::onResetUserAchievementsSucceed(const SPSocialGamingService&, const std::string& userID) {
+void SocialGamingServiceJSExtension::onResetUserAchievementsSucceed(const SPSocialGamingService&,
+                                                                    const std::string& userID) {
     notifyEventListeners("onResetUserAchievementsSucceed", text(userID));
 }
 
-void SocialGamingServiceJSExtension::onResetUserAchievementsFailed(const SPSocialGamingService&, const std::string& userID,
+void SocialGamingServiceJSExtension::onResetUserAchievementsFailed(const SPSocialGamingService&,
+                                                                   const std::string& userID,
                                                                    const core::SPError& error) {
     notifyEventListeners("onResetUserAchievementsFailed", Arguments{text(userID), messageOf(error)});
 }
@@ -216,7 +227,8 @@ void SocialGamingServiceJSExtension::onAchievementsViewSucceed(const SPSocialGam
     notifyEventListeners("onAchievementsViewSucceed", core::SPObject());
 }
 
-void SocialGamingServiceJSExtension::onAchievementsViewFailed(const SPSocialGamingService&, const core::SPError& error) {
+void SocialGamingServiceJSExtension::onAchievementsViewFailed(const SPSocialGamingService&,
+                                                              const core::SPError& error) {
     notifyEventListeners("onAchievementsViewFailed", messageOf(error));
 }
 

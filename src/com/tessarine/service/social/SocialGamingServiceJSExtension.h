@@ -45,12 +45,12 @@ public:
     void onRequestUserAndFriendsScoresFailed(const SPSocialGamingService& service, const std::string& userID,
                                              const std::string& leaderboardID, const core::SPError& error) override;
     void onRequestUserScoreSucceed(const SPSocialGamingService& service, const SPUserScoreInfo& score) override;
-    void onRequestUserScoreFailed(const SPSocialGamingService& service, const std::string& userID, const std::string& leaderboardID,
-                                  const core::SPError& error) override;
-    void onSubmitUserScoreSucceed(const SPSocialGamingService& service, const std::string& userID, const std::string& leaderboardID,
-                                  float64 score) override;
-    void onSubmitUserScoreFailed(const SPSocialGamingService& service, const std::string& userID, const std::string& leaderboardID,
-                                 float64 score, const core::SPError& error) override;
+    void onRequestUserScoreFailed(const SPSocialGamingService& service, const std::string& userID,
+                                  const std::string& leaderboardID, const core::SPError& error) override;
+    void onSubmitUserScoreSucceed(const SPSocialGamingService& service, const std::string& userID,
+                                  const std::string& leaderboardID, float64 score) override;
+    void onSubmitUserScoreFailed(const SPSocialGamingService& service, const std::string& userID,
+                                 const std::string& leaderboardID, float64 score, const core::SPError& error) override;
     void onLeaderboardViewSucceed(const SPSocialGamingService& service, const std::string& leaderboardID) override;
     void onLeaderboardViewFailed(const SPSocialGamingService& service, const std::string& leaderboardID,
                                  const core::SPError& error) override;
@@ -62,7 +62,8 @@ public:
     void onRequestAllAchievementsSucceed(const SPSocialGamingService& service,
                                          const std::vector<SPAchievementInfo>& achievements) override;
     void onRequestAllAchievementsFailed(const SPSocialGamingService& service, const core::SPError& error) override;
-    void onRequestAchievementInfoSucceed(const SPSocialGamingService& service, const SPAchievementInfo& achievement) override;
+    void onRequestAchievementInfoSucceed(const SPSocialGamingService& service,
+                                         const SPAchievementInfo& achievement) override;
     void onRequestAchievementInfoFailed(const SPSocialGamingService& service, const std::string& achievementID,
                                         const core::SPError& error) override;
     void onSubmitUserAchievementSucceed(const SPSocialGamingService& service, const std::string& achievementID,

@@ -49,7 +49,8 @@ public:
     virtual void onRequestAllAchievementsSucceed(const SPSocialGamingService& service,
                                                  const std::vector<SPAchievementInfo>& achievements) = 0;
     virtual void onRequestAllAchievementsFailed(const SPSocialGamingService& service, const core::SPError& error) = 0;
-    virtual void onRequestAchievementInfoSucceed(const SPSocialGamingService& service, const SPAchievementInfo& achievement) = 0;
+    virtual void onRequestAchievementInfoSucceed(const SPSocialGamingService& service,
+                                                 const SPAchievementInfo& achievement) = 0;
     virtual void onRequestAchievementInfoFailed(const SPSocialGamingService& service, const std::string& achievementID,
                                                 const core::SPError& error) = 0;
     virtual void onSubmitUserAchievementSucceed(const SPSocialGamingService& service, const std::string& achievementID,

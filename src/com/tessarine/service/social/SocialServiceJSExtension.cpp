@@ -77,7 +77,8 @@ void SocialServiceJSExtension::init(const core::framework::SPServiceContext& con
     extensionName = context->getValue("extensionName", true)->toString();
 }
 
-void SocialServiceJSExtension::end() {}
+void SocialServiceJSExtension::end() {
+}
 
 void SocialServiceJSExtension::dependenciesSolved(const core::framework::SPServiceContext&) {
     if (service) {
@@ -115,7 +116,8 @@ core::SPObject SocialServiceJSExtension::makeCall(const std::string& command, co
         try {
             service->requestInitialization(value);
         } catch (const std::exception& failure) {
-            onRequestInitializationFailed(service, value, std::make_shared<core::Error>(0, failure.what(), core::SPObject()));
+            onRequestInitializationFailed(service, value,
+                                          std::make_shared<core::Error>(0, failure.what(), core::SPObject()));
         }
     } else if (command == "isInitialized") {
         return core::Boolean::New(service->isInitialized());
@@ -211,9 +213,9 @@ void SocialServiceJSExtension::onRequestMessagePublicationSucceed(const SPSocial
 
 void SocialServiceJSExtension::onRequestMessagePublicationFailed(const SPSocialService&, const SPMessage& message,
                                                                  const core::SPError& error) {
-    notifyEventListeners("onRequestMessagePublicationFailed",
-                         Arguments{message ? core::SPObject(message->toDictionary()) : core::SPObject(),
-                                   messageOf(error)});
+    notifyEventListeners(
+        "onRequestMessagePublicationFailed",
+        Arguments{message ? core::SPObject(message->toDictionary()) : core::SPObject(), messageOf(error)});
 }
 
 } // namespace social

@@ -11,8 +11,8 @@ namespace tessarine {
 namespace service {
 namespace social {
 
-UserInfo::UserInfo(const std::string& userID, const std::string& userName)
-    : userID(userID), userName(userName) {}
+UserInfo::UserInfo(const std::string& userID, const std::string& userName) : userID(userID), userName(userName) {
+}
 
 UserInfo::~UserInfo() = default;
 
@@ -23,7 +23,6 @@ const std::string& UserInfo::getUserID() const {
 const std::string& UserInfo::getUserName() const {
     return userName;
 }
-
 
 core::SPDictionary UserInfo::toDictionary() const {
     const core::SPDictionary dictionary = core::Dictionary::New();

@@ -11,8 +11,10 @@ namespace tessarine {
 namespace service {
 namespace social {
 
-UserScoreInfo::UserScoreInfo(const std::string& userID, float64 score, const std::string& userName, const std::string& imageURL, const std::string& leaderboardID)
-    : userID(userID), score(score), userName(userName), imageURL(imageURL), leaderboardID(leaderboardID) {}
+UserScoreInfo::UserScoreInfo(const std::string& userID, float64 score, const std::string& userName,
+                             const std::string& imageURL, const std::string& leaderboardID)
+    : userID(userID), score(score), userName(userName), imageURL(imageURL), leaderboardID(leaderboardID) {
+}
 
 UserScoreInfo::~UserScoreInfo() = default;
 
@@ -35,7 +37,6 @@ const std::string& UserScoreInfo::getImageURL() const {
 const std::string& UserScoreInfo::getLeaderboardID() const {
     return leaderboardID;
 }
-
 
 core::SPDictionary UserScoreInfo::toDictionary() const {
     const core::SPDictionary dictionary = core::Dictionary::New();

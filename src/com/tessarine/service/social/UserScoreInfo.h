@@ -19,7 +19,8 @@ namespace social {
 class UserScoreInfo : public core::Object {
     QPLX_CLASS_OBJECT
 public:
-    UserScoreInfo(const std::string& userID, float64 score, const std::string& userName, const std::string& imageURL, const std::string& leaderboardID);
+    UserScoreInfo(const std::string& userID, float64 score, const std::string& userName, const std::string& imageURL,
+                  const std::string& leaderboardID);
     ~UserScoreInfo() override;
 
     const std::string& getUserID() const;
