@@ -29,6 +29,9 @@ public:
         return "<key>" + name + "</key><dict><key>attributeName</key><string>" + attribute + "</string></dict>";
     }
 
+    /*! The transcript helpers that the extension fixture games load as "extension-log.js". */
+    static const char* logHelpersPath() { return PEVRIXJS_SERVICE_FIXTURES "/extension-log.js"; }
+
     /*! A data entry holding text. */
     static std::string text(const std::string& key, const std::string& value) {
         return "<key>" + key + "</key><string>" + value + "</string>";

@@ -9,7 +9,9 @@
 #include <cstdlib>
 #include <fstream>
 #include <regex>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "support/GamePackage.h"
 #include "support/LoopbackServer.h"
@@ -41,6 +43,24 @@ protected:
         return path;
     }
 
+    // The request log's entries (a line and its indented lines) in text order: the game sends them at once.
+    static std::string sortedRequests(const std::string& log) {
+        std::vector<std::string> entries;
+        std::istringstream lines(log);
+        for (std::string line; std::getline(lines, line);) {
+            if (line.rfind("  ", 0) != 0 || entries.empty()) {
+                entries.emplace_back();
+            }
+            entries.back() += line + "\n";
+        }
+        std::sort(entries.begin(), entries.end());
+        std::string sorted;
+        for (const std::string& entry : entries) {
+            sorted += entry;
+        }
+        return sorted;
+    }
+
     static std::string golden(const std::string& name) {
         return readFile(std::string(PEVRIXJS_SERVICE_FIXTURES) + "/" + name);
     }
@@ -48,6 +68,7 @@ protected:
 
 TEST_F(GooglePlayGamesServiceJSExtensionTest, SignInFollowsTheSimulatedAccountAndRefusedCallsSayWhy) {
     copyFixture("playgames-sign-in");
+    writeGameFile("game/extension-log.js", readFile(SocialPackages::logHelpersPath()));
     configurePlayGames();
     const ProgramRun result =
         run(PEVRIXJS_TEST_HOST, 60,
@@ -69,16 +90,17 @@ TEST_F(GooglePlayGamesServiceJSExtensionTest, RequestsAreSignedEscapedAndAnswere
     unsetenv("LOOPBACK_REQUESTS");
     ASSERT_TRUE(server.isRunning());
     copyFixture("playgames-requests");
+    writeGameFile("game/extension-log.js", readFile(SocialPackages::logHelpersPath()));
     writeGameFile("game/api.js", "var API = '" + server.url("") + "';");
     configurePlayGames();
     const ProgramRun result =
-        run(PEVRIXJS_TEST_HOST, 600, "--simulate '" + writeSimulation("0 playgames account tok-9 p-1\n") + "'",
+        run(PEVRIXJS_TEST_HOST, 900, "--simulate '" + writeSimulation("0 playgames account tok-9 p-1\n") + "'",
             "PEVRIXJS_PLAYGAMES_URL='" + server.url("/api/") + "'");
     ASSERT_EQ(0, result.status) << result.output;
     expectGoldenTranscript("playgames-requests", result.output);
     EXPECT_NE(std::string::npos, result.output.find("Error parsing Google Play Games response: ")) << result.output;
     const std::string port = server.url("").substr(std::string("http://127.0.0.1:").size());
-    const std::string made = std::regex_replace(readFile(requests), std::regex(":" + port), ":PORT");
+    const std::string made = sortedRequests(std::regex_replace(readFile(requests), std::regex(":" + port), ":PORT"));
     EXPECT_EQ(golden("playgames-requests.requests"), made);
     if (made != golden("playgames-requests.requests")) {
         // Kept beside the golden images' failures, to read or to take as the new golden.

@@ -21,6 +21,7 @@ TEST_F(SocialGamingServiceJSExtensionTest, EveryCommandReachesItsServiceAndEvery
     const std::string extension = "com::tessarine::service::social::SocialServiceJSExtension";
     const std::string gamingExtension = "com::tessarine::service::social::SocialGamingServiceJSExtension";
     copyFixture("social-commands");
+    writeGameFile("game/extension-log.js", readFile(SocialPackages::logHelpersPath()));
     Configuration configuration;
     configuration.services =
         SocialPackages::service("Social", "shelltest::FakeSocialService") +
