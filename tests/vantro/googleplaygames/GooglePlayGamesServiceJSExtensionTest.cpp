@@ -11,17 +11,110 @@
 #include <regex>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "com/tessarine/core/Float64.h"
+#include "com/tessarine/core/Function.h"
+#include "com/tessarine/core/IllegalArgumentException.h"
+#include "com/tessarine/core/IllegalStateException.h"
+#include "com/tessarine/core/String.h"
 #include "support/GamePackage.h"
 #include "support/LoopbackServer.h"
 #include "support/SocialPackages.h"
+#include "vantro/googleplaygames/AbstractGooglePlayGamesService.h"
+#include "vantro/googleplaygames/GooglePlayGamesServiceJSExtension.h"
 
 namespace {
 
 using testsupport::GamePackage;
 using testsupport::ProgramRun;
 using testsupport::SocialPackages;
+
+using namespace ::com::tessarine::core;
+using namespace ::vantro::googleplaygames;
+
+// A service that writes down what each operation was given.
+class RecordingService : public AbstractGooglePlayGamesService {
+public:
+    void init(const std::string& clientId) override { calls.push_back("init '" + clientId + "'"); }
+    bool isLoggedIn() override { return false; }
+    GooglePlaySession getSession() override { return GooglePlaySession(); }
+    void authorize(const SPDictionary&, const SessionCallback&) override { calls.push_back("authorize"); }
+    void disconnect(const Callback&) override {}
+    void request(const std::string& path, const SPDictionary&, const std::string& method, const SPData& body,
+                 const SPDictionary&, const RequestCallback&) override {
+        calls.push_back(method + " " + path + (body ? " body " + body->toString() : ""));
+    }
+    void showLeaderboard(const std::string& id, int32 scope, const Callback&) override {
+        calls.push_back("showLeaderboard '" + id + "' " + std::to_string(scope));
+    }
+    void showAchievements(const Callback&) override {}
+    void shareMessage(const GooglePlayShareMessage& message, const Callback&) override {
+        calls.push_back("shareMessage '" + message.url + "' '" + message.mediaTitle + "'");
+    }
+    void unlockAchievement(const std::string&, bool, const Callback&) override {}
+
+    std::vector<std::string> calls;
+};
+
+SPObject number(float64 value) {
+    return Number::New(value);
+}
+
+SPObject scriptFunction() {
+    return std::make_shared<Function>(Function::SyncFunctionWrapper(), Function::AsyncFunctionWrapper());
+}
+
+// The extension's own reading of arguments, natively: optional ones never take the callback.
+TEST(GooglePlayGamesServiceJSExtensionNativeTest, OptionalArgumentsAreReadBeforeTheCallback) {
+    const auto service = std::make_shared<RecordingService>();
+    const auto extension = std::make_shared<GooglePlayGamesServiceJSExtension>();
+    extension->set("service", service);
+    SPError error;
+    const auto body = Dictionary::New();
+    body->put("k", String::New("v"));
+    const auto requestArgs = [](const std::string& path, const SPObject& body) {
+        const auto args = Dictionary::New();
+        args->put("path", String::New(path));
+        args->put("body", body);
+        return args;
+    };
+    const auto share = Dictionary::New();
+    share->put("url", String::New("u"));
+    const std::vector<std::pair<std::string, GooglePlayGamesServiceJSExtension::Arguments>> calls = {
+        {"showLeaderboard", {String::New("board"), scriptFunction()}},
+        {"showLeaderboard", {scriptFunction()}},
+        {"showLeaderboard", {String::New("b"), number(2.0), scriptFunction()}},
+        {"init", {number(7.0)}},
+        {"init", {scriptFunction()}},
+        {"request", {requestArgs("/d", body)}},
+        {"request", {requestArgs("/e", String::New("")), scriptFunction()}},
+        {"request", {requestArgs("/n", String::New("5"))}},
+        {"shareMessage", {share}},
+    };
+    for (const auto& call : calls) {
+        extension->makeCallAsync(call.first, call.second, error);
+    }
+    EXPECT_EQ((std::vector<std::string>{"showLeaderboard 'board' 0", "showLeaderboard '' 0", "showLeaderboard 'b' 2",
+                                        "init ''", "init ''", "GET /d body {\"k\":\"v\"}", "GET /e", "GET /n body 5",
+                                        "shareMessage 'u' ''"}),
+              service->calls);
+    EXPECT_FALSE(error);
+}
+
+TEST(GooglePlayGamesServiceJSExtensionNativeTest, WithoutAServiceEveryCommandIsRefusedAndNothingBreaks) {
+    const auto extension = std::make_shared<GooglePlayGamesServiceJSExtension>();
+    extension->dependenciesSolved(nullptr);
+    extension->end();
+    SPError error;
+    EXPECT_FALSE(extension->makeCall("getLocalPlayer", {}, error));
+    EXPECT_THROW(extension->makeCallAsync("authorize", {Dictionary::New(), scriptFunction()}, error),
+                 IllegalStateException);
+    EXPECT_THROW(extension->makeCallAsync("disconnect", {}, error), IllegalStateException);
+    EXPECT_THROW(extension->makeCallAsync("signIn", {}, error), IllegalArgumentException) << "unknown names first";
+    EXPECT_THROW(extension->makeCall("authorize", {}, error), IllegalArgumentException);
+}
 
 class GooglePlayGamesServiceJSExtensionTest : public GamePackage {
 protected:
