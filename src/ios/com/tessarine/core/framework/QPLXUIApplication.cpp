@@ -6,6 +6,7 @@
 #include "com/tessarine/core/IllegalStateException.h"
 #include "com/tessarine/core/Logger.h"
 #include "com/tessarine/core/net/AbstractXMLHttpRequest.h"
+#include "ios/PlayGamesSimulation.h"
 #include "ios/SensorSimulation.h"
 #include "ios/com/tessarine/core/framework/IOSApplication.h"
 #include "ios/com/tessarine/core/framework/QPLXGLUIView.h"
@@ -155,6 +156,11 @@ void QPLXUIApplication::readSimulation() {
                                  [this]() -> std::shared_ptr<::com::tessarine::core::framework::Application> {
                                      return delegate->getIOSApplication();
                                  });
+    // The Play Games account's line: "playgames".
+    PlayGamesSimulation::addSource(*simulation,
+                                   [this]() -> std::shared_ptr<::com::tessarine::core::framework::Application> {
+                                       return delegate->getIOSApplication();
+                                   });
     simulation->readFile(options.simulate);
 }
 
