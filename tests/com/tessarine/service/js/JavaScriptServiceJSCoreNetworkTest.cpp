@@ -1,0 +1,93 @@
+// Games that make requests, follow event streams and keep local storage, run
+// as packages by pevrixjs against the loopback server. Their scripts and
+// golden transcripts are the script tests'.
+
+#include <gtest/gtest.h>
+
+#include <boost/filesystem.hpp>
+
+#include <string>
+#include <vector>
+
+#include "support/LoopbackServer.h"
+#include "support/ScriptFixturePackage.h"
+
+namespace {
+
+using testsupport::ProgramRun;
+
+class JavaScriptServiceJSCoreNetworkTest : public testsupport::ScriptFixturePackage {
+protected:
+    // The package fixture name with the script fixtures scripts, the server's address in base.js.
+    void makeGame(const std::string& name, const std::vector<std::string>& scripts) const {
+        copyFixture(name);
+        copyScriptFixtures(scripts);
+        writeGameFile("game/base.js", "var base = '" + server.url("") + "';\n");
+        configure();
+    }
+
+    testsupport::LoopbackServer server;
+};
+
+// The loopback answers at once; the time-out case holds the run for a second and a half of the system's time,
+// which headless frames, running back to back, may take far fewer than a thousand of.
+const unsigned REQUEST_FRAMES = 3000;
+
+TEST_F(JavaScriptServiceJSCoreNetworkTest, RequestsFireTheirEventsInOrderWithTheReadyStateOfEachMoment) {
+    ASSERT_TRUE(server.isRunning());
+    makeGame("requests", {"xhr-helpers.js", "xhr-events.js"});
+    const ProgramRun result = run(PEVRIXJS_PROGRAM, REQUEST_FRAMES);
+    ASSERT_EQ(0, result.status) << result.output;
+    expectLines(scriptGolden("xhr-events"), consoleLines(result.output), result.output);
+    EXPECT_TRUE(logged(result.output, "ERROR",
+                       "GET RESOURCE XHR '" + server.url("/status/404") +
+                           "': The server responded with status 404 (NOT_FOUND)"));
+    EXPECT_TRUE(logged(result.output, "ERROR",
+                       "GET RESOURCE XHR '" + server.url("/slow?ms=4000") + "': Timeout (1.50 seconds)"));
+    EXPECT_EQ(std::string::npos, result.output.find("JavaScript Exception")) << result.output;
+}
+
+TEST_F(JavaScriptServiceJSCoreNetworkTest, EventStreamsMakeTheirEventsAndADroppedOneReconnectsWithoutTheCutLine) {
+    ASSERT_TRUE(server.isRunning());
+    makeGame("event-streams", {"event-source-helpers.js", "event-source-messages.js"});
+    // The reconnection waits three seconds: 180 frames.
+    const ProgramRun result = run(PEVRIXJS_PROGRAM, 600);
+    ASSERT_EQ(0, result.status) << result.output;
+    std::vector<std::string> expected = scriptGolden("event-source-messages");
+    expected.insert(expected.end(), {"messages requests: /events/messages -, ",
+                                     "open (1)",
+                                     "message (1) \"whole\" id 1",
+                                     "error (0)",
+                                     "open (1)",
+                                     "message (1) \"after\" id 1",
+                                     "dropped requests: /events/messages -, /events/sse-drop-midline -, "
+                                     "/events/sse-drop-midline 1, "});
+    expectLines(expected, consoleLines(result.output), result.output);
+    EXPECT_TRUE(logged(result.output, "ERROR", "a listener fails")) << result.output;
+    EXPECT_TRUE(logged(result.output, "ERROR", "GET'" + server.url("/events/sse-drop-midline") + "': "))
+        << result.output;
+}
+
+TEST_F(JavaScriptServiceJSCoreNetworkTest, ASecondRunOfAGameReadsWhatTheFirstStoredExactly) {
+    makeGame("local-storage", {"local-storage-first-run.js", "local-storage-second-run.js"});
+    const ProgramRun first = run(PEVRIXJS_PROGRAM, 20);
+    ASSERT_EQ(0, first.status) << first.output;
+    EXPECT_EQ(std::vector<std::string>(), consoleLines(first.output)) << first.output;
+
+    // Internal storage is the data folder's, under the package's name.
+    const std::string store =
+        folder.path + "/data/pevrixjs/" + boost::filesystem::path(package).filename().string() + "/ls.cdf";
+    ASSERT_TRUE(boost::filesystem::exists(store)) << first.output;
+    // The store's fixed password as the command-line tool takes a key.
+    const ProgramRun list = testsupport::runProgram("openssl enc -d -aes-128-ecb -K 6877626552523832376a6b71332e0000 "
+                                                    "-in '" + store + "'");
+    ASSERT_EQ(0, list.status) << list.output;
+    EXPECT_EQ(std::string::npos, list.output.find('\n')) << "one line: " << list.output;
+    EXPECT_NE(std::string::npos, list.output.find("&lt;tag&gt; &amp; entity")) << list.output;
+
+    const ProgramRun second = run(PEVRIXJS_PROGRAM, 20);
+    ASSERT_EQ(0, second.status) << second.output;
+    expectLines(scriptGolden("local-storage-second-run"), consoleLines(second.output), second.output);
+}
+
+} // namespace
