@@ -7,7 +7,10 @@
 // - reduceTextures(threshold, denyRule...): the texture reducer's threshold,
 //   and its deny rules when any are given (none installed otherwise);
 // - logMemoryInfo(): the texture memory report in the log;
-// - protectedCount(): how many script values the engine holds protected.
+// - protectedCount(): how many script values the engine holds protected;
+// - endRun(): ends the run after the current pass of the main loop, as the end
+//   of its frames would: a game that waits on the system's time (requests,
+//   streams) runs with --frames 0 and says when it is done.
 
 #include <JavaScriptCore/JavaScript.h>
 
@@ -29,6 +32,7 @@
 #include "com/tessarine/service/js/WebKitContext.h"
 #include "com/tessarine/service/js/WebKitTexture.h"
 #include "com/tessarine/service/js/utils/JSUtilities.h"
+#include "platform/MainLoop.h"
 
 // The engine's own statistics of its heap, protected values among them.
 extern "C" JSObjectRef JSGetMemoryUsageStatistics(JSContextRef ctx);
@@ -68,6 +72,10 @@ public:
             const JSContextRef ctx = WebKitContext::getInstance()->getGlobalContext();
             return Int32::New(com::tessarine::service::js::utils::JSUtilities::getPropertyAsInt32(
                 ctx, JSGetMemoryUsageStatistics(ctx), "protectedObjectCount", -1));
+        }
+        if (functionName == "endRun") {
+            platform::MainLoop::getMain().stop();
+            return SPObject();
         }
         throw Exception("Unknown functionName");
     }

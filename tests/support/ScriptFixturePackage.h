@@ -22,6 +22,25 @@ namespace testsupport {
 */
 class ScriptFixturePackage : public GamePackage {
 protected:
+    /*!
+     The usual configuration with the test host's probe extension (ext.QPLX_TEST_PROBE, tests/shell) and its
+     prompter, which lets DEBUG lines through on SHELLTEST_DEBUG_LOG=1.
+    */
+    static Configuration withProbe() {
+        Configuration configuration;
+        configuration.services = R"(
+          <key>Prompter</key>
+          <dict><key>serviceClassName</key><string>shelltest::Prompter</string><key>mandatory</key><true/></dict>
+          <key>Probe</key>
+          <dict><key>serviceClassName</key><string>shelltest::ScriptProbe</string><key>mandatory</key><true/></dict>)";
+        configuration.scriptDependencies =
+            "<key>Probe</key><dict><key>attributeName</key><string>extension</string></dict>";
+        return configuration;
+    }
+
+    /*! Frames enough for any game that ends its run itself (the probe's endRun) once done. */
+    static const unsigned UNTIL_THE_GAME_ENDS = 1000000;
+
     /*! Copies the script fixtures named into the package's game folder. */
     void copyScriptFixtures(const std::vector<std::string>& names) const {
         boost::filesystem::create_directories(package + "/game");

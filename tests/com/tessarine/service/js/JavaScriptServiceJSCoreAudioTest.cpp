@@ -91,12 +91,7 @@ TEST_F(JavaScriptServiceJSCoreAudioTest, AFilePlayedAtOnceFiresItsEventsInOrderA
 TEST_F(JavaScriptServiceJSCoreAudioTest, SoundsStartedAndForgottenHoldNoElementOnceEnded) {
     copyFixture("fire-and-forget");
     copySound("ramp-mono-44100.wav", "ramp.wav");
-    Configuration configuration;
-    configuration.services = R"(
-          <key>Probe</key>
-          <dict><key>serviceClassName</key><string>shelltest::ScriptProbe</string><key>mandatory</key><true/></dict>)";
-    configuration.scriptDependencies = "<key>Probe</key><dict><key>attributeName</key><string>extension</string></dict>";
-    configure(configuration);
+    configure(withProbe());
     const ProgramRun result = run(PEVRIXJS_TEST_HOST, 420);
     ASSERT_EQ(0, result.status) << result.output;
     EXPECT_EQ(std::vector<std::string>{"200 sounds ended, 1 failed; protected count as before: true"},

@@ -118,14 +118,7 @@ TEST_F(JavaScriptServiceJSCoreImagesTest, APageOfImagesSharesPicturesByItsSource
     writePicture("big.png", flatPng(1500, 800, {255, 255, 255, 255}));
     writePicture("keep-big.png", flatPng(1500, 800, {255, 0, 255, 255}));
     writePicture("square.png", flatPng(1024, 1024, {0, 255, 255, 255}));
-    Configuration configuration;
-    configuration.services = R"(
-          <key>Prompter</key>
-          <dict><key>serviceClassName</key><string>shelltest::Prompter</string><key>mandatory</key><true/></dict>
-          <key>Probe</key>
-          <dict><key>serviceClassName</key><string>shelltest::ScriptProbe</string><key>mandatory</key><true/></dict>)";
-    configuration.scriptDependencies = "<key>Probe</key><dict><key>attributeName</key><string>extension</string></dict>";
-    configure(configuration);
+    configure(withProbe());
     const std::string screenshot = folder.path + "/last.png";
     const ProgramRun result =
         run(PEVRIXJS_TEST_HOST, 60, "--screenshot '" + screenshot + "'", "SHELLTEST_DEBUG_LOG=1");

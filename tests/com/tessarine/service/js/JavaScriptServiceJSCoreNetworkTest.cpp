@@ -1,6 +1,8 @@
-// Games that make requests, follow event streams and keep local storage, run
-// as packages by pevrixjs against the loopback server. Their scripts and
-// golden transcripts are the script tests'.
+// Games that make requests and follow event streams against the loopback
+// server, and keep local storage, run as packages headless. Their scripts and
+// golden transcripts are the script tests'. Transfers take the system's time,
+// which headless frames do not follow: those games run in the test host and
+// end the run themselves once done (its probe extension's endRun).
 
 #include <gtest/gtest.h>
 
@@ -18,25 +20,22 @@ using testsupport::ProgramRun;
 
 class JavaScriptServiceJSCoreNetworkTest : public testsupport::ScriptFixturePackage {
 protected:
-    // The package fixture name with the script fixtures scripts, the server's address in base.js.
+    // The package fixture name with the script fixtures scripts, the server's address in base.js, the probe.
     void makeGame(const std::string& name, const std::vector<std::string>& scripts) const {
         copyFixture(name);
         copyScriptFixtures(scripts);
         writeGameFile("game/base.js", "var base = '" + server.url("") + "';\n");
-        configure();
+        configure(withProbe());
     }
 
     testsupport::LoopbackServer server;
 };
 
-// The loopback answers at once; the time-out case holds the run for a second and a half of the system's time,
-// which headless frames, running back to back, may take far fewer than a thousand of.
-const unsigned REQUEST_FRAMES = 3000;
-
 TEST_F(JavaScriptServiceJSCoreNetworkTest, RequestsFireTheirEventsInOrderWithTheReadyStateOfEachMoment) {
     ASSERT_TRUE(server.isRunning());
     makeGame("requests", {"xhr-helpers.js", "xhr-events.js"});
-    const ProgramRun result = run(PEVRIXJS_PROGRAM, REQUEST_FRAMES);
+    // Transfers take the system's time, which headless frames do not follow: the game ends the run once done.
+    const ProgramRun result = run(PEVRIXJS_TEST_HOST, UNTIL_THE_GAME_ENDS);
     ASSERT_EQ(0, result.status) << result.output;
     expectLines(scriptGolden("xhr-events"), consoleLines(result.output), result.output);
     EXPECT_TRUE(logged(result.output, "ERROR",
@@ -50,8 +49,7 @@ TEST_F(JavaScriptServiceJSCoreNetworkTest, RequestsFireTheirEventsInOrderWithThe
 TEST_F(JavaScriptServiceJSCoreNetworkTest, EventStreamsMakeTheirEventsAndADroppedOneReconnectsWithoutTheCutLine) {
     ASSERT_TRUE(server.isRunning());
     makeGame("event-streams", {"event-source-helpers.js", "event-source-messages.js"});
-    // The reconnection waits three seconds: 180 frames.
-    const ProgramRun result = run(PEVRIXJS_PROGRAM, 600);
+    const ProgramRun result = run(PEVRIXJS_TEST_HOST, UNTIL_THE_GAME_ENDS);
     ASSERT_EQ(0, result.status) << result.output;
     std::vector<std::string> expected = scriptGolden("event-source-messages");
     expected.insert(expected.end(), {"messages requests: /events/messages -, ",
@@ -69,7 +67,9 @@ TEST_F(JavaScriptServiceJSCoreNetworkTest, EventStreamsMakeTheirEventsAndADroppe
 }
 
 TEST_F(JavaScriptServiceJSCoreNetworkTest, ASecondRunOfAGameReadsWhatTheFirstStoredExactly) {
-    makeGame("local-storage", {"local-storage-first-run.js", "local-storage-second-run.js"});
+    copyFixture("local-storage");
+    copyScriptFixtures({"local-storage-first-run.js", "local-storage-second-run.js"});
+    configure();
     const ProgramRun first = run(PEVRIXJS_PROGRAM, 20);
     ASSERT_EQ(0, first.status) << first.output;
     EXPECT_EQ(std::vector<std::string>(), consoleLines(first.output)) << first.output;
