@@ -88,6 +88,37 @@ TEST_F(JavaScriptServiceJSCoreAudioTest, AFilePlayedAtOnceFiresItsEventsInOrderA
     EXPECT_GE(spans[1].first - spans[0].second, RATE / 5 - RATE / 60);
 }
 
+TEST_F(JavaScriptServiceJSCoreAudioTest, CallSequencesFireTheirEventsAndLeaveTheirState) {
+    copyFixture("audio-sequences");
+    copyScriptFixtures({"audio-helpers.js"});
+    copySound("sine-0.5s-44100.ogg", "sine-0.5s-44100.ogg");
+    copySound("ramp-mono-44100.wav", "ramp-mono-44100.wav");
+    configure(withProbe());
+    // Loads take the system's time, which headless frames do not follow: the game ends the run once done.
+    const ProgramRun result = run(PEVRIXJS_TEST_HOST, UNTIL_THE_GAME_ENDS);
+    ASSERT_EQ(0, result.status) << result.output;
+    // Each sequence's transcript follows its "=== <name>" line.
+    std::vector<std::string> names;
+    std::vector<std::vector<std::string>> sections;
+    for (const std::string& line : consoleLines(result.output)) {
+        if (line.compare(0, 4, "=== ") == 0) {
+            names.push_back(line.substr(4));
+            sections.emplace_back();
+        } else if (!sections.empty()) {
+            sections.back().push_back(line);
+        }
+    }
+    EXPECT_EQ((std::vector<std::string>{"play-pause-play", "play-twice", "restart-after-ended", "pause-after-ended",
+                                        "pause-before-load", "played-then-given-src", "same-src-twice",
+                                        "failed-src-again", "new-src-after-a-pending-play"}),
+              names)
+        << result.output;
+    for (size_t i = 0; i < names.size(); ++i) {
+        SCOPED_TRACE(names[i]);
+        expectLines(scriptGolden("audio-sequence-" + names[i]), sections[i], "");
+    }
+}
+
 TEST_F(JavaScriptServiceJSCoreAudioTest, SoundsStartedAndForgottenHoldNoElementOnceEnded) {
     copyFixture("fire-and-forget");
     copySound("ramp-mono-44100.wav", "ramp.wav");
