@@ -8,9 +8,12 @@
 
 #include <boost/filesystem.hpp>
 
+#include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
+#include "platform/Sha1.h"
 #include "support/LoopbackServer.h"
 #include "support/ScriptFixturePackage.h"
 
@@ -88,6 +91,48 @@ TEST_F(JavaScriptServiceJSCoreNetworkTest, ASecondRunOfAGameReadsWhatTheFirstSto
     const ProgramRun second = run(PEVRIXJS_PROGRAM, 20);
     ASSERT_EQ(0, second.status) << second.output;
     expectLines(scriptGolden("local-storage-second-run"), consoleLines(second.output), second.output);
+}
+
+// A game's bodies reach the server byte for byte; its files read as bytes, and a ".cdf" twin is deciphered with
+// the game's key into both text and bytes.
+TEST_F(JavaScriptServiceJSCoreNetworkTest, BodiesReachTheServerExactlyAndFilesReadAsTheirBytes) {
+    ASSERT_TRUE(server.isRunning());
+    copyFixture("request-bodies");
+    writeGameFile("game/base.js", "var base = '" + server.url("") + "';\n");
+    std::string binary;
+    for (int i = 0; i < 100 * 1024; ++i) {
+        binary += static_cast<char>((i * 7 + i / 256) & 0xff);
+    }
+    writeGameFile("game/blob.bin", binary);
+    writeGameFile("game/data.txt", "the plain file beside its twin");
+    writeGameFile("game/plain.txt", "no twin");
+    const std::string secret = folder.path + "/secret.txt";
+    writeFile(secret, "secret <text>\n");
+    const ProgramRun enciphered = testsupport::runProgram(std::string(PEVRIXJS_CIPHER_TOOL) +
+                                                          " encipher --password 'game key' '" + secret + "' '" +
+                                                          package + "/game/data.txt.cdf'");
+    ASSERT_EQ(0, enciphered.status) << enciphered.output;
+    Configuration configuration;
+    configuration.scriptData = "<key>decipher</key><string>game key</string>";
+    configure(configuration);
+    const ProgramRun result = run(PEVRIXJS_PROGRAM, 10);
+    ASSERT_EQ(0, result.status) << result.output;
+
+    const auto echo = [](const std::string& bytes) {
+        return "length " + std::to_string(bytes.size()) + " sha1 " + platform::Sha1::hexDigest(bytes);
+    };
+    uint32_t fnv = 0x811c9dc5u;
+    for (const char c : binary) {
+        fnv = (fnv ^ static_cast<unsigned char>(c)) * 16777619u;
+    }
+    char digest[9];
+    std::snprintf(digest, sizeof digest, "%x", fnv);
+    expectLines({"a string: " + echo("a\xc3\xa9"), "an ArrayBuffer: " + echo("\x01\x02\x03\xfa"),
+                 "a Uint8Array subarray: " + echo("\x08\x07\x06"), "a DataView: " + echo("\x03\x04\x05"),
+                 "an object: " + echo(""), "null: " + echo(""), "arraybuffer before data: null",
+                 "blob.bin: 102400 bytes, fnv " + std::string(digest), "data.txt: \"secret <text>\\n\"",
+                 "data.txt bytes: 115,101,99,114,101,116,32,60,116,101,120,116,62,10", "plain.txt: no twin"},
+                consoleLines(result.output), result.output);
 }
 
 } // namespace
