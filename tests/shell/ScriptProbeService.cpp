@@ -8,11 +8,17 @@
 //   and its deny rules when any are given (none installed otherwise);
 // - logMemoryInfo(): the texture memory report in the log;
 // - protectedCount(): how many script values the engine holds protected;
+// - storeWrites(): how many times local storage's file "ls.cdf" has been
+//   written (renamed into place) since the first call, which starts counting;
 // - endRun(): ends the run after the current pass of the main loop, as the end
 //   of its frames would: a game that waits on the system's time (requests,
 //   streams) runs with --frames 0 and says when it is done.
 
 #include <JavaScriptCore/JavaScript.h>
+#include <sys/inotify.h>
+#include <unistd.h>
+
+#include <boost/filesystem.hpp>
 
 #include <memory>
 #include <string>
@@ -25,7 +31,9 @@
 #include "com/tessarine/core/Int32.h"
 #include "com/tessarine/core/Number.h"
 #include "com/tessarine/core/Texture2D.h"
+#include "com/tessarine/core/framework/Application.h"
 #include "com/tessarine/core/framework/Service.h"
+#include "com/tessarine/core/io/FileSystem.h"
 #include "com/tessarine/core/graphics/GraphicsContext.h"
 #include "com/tessarine/service/js/AbstractJavaScriptExtension.h"
 #include "com/tessarine/service/js/TextureReducerRules.h"
@@ -73,6 +81,9 @@ public:
             return Int32::New(com::tessarine::service::js::utils::JSUtilities::getPropertyAsInt32(
                 ctx, JSGetMemoryUsageStatistics(ctx), "protectedObjectCount", -1));
         }
+        if (functionName == "storeWrites") {
+            return Int32::New(countStoreWrites());
+        }
         if (functionName == "endRun") {
             platform::MainLoop::getMain().stop();
             return SPObject();
@@ -87,13 +98,48 @@ public:
     uint32 getVersionRevision() override { return 1; }
     std::string getVersion() override { return "shell-test"; }
     void init(const framework::SPServiceContext&) override {}
-    void end() override {}
+    void end() override {
+        if (storeWatch >= 0) {
+            close(storeWatch);
+            storeWatch = -1;
+        }
+    }
     void dependenciesSolved(const framework::SPServiceContext&) override {}
 
 private:
+    // Watches the internal storage folder from the first call on, and counts the files renamed to "ls.cdf" there.
+    int32 countStoreWrites() {
+        if (storeWatch < 0) {
+            const std::string folder = boost::filesystem::path(framework::Application::getInstance()->getFileSystem()->getFullPath(
+                                                                   io::FileSystem::INTERNAL_STORAGE, "ls.cdf"))
+                                           .parent_path()
+                                           .string();
+            boost::filesystem::create_directories(folder);
+            storeWatch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+            if (storeWatch < 0 || inotify_add_watch(storeWatch, folder.c_str(), IN_MOVED_TO) < 0) {
+                throw Exception("storeWrites cannot watch " + folder);
+            }
+            return storeWrites;
+        }
+        alignas(inotify_event) char buffer[4096];
+        for (ssize_t got; (got = read(storeWatch, buffer, sizeof buffer)) > 0;) {
+            for (ssize_t at = 0; at < got;) {
+                const inotify_event* event = reinterpret_cast<const inotify_event*>(buffer + at);
+                if (event->len > 0 && std::string(event->name) == "ls.cdf") {
+                    ++storeWrites;
+                }
+                at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+            }
+        }
+        return storeWrites;
+    }
+
     static int32 number(const Arguments& arguments, unsigned index) {
         return getCheckedValue<Number>(arguments, "number", index)->int32Value();
     }
+
+    int storeWatch = -1;
+    int32 storeWrites = 0;
 
     SPObject makeImage(int32 width, int32 height) {
         if (width <= 0 || height <= 0) {

@@ -135,4 +135,38 @@ TEST_F(JavaScriptServiceJSCoreNetworkTest, BodiesReachTheServerExactlyAndFilesRe
                 consoleLines(result.output), result.output);
 }
 
+// An unreadable store is set aside byte for byte under the first free name and a fresh one is written; three
+// changes in one pass of the game are one write of the file.
+TEST_F(JavaScriptServiceJSCoreNetworkTest, AnUnreadableStoreIsSetAsideAndChangesOfOnePassAreOneWrite) {
+    copyFixture("storage-writes");
+    configure(withProbe());
+    const std::string folder =
+        this->folder.path + "/data/pevrixjs/" + boost::filesystem::path(package).filename().string();
+    boost::filesystem::create_directories(folder);
+    const struct {
+        const char* damage;
+        std::string bytes;
+    } cases[] = {
+        {"cut short of a cipher block", std::string("0123456789abcdef012", 19)},
+        {"empty", ""},
+    };
+    int number = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.damage);
+        writeFile(folder + "/ls.cdf", c.bytes);
+        const ProgramRun result = run(PEVRIXJS_TEST_HOST, 60);
+        ASSERT_EQ(0, result.status) << result.output;
+        expectLines({"items at start: 0", "writes for three changes in one pass: 1"}, consoleLines(result.output),
+                    result.output);
+        const std::string aside = folder + "/ls.cdf.unreadable-" + std::to_string(++number);
+        ASSERT_TRUE(boost::filesystem::exists(aside)) << result.output;
+        EXPECT_EQ(c.bytes, readFile(aside));
+        EXPECT_TRUE(logged(result.output, "ERROR", "The local storage dictionary file 'ls.cdf' is unreadable: "))
+            << result.output;
+        const ProgramRun list = testsupport::runProgram(
+            "openssl enc -d -aes-128-ecb -K 6877626552523832376a6b71332e0000 -in '" + folder + "/ls.cdf'");
+        EXPECT_NE(std::string::npos, list.output.find("<key>run</key><string>1</string>")) << list.output;
+    }
+}
+
 } // namespace
