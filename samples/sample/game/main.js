@@ -43,6 +43,8 @@
     window.addEventListener("load", function () {
         console.log("The sample game starts");
         drawBall();
+        // A chime at start; a headless run renders it and drops it unless asked to write it (--audio-out).
+        new Audio("start.wav").play();
         setInterval(step, 1000 / 60);
     });
 })();

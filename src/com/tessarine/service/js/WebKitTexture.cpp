@@ -196,8 +196,11 @@ Dimension2D WebKitTexture::getIntrinsicSize() const {
     if (!textureFrame || !textureFrame->getTexture()) {
         return Dimension2D(0.0f, 0.0f);
     }
+    // A frame's scale is its texture's pixels per picture pixel: a reduced picture (scale 0.5) keeps the place of
+    // the full-size one on the page.
     const Dimension2D content = textureFrame->getTexture()->getContentSizeInPixels();
-    return Dimension2D(content.width / s, content.height / s);
+    const float32 frameScale = textureFrame->getScale() > 0.0f ? textureFrame->getScale() : 1.0f;
+    return Dimension2D(content.width / (s * frameScale), content.height / (s * frameScale));
 }
 
 void WebKitTexture::setTextureFrame(const SPTextureFrame& frame) {

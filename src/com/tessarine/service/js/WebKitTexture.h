@@ -64,7 +64,10 @@ public:
     com::tessarine::core::Point2D toLocalCoordinates(const com::tessarine::core::Point2D& point) const override;
     /*! The base visibility, and something to draw: a texture with content, or a screen canvas. */
     bool isVisible() const override;
-    /*! A screen canvas's size, else the texture's content size, divided by the viewport scale. */
+    /*!
+     A screen canvas's size, else the texture's content size over the frame's scale (a reduced picture keeps its
+     full size); either divided by the viewport scale.
+    */
     com::tessarine::core::Dimension2D getIntrinsicSize() const override;
 
     // The frame and its picture.

@@ -116,7 +116,9 @@ TEST_F(WebKitTextureTest, TheReducerHalvesLargeTexturesOnceUnlessARuleOrTheThres
         EXPECT_EQ(item.width * factor, frame->getTexture()->getContentSizeInPixels().width);
         EXPECT_EQ(item.height * factor, frame->getTexture()->getContentSizeInPixels().height);
         EXPECT_EQ(item.width, JSValueToNumber(page.context(), page.script().evaluate("image.width"), nullptr));
-        EXPECT_EQ(item.width, image->getIntrinsicSize().width * (item.reduced ? 2 : 1));
+        // A reduced picture keeps the full size on the page.
+        EXPECT_EQ(item.width, image->getIntrinsicSize().width);
+        EXPECT_EQ(item.height, image->getIntrinsicSize().height);
     }
 }
 

@@ -5,7 +5,12 @@
 
 #include "com/tessarine/core/Error.h"
 #include "com/tessarine/core/Logger.h"
+#include "com/tessarine/core/TextureFrame.h"
+#include "com/tessarine/service/js/WebKitContext.h"
+#include "com/tessarine/service/js/WebKitTexture.h"
+#include "com/tessarine/service/js/core/JSImage.h"
 #include "com/tessarine/service/js/utils/JSUtilities.h"
+#include "com/tessarine/service/js/utils/JSValueWrapper.h"
 
 namespace com {
 namespace tessarine {
@@ -110,9 +115,19 @@ void JSExtensionInjected::notifyEventListeners(const std::string& eventName, con
     WebKitNode::notifyEventListeners(eventName, values.size(), values.data());
 }
 
-SPObject JSExtensionInjected::makeImageFromTexture(const com::tessarine::core::SPTexture2D&,
-                                                   const com::tessarine::core::Dimension2D&) {
-    return SPObject();
+SPObject JSExtensionInjected::makeImageFromTexture(const com::tessarine::core::SPTexture2D& texture,
+                                                   const com::tessarine::core::Dimension2D& size) {
+    const JSContextRef ctx = WebKitContext::getInstance()->getGlobalContext();
+    if (ctx == nullptr) {
+        return SPObject();
+    }
+    const auto frame = std::make_shared<com::tessarine::core::TextureFrame>(
+        texture, com::tessarine::core::Rectangle(0.0f, 0.0f, size.width, size.height));
+    const SPWebKitTexture node = WebKitTexture::New(frame);
+    const JSObjectRef image = core::JSImage::JSClass()->makeObjectWithPrivate(ctx, new SPWebKitNode(node));
+    JSUtilities::setPropertyAsValue(ctx, image, "width", JSValueMakeNumber(ctx, size.width), false);
+    JSUtilities::setPropertyAsValue(ctx, image, "height", JSValueMakeNumber(ctx, size.height), false);
+    return std::make_shared<utils::JSValueWrapper>(image);
 }
 
 void JSExtensionInjected::end() {

@@ -60,7 +60,11 @@ public:
     void notifyEventListeners(const std::string& eventName,
                               const std::vector<com::tessarine::core::SPObject>& arguments) override;
 
-    /*! Empty: script images of textures come with the image binding. */
+    /*!
+     A script Image showing texture within the rectangle (0, 0) to size: its width and height are those of size
+     (writable, as a loaded image's). The result is a JSValueWrapper, valid within the native call that asked for
+     it; empty without a global context.
+    */
     com::tessarine::core::SPObject makeImageFromTexture(const com::tessarine::core::SPTexture2D& texture,
                                                         const com::tessarine::core::Dimension2D& size) override;
 

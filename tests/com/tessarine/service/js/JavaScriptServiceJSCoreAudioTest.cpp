@@ -1,0 +1,148 @@
+// Games that play sounds, run as packages headless with their sound written
+// to a file (--audio-out): the events against the script tests' golden
+// transcripts, the file read for where its tones are; and, in the test host,
+// the protection that played elements hold.
+
+#include <gtest/gtest.h>
+
+#include <boost/filesystem.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "support/ScriptFixturePackage.h"
+
+namespace {
+
+using testsupport::ProgramRun;
+
+// The headless output: 32-bit float stereo at 48,000 Hz after a 44-byte header; 800 frames of it a display frame.
+const size_t HEADER_BYTES = 44;
+const size_t RATE = 48000;
+
+// The left channel of a sound file that --audio-out wrote.
+std::vector<float> leftChannel(const std::string& bytes) {
+    std::vector<float> samples(bytes.size() > HEADER_BYTES ? (bytes.size() - HEADER_BYTES) / 4 : 0);
+    if (!samples.empty()) {
+        std::memcpy(samples.data(), bytes.data() + HEADER_BYTES, samples.size() * 4);
+    }
+    std::vector<float> left;
+    for (size_t i = 0; i < samples.size(); i += 2) {
+        left.push_back(samples[i]);
+    }
+    return left;
+}
+
+// The spans of sound in samples, a span ending where a display frame's worth of silence begins.
+std::vector<std::pair<size_t, size_t>> soundSpans(const std::vector<float>& samples) {
+    const size_t gap = RATE / 60;
+    std::vector<std::pair<size_t, size_t>> spans;
+    size_t silent = gap + 1;
+    for (size_t i = 0; i < samples.size(); ++i) {
+        if (samples[i] != 0.0f) {
+            if (silent > gap) {
+                spans.emplace_back(i, i + 1);
+            }
+            spans.back().second = i + 1;
+            silent = 0;
+        } else {
+            ++silent;
+        }
+    }
+    return spans;
+}
+
+class JavaScriptServiceJSCoreAudioTest : public testsupport::ScriptFixturePackage {
+protected:
+    void copySound(const std::string& name, const std::string& as) const {
+        boost::filesystem::create_directories(package + "/game");
+        boost::filesystem::copy_file(std::string(PEVRIXJS_AUDIO_FIXTURES) + "/" + name, package + "/game/" + as);
+    }
+};
+
+TEST_F(JavaScriptServiceJSCoreAudioTest, AFilePlayedAtOnceFiresItsEventsInOrderAndIsHeardForItsLength) {
+    copyFixture("sounds");
+    copyScriptFixtures({"audio-helpers.js"});
+    copySound("sine-0.5s-44100.ogg", "sine-0.5s-44100.ogg");
+    configure();
+    const std::string sound = folder.path + "/sound.wav";
+    const ProgramRun result = run(PEVRIXJS_PROGRAM, 240, "--audio-out '" + sound + "'");
+    ASSERT_EQ(0, result.status) << result.output;
+    expectLines(scriptGolden("audio-play-order"), consoleLines(result.output), result.output);
+
+    // Two half-second tones with silence around them; the file is as long as the run.
+    const std::vector<float> left = leftChannel(readFile(sound));
+    EXPECT_EQ(240u * RATE / 60, left.size());
+    const std::vector<std::pair<size_t, size_t>> spans = soundSpans(left);
+    ASSERT_EQ(2u, spans.size()) << result.output;
+    for (const auto& span : spans) {
+        EXPECT_NEAR(RATE / 2.0, static_cast<double>(span.second - span.first), RATE / 60.0);
+        EXPECT_GT(*std::max_element(left.begin() + static_cast<std::ptrdiff_t>(span.first),
+                                    left.begin() + static_cast<std::ptrdiff_t>(span.second)),
+                  0.3f);
+    }
+    // The second started 200 ms after the first ended, and then once loaded from the shared file.
+    EXPECT_GE(spans[1].first - spans[0].second, RATE / 5 - RATE / 60);
+}
+
+TEST_F(JavaScriptServiceJSCoreAudioTest, CallSequencesFireTheirEventsAndLeaveTheirState) {
+    copyFixture("audio-sequences");
+    copyScriptFixtures({"audio-helpers.js"});
+    copySound("sine-0.5s-44100.ogg", "sine-0.5s-44100.ogg");
+    copySound("ramp-mono-44100.wav", "ramp-mono-44100.wav");
+    configure(withProbe());
+    // Loads take the system's time, which headless frames do not follow: the game ends the run once done.
+    const ProgramRun result = run(PEVRIXJS_TEST_HOST, UNTIL_THE_GAME_ENDS);
+    ASSERT_EQ(0, result.status) << result.output;
+    // Each sequence's transcript follows its "=== <name>" line.
+    std::vector<std::string> names;
+    std::vector<std::vector<std::string>> sections;
+    for (const std::string& line : consoleLines(result.output)) {
+        if (line.compare(0, 4, "=== ") == 0) {
+            names.push_back(line.substr(4));
+            sections.emplace_back();
+        } else if (!sections.empty()) {
+            sections.back().push_back(line);
+        }
+    }
+    EXPECT_EQ((std::vector<std::string>{"play-pause-play", "play-twice", "restart-after-ended", "pause-after-ended",
+                                        "pause-before-load", "played-then-given-src", "same-src-twice",
+                                        "failed-src-again", "new-src-after-a-pending-play"}),
+              names)
+        << result.output;
+    for (size_t i = 0; i < names.size(); ++i) {
+        SCOPED_TRACE(names[i]);
+        expectLines(scriptGolden("audio-sequence-" + names[i]), sections[i], "");
+    }
+}
+
+TEST_F(JavaScriptServiceJSCoreAudioTest, SoundsStartedAndForgottenHoldNoElementOnceEnded) {
+    copyFixture("fire-and-forget");
+    copySound("ramp-mono-44100.wav", "ramp.wav");
+    configure(withProbe());
+    const ProgramRun result = run(PEVRIXJS_TEST_HOST, 420);
+    ASSERT_EQ(0, result.status) << result.output;
+    EXPECT_EQ(std::vector<std::string>{"200 sounds ended, 1 failed; protected count as before: true"},
+              consoleLines(result.output))
+        << result.output;
+}
+
+// The sample game (./run.sh) chimes at start: a quarter of a second of sound in its first second, nothing after.
+TEST_F(JavaScriptServiceJSCoreAudioTest, TheSampleGameChimesAtStart) {
+    const std::string sound = folder.path + "/sample.wav";
+    const ProgramRun result = testsupport::runProgram("timeout 120 env -u DISPLAY -u WAYLAND_DISPLAY XDG_DATA_HOME='" +
+                                                      folder.path + "/data' " + PEVRIXJS_PROGRAM +
+                                                      " --headless --frames 120 --audio-out '" + sound + "' '" +
+                                                      PEVRIXJS_SAMPLE_PACKAGE + "'");
+    ASSERT_EQ(0, result.status) << result.output;
+    EXPECT_EQ(std::string::npos, result.output.find("QPLX_LOG_ERROR")) << result.output;
+    const std::vector<std::pair<size_t, size_t>> spans = soundSpans(leftChannel(readFile(sound)));
+    ASSERT_EQ(1u, spans.size()) << result.output;
+    EXPECT_LT(spans[0].first, RATE);
+    EXPECT_NEAR(RATE / 4.0, static_cast<double>(spans[0].second - spans[0].first), RATE / 30.0);
+}
+
+} // namespace
