@@ -28,6 +28,7 @@
 #include "com/tessarine/service/js/core/JSStyle.h"
 #include "com/tessarine/service/js/core/JSTimer.h"
 #include "com/tessarine/service/js/core/JSWebGLDefinitionsHelper.h"
+#include "com/tessarine/service/js/core/JSWebSocket.h"
 #include "com/tessarine/service/js/core/JSXMLHttpRequest.h"
 #include "com/tessarine/service/js/ext/JSExtension.h"
 
@@ -59,7 +60,7 @@ const Row rows[] = {
     {"JSNavigator", sharedClass<core::JSNavigator>},
     {"JSDocument", sharedClass<core::JSDocument>},
     {"JSConsole", sharedClass<core::JSConsole>},
-    {"JSWebSocket", nullptr},
+    {"JSWebSocket", sharedClass<core::JSWebSocket>},
     {"JSXMLHttpRequest", sharedClass<core::JSXMLHttpRequest>},
     {"JSAudio", sharedClass<core::JSAudio>},
     {"JSBody", sharedClass<core::JSBody>},
