@@ -13,6 +13,7 @@
 #include "com/tessarine/service/js/core/JSEvent.h"
 #include "com/tessarine/service/js/core/JSEventSource.h"
 #include "com/tessarine/service/js/core/JSFunctionWrapper.h"
+#include "com/tessarine/service/js/core/JSGeolocation.h"
 #include "com/tessarine/service/js/core/JSImage.h"
 #include "com/tessarine/service/js/core/JSLocalStorage.h"
 #include "com/tessarine/service/js/core/JSLocation.h"
@@ -73,7 +74,7 @@ const Row rows[] = {
     {"JSScreen", sharedClass<core::JSScreen>},
     {"JSStyle", sharedClass<core::JSStyle>},
     {"JSTimer", sharedClass<core::JSTimer>},
-    {"JSGeolocation", nullptr},
+    {"JSGeolocation", sharedClass<core::JSGeolocation>},
     {"JSScriptNode", sharedClass<core::JSScriptNode>},
     {"JSPath", sharedClass<core::JSPath>},
     {"JSShape", sharedClass<core::JSShape>},

@@ -123,6 +123,7 @@ TEST_F(JSWebSocketTest, SocketsInEveryStateEndCleanlyWithTheGameAndTheProgram) {
     const auto seconds =
         std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - started).count();
     ASSERT_EQ(0, result.status) << result.output;
+    EXPECT_NE(std::string::npos, result.output.find("shelltest: reload")) << result.output;
     const std::vector<std::string> transcript = scriptTranscript(result.output);
     EXPECT_TRUE(contains(transcript, "INFO open")) << result.output;
     EXPECT_FALSE(contains(transcript, "INFO the silent server failed")) << result.output;
