@@ -39,6 +39,8 @@ public:
         std::string launcherData;
         /*! Further services (key and dict elements), as property-list XML. */
         std::string services;
+        /*! Entries of the script service's "dependencies" dictionary (the extensions it gets), as property-list XML. */
+        std::string scriptDependencies;
         /*! The least level written to the log. */
         int logMinimumLevel = 1;
     };
@@ -168,7 +170,11 @@ private:
             <key>serviceClassName</key><string>com::tessarine::service::js::JavaScriptServiceJSCore</string>
             <key>mandatory</key><true/>
             <key>ServiceContext</key><dict><key>data</key><dict>)" +
-               configuration.scriptData + R"(</dict></dict>
+               configuration.scriptData + R"(</dict></dict>)" +
+               (configuration.scriptDependencies.empty()
+                    ? std::string()
+                    : "<key>dependencies</key><dict>" + configuration.scriptDependencies + "</dict>") +
+               R"(
           </dict>
           <key>GameService</key>
           <dict>
