@@ -2,73 +2,15 @@
 
 #include <gtest/gtest.h>
 
-#include <websocketpp/config/asio_no_tls.hpp>
-#include <websocketpp/server.hpp>
-
-#include <chrono>
-#include <future>
-#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "support/WebSocketEchoServer.h"
+
 namespace {
 
-typedef websocketpp::server<websocketpp::config::asio> Server;
-
-// An echo server on 127.0.0.1 on its own thread, noting the Origin it was sent and the close code it got.
-class EchoServer {
-public:
-    EchoServer() {
-        server.clear_access_channels(websocketpp::log::alevel::all);
-        server.clear_error_channels(websocketpp::log::elevel::all);
-        server.init_asio();
-        server.set_reuse_addr(true);
-        server.set_open_handler([this](websocketpp::connection_hdl hdl) {
-            std::lock_guard<std::mutex> lock(mutex);
-            origin = server.get_con_from_hdl(hdl)->get_request_header("Origin");
-        });
-        server.set_message_handler([this](websocketpp::connection_hdl hdl, Server::message_ptr message) {
-            websocketpp::lib::error_code ignored;
-            server.send(hdl, message->get_payload(), message->get_opcode(), ignored);
-        });
-        server.set_close_handler([this](websocketpp::connection_hdl hdl) {
-            std::lock_guard<std::mutex> lock(mutex);
-            closeCode = server.get_con_from_hdl(hdl)->get_remote_close_code();
-        });
-        websocketpp::lib::error_code code;
-        server.listen(boost::asio::ip::tcp::endpoint(boost::asio::ip::address_v4::loopback(), 0), code);
-        server.start_accept(code);
-        boost::system::error_code asioCode;
-        port = server.get_local_endpoint(asioCode).port();
-        thread = std::thread([this]() { server.run(); });
-    }
-
-    ~EchoServer() {
-        server.stop();
-        thread.join();
-    }
-
-    std::string url() const { return "ws://127.0.0.1:" + std::to_string(port) + "/"; }
-
-    std::string seenOrigin() {
-        std::lock_guard<std::mutex> lock(mutex);
-        return origin;
-    }
-
-    int seenCloseCode() {
-        std::lock_guard<std::mutex> lock(mutex);
-        return closeCode;
-    }
-
-private:
-    Server server;
-    unsigned short port = 0;
-    std::thread thread;
-    std::mutex mutex;
-    std::string origin;
-    int closeCode = 0;
-};
+typedef testsupport::PlainWebSocketServer EchoServer;
 
 TEST(WebSocketClientTest, RefusesWhatIsNotAWebSocketURLAndNamesThatDoNotResolve) {
     const struct {
@@ -121,10 +63,7 @@ TEST(WebSocketClientTest, EchoesTextAndBinaryThenClosesAsGoingAway) {
     const std::vector<std::pair<std::string, bool>> expected = {{"hello", false}, {std::string("\0\1\xff", 3), true}};
     EXPECT_EQ(expected, received);
     EXPECT_EQ("h:8080", server.seenOrigin());
-    for (int i = 0; i < 100 && server.seenCloseCode() == 0; ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    EXPECT_EQ(platform::WebSocketClient::GOING_AWAY, server.seenCloseCode());
+    EXPECT_EQ(std::vector<int>{platform::WebSocketClient::GOING_AWAY}, server.seenCloseCodes(1));
 }
 
 TEST(WebSocketClientTest, ARefusedPortFailsOnce) {

@@ -13,6 +13,7 @@
 #include "com/tessarine/service/js/core/JSEvent.h"
 #include "com/tessarine/service/js/core/JSEventSource.h"
 #include "com/tessarine/service/js/core/JSFunctionWrapper.h"
+#include "com/tessarine/service/js/core/JSGeolocation.h"
 #include "com/tessarine/service/js/core/JSImage.h"
 #include "com/tessarine/service/js/core/JSLocalStorage.h"
 #include "com/tessarine/service/js/core/JSLocation.h"
@@ -28,6 +29,7 @@
 #include "com/tessarine/service/js/core/JSStyle.h"
 #include "com/tessarine/service/js/core/JSTimer.h"
 #include "com/tessarine/service/js/core/JSWebGLDefinitionsHelper.h"
+#include "com/tessarine/service/js/core/JSWebSocket.h"
 #include "com/tessarine/service/js/core/JSXMLHttpRequest.h"
 #include "com/tessarine/service/js/ext/JSExtension.h"
 // Canvas 2D classes.
@@ -65,7 +67,7 @@ const Row rows[] = {
     {"JSNavigator", sharedClass<core::JSNavigator>},
     {"JSDocument", sharedClass<core::JSDocument>},
     {"JSConsole", sharedClass<core::JSConsole>},
-    {"JSWebSocket", nullptr},
+    {"JSWebSocket", sharedClass<core::JSWebSocket>},
     {"JSXMLHttpRequest", sharedClass<core::JSXMLHttpRequest>},
     {"JSAudio", sharedClass<core::JSAudio>},
     {"JSBody", sharedClass<core::JSBody>},
@@ -78,7 +80,7 @@ const Row rows[] = {
     {"JSScreen", sharedClass<core::JSScreen>},
     {"JSStyle", sharedClass<core::JSStyle>},
     {"JSTimer", sharedClass<core::JSTimer>},
-    {"JSGeolocation", nullptr},
+    {"JSGeolocation", sharedClass<core::JSGeolocation>},
     {"JSScriptNode", sharedClass<core::JSScriptNode>},
     {"JSPath", sharedClass<core::JSPath>},
     {"JSShape", sharedClass<core::JSShape>},

@@ -9,6 +9,7 @@
 #include "com/tessarine/core/framework/Application.h"
 #include "com/tessarine/core/framework/SystemInfo.h"
 #include "com/tessarine/core/util/Vibrator.h"
+#include "com/tessarine/service/js/core/JSGeolocation.h"
 #include "com/tessarine/service/js/utils/JSUtilities.h"
 
 namespace com {
@@ -103,8 +104,8 @@ JSValueRef getOnLine(JSContextRef ctx, JSObjectRef, JSStringRef, JSValueRef*) {
     return JSValueMakeBoolean(ctx, info && info->isNetworkReachable());
 }
 
-// The identity, read once from the system information.
-void initialize(JSContextRef ctx, JSObjectRef object) {
+// The identity, read once from the system information, then the one geolocation object.
+void setIdentity(JSContextRef ctx, JSObjectRef object) {
     const auto info = systemInfo();
     if (!info) {
         QPLX_LOG_ERROR_MODULE("JS", "No system information: the navigator has no identity");
@@ -131,6 +132,13 @@ void initialize(JSContextRef ctx, JSObjectRef object) {
         JSUtilities::setPropertyAsString(ctx, object, text.name, text.value, false);
     }
     JSUtilities::setPropertyAsBool(ctx, object, "isPevrixJS", true, false);
+}
+
+void initialize(JSContextRef ctx, JSObjectRef object) {
+    setIdentity(ctx, object);
+    if (const JSObjectRef geolocation = JSGeolocation::JSClass()->makeObject(ctx)) {
+        JSUtilities::setPropertyAsObject(ctx, object, "geolocation", geolocation, false);
+    }
 }
 
 void finalize(JSObjectRef) {

@@ -1,0 +1,115 @@
+#include "com/tessarine/service/js/core/JSGeolocation.h"
+
+#include <exception>
+#include <memory>
+
+#include "com/tessarine/core/Logger.h"
+#include "com/tessarine/service/js/core/Geolocation.h"
+#include "com/tessarine/service/js/core/JSNode.h"
+
+namespace com {
+namespace tessarine {
+namespace service {
+namespace js {
+namespace core {
+
+namespace {
+
+const JSPropertyAttributes readOnly = kJSPropertyAttributeReadOnly;
+
+SPGeolocation geolocationOf(JSContextRef ctx, JSObjectRef object) {
+    return std::dynamic_pointer_cast<Geolocation>(JSNode::getNativeNode(ctx, object));
+}
+
+// The two callbacks as objects; false (with a WARNING naming the function) when there are fewer than two.
+bool callbacksOf(JSContextRef ctx, const char* function, size_t argumentCount, const JSValueRef arguments[],
+                 JSObjectRef& success, JSObjectRef& error) {
+    if (argumentCount < 2) {
+        QPLX_LOG_WARNING_MODULE("JS",
+                                "navigator.geolocation.%s needs at least 2 arguments (success and error callbacks)",
+                                function);
+        return false;
+    }
+    success = JSValueToObject(ctx, arguments[0], nullptr);
+    error = JSValueToObject(ctx, arguments[1], nullptr);
+    if (success == nullptr || error == nullptr) {
+        QPLX_LOG_WARNING_MODULE("JS", "navigator.geolocation.%s: the callbacks must be objects", function);
+        return false;
+    }
+    return true;
+}
+
+JSValueRef getCurrentPosition(JSContextRef ctx, JSObjectRef, JSObjectRef thisObject, size_t argumentCount,
+                              const JSValueRef arguments[], JSValueRef*) {
+    JSObjectRef success = nullptr;
+    JSObjectRef error = nullptr;
+    const SPGeolocation geolocation = geolocationOf(ctx, thisObject);
+    if (callbacksOf(ctx, "getCurrentPosition", argumentCount, arguments, success, error) && geolocation) {
+        geolocation->getCurrentPosition(ctx, success, error);
+    }
+    return JSValueMakeUndefined(ctx);
+}
+
+JSValueRef watchPosition(JSContextRef ctx, JSObjectRef, JSObjectRef thisObject, size_t argumentCount,
+                         const JSValueRef arguments[], JSValueRef*) {
+    JSObjectRef success = nullptr;
+    JSObjectRef error = nullptr;
+    const SPGeolocation geolocation = geolocationOf(ctx, thisObject);
+    if (callbacksOf(ctx, "watchPosition", argumentCount, arguments, success, error) && geolocation) {
+        geolocation->watchPosition(ctx, success, error);
+    }
+    return JSValueMakeNumber(ctx, 2);
+}
+
+JSValueRef clearWatch(JSContextRef ctx, JSObjectRef, JSObjectRef thisObject, size_t, const JSValueRef[],
+                      JSValueRef*) {
+    if (const SPGeolocation geolocation = geolocationOf(ctx, thisObject)) {
+        geolocation->clearWatch();
+    }
+    return JSValueMakeUndefined(ctx);
+}
+
+} // namespace
+
+JSGeolocation* JSGeolocation::sharedInstance = nullptr;
+
+JSGeolocation::JSGeolocation() = default;
+
+JSGeolocation* JSGeolocation::JSClass() {
+    return getSharedInstance(sharedInstance);
+}
+
+void JSGeolocation::init() {
+    static const JSStaticFunction functions[] = {
+        {"getCurrentPosition", getCurrentPosition, readOnly},
+        {"watchPosition", watchPosition, readOnly},
+        {"clearWatch", clearWatch, readOnly},
+        {nullptr, nullptr, 0},
+    };
+    JSClassDefinition definition = kJSClassDefinitionEmpty;
+    definition.className = "Geolocation";
+    definition.parentClass = JSNode::JSClass()->getClassRef();
+    definition.staticFunctions = functions;
+    classRef = createClass(definition);
+}
+
+JSObjectRef JSGeolocation::makeObject(JSContextRef ctx) {
+    try {
+        const auto geolocation = std::make_shared<Geolocation>(ctx);
+        geolocation->attach();
+        return makeObjectWithPrivate(ctx, new SPWebKitNode(geolocation));
+    } catch (const std::exception& failure) {
+        QPLX_LOG_ERROR_MODULE("JS", "navigator.geolocation could not be made: %s", failure.what());
+    }
+    return nullptr;
+}
+
+void JSGeolocation::destroySharedInstance() {
+    deleteSharedInstance(sharedInstance);
+}
+
+} // namespace core
+} // namespace js
+} // namespace service
+} // namespace tessarine
+} // namespace com

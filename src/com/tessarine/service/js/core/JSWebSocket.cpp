@@ -1,0 +1,136 @@
+#include "com/tessarine/service/js/core/JSWebSocket.h"
+
+#include <exception>
+#include <memory>
+
+#include "com/tessarine/core/Logger.h"
+#include "com/tessarine/service/js/core/JSNode.h"
+#include "com/tessarine/service/js/core/WebSocketClient.h"
+#include "com/tessarine/service/js/engine/TypedArrays.h"
+#include "com/tessarine/service/js/utils/JSUtilities.h"
+
+namespace com {
+namespace tessarine {
+namespace service {
+namespace js {
+namespace core {
+
+using utils::JSUtilities;
+
+namespace {
+
+const JSPropertyAttributes none = kJSPropertyAttributeNone;
+
+SPWebSocketClient socketOf(JSContextRef ctx, JSObjectRef object) {
+    return std::dynamic_pointer_cast<WebSocketClient>(JSNode::getNativeNode(ctx, object));
+}
+
+JSValueRef getReadyState(JSContextRef ctx, JSObjectRef object, JSStringRef, JSValueRef*) {
+    const SPWebSocketClient socket = socketOf(ctx, object);
+    return JSValueMakeNumber(ctx, socket ? socket->getReadyState() : 3);
+}
+
+JSValueRef getBufferedAmount(JSContextRef ctx, JSObjectRef, JSStringRef, JSValueRef*) {
+    return JSValueMakeNumber(ctx, 0);
+}
+
+// Accepted and dropped: these values have no writer.
+bool ignoreAssignment(JSContextRef, JSObjectRef, JSStringRef, JSValueRef, JSValueRef*) {
+    return true;
+}
+
+JSValueRef send(JSContextRef ctx, JSObjectRef, JSObjectRef thisObject, size_t argumentCount,
+                const JSValueRef arguments[], JSValueRef*) {
+    const SPWebSocketClient socket = socketOf(ctx, thisObject);
+    if (argumentCount == 0 || !socket) {
+        return JSValueMakeUndefined(ctx);
+    }
+    const JSValueRef data = arguments[0];
+    if (engine::JSValueIsArrayBufferOrView(ctx, data)) {
+        uint32 length = 0;
+        void* bytes = nullptr;
+        const JSObjectRef object = JSValueToObject(ctx, data, nullptr);
+        if (object != nullptr && engine::JSObjectGetArrayBufferBytes(ctx, object, &length, &bytes)) {
+            socket->send(std::string(static_cast<const char*>(bytes), length), true);
+        }
+    } else if (JSValueIsString(ctx, data)) {
+        socket->send(JSUtilities::valueToString(ctx, data), false);
+    } else {
+        QPLX_LOG_WARNING_MODULE("JS", "WebSocket send only supports string or TypeArray messages");
+    }
+    return JSValueMakeUndefined(ctx);
+}
+
+JSValueRef close(JSContextRef ctx, JSObjectRef, JSObjectRef thisObject, size_t, const JSValueRef[], JSValueRef*) {
+    if (const SPWebSocketClient socket = socketOf(ctx, thisObject)) {
+        socket->close();
+    }
+    return JSValueMakeUndefined(ctx);
+}
+
+JSObjectRef construct(JSContextRef ctx, JSObjectRef, size_t argumentCount, const JSValueRef arguments[],
+                      JSValueRef* exception) {
+    if (argumentCount == 0) {
+        *exception = JSUtilities::makeJSString(ctx, "WebSocket Syntax error, invalid constructor");
+        return nullptr;
+    }
+    const auto socket = std::make_shared<WebSocketClient>();
+    try {
+        socket->connect(JSUtilities::valueToString(ctx, arguments[0]));
+    } catch (const std::exception& failure) {
+        QPLX_LOG_ERROR_MODULE("JS", "WebSocket Exception: %s", failure.what());
+    }
+    return JSWebSocket::JSClass()->makeObjectWithPrivate(ctx, new SPWebKitNode(socket));
+}
+
+} // namespace
+
+JSWebSocket* JSWebSocket::sharedInstance = nullptr;
+
+JSWebSocket::JSWebSocket() : JSAbstractObject(true) {
+    constructorName = "WebSocket";
+}
+
+JSWebSocket* JSWebSocket::JSClass() {
+    return getSharedInstance(sharedInstance);
+}
+
+void JSWebSocket::init() {
+    static const JSStaticValue values[] = {
+        {"readyState", getReadyState, ignoreAssignment, none},
+        {"bufferedAmount", getBufferedAmount, ignoreAssignment, none},
+        {"onopen", JSNode::getEventHandlerProperty, JSNode::setEventHandlerProperty, none},
+        {"onclose", JSNode::getEventHandlerProperty, JSNode::setEventHandlerProperty, none},
+        {"onmessage", JSNode::getEventHandlerProperty, JSNode::setEventHandlerProperty, none},
+        {"onerror", JSNode::getEventHandlerProperty, JSNode::setEventHandlerProperty, none},
+        {nullptr, nullptr, nullptr, 0},
+    };
+    static const JSStaticFunction functions[] = {
+        {"send", send, kJSPropertyAttributeReadOnly},
+        {"close", close, kJSPropertyAttributeReadOnly},
+        {nullptr, nullptr, 0},
+    };
+    JSClassDefinition definition = kJSClassDefinitionEmpty;
+    definition.className = "WebSocket";
+    definition.parentClass = JSNode::JSClass()->getClassRef();
+    definition.staticValues = values;
+    definition.staticFunctions = functions;
+    classRef = createClass(definition);
+}
+
+void JSWebSocket::exportConstructor(JSContextRef ctx) {
+    const JSObjectRef constructor = makeConstructor(ctx, construct);
+    if (constructor != nullptr) {
+        JSUtilities::setPropertyAsObject(ctx, JSContextGetGlobalObject(ctx), "WebSocket", constructor, false);
+    }
+}
+
+void JSWebSocket::destroySharedInstance() {
+    deleteSharedInstance(sharedInstance);
+}
+
+} // namespace core
+} // namespace js
+} // namespace service
+} // namespace tessarine
+} // namespace com

@@ -1,0 +1,168 @@
+#include "com/tessarine/service/js/core/WebSocketConnection.h"
+
+#include <exception>
+
+#include "com/tessarine/core/Logger.h"
+#include "com/tessarine/core/framework/Application.h"
+#include "com/tessarine/core/util/Scheduler.h"
+#include "com/tessarine/service/js/core/WebSocketClient.h"
+#include "platform/WebSocketClient.h"
+
+namespace com {
+namespace tessarine {
+namespace service {
+namespace js {
+namespace core {
+
+using com::tessarine::core::util::Scheduler;
+
+namespace {
+
+const char* const noSession = "WebSocket Error: no connected session";
+
+std::shared_ptr<Scheduler> applicationScheduler() {
+    const auto application = com::tessarine::core::framework::Application::getInstance();
+    return application ? application->getScheduler() : nullptr;
+}
+
+} // namespace
+
+WebSocketConnection::WebSocketConnection(const std::weak_ptr<WebSocketClient>& node,
+                                         const std::weak_ptr<Scheduler>& scheduler)
+    : node(node), scheduler(scheduler), readyState(CLOSED), detached(false) {
+}
+
+WebSocketConnection::~WebSocketConnection() = default;
+
+std::shared_ptr<WebSocketConnection> WebSocketConnection::open(const std::string& url, const std::string& origin,
+                                                               const std::weak_ptr<WebSocketClient>& node,
+                                                               std::string& error) {
+    const std::shared_ptr<Scheduler> calls = applicationScheduler();
+    if (!calls) {
+        error = "no scheduler to run the connection on";
+        return nullptr;
+    }
+    const std::shared_ptr<WebSocketConnection> connection(new WebSocketConnection(node, calls));
+    // The handlers run only inside run, on the thread that co-owns the connection: a plain pointer is safe there.
+    WebSocketConnection* const self = connection.get();
+    platform::WebSocketClient::Handlers handlers;
+    handlers.opened = [self]() { self->opened(); };
+    handlers.closed = [self](int, const std::string&) { self->closed(); };
+    handlers.failed = [self](const std::string& message) { self->failed(message); };
+    handlers.received = [self](const std::string& payload, bool binary) { self->received(payload, binary); };
+    connection->client = platform::WebSocketClient::open(url, origin, handlers, error);
+    if (!connection->client) {
+        return nullptr;
+    }
+    return connection;
+}
+
+void WebSocketConnection::start() {
+    const std::shared_ptr<Scheduler> calls = scheduler.lock();
+    if (!calls) {
+        QPLX_LOG_ERROR_MODULE("JS", "WebSocket: no scheduler to run the connection on");
+        return;
+    }
+    const std::shared_ptr<WebSocketConnection> self = shared_from_this();
+    calls->callFunctionInBackground([self]() { self->run(); }, false, "WebSocket");
+}
+
+int32 WebSocketConnection::getReadyState() const {
+    return readyState.load();
+}
+
+void WebSocketConnection::send(const std::string& payload, bool binary) {
+    std::string error;
+    if (readyState.load() != OPEN || !client->send(payload, binary, error)) {
+        QPLX_LOG_WARNING_MODULE("JS", noSession);
+    }
+}
+
+void WebSocketConnection::close() {
+    if (readyState.load() != OPEN) {
+        QPLX_LOG_WARNING_MODULE("JS", noSession);
+        return;
+    }
+    client->close();
+}
+
+void WebSocketConnection::detach() {
+    detached.store(true);
+    if (readyState.load() == OPEN) {
+        client->close();
+    } else {
+        client->stop();
+    }
+}
+
+void WebSocketConnection::run() {
+    bool failedToRun = false;
+    try {
+        client->run();
+    } catch (const std::exception& exception) {
+        QPLX_LOG_ERROR_MODULE("JS", "WebSocket: the connection's thread failed: %s", exception.what());
+        failedToRun = true;
+    } catch (...) {
+        QPLX_LOG_ERROR_MODULE("JS", "WebSocket: the connection's thread failed");
+        failedToRun = true;
+    }
+    if (failedToRun) {
+        const bool wasOpen = readyState.exchange(CLOSED) == OPEN;
+        if (wasOpen) {
+            handOver([](WebSocketClient& socket) { socket.notifyClose(); });
+        } else {
+            handOver([](WebSocketClient& socket) { socket.notifyFail(); });
+        }
+    }
+}
+
+void WebSocketConnection::handOver(const std::function<void(WebSocketClient&)>& notify) {
+    if (detached.load()) {
+        return;
+    }
+    const std::shared_ptr<Scheduler> calls = scheduler.lock();
+    if (!calls) {
+        return;
+    }
+    const std::weak_ptr<WebSocketClient> target = node;
+    const std::weak_ptr<WebSocketConnection> self = shared_from_this();
+    calls->callFunctionOnMainThread([target, self, notify]() {
+        const std::shared_ptr<WebSocketConnection> connection = self.lock();
+        const std::shared_ptr<WebSocketClient> socket = target.lock();
+        if (connection && !connection->detached.load() && socket && !socket->isEnded()) {
+            notify(*socket);
+        }
+    });
+}
+
+void WebSocketConnection::opened() {
+    readyState.store(OPEN);
+    if (detached.load()) {
+        client->close();
+        return;
+    }
+    handOver([](WebSocketClient& socket) { socket.notifyOpen(); });
+    QPLX_LOG_DEBUG_MODULE("JS", "WebSocket connected");
+}
+
+void WebSocketConnection::closed() {
+    readyState.store(CLOSED);
+    handOver([](WebSocketClient& socket) { socket.notifyClose(); });
+    QPLX_LOG_DEBUG_MODULE("JS", "WebSocket closed");
+}
+
+void WebSocketConnection::failed(const std::string& message) {
+    QPLX_LOG_DEBUG_MODULE("JS", "WebSocket failure: %s", message);
+    handOver([](WebSocketClient& socket) { socket.notifyFail(); });
+    QPLX_LOG_ERROR_MODULE("JS", "WebSocket: connection failed");
+}
+
+void WebSocketConnection::received(const std::string& payload, bool binary) {
+    handOver([payload, binary](WebSocketClient& socket) { socket.notifyMessage(payload, binary); });
+}
+
+} // namespace core
+} // namespace js
+} // namespace service
+} // namespace tessarine
+} // namespace com

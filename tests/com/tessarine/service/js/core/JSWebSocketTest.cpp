@@ -1,0 +1,133 @@
+// Script WebSockets in games run headless by pevrixjs against WebSocket servers on 127.0.0.1.
+
+#include <gtest/gtest.h>
+
+#include <boost/asio.hpp>
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include "support/GamePackage.h"
+#include "support/WebSocketEchoServer.h"
+
+namespace {
+
+using testsupport::GamePackage;
+using testsupport::ProgramRun;
+
+// A port nobody listens on, as it stands once the probe is closed.
+unsigned short refusedPort() {
+    boost::asio::io_context io;
+    boost::asio::ip::tcp::acceptor acceptor(io, {boost::asio::ip::address_v4::loopback(), 0});
+    return acceptor.local_endpoint().port();
+}
+
+class JSWebSocketTest : public GamePackage {
+protected:
+    /*!
+     Copies the fixture and writes its harness: the addresses it uses, and
+     done(), which logs "done" and stops holding each frame 3 ms of real
+     time (frames run back to back headless, far faster than a network).
+    */
+    void prepare(const std::string& fixture, const std::string& server, unsigned short silentPort = 0) {
+        copyFixture(fixture);
+        writeGameFile("game/harness.js",
+                      "var SERVER = '" + server + "', REFUSED_PORT = " + std::to_string(refusedPort()) +
+                          ", SILENT_PORT = " + std::to_string(silentPort) +
+                          ";\n"
+                          "var finished = false;\n"
+                          "function done() { if (!finished) { finished = true; console.log('done'); } }\n"
+                          "(function pace() {\n"
+                          "    if (finished) { return; }\n"
+                          "    var until = Date.now() + 3;\n"
+                          "    while (Date.now() < until) {}\n"
+                          "    requestAnimationFrame(pace);\n"
+                          "})();\n");
+        configure();
+    }
+
+    // The resolver's text for a name that does not resolve depends on the machine: named by its place here.
+    static std::vector<std::string> withResolverTextHidden(std::vector<std::string> lines) {
+        const std::string prefix = "ERROR WebSocket Exception: ";
+        for (std::string& line : lines) {
+            if (line.rfind(prefix, 0) == 0 && line != prefix + "Invalid WebSocket URI") {
+                line = prefix + "(the resolver's text)";
+            }
+        }
+        return lines;
+    }
+};
+
+TEST_F(JSWebSocketTest, TextAndBinaryMessagesComeBackWithTheirBytesAndCloseIsGoingAway) {
+    testsupport::PlainWebSocketServer server;
+    prepare("websocket-echo", server.url());
+    const ProgramRun result = run(PEVRIXJS_PROGRAM, 3000);
+    ASSERT_EQ(0, result.status) << result.output;
+    expectGoldenTranscript("websocket-echo", result.output);
+    const std::vector<int> going = {1001, 1000};
+    EXPECT_EQ(going, server.seenCloseCodes(2));
+}
+
+TEST_F(JSWebSocketTest, RefusedURLsAndPortsAreLoggedOrFireOneError) {
+    prepare("websocket-refusals", "ws://127.0.0.1:1/");
+    const ProgramRun result = run(PEVRIXJS_PROGRAM, 3000);
+    ASSERT_EQ(0, result.status) << result.output;
+    std::ifstream golden(std::string(PEVRIXJS_SERVICE_FIXTURES) + "/websocket-refusals.transcript");
+    std::vector<std::string> expected;
+    for (std::string line; std::getline(golden, line);) {
+        expected.push_back(line);
+    }
+    EXPECT_EQ(expected, withResolverTextHidden(scriptTranscript(result.output))) << result.output;
+}
+
+TEST_F(JSWebSocketTest, AThousandMessagesArriveInOrderPastAThrowingListener) {
+    testsupport::PlainWebSocketServer server;
+    prepare("websocket-stream", server.url());
+    const ProgramRun result = run(PEVRIXJS_PROGRAM, 6000);
+    ASSERT_EQ(0, result.status) << result.output;
+    expectGoldenTranscript("websocket-stream", result.output);
+}
+
+TEST_F(JSWebSocketTest, SecureSocketsNeedATrustedCertificate) {
+    testsupport::SecureWebSocketServer server;
+    const struct {
+        const char* environment;
+        std::vector<std::string> transcript;
+    } cases[] = {
+        {"PEVRIXJS_TEST_ACCEPT_ANY_CERTIFICATE=1", {"INFO echo: over TLS", "INFO closed", "INFO done"}},
+        {"", {"INFO error: NAME MESSAGE", "INFO done", "ERROR WebSocket: connection failed"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.environment);
+        prepare("websocket-secure", server.url());
+        const ProgramRun result = run(PEVRIXJS_PROGRAM, 3000, "", c.environment);
+        ASSERT_EQ(0, result.status) << result.output;
+        EXPECT_EQ(c.transcript, scriptTranscript(result.output)) << result.output;
+    }
+}
+
+// A game reloaded, then the program ended, with sockets streaming, open and still connecting: clean and prompt.
+TEST_F(JSWebSocketTest, SocketsInEveryStateEndCleanlyWithTheGameAndTheProgram) {
+    testsupport::PlainWebSocketServer server;
+    // Accepts connections and never answers their handshake.
+    boost::asio::io_context io;
+    boost::asio::ip::tcp::acceptor silent(io, {boost::asio::ip::address_v4::loopback(), 0});
+    prepare("websocket-lifetime", server.url(), silent.local_endpoint().port());
+    GamePackage::Configuration configuration;
+    configuration.services = R"(
+          <key>Prompter</key>
+          <dict><key>serviceClassName</key><string>shelltest::Prompter</string><key>mandatory</key><true/></dict>)";
+    configure(configuration);
+    const auto started = std::chrono::steady_clock::now();
+    const ProgramRun result = run(PEVRIXJS_TEST_HOST, 400, "", "SHELLTEST_RELOAD_AT=300");
+    const auto seconds =
+        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - started).count();
+    ASSERT_EQ(0, result.status) << result.output;
+    EXPECT_NE(std::string::npos, result.output.find("shelltest: reload")) << result.output;
+    const std::vector<std::string> transcript = scriptTranscript(result.output);
+    EXPECT_TRUE(contains(transcript, "INFO open")) << result.output;
+    EXPECT_FALSE(contains(transcript, "INFO the silent server failed")) << result.output;
+    EXPECT_LT(seconds, 15) << result.output;
+}
+
+} // namespace

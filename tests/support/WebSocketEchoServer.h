@@ -1,0 +1,164 @@
+#ifndef TESTS_SUPPORT_WEBSOCKETECHOSERVER_H
+#define TESTS_SUPPORT_WEBSOCKETECHOSERVER_H
+
+#include <websocketpp/config/asio.hpp>
+#include <websocketpp/config/asio_no_tls.hpp>
+#include <websocketpp/server.hpp>
+
+#include <boost/filesystem.hpp>
+#include <chrono>
+#include <cstdlib>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace testsupport {
+
+/*!
+ A WebSocket server on 127.0.0.1, on a thread of its own, for the tests: it
+ echoes every message with its kind, notes the Origin header and the close
+ codes it was sent, and answers a few text commands:
+ - "origin": "origin " and the Origin of this connection;
+ - "lastclose": "lastclose " and the close code of the last connection that closed;
+ - "bye": closes this connection itself (normal closure);
+ - "stream N": N text messages "0" to "N-1", in order.
+ Config is websocketpp::config::asio, or asio_tls for a TLS server with a
+ throwaway self-signed certificate (made by openssl at start).
+*/
+template <typename Config> class WebSocketEchoServer {
+public:
+    typedef websocketpp::server<Config> Server;
+
+    WebSocketEchoServer() {
+        server.clear_access_channels(websocketpp::log::alevel::all);
+        server.clear_error_channels(websocketpp::log::elevel::all);
+        server.init_asio();
+        server.set_reuse_addr(true);
+        setUpTLS(server);
+        server.set_open_handler([this](websocketpp::connection_hdl hdl) {
+            std::lock_guard<std::mutex> lock(mutex);
+            origin = server.get_con_from_hdl(hdl)->get_request_header("Origin");
+        });
+        server.set_message_handler([this](websocketpp::connection_hdl hdl, typename Server::message_ptr message) {
+            answer(hdl, message);
+        });
+        server.set_close_handler([this](websocketpp::connection_hdl hdl) {
+            std::lock_guard<std::mutex> lock(mutex);
+            closeCodes.push_back(server.get_con_from_hdl(hdl)->get_remote_close_code());
+        });
+        websocketpp::lib::error_code code;
+        server.listen(boost::asio::ip::tcp::endpoint(boost::asio::ip::address_v4::loopback(), 0), code);
+        server.start_accept(code);
+        boost::system::error_code asioCode;
+        port = server.get_local_endpoint(asioCode).port();
+        thread = std::thread([this]() { server.run(); });
+    }
+
+    ~WebSocketEchoServer() {
+        server.stop();
+        thread.join();
+        if (!certificateFolder.empty()) {
+            boost::system::error_code ignored;
+            boost::filesystem::remove_all(certificateFolder, ignored);
+        }
+    }
+
+    WebSocketEchoServer(const WebSocketEchoServer&) = delete;
+    WebSocketEchoServer& operator=(const WebSocketEchoServer&) = delete;
+
+    unsigned short getPort() const { return port; }
+
+    /*! "ws://127.0.0.1:<port>/" (plain) or "wss://..." (TLS). */
+    std::string url() const {
+        return std::string(isSecure() ? "wss" : "ws") + "://127.0.0.1:" +
+               std::to_string(port) + "/";
+    }
+
+    std::string seenOrigin() {
+        std::lock_guard<std::mutex> lock(mutex);
+        return origin;
+    }
+
+    /*! The close codes the connections were sent, in the order they closed, once count have closed (a bounded wait). */
+    std::vector<int> seenCloseCodes(std::size_t count) {
+        for (int i = 0; i < 200; ++i) {
+            {
+                std::lock_guard<std::mutex> lock(mutex);
+                if (closeCodes.size() >= count) {
+                    return closeCodes;
+                }
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        std::lock_guard<std::mutex> lock(mutex);
+        return closeCodes;
+    }
+
+private:
+    static bool isSecure();
+
+    void answer(websocketpp::connection_hdl hdl, typename Server::message_ptr message) {
+        websocketpp::lib::error_code ignored;
+        const std::string& text = message->get_payload();
+        const bool isText = message->get_opcode() == websocketpp::frame::opcode::text;
+        if (isText && text == "origin") {
+            server.send(hdl, "origin " + seenOrigin(), websocketpp::frame::opcode::text, ignored);
+        } else if (isText && text == "bye") {
+            server.close(hdl, websocketpp::close::status::normal, "bye", ignored);
+        } else if (isText && text.compare(0, 7, "stream ") == 0) {
+            const int count = std::atoi(text.c_str() + 7);
+            for (int i = 0; i < count; ++i) {
+                server.send(hdl, std::to_string(i), websocketpp::frame::opcode::text, ignored);
+            }
+        } else {
+            server.send(hdl, text, message->get_opcode(), ignored);
+        }
+    }
+
+    void setUpTLS(websocketpp::server<websocketpp::config::asio>&) {}
+
+    void setUpTLS(websocketpp::server<websocketpp::config::asio_tls>& tlsServer) {
+        char folderTemplate[] = "/tmp/pevrixjs-wss-XXXXXX";
+        const char* const made = mkdtemp(folderTemplate);
+        certificateFolder = made != nullptr ? made : "";
+        const std::string key = certificateFolder + "/key.pem";
+        const std::string certificate = certificateFolder + "/certificate.pem";
+        const std::string command = "openssl req -x509 -newkey rsa:2048 -nodes -keyout '" + key + "' -out '" +
+                                    certificate + "' -days 1 -subj /CN=127.0.0.1 >/dev/null 2>&1";
+        if (std::system(command.c_str()) != 0) {
+            return;
+        }
+        tlsServer.set_tls_init_handler([key, certificate](websocketpp::connection_hdl) {
+            const auto context =
+                std::make_shared<boost::asio::ssl::context>(boost::asio::ssl::context::tls_server);
+            context->use_certificate_chain_file(certificate);
+            context->use_private_key_file(key, boost::asio::ssl::context::pem);
+            return context;
+        });
+    }
+
+    Server server;
+    unsigned short port = 0;
+    std::thread thread;
+    std::mutex mutex;
+    std::string origin;
+    std::vector<int> closeCodes;
+    std::string certificateFolder;
+};
+
+template <> inline bool WebSocketEchoServer<websocketpp::config::asio>::isSecure() {
+    return false;
+}
+
+template <> inline bool WebSocketEchoServer<websocketpp::config::asio_tls>::isSecure() {
+    return true;
+}
+
+typedef WebSocketEchoServer<websocketpp::config::asio> PlainWebSocketServer;
+typedef WebSocketEchoServer<websocketpp::config::asio_tls> SecureWebSocketServer;
+
+} // namespace testsupport
+
+#endif
