@@ -35,6 +35,8 @@ public:
         std::string folder = "game";
         /*! Entries of the script service's "data" dictionary, as property-list XML. */
         std::string scriptData;
+        /*! Entries of the script service's "dependencies" dictionary (its extensions), as property-list XML. */
+        std::string scriptDependencies;
         /*! Entries of the launcher's "data" dictionary, as property-list XML. */
         std::string launcherData;
         /*! Further services (key and dict elements), as property-list XML. */
@@ -168,7 +170,11 @@ private:
             <key>serviceClassName</key><string>com::tessarine::service::js::JavaScriptServiceJSCore</string>
             <key>mandatory</key><true/>
             <key>ServiceContext</key><dict><key>data</key><dict>)" +
-               configuration.scriptData + R"(</dict></dict>
+               configuration.scriptData + R"(</dict></dict>)" +
+               (configuration.scriptDependencies.empty()
+                    ? std::string()
+                    : "<key>dependencies</key><dict>" + configuration.scriptDependencies + "</dict>") +
+               R"(
           </dict>
           <key>GameService</key>
           <dict>
