@@ -35,6 +35,8 @@ public:
         std::string folder = "game";
         /*! Entries of the script service's "data" dictionary, as property-list XML. */
         std::string scriptData;
+        /*! Entries of the script service's "dependencies" dictionary (its extensions), as property-list XML. */
+        std::string scriptDependencies;
         /*! Entries of the launcher's "data" dictionary, as property-list XML. */
         std::string launcherData;
         /*! Further services (key and dict elements), as property-list XML. */

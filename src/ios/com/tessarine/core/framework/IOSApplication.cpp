@@ -26,6 +26,7 @@
 #include "ios_osx/com/tessarine/core/location/IOSAndOSXCompassManager.h"
 #include "ios_osx/com/tessarine/core/util/IOSAndOSXCipher.h"
 #include "ios_osx/com/tessarine/core/util/IOSAndOSXDateTime.h"
+#include "platform/SimulatedAdClient.h"
 #include "platform/ScreenSaver.h"
 
 QPLX_REGISTER_ABSTRACT_CLASS(ios::com::tessarine::core::framework::IOSApplication)
@@ -36,7 +37,12 @@ namespace tessarine {
 namespace core {
 namespace framework {
 
-IOSApplication::IOSApplication(QPLXUIApplicationDelegate* delegate) : delegate(delegate) {
+IOSApplication::IOSApplication(QPLXUIApplicationDelegate* delegate)
+    : delegate(delegate), adClient(std::make_shared<::platform::SimulatedAdClient>()) {
+}
+
+std::shared_ptr<::platform::SimulatedAdClient> IOSApplication::getAdClient() const {
+    return adClient;
 }
 
 IOSApplication::~IOSApplication() = default;

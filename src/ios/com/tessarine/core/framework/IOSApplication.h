@@ -1,7 +1,13 @@
 #ifndef IOS_COM_TESSARINE_CORE_FRAMEWORK_IOSAPPLICATION_H
 #define IOS_COM_TESSARINE_CORE_FRAMEWORK_IOSAPPLICATION_H
 
+#include <memory>
+
 #include "com/tessarine/core/framework/Application.h"
+
+namespace platform {
+class SimulatedAdClient;
+} // namespace platform
 
 namespace ios {
 namespace com {
@@ -54,8 +60,12 @@ public:
     /*! Orders the stored width and height for the orientation: the larger first in landscape. */
     void adjustSizeToOrientation(bool landscape);
 
+    /*! The ad network's client: a simulated one, which the simulation file's "ad" lines drive. */
+    std::shared_ptr<::platform::SimulatedAdClient> getAdClient() const;
+
 private:
     QPLXUIApplicationDelegate* const delegate;
+    const std::shared_ptr<::platform::SimulatedAdClient> adClient;
 };
 
 } // namespace framework

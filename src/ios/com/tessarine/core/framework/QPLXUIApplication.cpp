@@ -19,6 +19,7 @@
 #include "platform/GLSurface.h"
 #include "platform/MainLoop.h"
 #include "platform/PngWriter.h"
+#include "platform/SimulatedAdClient.h"
 #include "platform/StorageFolders.h"
 #include "platform/TerminationSignals.h"
 #include "platform/WindowEvents.h"
@@ -161,6 +162,14 @@ void QPLXUIApplication::readSimulation() {
                                    [this]() -> std::shared_ptr<::com::tessarine::core::framework::Application> {
                                        return delegate->getIOSApplication();
                                    });
+    // The ad network's lines: "ad banner N ...", "ad fullscreen N ...".
+    simulation->addSource("ad", [this](const FrameScript::Arguments& arguments) {
+        const std::shared_ptr<IOSApplication> application = delegate->getIOSApplication();
+        if (!application) {
+            QPLX_THROW(::com::tessarine::core::IllegalStateException, "there is no ad client");
+        }
+        application->getAdClient()->simulate(arguments);
+    });
     simulation->readFile(options.simulate);
 }
 

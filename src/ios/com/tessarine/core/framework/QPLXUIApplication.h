@@ -23,7 +23,8 @@ class QPLXUIApplicationDelegate;
  done, the window closes or the program is told to stop (SIGINT, SIGTERM).
  With a simulation file it runs the file's lines before each frame; its
  "dialog" lines answer the open dialogs (gui::IOSDialogResponder), and the
- sensors' lines feed the simulated sensors (SensorSimulation). The window's
+ sensors' lines feed the simulated sensors (SensorSimulation), and its "ad"
+ lines drive the simulated ad client (platform::SimulatedAdClient). The window's
  pointers, and the touches file's lines before each frame (TouchSimulation),
  are the touches of the application's window.
 */

@@ -1,0 +1,7 @@
+#include "platform/AdClient.h"
+
+namespace platform {
+
+AdClient::~AdClient() = default;
+
+} // namespace platform
