@@ -39,6 +39,8 @@ public:
         std::string launcherData;
         /*! Further services (key and dict elements), as property-list XML. */
         std::string services;
+        /*! The script service's dependencies (key and dict elements), as property-list XML. */
+        std::string scriptDependencies;
         /*! The least level written to the log. */
         int logMinimumLevel = 1;
     };
@@ -169,6 +171,8 @@ private:
             <key>mandatory</key><true/>
             <key>ServiceContext</key><dict><key>data</key><dict>)" +
                configuration.scriptData + R"(</dict></dict>
+            <key>dependencies</key><dict>)" +
+               configuration.scriptDependencies + R"(</dict>
           </dict>
           <key>GameService</key>
           <dict>
