@@ -142,9 +142,9 @@ public:
             const com::tessarine::service::js::TextureReducerRules* const rules =
                 com::tessarine::service::js::WebKitTexture::getTextureReducerRules();
             tell("reducer " + std::to_string(graphics::GraphicsContext::getDefaultTextureReducerThreshold()) +
-                 (rules != nullptr ? " allow " + rulesText(rules->getAllowRules()) + " deny " +
-                                         rulesText(rules->getDenyRules())
-                                   : std::string(" none")));
+                 (rules != nullptr
+                      ? " allow " + rulesText(rules->getAllowRules()) + " deny " + rulesText(rules->getDenyRules())
+                      : std::string(" none")));
         }
     }
 

@@ -51,8 +51,7 @@ template <typename T> std::shared_ptr<T> require(const std::shared_ptr<T>& objec
 
 // The keyboard kind of a text dialog for the script's name of it.
 int32 keyboardKindOf(const std::string& name) {
-    static const std::map<std::string, int32> kinds = {
-        {"text", 1}, {"num", 4}, {"phone", 5}, {"email", 7}, {"url", 3}};
+    static const std::map<std::string, int32> kinds = {{"text", 1}, {"num", 4}, {"phone", 5}, {"email", 7}, {"url", 3}};
     const auto found = kinds.find(name);
     return found != kinds.end() ? found->second : 0;
 }
@@ -67,6 +66,16 @@ core::SPNumber numberArgument(const AbstractJavaScriptExtension::Arguments& argu
     return std::dynamic_pointer_cast<core::Number>(presentArgument(arguments, 0));
 }
 
+// A sensor's update interval from the first argument; nothing when it is missing, null or no Number.
+template <typename Sensor>
+void setUpdateInterval(const std::shared_ptr<Sensor>& sensor, const char* what,
+                       const AbstractJavaScriptExtension::Arguments& arguments) {
+    const core::SPNumber seconds = numberArgument(arguments);
+    if (seconds) {
+        require(sensor, what)->setUpdateInterval(seconds->float32Value());
+    }
+}
+
 SPError orientationError(const std::string& text) {
     return std::make_shared<core::Error>(0, text, SPObject());
 }
@@ -76,7 +85,8 @@ const char* const NOT_A_SETUP =
 
 } // namespace
 
-ApplicationJSExtension::ApplicationJSExtension() : listening(false) {}
+ApplicationJSExtension::ApplicationJSExtension() : listening(false) {
+}
 
 ApplicationJSExtension::~ApplicationJSExtension() = default;
 
@@ -106,8 +116,7 @@ const std::map<std::string, ApplicationJSExtension::Handler>& ApplicationJSExten
     return table;
 }
 
-SPObject ApplicationJSExtension::makeCall(const std::string& functionName, const Arguments& arguments,
-                                          SPError& error) {
+SPObject ApplicationJSExtension::makeCall(const std::string& functionName, const Arguments& arguments, SPError& error) {
     const auto found = handlers().find(functionName);
     if (found == handlers().end()) {
         throwUnknownFunction();
@@ -162,8 +171,10 @@ SPObject ApplicationJSExtension::showTextDialog(const Arguments& arguments, SPEr
     const core::gui::SPTextDialog dialog =
         require(requireApplication()->getGUICreator(), "GUI creator")->createTextDialog();
     typedef void (core::gui::TextDialog::*TextSetter)(const std::string&);
-    static const TextSetter setters[] = {&core::gui::TextDialog::setTitle, &core::gui::TextDialog::setMessage,
-                                         &core::gui::TextDialog::setText, nullptr,
+    static const TextSetter setters[] = {&core::gui::TextDialog::setTitle,
+                                         &core::gui::TextDialog::setMessage,
+                                         &core::gui::TextDialog::setText,
+                                         nullptr,
                                          &core::gui::TextDialog::setCancelButtonText,
                                          &core::gui::TextDialog::setAcceptButtonText};
     for (std::size_t index = 0; index < sizeof setters / sizeof setters[0]; ++index) {
@@ -287,18 +298,12 @@ SPObject ApplicationJSExtension::profileEnd(const Arguments& arguments, SPError&
 }
 
 SPObject ApplicationJSExtension::setAccelerometerUpdateInterval(const Arguments& arguments, SPError&) {
-    const core::SPNumber seconds = numberArgument(arguments);
-    if (seconds) {
-        require(requireApplication()->getAccelerometer(), "accelerometer")->setUpdateInterval(seconds->float32Value());
-    }
+    setUpdateInterval(requireApplication()->getAccelerometer(), "accelerometer", arguments);
     return SPObject();
 }
 
 SPObject ApplicationJSExtension::setGyroscopeUpdateInterval(const Arguments& arguments, SPError&) {
-    const core::SPNumber seconds = numberArgument(arguments);
-    if (seconds) {
-        require(requireApplication()->getGyroscope(), "gyroscope")->setUpdateInterval(seconds->float32Value());
-    }
+    setUpdateInterval(requireApplication()->getGyroscope(), "gyroscope", arguments);
     return SPObject();
 }
 
@@ -381,25 +386,31 @@ SPObject ApplicationJSExtension::getPreferredOrientation(const Arguments&, SPErr
 
 // ---- Application events ----
 
-void ApplicationJSExtension::applicationLaunched(const core::framework::SPApplicationEvent&) {}
+void ApplicationJSExtension::applicationLaunched(const core::framework::SPApplicationEvent&) {
+}
 
-void ApplicationJSExtension::applicationFinished(const core::framework::SPApplicationEvent&) {}
+void ApplicationJSExtension::applicationFinished(const core::framework::SPApplicationEvent&) {
+}
 
-void ApplicationJSExtension::applicationDeactivating(const core::framework::SPApplicationEvent&) {}
+void ApplicationJSExtension::applicationDeactivating(const core::framework::SPApplicationEvent&) {
+}
 
 void ApplicationJSExtension::applicationSuspended(const core::framework::SPApplicationEvent&) {
     notifyEventListeners("onsuspended", Arguments());
 }
 
-void ApplicationJSExtension::applicationActivatingFromSuspension(const core::framework::SPApplicationEvent&) {}
+void ApplicationJSExtension::applicationActivatingFromSuspension(const core::framework::SPApplicationEvent&) {
+}
 
 void ApplicationJSExtension::applicationActivated(const core::framework::SPApplicationEvent&) {
     notifyEventListeners("onactivated", Arguments());
 }
 
-void ApplicationJSExtension::applicationTick(const core::framework::SPApplicationEvent&) {}
+void ApplicationJSExtension::applicationTick(const core::framework::SPApplicationEvent&) {
+}
 
-void ApplicationJSExtension::applicationEvent(const core::framework::SPApplicationEvent&) {}
+void ApplicationJSExtension::applicationEvent(const core::framework::SPApplicationEvent&) {
+}
 
 } // namespace js
 } // namespace service

@@ -46,7 +46,8 @@ public:
      Turns the address a script gave a web dialog into a storage kind and a
      path, or a URL (in path) that the dialog loads as such.
     */
-    virtual void resolveWebDialogPath(const std::string& address, com::tessarine::core::io::FileSystem::StorageType& storage,
+    virtual void resolveWebDialogPath(const std::string& address,
+                                      com::tessarine::core::io::FileSystem::StorageType& storage,
                                       std::string& path) = 0;
 
     /*!

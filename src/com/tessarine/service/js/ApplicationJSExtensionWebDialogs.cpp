@@ -15,7 +15,8 @@ bool ApplicationJSExtension::makeWebDialogCall(const std::string&, const Argumen
     return false;
 }
 
-void ApplicationJSExtension::endWebDialogs() {}
+void ApplicationJSExtension::endWebDialogs() {
+}
 
 } // namespace js
 } // namespace service

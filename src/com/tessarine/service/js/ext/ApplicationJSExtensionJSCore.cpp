@@ -46,7 +46,8 @@ FileSystem::StorageType loadStorageOf(const std::string& name) {
 }
 
 // Adds a rule for argument: one per entry of an Array (null entries skipped), else one for its text.
-void addRules(const SPObject& argument, TextureReducerRules& rules, void (TextureReducerRules::*add)(const std::string&)) {
+void addRules(const SPObject& argument, TextureReducerRules& rules,
+              void (TextureReducerRules::*add)(const std::string&)) {
     if (!argument) {
         return;
     }
@@ -61,10 +62,25 @@ void addRules(const SPObject& argument, TextureReducerRules& rules, void (Textur
     }
 }
 
+// A default setter: without any argument the name is not one of this class; a first argument that is null or no
+// Number does nothing.
+bool setDefault(const AbstractJavaScriptExtension::Arguments& arguments,
+                const std::function<void(const tc::Number&)>& apply) {
+    if (arguments.empty()) {
+        return false;
+    }
+    if (const tc::SPNumber value = firstNumber(arguments)) {
+        apply(*value);
+    }
+    return true;
+}
+
 } // namespace
 
-ApplicationJSExtensionJSCore::ApplicationJSExtensionJSCore(const std::shared_ptr<JavaScriptServiceJSCore>& scriptService)
-    : scriptService(scriptService), logForwardCalls(false) {}
+ApplicationJSExtensionJSCore::ApplicationJSExtensionJSCore(
+    const std::shared_ptr<JavaScriptServiceJSCore>& scriptService)
+    : scriptService(scriptService), logForwardCalls(false) {
+}
 
 ApplicationJSExtensionJSCore::~ApplicationJSExtensionJSCore() = default;
 
@@ -137,13 +153,11 @@ void ApplicationJSExtensionJSCore::resolveWebDialogPath(const std::string& addre
 }
 
 void ApplicationJSExtensionJSCore::pageLoaded(const SPJavaScriptService& service) {
-    notifyEventListeners("forwardpageload",
-                         std::make_shared<tc::String>(service ? service->getURL() : std::string()));
+    notifyEventListeners("forwardpageload", std::make_shared<tc::String>(service ? service->getURL() : std::string()));
 }
 
 void ApplicationJSExtensionJSCore::pageFailed(const SPJavaScriptService&, const tc::SPError& error) {
-    notifyEventListeners("forwardpagefail",
-                         std::make_shared<tc::String>(error ? error->getMessage() : std::string()));
+    notifyEventListeners("forwardpagefail", std::make_shared<tc::String>(error ? error->getMessage() : std::string()));
 }
 
 std::shared_ptr<JavaScriptServiceJSCore> ApplicationJSExtensionJSCore::getScriptService() const {
@@ -155,7 +169,8 @@ SPJavaScriptService ApplicationJSExtensionJSCore::bridgedService() const {
     return service ? service->getBridgeJavaScriptService() : SPJavaScriptService();
 }
 
-void ApplicationJSExtensionJSCore::postToScriptService(const std::function<void(JavaScriptServiceJSCore&)>& task) const {
+void ApplicationJSExtensionJSCore::postToScriptService(
+    const std::function<void(JavaScriptServiceJSCore&)>& task) const {
     const tc::framework::SPApplication application = tc::framework::Application::getInstance();
     const tc::util::SPScheduler scheduler = application ? application->getScheduler() : tc::util::SPScheduler();
     if (!scheduler) {
@@ -221,43 +236,23 @@ bool ApplicationJSExtensionJSCore::addForceMusic(const Arguments& arguments, SPO
 }
 
 bool ApplicationJSExtensionJSCore::setDefaultAntialias(const Arguments& arguments, SPObject&) {
-    if (arguments.empty()) {
-        return false;
-    }
-    if (const tc::SPNumber value = firstNumber(arguments)) {
-        GraphicsContext::setDefaultAntialias(value->boolValue());
-    }
-    return true;
+    return setDefault(arguments,
+                      [](const tc::Number& value) { GraphicsContext::setDefaultAntialias(value.boolValue()); });
 }
 
 bool ApplicationJSExtensionJSCore::setDefaultSuperSampling(const Arguments& arguments, SPObject&) {
-    if (arguments.empty()) {
-        return false;
-    }
-    if (const tc::SPNumber value = firstNumber(arguments)) {
-        GraphicsContext::setDefaultSuperSampling(value->float32Value());
-    }
-    return true;
+    return setDefault(arguments,
+                      [](const tc::Number& value) { GraphicsContext::setDefaultSuperSampling(value.float32Value()); });
 }
 
 bool ApplicationJSExtensionJSCore::setDefaultMultiSampling(const Arguments& arguments, SPObject&) {
-    if (arguments.empty()) {
-        return false;
-    }
-    if (const tc::SPNumber value = firstNumber(arguments)) {
-        GraphicsContext::setDefaultMultiSampling(value->int32Value());
-    }
-    return true;
+    return setDefault(arguments,
+                      [](const tc::Number& value) { GraphicsContext::setDefaultMultiSampling(value.int32Value()); });
 }
 
 bool ApplicationJSExtensionJSCore::setDefaultRenderQuality(const Arguments& arguments, SPObject&) {
-    if (arguments.empty()) {
-        return false;
-    }
-    if (const tc::SPNumber value = firstNumber(arguments)) {
-        GraphicsContext::setDefaultRenderQuality(value->float32Value());
-    }
-    return true;
+    return setDefault(arguments,
+                      [](const tc::Number& value) { GraphicsContext::setDefaultRenderQuality(value.float32Value()); });
 }
 
 bool ApplicationJSExtensionJSCore::setDefaultTextureReducerThreshold(const Arguments& arguments, SPObject&) {

@@ -1,6 +1,7 @@
 #ifndef COM_TESSARINE_SERVICE_JS_EXT_APPLICATIONJSEXTENSIONJSCORE_H
 #define COM_TESSARINE_SERVICE_JS_EXT_APPLICATIONJSEXTENSIONJSCORE_H
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
