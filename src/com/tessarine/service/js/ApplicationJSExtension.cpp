@@ -19,6 +19,7 @@
 #include "com/tessarine/core/input/Input.h"
 #include "com/tessarine/core/util/TraceLog.h"
 #include "com/tessarine/core/util/WebUtils.h"
+#include "com/tessarine/service/js/WebDialogHandler.h"
 
 namespace com {
 namespace tessarine {
@@ -85,10 +86,12 @@ const char* const NOT_A_SETUP =
 
 } // namespace
 
-ApplicationJSExtension::ApplicationJSExtension() : listening(false) {
+ApplicationJSExtension::ApplicationJSExtension() : listening(false), nextWebDialogId(0) {
 }
 
-ApplicationJSExtension::~ApplicationJSExtension() = default;
+ApplicationJSExtension::~ApplicationJSExtension() {
+    endWebDialogs();
+}
 
 const std::map<std::string, ApplicationJSExtension::Handler>& ApplicationJSExtension::handlers() {
     static const std::map<std::string, Handler> table = {

@@ -19,12 +19,17 @@ namespace tessarine {
 namespace service {
 namespace js {
 
+class WebDialogHandler;
+
 /*!
  @class ApplicationJSExtension
  The application extension that every game reaches as ext.QPLX_APP, whatever
  runs the game: native text dialogs and message boxes, URLs, touch layers,
  the motion sensors' intervals, screen captures into files, device facts,
- the idle auto-lock, the preferred orientation and profiling marks. It tells
+ the idle auto-lock, the preferred orientation, profiling marks and web
+ dialogs (pages shown over the game, made by "createWebDialog" and driven by
+ id with the asynchronous "showWebDialog", "closeWebDialog" and
+ "evalWebDialog"; ids are never given twice). It tells
  the game "onsuspended" and "onactivated" while it is exposed, and how its
  dialogs were answered ("ontextdialogfinish" with the text,
  "ontextdialogcancel", "onmessageboxconfirmed", "onmessageboxdenied").
@@ -40,6 +45,7 @@ class ApplicationJSExtension : public AbstractJavaScriptExtension,
                                public com::tessarine::core::framework::ApplicationListener,
                                public com::tessarine::core::gui::MessageBoxListener {
 public:
+    /*! Destroys the open web dialogs, without their close callbacks. */
     ~ApplicationJSExtension() override;
 
     /*!
@@ -151,8 +157,13 @@ private:
     com::tessarine::core::SPObject createWebDialog(const Arguments& arguments, com::tessarine::core::SPError& error);
     // The asynchronous web-dialog functions; false for any other name.
     bool makeWebDialogCall(const std::string& functionName, const Arguments& arguments);
+    // The dialog of the first argument ("WebDialogID"); throws the checker's texts or "Invalid WebDialogID".
+    std::shared_ptr<WebDialogHandler> findWebDialog(const Arguments& arguments) const;
+    // Lets the dialog of id go (its own close or failure); nothing when it has gone already.
+    void removeWebDialog(int32 id);
     // Destroys every open web dialog, without its close callback.
     void endWebDialogs();
+    friend class WebDialogHandler;
 
     // The profiling mark of phase, for a call with exactly one argument.
     static void profileMark(char phase, const Arguments& arguments);
@@ -176,6 +187,9 @@ private:
     std::map<const com::tessarine::core::gui::TextDialog*, com::tessarine::core::gui::SPTextDialog> textDialogs;
     // The message box shown last, until it is answered or replaced.
     com::tessarine::core::gui::SPMessageBox messageBox;
+    // The open web dialogs by id.
+    std::map<int32, std::shared_ptr<WebDialogHandler>> webDialogs;
+    int32 nextWebDialogId;
 };
 
 typedef std::shared_ptr<ApplicationJSExtension> SPApplicationJSExtension;

@@ -122,6 +122,8 @@ TEST_F(ApplicationJSExtensionJSCoreTest, FixturePackagesMatchTheirGoldenTranscri
         {"forward-to-bridge", host, 6, "", "SHELLTEST_SUSPEND_AT=4", true, true},
         {"texture-reducer-settings", host, 8, "", "SHELLTEST_REDUCER_AT=2,4,7", true, false},
         {"application-bad-input", PEVRIXJS_PROGRAM, 6, "", "", false, false},
+        // Web dialogs on the web view without a display.
+        {"web-dialogs", PEVRIXJS_PROGRAM, 8, "", "", false, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.fixture);
