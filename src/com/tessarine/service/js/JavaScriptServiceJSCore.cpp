@@ -200,7 +200,11 @@ void JavaScriptServiceJSCore::setWebGLEnabled(bool enabled) {
 }
 
 SPJavaScriptExtension JavaScriptServiceJSCore::createApplicationJSExtension() {
-    return std::make_shared<ext::ApplicationJSExtensionJSCore>(getSPThis<JavaScriptService>());
+    return std::make_shared<ext::ApplicationJSExtensionJSCore>(getSPThis<JavaScriptServiceJSCore>());
+}
+
+std::shared_ptr<JavaScriptService> JavaScriptServiceJSCore::getBridgeJavaScriptService() const {
+    return bridgeService;
 }
 
 bool JavaScriptServiceJSCore::isGameRunning() const {

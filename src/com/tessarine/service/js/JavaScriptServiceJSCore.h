@@ -139,6 +139,8 @@ public:
 
     /*! A new application extension for this service. */
     SPJavaScriptExtension createApplicationJSExtension() override;
+    /*! The service set as "bridgeJavaScriptService"; empty without one. */
+    std::shared_ptr<JavaScriptService> getBridgeJavaScriptService() const;
 
     // ---- ApplicationListener ----
 

@@ -6,6 +6,7 @@
 
 #include <boost/algorithm/string/case_conv.hpp>
 #include <boost/algorithm/string/predicate.hpp>
+#include <boost/filesystem/path.hpp>
 
 #include "com/tessarine/core/Logger.h"
 #include "com/tessarine/core/io/FileSystem.h"
@@ -65,8 +66,10 @@ void JavaScriptServiceJSCore::loadFromPath(FileSystem::StorageType storage, cons
     const std::shared_ptr<FileSystem> fileSystem = application->getFileSystem();
     const bool isURL = application->getWebUtils()->isURL(p);
     const bool pathIsDirectory = !isURL && fileSystem->isDirectory(storage, p);
-    // A folder is the base of its own files; a file's base is the folder it is in.
-    const std::string base = isURL || pathIsDirectory ? p : FileSystem::getParentPath(p);
+    // A folder is the base of its own files; a file's base is the folder it is in, the storage's own top for a file
+    // at its top (whose parent path would be the file itself).
+    const std::string fileFolder = boost::filesystem::path(p).has_parent_path() ? FileSystem::getParentPath(p) : "";
+    const std::string base = isURL || pathIsDirectory ? p : fileFolder;
     setBaseLocation(storage, base);
     if (bridgeService) {
         bridgeService->setBaseLocation(storage, base);
@@ -76,7 +79,7 @@ void JavaScriptServiceJSCore::loadFromPath(FileSystem::StorageType storage, cons
     if (context->getBaseLocationType() == 1) {
         start = StartFileCandidates::forURL(p);
     } else {
-        const std::string folder = pathIsDirectory ? p : FileSystem::getParentPath(p);
+        const std::string folder = pathIsDirectory ? p : fileFolder;
         loadCustomFonts(storage, folder);
         loadCustomFonts(storage, folder + "/fonts");
         if (pathIsDirectory) {

@@ -93,6 +93,7 @@ int QPLXUIApplication::run() {
         }
         launch();
         loop.run();
+        stopFramesForGood();
         if (!options.screenshot.empty() && !writeScreenshot()) {
             status = 1;
         }
@@ -120,6 +121,9 @@ void QPLXUIApplication::launch() {
     delegate->applicationDidFinishLaunching();
     const std::shared_ptr<QPLXUIViewController> controller = delegate->getQPLXUIViewController();
     controller->setFrameObserver([this]() { countFrame(); });
+    // Headless, stopped frames still step the clock, count toward the frames and run their simulation lines:
+    // otherwise a paused game or the exit box would hold the run for good.
+    controller->setStepsWhileStopped(options.headless);
     if (simulation || touches) {
         controller->setFrameStartObserver([this]() { startFrame(); });
     }
@@ -136,8 +140,16 @@ void QPLXUIApplication::countFrame() {
     const std::shared_ptr<QPLXUIViewController> controller = delegate->getQPLXUIViewController();
     framesShown += controller->getFrameInterval();
     if (framesShown >= options.frames) {
-        controller->stop();
+        stopFramesForGood();
         platform::MainLoop::getMain().stop();
+    }
+}
+
+void QPLXUIApplication::stopFramesForGood() {
+    const std::shared_ptr<QPLXUIViewController> controller = delegate->getQPLXUIViewController();
+    if (controller) {
+        controller->stop();
+        controller->setStepsWhileStopped(false);
     }
 }
 

@@ -64,6 +64,8 @@ private:
     enum State { ACTIVE, INACTIVE, BACKGROUND };
 
     void countFrame();
+    // Stops the frames, idle ones too.
+    void stopFramesForGood();
     // Registers every source of the simulation file, then reads it (a line naming a source not registered by then
     // is skipped); throws when it cannot be read.
     void readSimulation();

@@ -52,7 +52,7 @@ bool isLandscape(int orientation) {
 } // namespace
 
 QPLXUIViewController::QPLXUIViewController(const std::shared_ptr<IOSApplication>& application)
-    : iosApplication(application), displayLink(platform::MainLoop::getMain()), animating(false) {
+    : iosApplication(application), displayLink(platform::MainLoop::getMain()), animating(false), stepsWhileStopped(false) {
     displayLink.setFrameCallback([this]() { tick(); });
 }
 
@@ -78,8 +78,17 @@ void QPLXUIViewController::stop() {
     if (!animating) {
         return;
     }
-    displayLink.stop();
+    if (!stepsWhileStopped) {
+        displayLink.stop();
+    }
     animating = false;
+}
+
+void QPLXUIViewController::setStepsWhileStopped(bool steps) {
+    stepsWhileStopped = steps;
+    if (!steps && !animating) {
+        displayLink.stop();
+    }
 }
 
 bool QPLXUIViewController::isAnimating() const {
@@ -94,13 +103,16 @@ void QPLXUIViewController::tick() {
     if (frameStartObserver) {
         frameStartObserver();
     }
-    if (const auto timer = iosApplication->getTimer()) {
-        timer->update();
-    }
-    iosApplication->notifyApplicationTick(SPObject());
-    if (IOSApplication::getGraphicsMode() == 1) {
-        if (const auto glContext = iosApplication->getGLContext()) {
-            glContext->present();
+    // An idle frame of stopped frames (setStepsWhileStopped) only moves time, for the observers and the sound.
+    if (animating) {
+        if (const auto timer = iosApplication->getTimer()) {
+            timer->update();
+        }
+        iosApplication->notifyApplicationTick(SPObject());
+        if (IOSApplication::getGraphicsMode() == 1) {
+            if (const auto glContext = iosApplication->getGLContext()) {
+                glContext->present();
+            }
         }
     }
     // Headless, the sound of the frame period the clock has just moved by is rendered now, after the frame's

@@ -38,9 +38,22 @@ public:
 
     /*! Starts the display link with the frame interval the application's frame period asks for. */
     void start();
-    /*! Stops the display link. */
+    /*!
+     Stops the frames: no tick and no present until start. While the clock
+     keeps stepping (setStepsWhileStopped) the display link goes on running
+     idle frames, which only the two observers and the sound see.
+    */
     void stop();
     bool isAnimating() const;
+
+    /*!
+     Headless runs move time only with the frames, so a run whose frames are
+     stopped (a paused game, the exit box) would never reach its frame count,
+     its simulation lines or its delayed calls. With this on, stopped frames
+     keep stepping the clock as idle frames. Turning it off while stopped
+     stops the display link for good. Off until set.
+    */
+    void setStepsWhileStopped(bool steps);
     /*! The display link's refreshes per frame while it runs. */
     uint32 getFrameInterval() const;
 
@@ -88,6 +101,7 @@ private:
     std::shared_ptr<IOSApplication> iosApplication;
     platform::FrameDriver displayLink;
     bool animating;
+    bool stepsWhileStopped;
     std::function<void()> frameObserver;
     std::function<void()> frameStartObserver;
 };

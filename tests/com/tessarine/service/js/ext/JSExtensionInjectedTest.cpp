@@ -52,7 +52,7 @@ std::shared_ptr<ProbeExtension> probe() {
     static const std::shared_ptr<ProbeExtension> extension = [] {
         const auto made = std::make_shared<ProbeExtension>();
         WebKitContext::getInstance()->addJavaScriptExtension(
-            std::make_shared<ext::ApplicationJSExtensionJSCore>(SPJavaScriptService()));
+            std::make_shared<ext::ApplicationJSExtensionJSCore>(std::shared_ptr<JavaScriptServiceJSCore>()));
         WebKitContext::getInstance()->addJavaScriptExtension(made);
         return made;
     }();

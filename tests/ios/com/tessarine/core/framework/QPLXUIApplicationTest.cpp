@@ -206,8 +206,10 @@ INSTANTIATE_TEST_SUITE_P(Throwing, FailedLaunch,
 
 TEST_F(QPLXUIApplicationTest, DelayedCallsStillRunWhileAHeadlessRunsFramesAreStopped) {
     installConfiguration();
-    // The service stops the frames at its 20th tick and starts them again with a call delayed by 1.5 s.
-    const ProgramRun result = runHost("--headless --size 320x240 --frames 120", "SHELLTEST_PAUSE=20:1500");
+    // The service stops the frames at its 20th tick and starts them again with a call delayed by 1.5 s. Stopped
+    // frames go on stepping the clock without ticks, and count: of 300 refreshes (two a frame), 40 tick before the
+    // pause, 90 pass stopped, and the other 170 tick after it.
+    const ProgramRun result = runHost("--headless --size 320x240 --frames 300", "SHELLTEST_PAUSE=20:1500");
     ASSERT_EQ(0, result.status) << result.output;
     const std::string::size_type paused = at(result, "paused at tick 20");
     // No frame in between, and exactly the time the call asked for.
@@ -215,7 +217,7 @@ TEST_F(QPLXUIApplicationTest, DelayedCallsStillRunWhileAHeadlessRunsFramesAreSto
     ASSERT_NE(std::string::npos, paused) << result.output;
     ASSERT_NE(std::string::npos, resumed) << result.output;
     EXPECT_LT(paused, resumed);
-    EXPECT_LT(resumed, at(result, "ticks 60")) << result.output;
+    EXPECT_LT(resumed, at(result, "ticks 105")) << result.output;
 }
 
 // The end waits for the background work, which keeps needing the main thread while the end waits for it.

@@ -1,0 +1,75 @@
+// The application extension's web dialogs: pages shown over the game and driven from its script by id.
+
+#include "com/tessarine/service/js/ApplicationJSExtension.h"
+
+#include "com/tessarine/core/IllegalArgumentException.h"
+#include "com/tessarine/core/Int32.h"
+#include "com/tessarine/service/js/WebDialogHandler.h"
+
+namespace com {
+namespace tessarine {
+namespace service {
+namespace js {
+
+core::SPObject ApplicationJSExtension::createWebDialog(const Arguments&, core::SPError&) {
+    const SPWebDialogHandler dialog = std::make_shared<WebDialogHandler>(nextWebDialogId, *this);
+    dialog->init();
+    webDialogs[nextWebDialogId] = dialog;
+    // Ids are never given twice while the extension lives, even once their dialogs have gone.
+    return core::Int32::New(nextWebDialogId++);
+}
+
+bool ApplicationJSExtension::makeWebDialogCall(const std::string& functionName, const Arguments& arguments) {
+    if (functionName == "showWebDialog") {
+        const SPWebDialogHandler dialog = findWebDialog(arguments);
+        const std::string address = getCheckedValueString(arguments, "url", 1);
+        dialog->setCloseCallback(std::dynamic_pointer_cast<core::Function>(arguments.back()));
+        core::io::FileSystem::StorageType storage = core::io::FileSystem::APP_STORAGE;
+        std::string path;
+        resolveWebDialogPath(address, storage, path);
+        dialog->show(storage, path);
+    } else if (functionName == "closeWebDialog") {
+        findWebDialog(arguments)->close();
+    } else if (functionName == "evalWebDialog") {
+        const SPWebDialogHandler dialog = findWebDialog(arguments);
+        dialog->evaluate(getCheckedValueString(arguments, "jsCode", 1));
+    } else {
+        return false;
+    }
+    return true;
+}
+
+SPWebDialogHandler ApplicationJSExtension::findWebDialog(const Arguments& arguments) const {
+    const int32 id = getCheckedValue<core::Number>(arguments, "WebDialogID", 0)->int32Value();
+    const auto found = webDialogs.find(id);
+    if (found == webDialogs.end()) {
+        // Scripts read the message as the end of their exception text, so it carries no decoration.
+        throw core::IllegalArgumentException("Invalid WebDialogID");
+    }
+    return found->second;
+}
+
+void ApplicationJSExtension::removeWebDialog(int32 id) {
+    const auto found = webDialogs.find(id);
+    if (found == webDialogs.end()) {
+        return;
+    }
+    // Held while it leaves: the caller may be the dialog itself.
+    const SPWebDialogHandler dialog = found->second;
+    webDialogs.erase(found);
+    dialog->detach();
+}
+
+void ApplicationJSExtension::endWebDialogs() {
+    // The dialogs go without their close callbacks: the game that gave them is ending.
+    std::map<int32, SPWebDialogHandler> ending;
+    ending.swap(webDialogs);
+    for (const auto& dialog : ending) {
+        dialog.second->detach();
+    }
+}
+
+} // namespace js
+} // namespace service
+} // namespace tessarine
+} // namespace com

@@ -1,0 +1,94 @@
+#ifndef COM_TESSARINE_SERVICE_JS_WEBDIALOGHANDLER_H
+#define COM_TESSARINE_SERVICE_JS_WEBDIALOGHANDLER_H
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "com/tessarine/core/Function.h"
+#include "com/tessarine/core/Object.h"
+#include "com/tessarine/core/gui/WebView.h"
+#include "com/tessarine/core/gui/WebViewListener.h"
+#include "com/tessarine/core/io/FileSystem.h"
+
+namespace com {
+namespace tessarine {
+namespace service {
+namespace js {
+
+class ApplicationJSExtension;
+
+/*!
+ @class WebDialogHandler
+ One web dialog of the application extension: a web view shown above the
+ game, whose page the game's script drives by id. Scripts given before the
+ page has loaded run once it has, and again after every later load of it.
+ The page closes the dialog with PevrixJS.WebDialog.close().
+
+ A closed dialog, or one whose page failed to load, calls its close callback
+ (with no argument, or with the Error of the failure) and leaves its owner's
+ dialogs; it stays alive until the method that let it go returns. Going away,
+ it hides its view unless closed and ends the view. Main thread only; owned
+ by a shared pointer, held by its owner's dialogs.
+*/
+class WebDialogHandler : public com::tessarine::core::Object, public com::tessarine::core::gui::WebViewListener {
+    QPLX_CLASS_OBJECT
+public:
+    /*! The dialog id and the extension that made it, which must outlive it. Call init next. */
+    WebDialogHandler(int32 id, ApplicationJSExtension& owner);
+    ~WebDialogHandler() override;
+
+    /*!
+     Makes the web view through the application's GUI creator, listens to it,
+     asks to be shown on top and binds "PevrixJS.WebDialog" with its "close".
+     Throws what the GUI creator throws.
+    */
+    void init();
+
+    /*! Shows the dialog and loads path: as a URL when it is a valid one, else as a file of storage. */
+    void show(com::tessarine::core::io::FileSystem::StorageType storage, const std::string& path);
+    /*! Hides the dialog, calls the close callback without arguments and leaves the owner. */
+    void close();
+    /*! Runs script in the page now once it has loaded, else when it has. */
+    void evaluate(const std::string& script);
+    /*! The callback of the next close or load failure; empty for none. */
+    void setCloseCallback(const com::tessarine::core::SPFunction& callback);
+
+    /*!
+     Stops listening to the web view. The view keeps its listeners by shared
+     pointer, so a dialog let go by its owner must be detached to go away.
+    */
+    void detach();
+
+    int32 getId() const;
+
+    // ---- WebViewListener ----
+
+    void loadStarted(const com::tessarine::core::gui::SPWebView& webView) override;
+    /*! Shows the dialog again and runs every script given before, in order. */
+    void loadFinished(const com::tessarine::core::gui::SPWebView& webView) override;
+    /*! Hides the dialog, calls the close callback with [error] and leaves the owner. */
+    void loadFailed(const com::tessarine::core::gui::SPWebView& webView,
+                    const com::tessarine::core::SPError& error) override;
+
+private:
+    // Hides the view, calls the close callback with arguments and leaves the owner.
+    void finish(const com::tessarine::core::Function::Arguments& arguments);
+
+    int32 id;
+    bool closed;
+    bool loaded;
+    ApplicationJSExtension& owner;
+    com::tessarine::core::gui::SPWebView webView;
+    std::vector<std::string> pendingScripts;
+    com::tessarine::core::SPFunction closeCallback;
+};
+
+typedef std::shared_ptr<WebDialogHandler> SPWebDialogHandler;
+
+} // namespace js
+} // namespace service
+} // namespace tessarine
+} // namespace com
+
+#endif

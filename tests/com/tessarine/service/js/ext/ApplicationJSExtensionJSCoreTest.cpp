@@ -1,0 +1,189 @@
+// The application extension as games use it: fixture packages run headless by
+// the program (or the test host, where a double or a platform event is needed),
+// their transcripts of scripts, dialogs and web views against golden text.
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "support/GamePackage.h"
+#include "support/GoldenImages.h"
+#include "support/PngFiles.h"
+
+namespace {
+
+using testsupport::GamePackage;
+using testsupport::ProgramRun;
+
+const std::string FIXTURES = PEVRIXJS_SERVICE_FIXTURES;
+
+void replaceAll(std::string& text, const std::string& from, const std::string& to) {
+    for (std::string::size_type at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
+        text.replace(at, from.size(), to);
+    }
+}
+
+class ApplicationJSExtensionJSCoreTest : public GamePackage {
+protected:
+    // What the run a fixture's transcript holds: the lines of the scripts (module "JS"), the dialogs ("GUI") and
+    // the web views ("WebView") above DEBUG, the simulation file's warnings and the test services' notices but the
+    // launcher's decisions, with every storage folder named by its kind instead of its place on this machine.
+    std::vector<std::string> transcriptOf(const std::string& output) const {
+        static const std::regex logLine("QPLX_LOG_([A-Z]+): \\[([A-Za-z]+)\\] Invoked in .*? line [0-9]+: (.*)");
+        // Where an exception was thrown changes from build to build.
+        static const std::regex thrownAt(" at [^ ].*\\):[0-9]+$");
+        std::vector<std::string> lines;
+        std::istringstream stream(output);
+        for (std::string line; std::getline(stream, line);) {
+            std::smatch match;
+            if (line.compare(0, 11, "shelltest: ") == 0) {
+                if (line.compare(11, 8, "decision") != 0) {
+                    lines.push_back(line);
+                }
+            } else if (std::regex_match(line, match, logLine) && match[1] != "DEBUG") {
+                const std::string module = match[2];
+                const std::string message = std::regex_replace(match[3].str(), thrownAt, "");
+                if (module == "JS" || module == "GUI" || module == "WebView" ||
+                    message.find(".simulate line ") != std::string::npos) {
+                    lines.push_back(std::string(match[1]) + " [" + module + "] " + message);
+                }
+            }
+        }
+        for (std::string& line : lines) {
+            replaceAll(line, temporary + "/pevrixjs-package", "TEMPORARY_STORAGE");
+            replaceAll(line, folder.path + "/data/pevrixjs/package", "INTERNAL_STORAGE");
+            replaceAll(line, package, "APP_STORAGE");
+            replaceAll(line, FIXTURES + "/", "");
+        }
+        return lines;
+    }
+
+    void expectGolden(const std::string& name, const std::string& output) const {
+        std::ifstream golden(FIXTURES + "/" + name + ".transcript");
+        ASSERT_TRUE(golden.good()) << "no golden transcript " << name;
+        std::vector<std::string> expected;
+        for (std::string line; std::getline(golden, line);) {
+            expected.push_back(line);
+        }
+        const std::vector<std::string> made = transcriptOf(output);
+        std::string shown;
+        for (const std::string& line : made) {
+            shown += line + "\n";
+        }
+        EXPECT_EQ(expected, made) << name << " made:\n" << shown;
+    }
+
+    // The test host's services for the extension: the bridged script service double and the platform prompter.
+    static Configuration withExtensionDoubles(bool bridge) {
+        Configuration configuration;
+        configuration.services = R"(
+          <key>ExtensionPrompter</key>
+          <dict><key>serviceClassName</key><string>shelltest::ExtensionPrompter</string><key>mandatory</key><true/></dict>
+          <key>Prompter</key>
+          <dict><key>serviceClassName</key><string>shelltest::Prompter</string><key>mandatory</key><true/></dict>)";
+        if (bridge) {
+            configuration.services += R"(
+          <key>BridgeDouble</key>
+          <dict><key>serviceClassName</key><string>shelltest::BridgeDouble</string><key>mandatory</key><true/></dict>)";
+            configuration.scriptDependencies =
+                "<key>BridgeDouble</key><dict><key>attributeName</key><string>bridgeJavaScriptService</string></dict>";
+        }
+        return configuration;
+    }
+
+    std::string simulation(const std::string& name) const { return "--simulate '" + FIXTURES + "/" + name + "'"; }
+};
+
+// Every fixture of the extension that its golden transcript tells all about.
+TEST_F(ApplicationJSExtensionJSCoreTest, FixturePackagesMatchTheirGoldenTranscripts) {
+    const std::string host = PEVRIXJS_TEST_HOST;
+    const struct {
+        const char* fixture;
+        std::string program;
+        unsigned frames;
+        std::string options;
+        std::string environment;
+        bool doubles;
+        bool bridge;
+    } cases[] = {
+        // An alert shows its box; the exit box pauses the game and its "No" from the simulation file resumes it.
+        {"alert-and-exit-box", host, 24, simulation("alert-and-exit-box.simulate"), "SHELLTEST_DECIDE_AT=8", true,
+         false},
+        {"native-dialogs-answered", PEVRIXJS_PROGRAM, 8, simulation("native-dialogs-answered.simulate"), "", false,
+         false},
+        {"device-facts-and-orientation", PEVRIXJS_PROGRAM, 3, "", "", false, false},
+        {"load-path-and-reload", PEVRIXJS_PROGRAM, 12, "", "", false, false},
+        // Paused frames still count and deliver the touch whose handler resumes the game.
+        {"pause-and-resume", host, 16, "--touches '" + FIXTURES + "/pause-and-resume.touches'", "", true, true},
+        {"forward-to-bridge", host, 6, "", "SHELLTEST_SUSPEND_AT=4", true, true},
+        {"texture-reducer-settings", host, 8, "", "SHELLTEST_REDUCER_AT=2,4,7", true, false},
+        {"application-bad-input", PEVRIXJS_PROGRAM, 6, "", "", false, false},
+        // Web dialogs on the web view without a display.
+        {"web-dialogs", PEVRIXJS_PROGRAM, 8, "", "", false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fixture);
+        boost::filesystem::remove_all(package);
+        copyFixture(c.fixture);
+        configure(c.doubles ? withExtensionDoubles(c.bridge) : Configuration());
+        const ProgramRun result = run(c.program, c.frames, c.options, c.environment);
+        ASSERT_EQ(0, result.status) << result.output;
+        expectGolden(c.fixture, result.output);
+    }
+}
+
+TEST_F(ApplicationJSExtensionJSCoreTest, ForwardCallsAreLoggedOnlyWhileAsked) {
+    copyFixture("forward-to-bridge");
+    configure(withExtensionDoubles(true));
+    const ProgramRun result = run(PEVRIXJS_TEST_HOST, 3, "", "SHELLTEST_DEBUG_LOG=1");
+    ASSERT_EQ(0, result.status) << result.output;
+    EXPECT_NE(std::string::npos, result.output.find("LOGGING FORWARD CALL IN PEVRIXJS -> logged\n")) << result.output;
+    EXPECT_EQ(std::string::npos, result.output.find("-> not logged")) << result.output;
+    EXPECT_EQ(std::string::npos, result.output.find("-> 1 + 1")) << result.output;
+}
+
+// The files of the screen-capture fixture: what each capture holds, beside its transcript.
+TEST_F(ApplicationJSExtensionJSCoreTest, CapturesHoldTheScreenTheViewAndTheFormatAsked) {
+    copyFixture("screen-capture");
+    configure();
+    const std::string screenshot = folder.path + "/last.png";
+    const ProgramRun result = run(PEVRIXJS_PROGRAM, 6, "--screenshot '" + screenshot + "'");
+    ASSERT_EQ(0, result.status) << result.output;
+    expectGolden("screen-capture", result.output);
+
+    const std::string captures = temporary + "/pevrixjs-package/";
+    const testsupport::PngImage last = testsupport::readPng(screenshot);
+    const testsupport::PngImage capture = testsupport::readPng(captures + "capture.png");
+    ASSERT_EQ(320u, capture.width) << result.output;
+    ASSERT_EQ(last.width, capture.width);
+    ASSERT_EQ(last.height, capture.height);
+    int differing = 0;
+    for (std::size_t i = 0; i < last.rgba.size(); ++i) {
+        differing += std::abs(int(last.rgba[i]) - int(capture.rgba[i])) > testsupport::GoldenImages::CHANNEL_TOLERANCE;
+    }
+    EXPECT_EQ(0, differing) << "the capture differs from the last frame";
+    EXPECT_EQ(0x336699ffu, capture.pixel(10, 10));
+
+    const testsupport::PngImage view = testsupport::readPng(captures + "view.png");
+    ASSERT_EQ(capture.width, view.width);
+    bool transparent = true;
+    for (std::size_t alpha = 3; alpha < view.rgba.size(); alpha += 4) {
+        transparent = transparent && view.rgba[alpha] == 0;
+    }
+    EXPECT_TRUE(transparent) << "the view alone shows nothing of its own";
+
+    const std::string jpeg = readFile(captures + "shot.jpg");
+    ASSERT_GE(jpeg.size(), 3u);
+    EXPECT_EQ("\xFF\xD8\xFF", jpeg.substr(0, 3));
+
+    // Byte 25 of a PNG file is the colour type of its header: 2 for RGB without alpha.
+    const std::string asynchronous = readFile(folder.path + "/data/pevrixjs/package/async.png");
+    ASSERT_GT(asynchronous.size(), 25u);
+    EXPECT_EQ(2, asynchronous[25]) << "the asynchronous capture is opaque";
+}
+
+} // namespace
