@@ -41,8 +41,6 @@ public:
         std::string launcherData;
         /*! Further services (key and dict elements), as property-list XML. */
         std::string services;
-        /*! Entries of the script service's "dependencies" dictionary (its extensions), as property-list XML. */
-        std::string scriptDependencies;
         /*! The least level written to the log. */
         int logMinimumLevel = 1;
     };
