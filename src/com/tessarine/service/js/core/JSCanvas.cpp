@@ -137,7 +137,8 @@ SPGraphicsContext makeOffscreenContext(const SPWebKitTexture& node, const Graphi
     return graphics;
 }
 
-// The one place where "webgl" contexts are made: none until the WebGL binding arrives.
+// The one place where "webgl" and "experimental-webgl" contexts are made or the cached context is returned: while
+// WebGL is unavailable the answer is null, whatever the canvas holds.
 JSValueRef makeWebGLContext(JSContextRef ctx, JSObjectRef, const SPWebKitTexture&, size_t, const JSValueRef[]) {
     return JSValueMakeNull(ctx);
 }
@@ -390,17 +391,11 @@ JSValueRef JSCanvas::GetContext(JSContextRef ctx, JSObjectRef, JSObjectRef thisO
         return JSValueMakeNull(ctx);
     }
     const std::string type = argumentCount > 0 ? JSUtilities::valueToString(ctx, arguments[0]) : "undefined";
-    const bool webGL = type == "webgl" || type == "experimental-webgl";
-    if (type == "2d" || webGL) {
-        const JSObjectRef existing = contextObjectOf(ctx, thisObject);
-        if (existing != nullptr && (type == "2d" || webGLEnabled)) {
-            return existing;
-        }
-    }
     if (type == "2d") {
-        return make2DContext(ctx, thisObject, node, argumentCount, arguments);
+        const JSObjectRef existing = contextObjectOf(ctx, thisObject);
+        return existing != nullptr ? existing : make2DContext(ctx, thisObject, node, argumentCount, arguments);
     }
-    if (webGL) {
+    if (type == "webgl" || type == "experimental-webgl") {
         return makeWebGLContext(ctx, thisObject, node, argumentCount, arguments);
     }
     QPLX_LOG_ERROR_MODULE("JS", "Not implemented canvas context type: %s", type.substr(0, MAX_LOGGED_TYPE_BYTES));

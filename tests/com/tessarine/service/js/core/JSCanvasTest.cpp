@@ -132,10 +132,17 @@ TEST_F(JSCanvasHostTest, AnExternalArrayShowsTheBlocksBytes) {
 
 class JSCanvasPackageTest : public GamePackage {
 protected:
+    // The script helpers every canvas package shares (note, attempt, pixel, pngColourType).
+    void copyNotes() const {
+        writeGameFile("game/notes.js",
+                      readFile(std::string(PEVRIXJS_SERVICE_FIXTURES) + "/canvas-shared/notes.js"));
+    }
+
     // Runs the fixture package name for frames frames and compares its script transcript with its golden.
     ProgramRun runFixture(const std::string& name, unsigned frames, const std::string& options = "",
                           const std::string& environment = "") {
         copyFixture(name);
+        copyNotes();
         configure();
         const ProgramRun result = run(PEVRIXJS_PROGRAM, frames, options, environment);
         EXPECT_EQ(0, result.status) << result.output;
@@ -146,9 +153,11 @@ protected:
 
 // The reference scene drawn on a page canvas and straight on the screen: the last frame against its golden.
 TEST_F(JSCanvasPackageTest, TheReferenceSceneMatchesItsGoldenOffscreenAndOnTheScreen) {
+    // The screen version is the scene's package with a page of its own, without the page canvas.
     for (const char* name : {"canvas-scene", "canvas-screen"}) {
         SCOPED_TRACE(name);
         boost::filesystem::remove_all(package);
+        copyFixture("canvas-scene");
         const std::string screenshot = folder.path + "/" + name + ".png";
         const ProgramRun result =
             runFixture(name, 6, "--screenshot '" + screenshot + "'", "FONTCONFIG_FILE=" PEVRIXJS_TEST_FONTCONFIG);
