@@ -33,7 +33,8 @@ using ios::com::tessarine::core::gui::IOSWebView;
 
 namespace {
 
-const int64 TEN_SECONDS = 10000000000LL;
+// Generous: sanitizer builds on a busy machine are slow, and a wait ends as soon as its condition holds.
+const int64 A_MINUTE = 60000000000LL;
 
 std::string fixtureURL(const std::string& name) {
     return std::string("file://") + PEVRIXJS_SCRIPT_FIXTURES + "/" + name;
@@ -114,13 +115,12 @@ protected:
     void load(const std::string& url) {
         loads->events.clear();
         view->loadURL(url);
-        EXPECT_TRUE(platform::MainLoop::getMain().runUntil([this]() { return loads->ended(); }, TEN_SECONDS)) << url;
+        EXPECT_TRUE(platform::MainLoop::getMain().runUntil([this]() { return loads->ended(); }, A_MINUTE)) << url;
     }
 
     void waitFor(const std::string& pageCondition) {
         EXPECT_TRUE(platform::MainLoop::getMain().runUntil(
-            [this, pageCondition]() { return view->evaluateJavaScriptWithResult(pageCondition) == "true"; },
-            TEN_SECONDS))
+            [this, pageCondition]() { return view->evaluateJavaScriptWithResult(pageCondition) == "true"; }, A_MINUTE))
             << pageCondition;
     }
 
@@ -308,7 +308,7 @@ TEST_F(IOSWebViewTest, BadInputIsLoggedAndNothingBreaks) {
                              "");
     loads->events.clear();
     view->evaluateJavaScript("console.log('reload answers ' + ext.nav.reload());");
-    EXPECT_TRUE(platform::MainLoop::getMain().runUntil([this]() { return loads->ended(); }, TEN_SECONDS));
+    EXPECT_TRUE(platform::MainLoop::getMain().runUntil([this]() { return loads->ended(); }, A_MINUTE));
     view->evaluateJavaScript("console.log('end answers ' + ext.nav.end()); console.log('the ended page goes on');");
     platform::MainLoop::getMain().runUntilIdle();
     const std::string output = ::testing::internal::GetCapturedStdout();
