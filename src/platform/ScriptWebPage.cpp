@@ -269,37 +269,41 @@ void ScriptWebPage::load(const std::string& newURL) {
 }
 
 void ScriptWebPage::startLoad(uint64 generation) {
+    // Held, with the reader: the delegate may close this page, or let it go, while it is told.
+    const std::shared_ptr<Engine> alive = engine;
+    const PageReader read = reader;
+    const std::string address = url;
     // The new page starts blank: nothing of the last one, bindings neither, stays.
-    engine->createContext(engine);
-    engine->delegate->pageLoadStarted();
-    if (!engine->isOpen() || engine->generation != generation) {
+    alive->createContext(alive);
+    alive->delegate->pageLoadStarted();
+    if (!alive->isOpen() || alive->generation != generation) {
         return;
     }
-    const std::weak_ptr<Engine> weak = engine;
-    reader(url, [this, weak, generation](bool ok, const std::vector<PageScript>& scripts, int32 code,
-                                         const std::string& message) {
-        const std::shared_ptr<Engine> alive = weak.lock();
-        if (!alive || !alive->isOpen() || alive->generation != generation) {
-            return;
-        }
-        if (ok) {
-            runScripts(generation, scripts);
-        } else {
-            alive->delegate->pageLoadFailed(code, message);
-        }
-    });
+    const std::weak_ptr<Engine> weak = alive;
+    read(address,
+         [weak, generation](bool ok, const std::vector<PageScript>& scripts, int32 code, const std::string& message) {
+             const std::shared_ptr<Engine> held = weak.lock();
+             if (!held || !held->isOpen() || held->generation != generation) {
+                 return;
+             }
+             if (ok) {
+                 runScripts(held, generation, scripts);
+             } else {
+                 held->delegate->pageLoadFailed(code, message);
+             }
+         });
 }
 
-void ScriptWebPage::runScripts(uint64 generation, const std::vector<PageScript>& scripts) {
-    // Hold the engine: a script may close the page, or its owner may drop it, meanwhile.
-    const std::shared_ptr<Engine> alive = engine;
+void ScriptWebPage::runScripts(const std::shared_ptr<Engine>& engine, uint64 generation,
+                               const std::vector<PageScript>& scripts) {
     for (const PageScript& script : scripts) {
-        alive->run(script.text, script.url);
-        if (!alive->isOpen() || alive->generation != generation) {
+        engine->run(script.text, script.url);
+        // A script may close the page, or load another, meanwhile.
+        if (!engine->isOpen() || engine->generation != generation) {
             return;
         }
     }
-    alive->delegate->pageLoadFinished();
+    engine->delegate->pageLoadFinished();
 }
 
 std::string ScriptWebPage::getURL() const {

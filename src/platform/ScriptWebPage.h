@@ -60,7 +60,8 @@ public:
 
 private:
     void startLoad(uint64 generation);
-    void runScripts(uint64 generation, const std::vector<PageScript>& scripts);
+    static void runScripts(const std::shared_ptr<Engine>& engine, uint64 generation,
+                           const std::vector<PageScript>& scripts);
 
     MainLoop& loop;
     PageReader reader;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "com/tessarine/core/framework/SystemInfo.h"
 #include "ios/com/tessarine/core/framework/IOSApplication.h"
 #include "ios/com/tessarine/core/framework/QPLXUIApplicationDelegate.h"
 
@@ -50,7 +51,7 @@ uint32 QPLXMultiplatformAndObjectiveCUtils::fromStringEncodingToNSStringEncoding
 }
 
 bool QPLXMultiplatformAndObjectiveCUtils::fromIANACharsetNameToStringEncoding(const std::string& name,
-                                                                             StringEncoding& encoding) {
+                                                                              StringEncoding& encoding) {
     using namespace ::com::tessarine::core::util;
     static const struct {
         const char* name;
@@ -106,6 +107,19 @@ std::shared_ptr<framework::QPLXGLUIView> QPLXMultiplatformAndObjectiveCUtils::ge
 std::shared_ptr<framework::QPLXTouchEventHandlingUIWindow> QPLXMultiplatformAndObjectiveCUtils::getApplicationWindow() {
     framework::QPLXUIApplicationDelegate* delegate = runningDelegate();
     return delegate ? delegate->getWindow() : nullptr;
+}
+
+::com::tessarine::core::Rectangle QPLXMultiplatformAndObjectiveCUtils::getApplicationViewBounds() {
+    const auto application = ::com::tessarine::core::framework::Application::getInstance();
+    return application ? ::com::tessarine::core::Rectangle(0, 0, static_cast<float32>(application->getWidth()),
+                                                           static_cast<float32>(application->getHeight()))
+                       : ::com::tessarine::core::Rectangle();
+}
+
+float32 QPLXMultiplatformAndObjectiveCUtils::getMainScreenScale() {
+    const auto application = ::com::tessarine::core::framework::Application::getInstance();
+    const auto systemInfo = application ? application->getSystemInfo() : nullptr;
+    return systemInfo ? systemInfo->getScreenScale() : 1.0f;
 }
 
 } // namespace core

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "com/tessarine/core/Rectangle.h"
 #include "com/tessarine/core/Types.h"
 #include "com/tessarine/core/util/StringEncoding.h"
 
@@ -55,6 +56,12 @@ public:
 
     /*! The running application's window; empty when the application is not this platform's. */
     static std::shared_ptr<framework::QPLXTouchEventHandlingUIWindow> getApplicationWindow();
+
+    /*! The game view's bounds in points, where native views go; empty without an application. */
+    static ::com::tessarine::core::Rectangle getApplicationViewBounds();
+
+    /*! The screen's scale (pixels per point) from the application's system information; 1 without one. */
+    static float32 getMainScreenScale();
 };
 
 } // namespace core

@@ -10,6 +10,7 @@
 #include "com/tessarine/core/Logger.h"
 #include "com/tessarine/core/framework/Application.h"
 #include "com/tessarine/core/framework/SystemInfo.h"
+#include "ios/com/tessarine/core/QPLXMultiplatformAndObjectiveCUtils.h"
 
 QPLX_REGISTER_CLASS(ios::com::tessarine::core::gui::IOSMapView)
 
@@ -99,23 +100,11 @@ const char* const MARKER_ADDED = "the passed MapViewMarker is already added to a
 const char* const INVALID_OVERLAY = "the passed SPMapViewOverlay is not a valid SPIOSMapViewOverlay";
 const char* const OVERLAY_ADDED = "the passed SPMapViewOverlay is already added to a map";
 
-// The game view's bounds in points: where a new map goes. Empty without an application.
-Rectangle applicationBounds() {
-    const auto application = ::com::tessarine::core::framework::Application::getInstance();
-    return application ? Rectangle(0, 0, static_cast<float32>(application->getWidth()),
-                                   static_cast<float32>(application->getHeight()))
-                       : Rectangle();
-}
-
-float32 applicationScreenScale() {
-    const auto application = ::com::tessarine::core::framework::Application::getInstance();
-    const auto systemInfo = application ? application->getSystemInfo() : nullptr;
-    return systemInfo ? systemInfo->getScreenScale() : 1.0f;
-}
-
 } // namespace
 
-IOSMapView::IOSMapView() : IOSMapView(applicationBounds(), applicationScreenScale()) {
+IOSMapView::IOSMapView()
+    : IOSMapView(QPLXMultiplatformAndObjectiveCUtils::getApplicationViewBounds(),
+                 QPLXMultiplatformAndObjectiveCUtils::getMainScreenScale()) {
 }
 
 IOSMapView::IOSMapView(const Rectangle& frame, float32 screenScale)

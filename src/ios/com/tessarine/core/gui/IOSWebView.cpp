@@ -6,10 +6,10 @@
 #include "com/tessarine/core/ClassRegistration.h"
 #include "com/tessarine/core/Logger.h"
 #include "com/tessarine/core/framework/Application.h"
-#include "com/tessarine/core/framework/SystemInfo.h"
 #include "com/tessarine/core/gui/GUICreator.h"
 #include "com/tessarine/core/gui/MessageBox.h"
 #include "com/tessarine/core/io/FileSystem.h"
+#include "ios/com/tessarine/core/QPLXMultiplatformAndObjectiveCUtils.h"
 #include "ios/com/tessarine/core/gui/IOSWebViewPageReader.h"
 #include "platform/MainLoop.h"
 #include "platform/ScriptWebPage.h"
@@ -40,18 +40,8 @@ const char* const SYNCHRONOUS_METHOD =
     "JSON.stringify(window.pevrixjsCheckArgs.call(this,Array.prototype.slice.call(arguments)))); return "
     "window.__PevrixJSResult; };";
 
-// The game view's bounds in points: what a view fits to. Empty without an application.
-Rectangle applicationBounds() {
-    const auto application = Application::getInstance();
-    return application ? Rectangle(0, 0, static_cast<float32>(application->getWidth()),
-                                   static_cast<float32>(application->getHeight()))
-                       : Rectangle();
-}
-
 float32 screenScale() {
-    const auto application = Application::getInstance();
-    const auto systemInfo = application ? application->getSystemInfo() : nullptr;
-    const float32 scale = systemInfo ? systemInfo->getScreenScale() : 1.0f;
+    const float32 scale = QPLXMultiplatformAndObjectiveCUtils::getMainScreenScale();
     return scale > 0 ? scale : 1.0f;
 }
 
@@ -247,7 +237,7 @@ void IOSWebView::fitToParent() {
     if (!nativeView) {
         return;
     }
-    frame = applicationBounds();
+    frame = QPLXMultiplatformAndObjectiveCUtils::getApplicationViewBounds();
     nativeView->page->setFrame(frame.origin.x, frame.origin.y, frame.size.width, frame.size.height);
 }
 

@@ -12,6 +12,7 @@
 #include "com/tessarine/core/Logger.h"
 #include "com/tessarine/core/framework/Application.h"
 #include "com/tessarine/core/gui/AbstractWebView.h"
+#include "com/tessarine/service/js/WebKitContext.h"
 #include "ios/com/tessarine/core/gui/IOSDialogQueue.h"
 #include "ios/com/tessarine/core/gui/IOSGUICreator.h"
 #include "ios/com/tessarine/core/gui/IOSWebView.h"
@@ -22,6 +23,7 @@
 #include "support/GoldenTranscripts.h"
 #include "support/LogAssertions.h"
 #include "support/LoopbackServer.h"
+#include "support/ScriptTestHost.h"
 #include "support/TestApplication.h"
 
 using namespace com::tessarine::core;
@@ -31,7 +33,8 @@ using ios::com::tessarine::core::gui::IOSWebView;
 
 namespace {
 
-const int64 TEN_SECONDS = 10000000000LL;
+// Generous: sanitizer builds on a busy machine are slow, and a wait ends as soon as its condition holds.
+const int64 A_MINUTE = 60000000000LL;
 
 std::string fixtureURL(const std::string& name) {
     return std::string("file://") + PEVRIXJS_SCRIPT_FIXTURES + "/" + name;
@@ -112,13 +115,12 @@ protected:
     void load(const std::string& url) {
         loads->events.clear();
         view->loadURL(url);
-        EXPECT_TRUE(platform::MainLoop::getMain().runUntil([this]() { return loads->ended(); }, TEN_SECONDS)) << url;
+        EXPECT_TRUE(platform::MainLoop::getMain().runUntil([this]() { return loads->ended(); }, A_MINUTE)) << url;
     }
 
     void waitFor(const std::string& pageCondition) {
         EXPECT_TRUE(platform::MainLoop::getMain().runUntil(
-            [this, pageCondition]() { return view->evaluateJavaScriptWithResult(pageCondition) == "true"; },
-            TEN_SECONDS))
+            [this, pageCondition]() { return view->evaluateJavaScriptWithResult(pageCondition) == "true"; }, A_MINUTE))
             << pageCondition;
     }
 
@@ -306,11 +308,34 @@ TEST_F(IOSWebViewTest, BadInputIsLoggedAndNothingBreaks) {
                              "");
     loads->events.clear();
     view->evaluateJavaScript("console.log('reload answers ' + ext.nav.reload());");
-    EXPECT_TRUE(platform::MainLoop::getMain().runUntil([this]() { return loads->ended(); }, TEN_SECONDS));
+    EXPECT_TRUE(platform::MainLoop::getMain().runUntil([this]() { return loads->ended(); }, A_MINUTE));
     view->evaluateJavaScript("console.log('end answers ' + ext.nav.end()); console.log('the ended page goes on');");
     platform::MainLoop::getMain().runUntilIdle();
     const std::string output = ::testing::internal::GetCapturedStdout();
     testsupport::ExpectGoldenTranscript("webview-bad-input", transcriptOf(output));
+}
+
+TEST_F(IOSWebViewTest, APageRunsBesideTheGameAndLeavesItsContextAlone) {
+    testsupport::ScriptTestHost game;
+    game.evaluate("var kept = {n: 1}; var alert = function () { window.gameAlerted = true; };");
+    int calls = 0;
+    view->addJSObjectBinding("ext.test",
+                             {boundMethod("sync", false,
+                                          [&calls](const std::string&, const SPData&, SPError&) {
+                                              ++calls;
+                                              return String::New("[7]");
+                                          })},
+                             "");
+    load(fixtureURL("webview-bad-input.html"));
+    EXPECT_EQ("7", view->evaluateJavaScriptWithResult("ext.test.sync()[0]"));
+    EXPECT_EQ(1, calls);
+
+    EXPECT_EQ(game.context(), com::tessarine::service::js::WebKitContext::getInstance()->getGlobalContext());
+    EXPECT_EQ(
+        "1 undefined undefined undefined",
+        game.text(game.evaluate("kept.n + ' ' + (typeof ext === 'undefined' ? 'undefined' : typeof ext.test) + ' ' + "
+                                "typeof window.pevrixjsCheckArgs + ' ' + "
+                                "window.gameAlerted")));
 }
 
 TEST_F(IOSWebViewTest, AnEndedViewAnswersEmptyAndNeverCallsBack) {
