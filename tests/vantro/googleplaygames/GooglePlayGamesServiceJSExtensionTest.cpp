@@ -182,12 +182,13 @@ TEST_F(GooglePlayGamesServiceJSExtensionTest, RequestsAreSignedEscapedAndAnswere
     unsetenv("LOOPBACK_TABLE");
     unsetenv("LOOPBACK_REQUESTS");
     ASSERT_TRUE(server.isRunning());
+    // Frames run back to back while the answers come in real time: enough of them for a loaded machine.
     copyFixture("playgames-requests");
     writeGameFile("game/extension-log.js", readFile(SocialPackages::logHelpersPath()));
     writeGameFile("game/api.js", "var API = '" + server.url("") + "';");
     configurePlayGames();
     const ProgramRun result =
-        run(PEVRIXJS_TEST_HOST, 900, "--simulate '" + writeSimulation("0 playgames account tok-9 p-1\n") + "'",
+        run(PEVRIXJS_TEST_HOST, 3000, "--simulate '" + writeSimulation("0 playgames account tok-9 p-1\n") + "'",
             "PEVRIXJS_PLAYGAMES_URL='" + server.url("/api/") + "'");
     ASSERT_EQ(0, result.status) << result.output;
     expectGoldenTranscript("playgames-requests", result.output);

@@ -65,6 +65,16 @@ public:
         }
     }
 
+    // Answers once, with Error(0, message), for a request that never started.
+    void fail(const std::string& message) {
+        if (finished) {
+            return;
+        }
+        finished = true;
+        callback(SPDictionary(),
+                 std::make_shared<::com::tessarine::core::Error>(0, message, ::com::tessarine::core::SPObject()));
+    }
+
     ::com::tessarine::core::SPClass getClass() const override {
         return ::com::tessarine::core::net::XMLHttpRequestListener::classObject;
     }
@@ -108,17 +118,25 @@ void GooglePlayGamesRequest::send(const std::string& path, const SPDictionary& p
         }
         return;
     }
-    const SPXMLHttpRequest request = ::com::tessarine::core::net::XMLHttpRequest::create();
-    request->open(method.empty() ? "GET" : method, url(endpoint, path, params), true, "", "");
-    if (headers) {
-        for (const auto& header : *headers) {
-            request->setRequestHeader(header.first, header.second ? header.second->toString() : std::string());
+    const auto reader = std::make_shared<AnswerReader>(
+        callback ? callback : GooglePlayGamesService::RequestCallback([](const SPDictionary&, const SPError&) {}));
+    try {
+        const SPXMLHttpRequest request = ::com::tessarine::core::net::XMLHttpRequest::create();
+        request->open(method.empty() ? "GET" : method, url(endpoint, path, params), true, "", "");
+        if (headers) {
+            for (const auto& header : *headers) {
+                request->setRequestHeader(header.first, header.second ? header.second->toString() : std::string());
+            }
         }
+        request->setRequestHeader("Authorization", "Bearer " + accessToken);
+        request->addXMLHttpRequestListener(reader);
+        request->send(body && body->getLength() > 0 ? body : ::com::tessarine::core::SPData());
+    } catch (const std::exception& failure) {
+        // A request that could not start never ends: its caller hears why now. Inside addScore's chain
+        // a throw would otherwise leave the caller without any answer.
+        QPLX_LOG_ERROR("A Google Play Games request could not be sent: %s", failure.what());
+        reader->fail(failure.what());
     }
-    request->setRequestHeader("Authorization", "Bearer " + accessToken);
-    request->addXMLHttpRequestListener(std::make_shared<AnswerReader>(
-        callback ? callback : GooglePlayGamesService::RequestCallback([](const SPDictionary&, const SPError&) {})));
-    request->send(body && body->getLength() > 0 ? body : ::com::tessarine::core::SPData());
 }
 
 } // namespace googleplaygames

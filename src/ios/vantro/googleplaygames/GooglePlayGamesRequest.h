@@ -39,7 +39,8 @@ public:
      body (null for any other JSON value, an empty body or text that does not
      parse, which is logged at ERROR level) and the transport's error; the
      HTTP status is not looked at. Without the endpoint the callback gets an
-     Error at once, with a WARNING naming the variable.
+     Error at once, with a WARNING naming the variable; a request that cannot
+     start (no application, a refused method) likewise, with an ERROR line.
     */
     static void send(const std::string& path, const ::com::tessarine::core::SPDictionary& params,
                      const std::string& method, const ::com::tessarine::core::SPData& body,

@@ -119,4 +119,14 @@ TEST(GooglePlayGamesRequestTest, WithoutTheEndpointNothingIsSentAndTheCallerHear
     EXPECT_EQ("0 PEVRIXJS_PLAYGAMES_URL is not set: no request is sent", outcome);
 }
 
+TEST(GooglePlayGamesRequestTest, ARequestThatCannotStartIsAnsweredAtOnce) {
+    setenv(GooglePlayGamesRequest::ENDPOINT_VARIABLE, "http://127.0.0.1:9", 1);
+    std::string outcome = "not called";
+    // No application here: no request can be made.
+    GooglePlayGamesRequest::send("/x", SPDictionary(), "GET", SPData(), SPDictionary(), "tok",
+                                 [&](const SPDictionary&, const SPError& error) { outcome = describe(error); });
+    unsetenv(GooglePlayGamesRequest::ENDPOINT_VARIABLE);
+    EXPECT_EQ(0u, outcome.find("0 ")) << outcome;
+}
+
 } // namespace
