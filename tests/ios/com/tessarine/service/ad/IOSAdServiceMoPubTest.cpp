@@ -57,6 +57,8 @@ TEST(IOSAdServiceMoPubTest, UnitsAndBannerSizesFollowTheDeviceKind) {
         ASSERT_NE(nullptr, fullScreen);
         EXPECT_EQ(kind.fullScreenUnit, fullScreen->getInterstitialController()->getAdUnit());
         EXPECT_EQ(2u, bed.service->getAds().size());
+        EXPECT_EQ(AbstractAd::classObject, banner->getClass()) << "the network's ads are not registered";
+        EXPECT_EQ(AbstractAd::classObject, fullScreen->getClass());
     }
 }
 
