@@ -55,7 +55,7 @@ protected:
         copyFixture("common");
         configure(configuration);
         return run(program, frames, "--simulate '" + std::string(PEVRIXJS_SERVICE_FIXTURES) + "/" + name + ".simulate'",
-                   "", "320x480");
+                   "", size);
     }
 
     // The lines of the script ("JS INFO ...") and of the ad client ("AdClient INFO ..."), in order.
