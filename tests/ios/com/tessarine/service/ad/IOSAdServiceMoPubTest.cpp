@@ -122,6 +122,7 @@ TEST(IOSAdServiceMoPubTest, RectanglesArePixelsAndTheViewWorksInPoints) {
     } scales[] = {
         {1, {0, 100, 640, 100}, Rectangle(0, 100, 320, 50), 320, 50},
         {2, {0, 50, 320, 50}, Rectangle(0, 100, 640, 100), 640, 100},
+        {0, {0, 100, 640, 100}, Rectangle(0, 100, 320, 50), 320, 50}, // no screen has it: taken as 1
     };
     for (const auto& each : scales) {
         SCOPED_TRACE(each.scale);
