@@ -8,6 +8,8 @@
 #include <regex>
 #include <sstream>
 
+#include "ios/com/tessarine/core/framework/IOSSystemInfo.h"
+#include "platform/SystemFacts.h"
 #include "support/GamePackage.h"
 #include "support/LogAssertions.h"
 
@@ -48,12 +50,12 @@ protected:
 
     // Runs the fixture game name with its simulation file on program for frames frames.
     ProgramRun runGame(const std::string& name, const std::string& program, unsigned frames,
-                       const Configuration& configuration) {
+                       const Configuration& configuration, const std::string& size = "320x480") {
         copyFixture(name);
         copyFixture("common");
         configure(configuration);
         return run(program, frames, "--simulate '" + std::string(PEVRIXJS_SERVICE_FIXTURES) + "/" + name + ".simulate'",
-                   "", "320x480");
+                   "", size);
     }
 
     // The lines of the script ("JS INFO ...") and of the ad client ("AdClient INFO ..."), in order.
@@ -92,6 +94,20 @@ TEST_F(AdGamesTest, BannersAreKnownByIdPlacedByLayoutAndLoadedOnlyWhenTheSimulat
     // Lines for ads that are not there are warned about and change nothing.
     EXPECT_NE(std::string::npos, result.output.find("there is no banner 9")) << result.output;
     EXPECT_NE(std::string::npos, result.output.find("no custom event for the network 'nowhere'")) << result.output;
+}
+
+// The default run of 1024 x 768 points is a tablet on an x86 machine: the tablet's units and banner size.
+TEST_F(AdGamesTest, ATabletRunAsksForTabletUnitsAndBanners) {
+    if (!ios::com::tessarine::core::framework::IOSSystemInfo::isIPad(
+            ios::com::tessarine::core::framework::IOSSystemInfo::deviceModelFor(platform::SystemFacts::getMachine(),
+                                                                                768))) {
+        GTEST_SKIP() << "only an x86 machine counts a tall application as a tablet";
+    }
+    const ProgramRun result = runGame("banners-by-id-and-layout", PEVRIXJS_PROGRAM, 5, withAds(), "1024x768");
+    ASSERT_EQ(0, result.status) << result.output;
+    const std::vector<std::string> lines = transcript(result.output);
+    EXPECT_TRUE(contains(lines, "AdClient INFO banner 1: create for 'tablet-unit', 728 x 90")) << result.output;
+    EXPECT_TRUE(contains(lines, "AdClient INFO banner 4: create for 'tablet-banner', 728 x 90")) << result.output;
 }
 
 TEST_F(AdGamesTest, FullScreenAdsArePresentedWhenReadyAndAskedForAgainWhenDismissed) {

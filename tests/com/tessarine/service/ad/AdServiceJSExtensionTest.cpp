@@ -245,6 +245,17 @@ TEST_F(AdServiceJSExtensionTest, AScriptMayReleaseABannerWhileItHearsOfIt) {
     EXPECT_TRUE(bed.service->getAds().empty());
 }
 
+TEST(AdServiceJSExtensionWithoutServiceTest, CommandsThatNeedTheServiceSaySoAndTheRestDoNothing) {
+    const auto extension = std::make_shared<AdServiceJSExtension>();
+    com::tessarine::core::SPError error;
+    for (const char* command : {"preloadBanner", "preloadFullScreen"}) {
+        const std::string message = thrown([&] { extension->makeCall(command, {}, error); });
+        EXPECT_EQ(0u, message.find("IllegalStateException: The ad extension has no ad service")) << message;
+    }
+    EXPECT_EQ(nullptr, extension->makeCall("showBanner", {}, error));
+    EXPECT_EQ(nullptr, extension->makeCall("setBannerLayout", {text("TOP_CENTER")}, error));
+}
+
 TEST_F(AdServiceJSExtensionTest, TheEndOfTheScriptHidesBannersAndTheEndOfTheServiceStopsTheEvents) {
     call("createBanner", {PARAMS});
     call("preloadBanner");

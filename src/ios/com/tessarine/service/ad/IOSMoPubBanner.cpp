@@ -31,17 +31,10 @@ const ::platform::AdBannerView::Size PHONE_BANNER = {320, 50};
 
 IOSMoPubBanner::IOSMoPubBanner(const std::shared_ptr<::platform::AdClient>& client,
                                const SPViewController& viewController, const std::string& adUnitId, uint32 refresh)
-    : client(client), adUnitId(adUnitId), viewController(viewController), refreshTimeMs(refresh * 1000),
-      rectangle(0, 0, 0, 0), loaded(false) {
-    QPLX_LOG_INFO("Banner refresh time: %d", refreshTimeMs);
+    : MoPubAd(client, viewController, adUnitId, refresh, "Banner"), rectangle(0, 0, 0, 0), loaded(false) {
 }
 
 IOSMoPubBanner::~IOSMoPubBanner() = default;
-
-void IOSMoPubBanner::setCustomAdServiceManager(
-    const ::com::tessarine::service::ad::SPAbstractCustomAdServiceManager& manager) {
-    custom.setManager(manager);
-}
 
 void IOSMoPubBanner::prepare() {
     delegate = std::make_shared<MoPubBannerDelegate>(getSPThis<IOSMoPubBanner>(), viewController);
@@ -97,16 +90,12 @@ void IOSMoPubBanner::hide() {
     }
 }
 
-void IOSMoPubBanner::release() {
-    // The delegate may hold the last other reference.
-    const std::shared_ptr<IOSMoPubBanner> self = getSPThis<IOSMoPubBanner>();
-    custom.release();
+void IOSMoPubBanner::releasePlatformObjects() {
     if (adView) {
         adView->setDelegate(std::weak_ptr<::platform::AdBannerView::Delegate>());
         adView.reset();
     }
     delegate.reset();
-    AbstractAd::release();
 }
 
 void IOSMoPubBanner::customAdActionBegan(const SPAdEvent&) {
@@ -137,21 +126,19 @@ void IOSMoPubBanner::customAdLoaded(const SPAdEvent& event) {
     }
 }
 
-void IOSMoPubBanner::customAdFailed(const SPAdEvent& event) {
-    if (custom.isAdopted(event->getSource())) {
-        custom.drop(getSPThis<::com::tessarine::service::ad::CustomAdListener>());
-    }
-    const std::weak_ptr<IOSMoPubBanner> banner = getSPThis<IOSMoPubBanner>();
-    custom.scheduleReport(refreshTimeMs / 1000, [banner]() {
-        const auto alive = banner.lock();
-        if (alive && alive->adView) {
-            alive->adView->customEventDidFailToLoadAd();
-        }
-    });
+::com::tessarine::service::ad::SPAd
+IOSMoPubBanner::makeCustomAd(::com::tessarine::service::ad::AbstractAdService& service) {
+    return std::dynamic_pointer_cast<::com::tessarine::service::ad::Ad>(service.createAdBanner(nullptr));
 }
 
 ::com::tessarine::core::SPClass IOSMoPubBanner::getClass() const {
-    return AbstractAd::getClass();
+    return MoPubAd::getClass();
+}
+
+void IOSMoPubBanner::tellCustomEventFailed() {
+    if (adView) {
+        adView->customEventDidFailToLoadAd();
+    }
 }
 
 void IOSMoPubBanner::adViewDidLoadAd() {
@@ -172,32 +159,12 @@ void IOSMoPubBanner::didDismissModalView() {
     notifyAdHidden();
 }
 
-void IOSMoPubBanner::onCustomEvent(const std::string& networkName) {
-    const bool adopted = custom.adopt(
-        networkName,
-        [](::com::tessarine::service::ad::AbstractAdService& service) {
-            return std::dynamic_pointer_cast<::com::tessarine::service::ad::Ad>(service.createAdBanner(nullptr));
-        },
-        getSPThis<::com::tessarine::service::ad::CustomAdListener>());
-    if (!adopted && adView) {
-        adView->customEventDidFailToLoadAd();
-    }
-}
-
 std::shared_ptr<::platform::AdBannerView> IOSMoPubBanner::getAdView() const {
     return adView;
 }
 
 IOSMoPubBanner::SPViewController IOSMoPubBanner::getViewController() const {
     return viewController;
-}
-
-uint32 IOSMoPubBanner::getRefreshTimeMs() const {
-    return refreshTimeMs;
-}
-
-const std::string& IOSMoPubBanner::getAdUnitId() const {
-    return adUnitId;
 }
 
 void IOSMoPubBanner::placeView() {

@@ -23,16 +23,10 @@ using ::com::tessarine::service::ad::SPAdEvent;
 IOSMoPubFullScreen::IOSMoPubFullScreen(const std::shared_ptr<::platform::AdClient>& client,
                                        const SPViewController& viewController, const std::string& adUnitId,
                                        uint32 refresh)
-    : client(client), adUnitId(adUnitId), viewController(viewController), refreshTimeMs(refresh * 1000) {
-    QPLX_LOG_INFO("Fullscreen refresh time: %d", refreshTimeMs);
+    : MoPubAd(client, viewController, adUnitId, refresh, "Fullscreen") {
 }
 
 IOSMoPubFullScreen::~IOSMoPubFullScreen() = default;
-
-void IOSMoPubFullScreen::setCustomAdServiceManager(
-    const ::com::tessarine::service::ad::SPAbstractCustomAdServiceManager& manager) {
-    custom.setManager(manager);
-}
 
 void IOSMoPubFullScreen::prepare() {
     interstitialController = client->getInterstitial(adUnitId);
@@ -58,16 +52,12 @@ void IOSMoPubFullScreen::show() {
     }
 }
 
-void IOSMoPubFullScreen::release() {
-    // The delegate may hold the last other reference.
-    const std::shared_ptr<IOSMoPubFullScreen> self = getSPThis<IOSMoPubFullScreen>();
-    custom.release();
+void IOSMoPubFullScreen::releasePlatformObjects() {
     if (interstitialController) {
         interstitialController->setDelegate(std::weak_ptr<::platform::AdInterstitial::Delegate>());
         interstitialController.reset();
     }
     delegate.reset();
-    AbstractAd::release();
 }
 
 void IOSMoPubFullScreen::customAdActionBegan(const SPAdEvent&) {
@@ -92,21 +82,19 @@ void IOSMoPubFullScreen::customAdLoaded(const SPAdEvent& event) {
     }
 }
 
-void IOSMoPubFullScreen::customAdFailed(const SPAdEvent& event) {
-    if (custom.isAdopted(event->getSource())) {
-        custom.drop(getSPThis<::com::tessarine::service::ad::CustomAdListener>());
-    }
-    const std::weak_ptr<IOSMoPubFullScreen> fullScreen = getSPThis<IOSMoPubFullScreen>();
-    custom.scheduleReport(refreshTimeMs / 1000, [fullScreen]() {
-        const auto alive = fullScreen.lock();
-        if (alive && alive->interstitialController) {
-            alive->interstitialController->customEventDidFailToLoadAd();
-        }
-    });
+::com::tessarine::service::ad::SPAd
+IOSMoPubFullScreen::makeCustomAd(::com::tessarine::service::ad::AbstractAdService& service) {
+    return std::dynamic_pointer_cast<::com::tessarine::service::ad::Ad>(service.createAdFullScreen(nullptr));
 }
 
 ::com::tessarine::core::SPClass IOSMoPubFullScreen::getClass() const {
-    return AbstractAd::getClass();
+    return MoPubAd::getClass();
+}
+
+void IOSMoPubFullScreen::tellCustomEventFailed() {
+    if (interstitialController) {
+        interstitialController->customEventDidFailToLoadAd();
+    }
 }
 
 void IOSMoPubFullScreen::interstitialDidLoadAd() {
@@ -124,28 +112,8 @@ void IOSMoPubFullScreen::interstitialWillDisappear() {
     }
 }
 
-void IOSMoPubFullScreen::onCustomEvent(const std::string& networkName) {
-    const bool adopted = custom.adopt(
-        networkName,
-        [](::com::tessarine::service::ad::AbstractAdService& service) {
-            return std::dynamic_pointer_cast<::com::tessarine::service::ad::Ad>(service.createAdFullScreen(nullptr));
-        },
-        getSPThis<::com::tessarine::service::ad::CustomAdListener>());
-    if (!adopted && interstitialController) {
-        interstitialController->customEventDidFailToLoadAd();
-    }
-}
-
 std::shared_ptr<::platform::AdInterstitial> IOSMoPubFullScreen::getInterstitialController() const {
     return interstitialController;
-}
-
-uint32 IOSMoPubFullScreen::getRefreshTimeMs() const {
-    return refreshTimeMs;
-}
-
-const std::string& IOSMoPubFullScreen::getAdUnitId() const {
-    return adUnitId;
 }
 
 } // namespace ad

@@ -57,6 +57,8 @@ TEST(IOSAdServiceMoPubTest, UnitsAndBannerSizesFollowTheDeviceKind) {
         ASSERT_NE(nullptr, fullScreen);
         EXPECT_EQ(kind.fullScreenUnit, fullScreen->getInterstitialController()->getAdUnit());
         EXPECT_EQ(2u, bed.service->getAds().size());
+        EXPECT_EQ(AbstractAd::classObject, banner->getClass()) << "the network's ads are not registered";
+        EXPECT_EQ(AbstractAd::classObject, fullScreen->getClass());
     }
 }
 
@@ -120,6 +122,7 @@ TEST(IOSAdServiceMoPubTest, RectanglesArePixelsAndTheViewWorksInPoints) {
     } scales[] = {
         {1, {0, 100, 640, 100}, Rectangle(0, 100, 320, 50), 320, 50},
         {2, {0, 50, 320, 50}, Rectangle(0, 100, 640, 100), 640, 100},
+        {0, {0, 100, 640, 100}, Rectangle(0, 100, 320, 50), 320, 50}, // no screen has it: taken as 1
     };
     for (const auto& each : scales) {
         SCOPED_TRACE(each.scale);
