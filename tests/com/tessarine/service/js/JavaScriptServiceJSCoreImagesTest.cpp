@@ -20,25 +20,11 @@
 namespace {
 
 using testsupport::ProgramRun;
+using testsupport::imagefixtures::flatJpeg;
+using testsupport::imagefixtures::flatPng;
 using testsupport::imagefixtures::png;
 
 typedef std::vector<uint8> Bytes;
-
-Bytes flatPng(uint32 width, uint32 height, const Bytes& rgba) {
-    Bytes rows;
-    for (uint32 i = 0; i < width * height; ++i) {
-        rows.insert(rows.end(), rgba.begin(), rgba.end());
-    }
-    return png(width, height, PNG_COLOR_TYPE_RGB_ALPHA, 8, rows);
-}
-
-Bytes flatJpeg(uint32 width, uint32 height, const Bytes& rgb) {
-    Bytes pixels;
-    for (uint32 i = 0; i < width * height; ++i) {
-        pixels.insert(pixels.end(), rgb.begin(), rgb.end());
-    }
-    return testsupport::imagefixtures::jpeg(width, height, pixels);
-}
 
 std::string dataURI(const std::string& format, const Bytes& bytes) {
     const auto data = std::make_shared<com::tessarine::core::Data>(const_cast<uint8*>(bytes.data()),
