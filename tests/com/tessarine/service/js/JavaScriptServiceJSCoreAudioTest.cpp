@@ -168,10 +168,9 @@ TEST_F(JavaScriptServiceJSCoreAudioTest, SoundsOfEverySourcePlayAndBadOnesFailWi
 // The sample game (./run.sh) chimes at start: a quarter of a second of sound in its first second, nothing after.
 TEST_F(JavaScriptServiceJSCoreAudioTest, TheSampleGameChimesAtStart) {
     const std::string sound = folder.path + "/sample.wav";
-    const ProgramRun result = testsupport::runProgram("timeout 120 env -u DISPLAY -u WAYLAND_DISPLAY XDG_DATA_HOME='" +
-                                                      folder.path + "/data' " + PEVRIXJS_PROGRAM +
-                                                      " --headless --frames 120 --audio-out '" + sound + "' '" +
-                                                      PEVRIXJS_SAMPLE_PACKAGE + "'");
+    const ProgramRun result = testsupport::runProgram(
+        "timeout 120 env -u DISPLAY -u WAYLAND_DISPLAY XDG_DATA_HOME='" + folder.path + "/data' " + PEVRIXJS_PROGRAM +
+        " --headless --frames 120 --audio-out '" + sound + "' '" + PEVRIXJS_SAMPLE_PACKAGE + "'");
     ASSERT_EQ(0, result.status) << result.output;
     EXPECT_EQ(std::string::npos, result.output.find("QPLX_LOG_ERROR")) << result.output;
     const std::vector<std::pair<size_t, size_t>> spans = soundSpans(leftChannel(readFile(sound)));
