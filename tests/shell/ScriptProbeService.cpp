@@ -33,8 +33,8 @@
 #include "com/tessarine/core/Texture2D.h"
 #include "com/tessarine/core/framework/Application.h"
 #include "com/tessarine/core/framework/Service.h"
-#include "com/tessarine/core/io/FileSystem.h"
 #include "com/tessarine/core/graphics/GraphicsContext.h"
+#include "com/tessarine/core/io/FileSystem.h"
 #include "com/tessarine/service/js/AbstractJavaScriptExtension.h"
 #include "com/tessarine/service/js/TextureReducerRules.h"
 #include "com/tessarine/service/js/WebKitContext.h"
@@ -110,10 +110,11 @@ private:
     // Watches the internal storage folder from the first call on, and counts the files renamed to "ls.cdf" there.
     int32 countStoreWrites() {
         if (storeWatch < 0) {
-            const std::string folder = boost::filesystem::path(framework::Application::getInstance()->getFileSystem()->getFullPath(
-                                                                   io::FileSystem::INTERNAL_STORAGE, "ls.cdf"))
-                                           .parent_path()
-                                           .string();
+            const std::string folder =
+                boost::filesystem::path(framework::Application::getInstance()->getFileSystem()->getFullPath(
+                                            io::FileSystem::INTERNAL_STORAGE, "ls.cdf"))
+                    .parent_path()
+                    .string();
             boost::filesystem::create_directories(folder);
             storeWatch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
             if (storeWatch < 0 || inotify_add_watch(storeWatch, folder.c_str(), IN_MOVED_TO) < 0) {

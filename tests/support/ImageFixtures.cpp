@@ -129,5 +129,21 @@ std::vector<uint8> firstHalf(const std::vector<uint8>& file) {
     return std::vector<uint8>(file.begin(), file.begin() + file.size() / 2);
 }
 
+std::vector<uint8> flatPng(uint32 width, uint32 height, const std::vector<uint8>& rgba) {
+    std::vector<uint8> rows;
+    for (uint32 i = 0; i < width * height; ++i) {
+        rows.insert(rows.end(), rgba.begin(), rgba.end());
+    }
+    return png(width, height, PNG_COLOR_TYPE_RGB_ALPHA, 8, rows);
+}
+
+std::vector<uint8> flatJpeg(uint32 width, uint32 height, const std::vector<uint8>& rgb) {
+    std::vector<uint8> pixels;
+    for (uint32 i = 0; i < width * height; ++i) {
+        pixels.insert(pixels.end(), rgb.begin(), rgb.end());
+    }
+    return jpeg(width, height, pixels);
+}
+
 } // namespace imagefixtures
 } // namespace testsupport

@@ -42,6 +42,12 @@ std::vector<uint8> gif(uint32 width, uint32 height, const std::vector<uint8>& in
 /*! The first half of a file: a file cut short. */
 std::vector<uint8> firstHalf(const std::vector<uint8>& file);
 
+/*! An 8-bit RGBA PNG of width × height pixels of the one colour rgba. */
+std::vector<uint8> flatPng(uint32 width, uint32 height, const std::vector<uint8>& rgba);
+
+/*! A JPEG of width × height pixels of the one colour rgb. */
+std::vector<uint8> flatJpeg(uint32 width, uint32 height, const std::vector<uint8>& rgb);
+
 } // namespace imagefixtures
 } // namespace testsupport
 

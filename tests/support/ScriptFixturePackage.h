@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include <boost/filesystem.hpp>
 #include <algorithm>
+#include <boost/filesystem.hpp>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -73,9 +73,8 @@ protected:
     static std::vector<std::string> linesWith(const std::vector<std::string>& lines, const std::string& prefix,
                                               bool with = true) {
         std::vector<std::string> found;
-        std::copy_if(lines.begin(), lines.end(), std::back_inserter(found), [&](const std::string& line) {
-            return (line.compare(0, prefix.size(), prefix) == 0) == with;
-        });
+        std::copy_if(lines.begin(), lines.end(), std::back_inserter(found),
+                     [&](const std::string& line) { return (line.compare(0, prefix.size(), prefix) == 0) == with; });
         return found;
     }
 
@@ -93,7 +92,8 @@ protected:
     static bool logged(const std::string& output, const std::string& level, const std::string& text) {
         for (size_t at = output.find(text); at != std::string::npos; at = output.find(text, at + 1)) {
             const size_t start = output.rfind("QPLX_LOG_", at);
-            if (start != std::string::npos && output.compare(start, 9 + level.size() + 1, "QPLX_LOG_" + level + ":") == 0) {
+            if (start != std::string::npos &&
+                output.compare(start, 9 + level.size() + 1, "QPLX_LOG_" + level + ":") == 0) {
                 return true;
             }
         }

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "support/LoopbackServer.h"
 #include "support/ScriptFixturePackage.h"
 
 namespace {
@@ -130,13 +131,46 @@ TEST_F(JavaScriptServiceJSCoreAudioTest, SoundsStartedAndForgottenHoldNoElementO
         << result.output;
 }
 
+// Files the system decoder reads and a URL play; a missing URL and files that are no sound fail with the engine's
+// text.
+TEST_F(JavaScriptServiceJSCoreAudioTest, SoundsOfEverySourcePlayAndBadOnesFailWithTheEngineText) {
+    const testsupport::LoopbackServer server;
+    ASSERT_TRUE(server.isRunning());
+    copyFixture("audio-sources");
+    copyScriptFixtures({"audio-helpers.js"});
+    for (const char* name :
+         {"sine-mono-22050.mp3", "sine-stereo-44100.m4a", "no-riff.wav", "random.ogg", "truncated.ogg"}) {
+        copySound(name, name);
+    }
+    std::string hex;
+    for (const unsigned char byte : readFile(std::string(PEVRIXJS_AUDIO_FIXTURES) + "/sine-0.5s-44100.ogg")) {
+        static const char* const digits = "0123456789abcdef";
+        hex += digits[byte >> 4];
+        hex += digits[byte & 15];
+    }
+    writeGameFile("game/base.js", "var base = '" + server.url("") + "';\nvar toneHex = '" + hex + "';\n");
+    configure(withProbe());
+    // Loads take the system's time, which headless frames do not follow: the game ends the run once done.
+    const ProgramRun result = run(PEVRIXJS_TEST_HOST, UNTIL_THE_GAME_ENDS);
+    ASSERT_EQ(0, result.status) << result.output;
+    std::vector<std::string> lines = consoleLines(result.output);
+    // Loads finish in any order; each element's own lines keep theirs.
+    std::stable_sort(lines.begin(), lines.end(), [](const std::string& left, const std::string& right) {
+        return left.substr(0, left.find(' ')) < right.substr(0, right.find(' '));
+    });
+    expectLines(scriptGolden("audio-sources"), lines, result.output);
+    for (const std::string& line : scriptGolden("audio-sources-log")) {
+        const std::string text = line.substr(line.find("] ") + 2);
+        EXPECT_TRUE(logged(result.output, "ERROR", text)) << text;
+    }
+}
+
 // The sample game (./run.sh) chimes at start: a quarter of a second of sound in its first second, nothing after.
 TEST_F(JavaScriptServiceJSCoreAudioTest, TheSampleGameChimesAtStart) {
     const std::string sound = folder.path + "/sample.wav";
-    const ProgramRun result = testsupport::runProgram("timeout 120 env -u DISPLAY -u WAYLAND_DISPLAY XDG_DATA_HOME='" +
-                                                      folder.path + "/data' " + PEVRIXJS_PROGRAM +
-                                                      " --headless --frames 120 --audio-out '" + sound + "' '" +
-                                                      PEVRIXJS_SAMPLE_PACKAGE + "'");
+    const ProgramRun result = testsupport::runProgram(
+        "timeout 120 env -u DISPLAY -u WAYLAND_DISPLAY XDG_DATA_HOME='" + folder.path + "/data' " + PEVRIXJS_PROGRAM +
+        " --headless --frames 120 --audio-out '" + sound + "' '" + PEVRIXJS_SAMPLE_PACKAGE + "'");
     ASSERT_EQ(0, result.status) << result.output;
     EXPECT_EQ(std::string::npos, result.output.find("QPLX_LOG_ERROR")) << result.output;
     const std::vector<std::pair<size_t, size_t>> spans = soundSpans(leftChannel(readFile(sound)));

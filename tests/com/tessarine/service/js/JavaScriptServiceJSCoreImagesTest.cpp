@@ -20,25 +20,11 @@
 namespace {
 
 using testsupport::ProgramRun;
+using testsupport::imagefixtures::flatJpeg;
+using testsupport::imagefixtures::flatPng;
 using testsupport::imagefixtures::png;
 
 typedef std::vector<uint8> Bytes;
-
-Bytes flatPng(uint32 width, uint32 height, const Bytes& rgba) {
-    Bytes rows;
-    for (uint32 i = 0; i < width * height; ++i) {
-        rows.insert(rows.end(), rgba.begin(), rgba.end());
-    }
-    return png(width, height, PNG_COLOR_TYPE_RGB_ALPHA, 8, rows);
-}
-
-Bytes flatJpeg(uint32 width, uint32 height, const Bytes& rgb) {
-    Bytes pixels;
-    for (uint32 i = 0; i < width * height; ++i) {
-        pixels.insert(pixels.end(), rgb.begin(), rgb.end());
-    }
-    return testsupport::imagefixtures::jpeg(width, height, pixels);
-}
 
 std::string dataURI(const std::string& format, const Bytes& bytes) {
     const auto data = std::make_shared<com::tessarine::core::Data>(const_cast<uint8*>(bytes.data()),
@@ -92,9 +78,8 @@ TEST_F(JavaScriptServiceJSCoreImagesTest, AGameLoadsImagesOfEveryKindOnePerFrame
 
     // The largest side is the screen context's: the picture one pixel wider than it fails, the one before loads.
     const std::vector<std::string> wide = linesWith(consoleLines(result.output), "wide");
-    const auto failed = std::find_if(wide.begin(), wide.end(), [](const std::string& line) {
-        return line.find("wide error") != std::string::npos;
-    });
+    const auto failed = std::find_if(
+        wide.begin(), wide.end(), [](const std::string& line) { return line.find("wide error") != std::string::npos; });
     ASSERT_NE(wide.end(), failed) << result.output;
     const uint32 side = static_cast<uint32>(std::stoul(failed->substr(failed->rfind(' ') + 1)));
     const std::string maximum = std::to_string(side - 1);
@@ -120,8 +105,7 @@ TEST_F(JavaScriptServiceJSCoreImagesTest, APageOfImagesSharesPicturesByItsSource
     writePicture("square.png", flatPng(1024, 1024, {0, 255, 255, 255}));
     configure(withProbe());
     const std::string screenshot = folder.path + "/last.png";
-    const ProgramRun result =
-        run(PEVRIXJS_TEST_HOST, 60, "--screenshot '" + screenshot + "'", "SHELLTEST_DEBUG_LOG=1");
+    const ProgramRun result = run(PEVRIXJS_TEST_HOST, 60, "--screenshot '" + screenshot + "'", "SHELLTEST_DEBUG_LOG=1");
     ASSERT_EQ(0, result.status) << result.output;
     const std::vector<std::string> console = consoleLines(result.output);
     const std::vector<std::string> report = linesWith(console, "Texture ");
@@ -151,9 +135,10 @@ TEST_F(JavaScriptServiceJSCoreImagesTest, APageOfImagesSharesPicturesByItsSource
             }
         }
     }
-    EXPECT_EQ((std::vector<std::string>{" size 750x400 (1024x512) Memory: 2.00 MB (wasted 0.86 MB) src: DATA - big.png",
-                                        " size 1024x1024 (1024x1024) Memory: 4.00 MB (wasted 0.00 MB) src: IMAGE - square.png",
-                                        " size 1500x800 (2048x1024) Memory: 8.00 MB (wasted 3.42 MB) src: IMAGE - keep-big.png"}),
+    EXPECT_EQ((std::vector<std::string>{
+                  " size 750x400 (1024x512) Memory: 2.00 MB (wasted 0.86 MB) src: DATA - big.png",
+                  " size 1024x1024 (1024x1024) Memory: 4.00 MB (wasted 0.00 MB) src: IMAGE - square.png",
+                  " size 1500x800 (2048x1024) Memory: 8.00 MB (wasted 3.42 MB) src: IMAGE - keep-big.png"}),
               pictures)
         << result.output;
 

@@ -55,14 +55,11 @@ TEST_F(JavaScriptServiceJSCoreNetworkTest, EventStreamsMakeTheirEventsAndADroppe
     const ProgramRun result = run(PEVRIXJS_TEST_HOST, UNTIL_THE_GAME_ENDS);
     ASSERT_EQ(0, result.status) << result.output;
     std::vector<std::string> expected = scriptGolden("event-source-messages");
-    expected.insert(expected.end(), {"messages requests: /events/messages -, ",
-                                     "open (1)",
-                                     "message (1) \"whole\" id 1",
-                                     "error (0)",
-                                     "open (1)",
-                                     "message (1) \"after\" id 1",
-                                     "dropped requests: /events/messages -, /events/sse-drop-midline -, "
-                                     "/events/sse-drop-midline 1, "});
+    expected.insert(expected.end(),
+                    {"messages requests: /events/messages -, ", "open (1)", "message (1) \"whole\" id 1", "error (0)",
+                     "open (1)", "message (1) \"after\" id 1",
+                     "dropped requests: /events/messages -, /events/sse-drop-midline -, "
+                     "/events/sse-drop-midline 1, "});
     expectLines(expected, consoleLines(result.output), result.output);
     EXPECT_TRUE(logged(result.output, "ERROR", "a listener fails")) << result.output;
     EXPECT_TRUE(logged(result.output, "ERROR", "GET'" + server.url("/events/sse-drop-midline") + "': "))
@@ -83,7 +80,8 @@ TEST_F(JavaScriptServiceJSCoreNetworkTest, ASecondRunOfAGameReadsWhatTheFirstSto
     ASSERT_TRUE(boost::filesystem::exists(store)) << first.output;
     // The store's fixed password as the command-line tool takes a key.
     const ProgramRun list = testsupport::runProgram("openssl enc -d -aes-128-ecb -K 6877626552523832376a6b71332e0000 "
-                                                    "-in '" + store + "'");
+                                                    "-in '" +
+                                                    store + "'");
     ASSERT_EQ(0, list.status) << list.output;
     EXPECT_EQ(std::string::npos, list.output.find('\n')) << "one line: " << list.output;
     EXPECT_NE(std::string::npos, list.output.find("&lt;tag&gt; &amp; entity")) << list.output;
@@ -108,14 +106,14 @@ TEST_F(JavaScriptServiceJSCoreNetworkTest, BodiesReachTheServerExactlyAndFilesRe
     writeGameFile("game/plain.txt", "no twin");
     const std::string secret = folder.path + "/secret.txt";
     writeFile(secret, "secret <text>\n");
-    const ProgramRun enciphered = testsupport::runProgram(std::string(PEVRIXJS_CIPHER_TOOL) +
-                                                          " encipher --password 'game key' '" + secret + "' '" +
-                                                          package + "/game/data.txt.cdf'");
+    const ProgramRun enciphered =
+        testsupport::runProgram(std::string(PEVRIXJS_CIPHER_TOOL) + " encipher --password 'game key' '" + secret +
+                                "' '" + package + "/game/data.txt.cdf'");
     ASSERT_EQ(0, enciphered.status) << enciphered.output;
-    Configuration configuration;
+    Configuration configuration = withProbe();
     configuration.scriptData = "<key>decipher</key><string>game key</string>";
     configure(configuration);
-    const ProgramRun result = run(PEVRIXJS_PROGRAM, 10);
+    const ProgramRun result = run(PEVRIXJS_TEST_HOST, UNTIL_THE_GAME_ENDS);
     ASSERT_EQ(0, result.status) << result.output;
 
     const auto echo = [](const std::string& bytes) {
@@ -127,9 +125,9 @@ TEST_F(JavaScriptServiceJSCoreNetworkTest, BodiesReachTheServerExactlyAndFilesRe
     }
     char digest[9];
     std::snprintf(digest, sizeof digest, "%x", fnv);
-    expectLines({"a string: " + echo("a\xc3\xa9"), "an ArrayBuffer: " + echo("\x01\x02\x03\xfa"),
-                 "a Uint8Array subarray: " + echo("\x08\x07\x06"), "a DataView: " + echo("\x03\x04\x05"),
-                 "an object: " + echo(""), "null: " + echo(""), "arraybuffer before data: null",
+    expectLines({"arraybuffer before data: null", "a string: " + echo("a\xc3\xa9"),
+                 "an ArrayBuffer: " + echo("\x01\x02\x03\xfa"), "a Uint8Array subarray: " + echo("\x08\x07\x06"),
+                 "a DataView: " + echo("\x03\x04\x05"), "an object: " + echo(""), "null: " + echo(""),
                  "blob.bin: 102400 bytes, fnv " + std::string(digest), "data.txt: \"secret <text>\\n\"",
                  "data.txt bytes: 115,101,99,114,101,116,32,60,116,101,120,116,62,10", "plain.txt: no twin"},
                 consoleLines(result.output), result.output);

@@ -34,8 +34,8 @@ TEST_F(JavaScriptServiceJSCoreScriptFixturesTest, FixturesRunAsGamesWriteTheirGo
         SCOPED_TRACE(c.golden);
         boost::filesystem::remove_all(package);
         copyScriptFixtures(c.scripts);
-        std::string page = "<!DOCTYPE html>\n<html>\n<head><title>" + std::string(c.golden) + "</title></head>\n<body>\n" +
-                           c.markup + "\n";
+        std::string page = "<!DOCTYPE html>\n<html>\n<head><title>" + std::string(c.golden) +
+                           "</title></head>\n<body>\n" + c.markup + "\n";
         for (const std::string& script : c.scripts) {
             page += "<script src=\"" + script + "\"></script>\n";
         }

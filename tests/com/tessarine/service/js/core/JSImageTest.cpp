@@ -29,30 +29,14 @@ using com::tessarine::service::js::SPWebKitTexture;
 using com::tessarine::service::js::WebKitContext;
 using com::tessarine::service::js::WebKitTexture;
 using com::tessarine::service::js::core::ImageCache;
+using testsupport::imagefixtures::flatJpeg;
+using testsupport::imagefixtures::flatPng;
 using testsupport::imagefixtures::gif;
-using testsupport::imagefixtures::jpeg;
 using testsupport::imagefixtures::png;
 
 namespace {
 
 typedef std::vector<uint8> Bytes;
-
-// width × height pixels of one RGBA colour.
-Bytes flatPng(uint32 width, uint32 height, const Bytes& rgba) {
-    Bytes rows;
-    for (uint32 i = 0; i < width * height; ++i) {
-        rows.insert(rows.end(), rgba.begin(), rgba.end());
-    }
-    return png(width, height, PNG_COLOR_TYPE_RGB_ALPHA, 8, rows);
-}
-
-Bytes flatJpeg(uint32 width, uint32 height, const Bytes& rgb) {
-    Bytes pixels;
-    for (uint32 i = 0; i < width * height; ++i) {
-        pixels.insert(pixels.end(), rgb.begin(), rgb.end());
-    }
-    return jpeg(width, height, pixels);
-}
 
 Bytes flatGif(uint32 width, uint32 height) {
     return gif(width, height, Bytes(width * height, 0), {{0, 0, 255}}, -1);
