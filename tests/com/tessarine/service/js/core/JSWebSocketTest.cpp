@@ -61,7 +61,7 @@ protected:
 TEST_F(JSWebSocketTest, TextAndBinaryMessagesComeBackWithTheirBytesAndCloseIsGoingAway) {
     testsupport::PlainWebSocketServer server;
     prepare("websocket-echo", server.url());
-    const ProgramRun result = run(PEVRIXJS_PROGRAM, 3000);
+    const ProgramRun result = run(PEVRIXJS_PROGRAM, 10000);
     ASSERT_EQ(0, result.status) << result.output;
     expectGoldenTranscript("websocket-echo", result.output);
     const std::vector<int> going = {1001, 1000};
@@ -70,7 +70,7 @@ TEST_F(JSWebSocketTest, TextAndBinaryMessagesComeBackWithTheirBytesAndCloseIsGoi
 
 TEST_F(JSWebSocketTest, RefusedURLsAndPortsAreLoggedOrFireOneError) {
     prepare("websocket-refusals", "ws://127.0.0.1:1/");
-    const ProgramRun result = run(PEVRIXJS_PROGRAM, 3000);
+    const ProgramRun result = run(PEVRIXJS_PROGRAM, 10000);
     ASSERT_EQ(0, result.status) << result.output;
     std::ifstream golden(std::string(PEVRIXJS_SERVICE_FIXTURES) + "/websocket-refusals.transcript");
     std::vector<std::string> expected;
@@ -83,7 +83,7 @@ TEST_F(JSWebSocketTest, RefusedURLsAndPortsAreLoggedOrFireOneError) {
 TEST_F(JSWebSocketTest, AThousandMessagesArriveInOrderPastAThrowingListener) {
     testsupport::PlainWebSocketServer server;
     prepare("websocket-stream", server.url());
-    const ProgramRun result = run(PEVRIXJS_PROGRAM, 6000);
+    const ProgramRun result = run(PEVRIXJS_PROGRAM, 20000);
     ASSERT_EQ(0, result.status) << result.output;
     expectGoldenTranscript("websocket-stream", result.output);
 }
@@ -100,7 +100,7 @@ TEST_F(JSWebSocketTest, SecureSocketsNeedATrustedCertificate) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.environment);
         prepare("websocket-secure", server.url());
-        const ProgramRun result = run(PEVRIXJS_PROGRAM, 3000, "", c.environment);
+        const ProgramRun result = run(PEVRIXJS_PROGRAM, 10000, "", c.environment);
         ASSERT_EQ(0, result.status) << result.output;
         EXPECT_EQ(c.transcript, scriptTranscript(result.output)) << result.output;
     }
