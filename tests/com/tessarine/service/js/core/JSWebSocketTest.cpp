@@ -25,12 +25,14 @@ unsigned short refusedPort() {
 class JSWebSocketTest : public GamePackage {
 protected:
     /*!
-     Copies the fixture and writes its harness: the addresses it uses, and
+     Copies the fixture's game.js and writes its page and harness: the addresses it uses, and
      done(), which logs "done" and stops holding each frame 3 ms of real
      time (frames run back to back headless, far faster than a network).
     */
     void prepare(const std::string& fixture, const std::string& server, unsigned short silentPort = 0) {
         copyFixture(fixture);
+        writeGameFile("game/index.html", "<html><body><script src='harness.js'></script>"
+                                         "<script src='game.js'></script></body></html>");
         writeGameFile("game/harness.js",
                       "var SERVER = '" + server + "', REFUSED_PORT = " + std::to_string(refusedPort()) +
                           ", SILENT_PORT = " + std::to_string(silentPort) +
