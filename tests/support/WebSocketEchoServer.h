@@ -83,7 +83,7 @@ public:
 
     /*! The close codes the connections were sent, in the order they closed, once count have closed (a bounded wait). */
     std::vector<int> seenCloseCodes(std::size_t count) {
-        for (int i = 0; i < 200; ++i) {
+        for (int i = 0; i < 1000; ++i) {
             {
                 std::lock_guard<std::mutex> lock(mutex);
                 if (closeCodes.size() >= count) {

@@ -19,9 +19,11 @@ using testsupport::ProgramRun;
 
 class Box2DScriptGamesTest : public GamePackage {
 protected:
-    // The package of fixture with the shared helpers, the extension configured for the script service.
+    // The package of fixture's game.js with its page and the shared helpers, the extension configured for the script service.
     void prepare(const std::string& fixture, bool withPrompter = false) {
         copyFixture(fixture);
+        writeGameFile("game/index.html", "<html><body><script src='box2d-helpers.js'></script>"
+                                         "<script src='game.js'></script></body></html>");
         writeGameFile("game/box2d-helpers.js",
                       readFile(std::string(PEVRIXJS_SERVICE_FIXTURES) + "/box2d-helpers.js"));
         Configuration configuration;

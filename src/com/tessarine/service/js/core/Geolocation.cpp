@@ -39,9 +39,8 @@ JSObjectRef makePlainObject(JSContextRef ctx) {
 Geolocation::Geolocation(JSContextRef ctx) : WebKitNode("geolocation"), hasPosition(false) {
     const auto application = Application::getInstance();
     locationManager = application ? application->getLocationManager() : nullptr;
-    if (!locationManager) {
-        QPLX_LOG_ERROR_MODULE("JS", "navigator.geolocation: there is no location manager");
-    } else if (!locationManager->isInitialized()) {
+    // A host without a location manager hears of it only when a script asks for a position.
+    if (locationManager && !locationManager->isInitialized()) {
         locationManager->init();
     }
     position = std::make_shared<JSProtectedObject>(ctx, makePlainObject(ctx));
@@ -180,7 +179,11 @@ void Geolocation::end() {
 }
 
 void Geolocation::startManager() {
-    if (!locationManager || locationManager->isRunning()) {
+    if (!locationManager) {
+        QPLX_LOG_ERROR_MODULE("JS", "navigator.geolocation: there is no location manager");
+        return;
+    }
+    if (locationManager->isRunning()) {
         return;
     }
     try {

@@ -136,12 +136,15 @@ void WebSocketConnection::handOver(const std::function<void(WebSocketClient&)>& 
 }
 
 void WebSocketConnection::opened() {
-    readyState.store(OPEN);
     if (detached.load()) {
         client->close();
         return;
     }
-    handOver([](WebSocketClient& socket) { socket.notifyOpen(); });
+    // Open for the script only as it hears "open": until then it reads 3 and its sends are refused.
+    handOver([this](WebSocketClient& socket) {
+        readyState.store(OPEN);
+        socket.notifyOpen();
+    });
     QPLX_LOG_DEBUG_MODULE("JS", "WebSocket connected");
 }
 

@@ -39,6 +39,10 @@ class WebSocketClient;
  go (detach), after the node is gone or ended, or after the main loop has
  finished returns at once and dispatches nothing.
 
+ The state turns OPEN on the main thread, just before "open" is
+ dispatched: a script never reads 1, nor sends, before it has heard
+ "open".
+
  An exception out of the connection's run is caught on its thread and
  logged at ERROR; the state then reads CLOSED and the node hears "close" if
  the connection was open, else "error".

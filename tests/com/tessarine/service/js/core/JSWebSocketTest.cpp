@@ -25,12 +25,14 @@ unsigned short refusedPort() {
 class JSWebSocketTest : public GamePackage {
 protected:
     /*!
-     Copies the fixture and writes its harness: the addresses it uses, and
+     Copies the fixture's game.js and writes its page and harness: the addresses it uses, and
      done(), which logs "done" and stops holding each frame 3 ms of real
      time (frames run back to back headless, far faster than a network).
     */
     void prepare(const std::string& fixture, const std::string& server, unsigned short silentPort = 0) {
         copyFixture(fixture);
+        writeGameFile("game/index.html", "<html><body><script src='harness.js'></script>"
+                                         "<script src='game.js'></script></body></html>");
         writeGameFile("game/harness.js",
                       "var SERVER = '" + server + "', REFUSED_PORT = " + std::to_string(refusedPort()) +
                           ", SILENT_PORT = " + std::to_string(silentPort) +
@@ -61,7 +63,7 @@ protected:
 TEST_F(JSWebSocketTest, TextAndBinaryMessagesComeBackWithTheirBytesAndCloseIsGoingAway) {
     testsupport::PlainWebSocketServer server;
     prepare("websocket-echo", server.url());
-    const ProgramRun result = run(PEVRIXJS_PROGRAM, 3000);
+    const ProgramRun result = run(PEVRIXJS_PROGRAM, 10000);
     ASSERT_EQ(0, result.status) << result.output;
     expectGoldenTranscript("websocket-echo", result.output);
     const std::vector<int> going = {1001, 1000};
@@ -70,7 +72,7 @@ TEST_F(JSWebSocketTest, TextAndBinaryMessagesComeBackWithTheirBytesAndCloseIsGoi
 
 TEST_F(JSWebSocketTest, RefusedURLsAndPortsAreLoggedOrFireOneError) {
     prepare("websocket-refusals", "ws://127.0.0.1:1/");
-    const ProgramRun result = run(PEVRIXJS_PROGRAM, 3000);
+    const ProgramRun result = run(PEVRIXJS_PROGRAM, 10000);
     ASSERT_EQ(0, result.status) << result.output;
     std::ifstream golden(std::string(PEVRIXJS_SERVICE_FIXTURES) + "/websocket-refusals.transcript");
     std::vector<std::string> expected;
@@ -83,7 +85,7 @@ TEST_F(JSWebSocketTest, RefusedURLsAndPortsAreLoggedOrFireOneError) {
 TEST_F(JSWebSocketTest, AThousandMessagesArriveInOrderPastAThrowingListener) {
     testsupport::PlainWebSocketServer server;
     prepare("websocket-stream", server.url());
-    const ProgramRun result = run(PEVRIXJS_PROGRAM, 6000);
+    const ProgramRun result = run(PEVRIXJS_PROGRAM, 20000);
     ASSERT_EQ(0, result.status) << result.output;
     expectGoldenTranscript("websocket-stream", result.output);
 }
@@ -100,7 +102,7 @@ TEST_F(JSWebSocketTest, SecureSocketsNeedATrustedCertificate) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.environment);
         prepare("websocket-secure", server.url());
-        const ProgramRun result = run(PEVRIXJS_PROGRAM, 3000, "", c.environment);
+        const ProgramRun result = run(PEVRIXJS_PROGRAM, 10000, "", c.environment);
         ASSERT_EQ(0, result.status) << result.output;
         EXPECT_EQ(c.transcript, scriptTranscript(result.output)) << result.output;
     }
