@@ -173,23 +173,32 @@ core::SPClass ApplicationJSExtension::getClass() const {
 SPObject ApplicationJSExtension::showTextDialog(const Arguments& arguments, SPError&) {
     const core::gui::SPTextDialog dialog =
         require(requireApplication()->getGUICreator(), "GUI creator")->createTextDialog();
-    typedef void (core::gui::TextDialog::*TextSetter)(const std::string&);
-    static const TextSetter setters[] = {&core::gui::TextDialog::setTitle,
-                                         &core::gui::TextDialog::setMessage,
-                                         &core::gui::TextDialog::setText,
-                                         nullptr,
-                                         &core::gui::TextDialog::setCancelButtonText,
-                                         &core::gui::TextDialog::setAcceptButtonText};
-    for (std::size_t index = 0; index < sizeof setters / sizeof setters[0]; ++index) {
+    // Arguments that are missing or null leave their setting as it is.
+    const auto text = [&arguments](std::size_t index, std::string& value) {
         const SPObject argument = presentArgument(arguments, index);
-        if (!argument) {
-            continue;
+        if (argument) {
+            value = argument->toString();
         }
-        if (setters[index] != nullptr) {
-            ((*dialog).*setters[index])(argument->toString());
-        } else {
-            dialog->setKeyboardType(keyboardKindOf(argument->toString()));
-        }
+        return static_cast<bool>(argument);
+    };
+    std::string value;
+    if (text(0, value)) {
+        dialog->setTitle(value);
+    }
+    if (text(1, value)) {
+        dialog->setMessage(value);
+    }
+    if (text(2, value)) {
+        dialog->setText(value);
+    }
+    if (text(3, value)) {
+        dialog->setKeyboardType(keyboardKindOf(value));
+    }
+    if (text(4, value)) {
+        dialog->setCancelButtonText(value);
+    }
+    if (text(5, value)) {
+        dialog->setAcceptButtonText(value);
     }
     dialog->addTextDialogListener(getSPThis<core::gui::TextDialogListener>());
     dialog->show();
