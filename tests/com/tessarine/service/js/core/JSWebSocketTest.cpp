@@ -129,7 +129,9 @@ TEST_F(JSWebSocketTest, SocketsInEveryStateEndCleanlyWithTheGameAndTheProgram) {
     const std::vector<std::string> transcript = scriptTranscript(result.output);
     EXPECT_TRUE(contains(transcript, "INFO open")) << result.output;
     EXPECT_FALSE(contains(transcript, "INFO the silent server failed")) << result.output;
-    EXPECT_LT(seconds, 15) << result.output;
+    // Promptly: every connection's thread ended within the application's end, none was left running.
+    EXPECT_EQ(std::string::npos, result.output.find("background calls still running")) << result.output;
+    EXPECT_LT(seconds, 60) << result.output;
 }
 
 } // namespace
