@@ -28,6 +28,7 @@
 #include "com/tessarine/service/js/core/JSStyle.h"
 #include "com/tessarine/service/js/core/JSTimer.h"
 #include "com/tessarine/service/js/core/JSWebGLDefinitionsHelper.h"
+#include "com/tessarine/service/js/core/JSWebGLRenderingContext.h"
 #include "com/tessarine/service/js/core/JSXMLHttpRequest.h"
 #include "com/tessarine/service/js/ext/JSExtension.h"
 
@@ -95,7 +96,7 @@ const Row rows[] = {
     {"WebGLUniformLocation", sharedClass<core::JSWebGLUniformLocation>},
     {"WebGLActiveInfo", sharedClass<core::JSWebGLActiveInfo>},
     {"WebGLShaderPrecisionFormat", sharedClass<core::JSWebGLShaderPrecisionFormat>},
-    {"JSWebGLRenderingContext", nullptr},
+    {"JSWebGLRenderingContext", sharedClass<core::JSWebGLRenderingContext>},
 };
 
 } // namespace
