@@ -14,9 +14,11 @@
 #include "com/tessarine/core/NumberCast.h"
 #include "com/tessarine/core/Rectangle.h"
 #include "com/tessarine/service/js/core/CanvasContextRecord.h"
+#include "com/tessarine/service/js/core/JSImage.h"
 #include "com/tessarine/service/js/core/JSWebGLDefinitionsHelper.h"
 #include "com/tessarine/service/js/core/WebGLConstants.h"
 #include "com/tessarine/service/js/core/WebGLFrameFlags.h"
+#include "com/tessarine/service/js/core/WebGLImageSource.h"
 #include "com/tessarine/service/js/core/WebGLPixelTransfer.h"
 #include "com/tessarine/service/js/core/WebGLStateDefender.h"
 #include "com/tessarine/service/js/engine/TypedArrays.h"
@@ -1079,6 +1081,24 @@ Upload rawUpload(const Call& call, size_t index, GLint width, GLint height, GLen
     return upload;
 }
 
+// The pixels of an image or canvas element argument, ready for GL in format (changed to what they are).
+com::tessarine::core::SPImage elementPixels(const Call& call, size_t index, GLenum& format) {
+    const JSValueRef source = call.at(index);
+    const SPWebKitTexture node = source != nullptr && JSValueIsObjectOfClass(call.ctx, source, JSImage::JSClass()->getClassRef())
+                                     ? JSImage::getTextureNode(call.ctx, source)
+                                     : SPWebKitTexture();
+    if (!node) {
+        throw IllegalArgumentException("Invalid Image or Canvas or ImageData in texImage2D");
+    }
+    const WebGLRenderingContext* record = call.record();
+    const bool flipY = record != nullptr && record->unpackFlipY;
+    const bool premultiply = record != nullptr && record->unpackPremultiplyAlpha;
+    const com::tessarine::core::SPImage image = WebGLImageSource::getImageForTexImage2D(node, flipY, premultiply, format);
+    // RGB rows are packed without padding: GL must not look for it past the last row.
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    return image;
+}
+
 void requireBoundTexture() {
     if (lastBoundTexture == nullptr) {
         throw IllegalArgumentException("No binded Texture!");
@@ -1142,7 +1162,12 @@ WEBGL(texImage2D, 0, THROWS, {
         return nullptr;
     }
     if (c.count == 6) {
-        throw IllegalArgumentException("Invalid Image or Canvas or ImageData in texImage2D");
+        GLenum format = internalformat;
+        const com::tessarine::core::SPImage image = elementPixels(c, 5, format);
+        glTexImage2D(target, level, static_cast<GLint>(format), image->getWidth(), image->getHeight(), 0, format,
+                     GL_UNSIGNED_BYTE, image->getPixels());
+        glPixelStorei(GL_UNPACK_ALIGNMENT, webGLStateDefender.unpackAlignment);
+        return nullptr;
     }
     throw WrongArgumentCount();
 })
@@ -1166,7 +1191,12 @@ WEBGL(texSubImage2D, 0, THROWS, {
         return nullptr;
     }
     if (c.count == 7) {
-        throw IllegalArgumentException("Invalid Image or Canvas or ImageData in texImage2D");
+        GLenum format = c.e(4);
+        const com::tessarine::core::SPImage image = elementPixels(c, 6, format);
+        glTexSubImage2D(target, level, xoffset, yoffset, image->getWidth(), image->getHeight(), format,
+                        GL_UNSIGNED_BYTE, image->getPixels());
+        glPixelStorei(GL_UNPACK_ALIGNMENT, webGLStateDefender.unpackAlignment);
+        return nullptr;
     }
     throw WrongArgumentCount();
 })
