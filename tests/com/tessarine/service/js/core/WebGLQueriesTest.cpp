@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "com/tessarine/service/js/WebKitContext.h"
 #include "com/tessarine/service/js/core/JSWebGLRenderingContext.h"
@@ -109,7 +110,7 @@ TEST_F(WebGLQueriesTest, EachQueryAnswersItsKindOfValue) {
         {"var a = gl.getActiveAttrib(p, 0); return [a instanceof WebGLActiveInfo, a.name, a.size, a.type].join();",
          "true,pos,1,35666"},
         {"return gl.getActiveAttrib(p, 99);", "null"},
-        {"return gl.getActiveUniform(p, -1);", "null"},
+        {"return gl.getActiveUniform(p, 1e10);", "null"},
         {"var f = gl.getShaderPrecisionFormat(0, 0); return [f instanceof WebGLShaderPrecisionFormat, f.rangeMin, "
          "f.rangeMax, f.precision].join();",
          "true,0,0,0"},
@@ -123,11 +124,16 @@ TEST_F(WebGLQueriesTest, EachQueryAnswersItsKindOfValue) {
          "return n + ',' + gl.getBufferParameter(gl.ARRAY_BUFFER, gl.BUFFER_SIZE);",
          "1024,16"},
     };
+    // The log is captured from standard output, where a failure would be written too: compare afterwards.
+    std::vector<std::string> answers;
     page.script().beginLogCapture();
     for (const Case& test : cases) {
-        EXPECT_EQ(test.expected, run(test.script)) << test.script;
+        answers.push_back(run(test.script));
     }
     const std::string log = page.script().endLogCapture();
+    for (size_t index = 0; index < answers.size(); ++index) {
+        EXPECT_EQ(cases[index].expected, answers[index]) << cases[index].script;
+    }
     EXPECT_NE(std::string::npos, log.find("Unhandled WebGL enum in getParameter: 7938")) << log;
 }
 
