@@ -226,6 +226,14 @@ TEST_F(JSWebGLRenderingContextTest, DrawsThatWouldReadClientMemoryAreRefusedInGL
     glGetIntegerv(0x88ED /* PIXEL_PACK_BUFFER_BINDING */, &packBuffer);
     EXPECT_EQ(0, packBuffer);
     EXPECT_EQ("ok", run("gl.drawArrays(gl.TRIANGLES, 0, 3); return 'ok';")) << "the game goes on";
+    // Past a buffer's end GL reads nothing outside it (the sanitizer build watches).
+    EXPECT_EQ("ok", run("makeBuffer(gl.ARRAY_BUFFER, new Float32Array([-1, -1, 1, -1, 1, 1]));"
+                        "gl.enableVertexAttribArray(0); gl.vertexAttribPointer(0, 2, gl.FLOAT, false, 0, 0);"
+                        "gl.drawArrays(gl.TRIANGLES, 0, 30000); gl.drawArrays(gl.TRIANGLES, 100000, 3);"
+                        "makeBuffer(gl.ELEMENT_ARRAY_BUFFER, new Uint16Array([0, 1, 60000, 2, 65535, 1]));"
+                        "gl.drawElements(gl.TRIANGLES, 6, gl.UNSIGNED_SHORT, 0);"
+                        "gl.drawElements(gl.TRIANGLES, 600, gl.UNSIGNED_SHORT, 0);"
+                        "gl.drawElements(gl.TRIANGLES, 3, gl.UNSIGNED_SHORT, 1000); return 'ok';"));
 }
 
 TEST_F(JSWebGLRenderingContextTest, DeletesHappenOnceAndCompileFailuresAreLogged) {
