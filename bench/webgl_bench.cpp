@@ -17,8 +17,8 @@
 
 #include "CountedAllocations.h"
 #include "com/tessarine/core/Color4.h"
-#include "com/tessarine/core/graphics/GraphicsContext.h"
 #include "com/tessarine/core/Logger.h"
+#include "com/tessarine/core/graphics/GraphicsContext.h"
 #include "com/tessarine/service/js/WebKitTexture.h"
 #include "com/tessarine/service/js/core/JSWebGLRenderingContext.h"
 #include "com/tessarine/service/js/utils/JSUtilities.h"
@@ -131,8 +131,7 @@ int main(int argc, char** argv) {
     canvas->initRenderToTexture(1024, 1024, GraphicsContext::InitializationOptions());
     page.script().evaluate("var canvasImage = new Image(); gl.bindTexture(gl.TEXTURE_2D, gl.createTexture());"
                            "var pixels = new Uint8Array(1024 * 768 * 4);");
-    const auto node =
-        std::dynamic_pointer_cast<WebKitTexture>(page.nodeOf(page.script().global("canvasImage")));
+    const auto node = std::dynamic_pointer_cast<WebKitTexture>(page.nodeOf(page.script().global("canvasImage")));
     node->setFramebufferName(static_cast<int32>(canvas->getFramebufferName()));
     node->setSize(1024, 1024);
     const int frames = 20;

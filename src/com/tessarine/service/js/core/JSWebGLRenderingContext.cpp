@@ -13,7 +13,10 @@
 #include "com/tessarine/core/Logger.h"
 #include "com/tessarine/core/NumberCast.h"
 #include "com/tessarine/core/Rectangle.h"
+#include "com/tessarine/core/framework/Application.h"
+#include "com/tessarine/core/util/GLContext.h"
 #include "com/tessarine/service/js/core/CanvasContextRecord.h"
+#include "com/tessarine/service/js/core/JSCanvas.h"
 #include "com/tessarine/service/js/core/JSImage.h"
 #include "com/tessarine/service/js/core/JSWebGLDefinitionsHelper.h"
 #include "com/tessarine/service/js/core/WebGLConstants.h"
@@ -34,8 +37,8 @@ namespace core {
 
 using com::tessarine::core::IllegalArgumentException;
 using com::tessarine::core::IllegalStateException;
-using com::tessarine::core::Rectangle;
 using com::tessarine::core::numberCast;
+using com::tessarine::core::Rectangle;
 using com::tessarine::core::graphics::GraphicsContext;
 using com::tessarine::core::graphics::SPGraphicsContext;
 using utils::JSUtilities;
@@ -301,6 +304,46 @@ void JSWebGLRenderingContext::destroySharedInstance() {
     deleteSharedInstance(sharedInstance);
 }
 
+bool JSWebGLRenderingContext::isAvailable() {
+    if (!JSCanvas::isWebGLEnabled()) {
+        return false;
+    }
+    const auto application = com::tessarine::core::framework::Application::getInstance();
+    const auto glContext = application ? application->getGLContext() : nullptr;
+    return glContext && glContext->isOpenGLES2();
+}
+
+bool JSWebGLRenderingContext::drawsOnScreen(int32 mode, const std::string& attribute) {
+    const bool on = attribute == "true" || attribute == "1";
+    switch (mode) {
+    case 0:
+        return on || attribute.empty();
+    case 2:
+        return true;
+    case 3:
+        return false;
+    default: // 1, and anything above 3
+        return on;
+    }
+}
+
+void JSWebGLRenderingContext::readAttributes(JSContextRef ctx, JSValueRef attributes,
+                                             GraphicsContext::InitializationOptions& options,
+                                             float32& renderQuality) {
+    options.depth = true;
+    options.stencil = true;
+    options.preserveDrawingBuffer = false;
+    renderQuality = GraphicsContext::getDefaultRenderQuality();
+    if (attributes == nullptr || !JSValueIsObject(ctx, attributes)) {
+        return;
+    }
+    const JSObjectRef object = JSValueToObject(ctx, attributes, nullptr);
+    options.depth = JSUtilities::getPropertyAsBool(ctx, object, "depth", true);
+    options.stencil = JSUtilities::getPropertyAsBool(ctx, object, "stencil", true);
+    options.preserveDrawingBuffer = JSUtilities::getPropertyAsBool(ctx, object, "preserveDrawingBuffer", false);
+    renderQuality = static_cast<float32>(JSUtilities::getPropertyAsDouble(ctx, object, "renderquality", renderQuality));
+}
+
 CanvasContextRecord* JSWebGLRenderingContext::getRecord(JSContextRef ctx, JSValueRef value) {
     const JSWebGLRenderingContext* instance = sharedInstance;
     if (instance == nullptr || instance->classRef == nullptr || value == nullptr ||
@@ -371,14 +414,14 @@ void JSWebGLRenderingContext::releaseClass() {
 }
 
 #define WEBGL_FUNCTION(name)                                                                                           \
-    JSValueRef JSWebGLRenderingContext::name(JSContextRef ctx, JSObjectRef, JSObjectRef self, size_t count,           \
+    JSValueRef JSWebGLRenderingContext::name(JSContextRef ctx, JSObjectRef, JSObjectRef self, size_t count,            \
                                              const JSValueRef args[], JSValueRef* exception)
 
 // One function: its script name, minimum argument count, what too few arguments do, and its body on a Call c.
 #define WEBGL(name, minimum, shortfall, ...)                                                                           \
     WEBGL_FUNCTION(name) {                                                                                             \
-        return frame(#name, minimum, Shortfall::shortfall, ctx, self, count, args, exception,                         \
-                     []([[maybe_unused]] const Call& c) -> JSValueRef __VA_ARGS__);                                                   \
+        return frame(#name, minimum, Shortfall::shortfall, ctx, self, count, args, exception,                          \
+                     []([[maybe_unused]] const Call& c) -> JSValueRef __VA_ARGS__);                                    \
     }
 
 // Capability, buffer binding and blending.
@@ -652,8 +695,9 @@ WEBGL(createTexture, 0, THROWS, {
 WEBGL(createProgram, 0, THROWS, { return wrapCreated(c, glCreateProgram(), false); })
 
 WEBGL_FUNCTION(createShader) {
-    const JSValueRef result = frame("createShader", 1, Shortfall::THROWS, ctx, self, count, args, exception,
-                                    [](const Call& c) -> JSValueRef { return wrapCreated(c, glCreateShader(c.e(0)), true); });
+    const JSValueRef result =
+        frame("createShader", 1, Shortfall::THROWS, ctx, self, count, args, exception,
+              [](const Call& c) -> JSValueRef { return wrapCreated(c, glCreateShader(c.e(0)), true); });
     // Too few arguments answer null here.
     return count < 1 ? JSValueMakeNull(ctx) : result;
 }
@@ -1084,16 +1128,18 @@ Upload rawUpload(const Call& call, size_t index, GLint width, GLint height, GLen
 // The pixels of an image or canvas element argument, ready for GL in format (changed to what they are).
 com::tessarine::core::SPImage elementPixels(const Call& call, size_t index, GLenum& format) {
     const JSValueRef source = call.at(index);
-    const SPWebKitTexture node = source != nullptr && JSValueIsObjectOfClass(call.ctx, source, JSImage::JSClass()->getClassRef())
-                                     ? JSImage::getTextureNode(call.ctx, source)
-                                     : SPWebKitTexture();
+    const SPWebKitTexture node =
+        source != nullptr && JSValueIsObjectOfClass(call.ctx, source, JSImage::JSClass()->getClassRef())
+            ? JSImage::getTextureNode(call.ctx, source)
+            : SPWebKitTexture();
     if (!node) {
         throw IllegalArgumentException("Invalid Image or Canvas or ImageData in texImage2D");
     }
     const WebGLRenderingContext* record = call.record();
     const bool flipY = record != nullptr && record->unpackFlipY;
     const bool premultiply = record != nullptr && record->unpackPremultiplyAlpha;
-    const com::tessarine::core::SPImage image = WebGLImageSource::getImageForTexImage2D(node, flipY, premultiply, format);
+    const com::tessarine::core::SPImage image =
+        WebGLImageSource::getImageForTexImage2D(node, flipY, premultiply, format);
     // RGB rows are packed without padding: GL must not look for it past the last row.
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     return image;
@@ -1246,28 +1292,43 @@ std::string programInfoLogText(GLuint program) {
     return text;
 }
 
-JSValueRef floatArray(const Call& call, GLenum name, uint32 count) {
-    const JSObjectRef array = utils::makeFloat32Array(call.ctx, count);
-    float32* data = nullptr;
+// A new typed array of count elements for an answer that GL writes into its storage (data).
+template <typename T> struct Answer {
+    JSObjectRef array;
+    T* data;
+};
+
+template <typename T>
+Answer<T> newAnswer(const Call& call, uint32 count, JSObjectRef (*make)(JSContextRef, uint32),
+                    bool (*storage)(JSContextRef, JSObjectRef, uint32*, T**)) {
+    Answer<T> answer{make(call.ctx, count), nullptr};
     uint32 length = 0;
-    if (array == nullptr || !utils::getFloat32ArrayData(call.ctx, array, &length, &data) || length < count) {
+    if (answer.array == nullptr || !storage(call.ctx, answer.array, &length, &answer.data) || length < count) {
         throw IllegalStateException("No typed array for the answer");
     }
-    glGetFloatv(name, data);
-    return array;
+    return answer;
+}
+
+Answer<float32> floatAnswer(const Call& call, uint32 count) {
+    return newAnswer<float32>(call, count, utils::makeFloat32Array, utils::getFloat32ArrayData);
+}
+
+Answer<int32> intAnswer(const Call& call, uint32 count) {
+    return newAnswer<int32>(call, count, utils::makeInt32Array, utils::getInt32ArrayData);
+}
+
+JSValueRef floatArray(const Call& call, GLenum name, uint32 count) {
+    const Answer<float32> answer = floatAnswer(call, count);
+    glGetFloatv(name, answer.data);
+    return answer.array;
 }
 
 JSValueRef intArray(const Call& call, GLenum name, uint32 count) {
-    const JSObjectRef array = utils::makeInt32Array(call.ctx, count);
-    int32* data = nullptr;
-    uint32 length = 0;
-    if (array == nullptr || !utils::getInt32ArrayData(call.ctx, array, &length, &data) || length < count) {
-        throw IllegalStateException("No typed array for the answer");
-    }
+    const Answer<int32> answer = intAnswer(call, count);
     if (count > 0) {
-        glGetIntegerv(name, data);
+        glGetIntegerv(name, answer.data);
     }
-    return array;
+    return answer.array;
 }
 
 // An Int32Array of as many values as countName says GL has.
@@ -1382,14 +1443,9 @@ WEBGL(getParameter, 1, THROWS, {
     case GL_SCISSOR_BOX:
         return intArray(c, name, 4);
     case GL_COLOR_WRITEMASK: {
-        const JSObjectRef array = utils::makeUint8Array(c.ctx, 4);
-        uint8* data = nullptr;
-        uint32 length = 0;
-        if (array == nullptr || !utils::getUint8ArrayData(c.ctx, array, &length, &data) || length < 4) {
-            throw IllegalStateException("No typed array for the answer");
-        }
-        glGetBooleanv(name, data);
-        return array;
+        const Answer<uint8> answer = newAnswer<uint8>(c, 4, utils::makeUint8Array, utils::getUint8ArrayData);
+        glGetBooleanv(name, answer.data);
+        return answer.array;
     }
     case GL_COMPRESSED_TEXTURE_FORMATS:
         return countedIntArray(c, GL_NUM_COMPRESSED_TEXTURE_FORMATS, name);
@@ -1421,7 +1477,8 @@ bool findUniformType(GLuint program, GLint location, GLenum* type) {
             base.resize(bracket);
         }
         for (GLint element = 0; element < size; ++element) {
-            const std::string elementName = element == 0 ? std::string(name) : base + "[" + std::to_string(element) + "]";
+            const std::string elementName =
+                element == 0 ? std::string(name) : base + "[" + std::to_string(element) + "]";
             if (glGetUniformLocation(program, elementName.c_str()) == location) {
                 *type = uniformType;
                 return true;
@@ -1463,27 +1520,17 @@ WEBGL(getUniform, 2, THROWS, {
         const uint32 sizes[] = {2, 3, 4};
         const uint32 count = type <= GL_FLOAT_VEC4 ? sizes[type - GL_FLOAT_VEC2]
                                                    : (type - GL_FLOAT_MAT2 + 2) * (type - GL_FLOAT_MAT2 + 2);
-        const JSObjectRef array = utils::makeFloat32Array(c.ctx, count);
-        float32* data = nullptr;
-        uint32 length = 0;
-        if (array == nullptr || !utils::getFloat32ArrayData(c.ctx, array, &length, &data) || length < count) {
-            throw IllegalStateException("No typed array for the answer");
-        }
-        glGetUniformfv(program, location, data);
-        return array;
+        const Answer<float32> answer = floatAnswer(c, count);
+        glGetUniformfv(program, location, answer.data);
+        return answer.array;
     }
     case GL_INT_VEC2:
     case GL_INT_VEC3:
     case GL_INT_VEC4: {
         const uint32 count = type - GL_INT_VEC2 + 2;
-        const JSObjectRef array = utils::makeInt32Array(c.ctx, count);
-        int32* data = nullptr;
-        uint32 length = 0;
-        if (array == nullptr || !utils::getInt32ArrayData(c.ctx, array, &length, &data) || length < count) {
-            throw IllegalStateException("No typed array for the answer");
-        }
-        glGetUniformiv(program, location, data);
-        return array;
+        const Answer<int32> answer = intAnswer(c, count);
+        glGetUniformiv(program, location, answer.data);
+        return answer.array;
     }
     case GL_BOOL_VEC2:
     case GL_BOOL_VEC3:
@@ -1505,14 +1552,9 @@ WEBGL(getVertexAttrib, 2, THROWS, {
     const GLuint index = c.e(0);
     const GLenum name = c.e(1);
     if (name == GL_CURRENT_VERTEX_ATTRIB) {
-        const JSObjectRef array = utils::makeFloat32Array(c.ctx, 4);
-        float32* data = nullptr;
-        uint32 length = 0;
-        if (array == nullptr || !utils::getFloat32ArrayData(c.ctx, array, &length, &data) || length < 4) {
-            throw IllegalStateException("No typed array for the answer");
-        }
-        glGetVertexAttribfv(index, name, data);
-        return array;
+        const Answer<float32> answer = floatAnswer(c, 4);
+        glGetVertexAttribfv(index, name, answer.data);
+        return answer.array;
     }
     GLint value = 0;
     glGetVertexAttribiv(index, name, &value);
@@ -1528,8 +1570,7 @@ WEBGL(getVertexAttribOffset, 2, THROWS, {
 namespace {
 
 // getActiveAttrib and getActiveUniform: null for an index GL has no entry at (GL would write nothing).
-template <typename Query>
-JSValueRef activeInfo(const Call& call, GLenum countName, Query query) {
+template <typename Query> JSValueRef activeInfo(const Call& call, GLenum countName, Query query) {
     const GLuint program = call.obj(0);
     const GLuint index = call.e(1);
     GLint active = 0;
@@ -1653,9 +1694,8 @@ WEBGL(getExtension, 1, THROWS, {
     return nullptr;
 })
 
-WEBGL(getSupportedExtensions, 0, THROWS, {
-    return JSUtilities::createJSArrayFromStrings(c.ctx, std::vector<std::string>());
-})
+WEBGL(getSupportedExtensions, 0, THROWS,
+      { return JSUtilities::createJSArrayFromStrings(c.ctx, std::vector<std::string>()); })
 
 WEBGL(isContextLost, 0, THROWS, { return c.makeBoolean(false); })
 
@@ -1664,7 +1704,8 @@ WEBGL(isContextLost, 0, THROWS, { return c.makeBoolean(false); })
 
 namespace {
 
-#define WEBGL_ENTRY(name) {#name, JSWebGLRenderingContext::name, kJSPropertyAttributeReadOnly}
+#define WEBGL_ENTRY(name)                                                                                              \
+    { #name, JSWebGLRenderingContext::name, kJSPropertyAttributeReadOnly }
 
 const JSStaticFunction functions[] = {
     WEBGL_ENTRY(activeTexture),

@@ -3,6 +3,8 @@
 
 #include <JavaScriptCore/JavaScript.h>
 
+#include <string>
+
 #include "com/tessarine/core/graphics/GraphicsContext.h"
 #include "com/tessarine/service/js/core/JSAbstractObject.h"
 
@@ -62,6 +64,29 @@ public:
     */
     JSObjectRef makeObject(JSContextRef ctx, const com::tessarine::core::graphics::SPGraphicsContext& graphicsContext);
 
+    /*!
+     Whether a canvas may make a "webgl" context: WebGL is enabled for
+     canvases (JSCanvas) and the application's GL context runs OpenGL ES 2.0.
+    */
+    static bool isAvailable();
+
+    /*!
+     Whether a canvas's "webgl" context draws on the screen rather than into
+     a texture of its own, by the WebGL screen-canvas mode (0 to 3; above 3
+     as 1) and the canvas's "screencanvas" attribute ("" when absent).
+    */
+    static bool drawsOnScreen(int32 webGLScreenCanvasMode, const std::string& screenCanvasAttribute);
+
+    /*!
+     The context attributes of getContext's second argument, when it is an
+     object: "depth" and "stencil" (default true), "preserveDrawingBuffer"
+     (default false) into options, and "renderquality" (default the graphics
+     default render quality) into renderQuality.
+    */
+    static void readAttributes(JSContextRef ctx, JSValueRef attributes,
+                               com::tessarine::core::graphics::GraphicsContext::InitializationOptions& options,
+                               float32& renderQuality);
+
     /*! The record of a context object; null for any other value. */
     static CanvasContextRecord* getRecord(JSContextRef ctx, JSValueRef value);
 
@@ -70,8 +95,8 @@ public:
     /*! The class's finalize callback: ends and deletes the record. */
     static void finalize(JSObjectRef object);
 
-#define WEBGL_DECLARE(name)                                                                                           \
-    static JSValueRef name(JSContextRef ctx, JSObjectRef function, JSObjectRef thisObject, size_t argumentCount,      \
+#define WEBGL_DECLARE(name)                                                                                            \
+    static JSValueRef name(JSContextRef ctx, JSObjectRef function, JSObjectRef thisObject, size_t argumentCount,       \
                            const JSValueRef arguments[], JSValueRef* exception)
     WEBGL_DECLARE(activeTexture);
     WEBGL_DECLARE(attachShader);

@@ -15,8 +15,8 @@ namespace js {
 namespace core {
 
 using com::tessarine::core::Image;
-using com::tessarine::core::SPImage;
 using com::tessarine::core::numberCast;
+using com::tessarine::core::SPImage;
 
 namespace {
 
@@ -69,7 +69,8 @@ SPImage WebGLImageSource::getImageForTexImage2D(const SPWebKitTexture& node, boo
         sourceFormat = image->getFormat();
     }
     if (format != GL_RGB && format != GL_RGBA) {
-        QPLX_LOG_ERROR_MODULE("JS", "Warning, using a %d color format in texImage2D or texSubImage2D. Changed to GL_RGBA",
+        QPLX_LOG_ERROR_MODULE("JS",
+                              "Warning, using a %d color format in texImage2D or texSubImage2D. Changed to GL_RGBA",
                               static_cast<int>(format));
         format = GL_RGBA;
     }

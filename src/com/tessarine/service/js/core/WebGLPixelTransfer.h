@@ -37,8 +37,7 @@ public:
      error of a bad request instead: INVALID_VALUE for a negative size,
      INVALID_ENUM for a pair of unknown size; GL_NO_ERROR (0) otherwise.
     */
-    static uint32 imageByteCount(int32 width, int32 height, uint32 format, uint32 type, int32 alignment,
-                                 uint64* bytes);
+    static uint32 imageByteCount(int32 width, int32 height, uint32 format, uint32 type, int32 alignment, uint64* bytes);
 
 private:
     WebGLPixelTransfer() = delete;

@@ -11,8 +11,8 @@ namespace service {
 namespace js {
 namespace core {
 
-using com::tessarine::core::Rectangle;
 using com::tessarine::core::numberCast;
+using com::tessarine::core::Rectangle;
 using com::tessarine::core::graphics::GraphicsContext;
 
 namespace {
@@ -25,10 +25,11 @@ const uint32 rendererArrays = 3;
 WebGLStateDefender webGLStateDefender;
 
 WebGLStateDefender::WebGLStateDefender()
-    : clearMask(0), packAlignment(4), unpackAlignment(4), depthTestEnabled(false), stencilTestEnabled(false), blendEnabled(true), cullFaceEnabled(false),
-      scissorTestEnabled(false), program(0), texture(0), textureTarget(GL_TEXTURE_2D), activeTexture(0),
-      framebuffer(0), arrayBuffer(0), elementArrayBuffer(0), blendSrc(GL_ONE), blendDst(GL_ZERO),
-      vertexAttribArrays(), viewport(0, 0, 0, 0), unit0Texture2D(0), unit0TextureCubeMap(0) {
+    : clearMask(0), packAlignment(4), unpackAlignment(4), depthTestEnabled(false), stencilTestEnabled(false),
+      blendEnabled(true), cullFaceEnabled(false), scissorTestEnabled(false), program(0), texture(0),
+      textureTarget(GL_TEXTURE_2D), activeTexture(0), framebuffer(0), arrayBuffer(0), elementArrayBuffer(0),
+      blendSrc(GL_ONE), blendDst(GL_ZERO), vertexAttribArrays(), viewport(0, 0, 0, 0), unit0Texture2D(0),
+      unit0TextureCubeMap(0) {
     vertexAttribArrays.max_load_factor(1.0f);
 }
 

@@ -42,7 +42,8 @@ template <> int32 fromNumber<int32>(double number) {
 
 template <typename T>
 TypedArrayOrSequence<T>::TypedArrayOrSequence(T* data, uint32 count, bool owned)
-    : data(data), count(count), owned(owned) {}
+    : data(data), count(count), owned(owned) {
+}
 
 template <typename T>
 TypedArrayOrSequence<T>::TypedArrayOrSequence(TypedArrayOrSequence&& other) noexcept

@@ -43,7 +43,8 @@ public:
     TypedArrayOrSequence& operator=(const TypedArrayOrSequence&) = delete;
     ~TypedArrayOrSequence();
 
-    /*! The number of items of n values each; throws IllegalArgumentException "INVALID_VALUE" when n does not divide the count. */
+    /*! The number of items of n values each; throws IllegalArgumentException "INVALID_VALUE" when n does not divide the
+     * count. */
     int32 getArrayCount(int32 n) const;
 
     /*! The first element; may be null when the list is empty. */

@@ -9,17 +9,19 @@
 #include <vector>
 
 #include "com/tessarine/core/graphics/GraphicsContext.h"
+#include "com/tessarine/service/js/core/JSCanvas.h"
 #include "com/tessarine/service/js/core/WebGLFrameFlags.h"
 #include "com/tessarine/service/js/core/WebGLStateDefender.h"
 #include "com/tessarine/service/js/utils/JSUtilities.h"
 #include "com/tessarine/service/js/utils/TypedArrayUtilities.h"
 #include "support/GLCallCounter.h"
-#include "support/PageTestHost.h"
+#include "support/WebGLTestPage.h"
 
 extern "C" void JSSynchronousGarbageCollectForDebugging(JSContextRef ctx);
 
 using com::tessarine::core::graphics::GraphicsContext;
 using com::tessarine::core::graphics::SPGraphicsContext;
+using com::tessarine::service::js::core::JSCanvas;
 using com::tessarine::service::js::core::JSWebGLRenderingContext;
 using com::tessarine::service::js::core::WebGLFrameFlags;
 using com::tessarine::service::js::core::webGLStateDefender;
@@ -50,34 +52,15 @@ function makeBuffer(target, data) {
     gl.bufferData(target, data, gl.STATIC_DRAW);
     return b;
 }
-function attempt(f) {
-    try { var r = f(); return r === undefined ? 'undefined' : String(r); } catch (e) { return 'threw ' + e; }
-}
 )";
 
-class JSWebGLRenderingContextTest : public ::testing::Test {
+class JSWebGLRenderingContextTest : public testsupport::WebGLTestPage {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(page.ready());
-        gl = JSWebGLRenderingContext::JSClass()->makeObject(ctx(), page.renderer().getGraphicsContext());
-        ASSERT_NE(nullptr, gl);
-        JSUtilities::setPropertyAsObject(ctx(), page.script().globalObject(), "gl", gl, false);
+        WebGLTestPage::SetUp();
         ASSERT_NE(nullptr, page.script().evaluate(prelude));
         testsupport::resetGLCallCounts();
     }
-
-    void TearDown() override { testsupport::logGLCalls(false); }
-
-    JSContextRef ctx() const { return page.context(); }
-
-    // The script's value as text; a thrown value as "threw <value>".
-    std::string run(const std::string& script) {
-        const JSValueRef value = page.script().evaluate("attempt(function() { " + script + " })");
-        return value != nullptr ? page.script().text(value) : "(script failed)";
-    }
-
-    testsupport::PageTestHost page;
-    JSObjectRef gl = nullptr;
 };
 
 TEST_F(JSWebGLRenderingContextTest, TheCallingFrameConvertsAndReportsAsScriptsExpect) {
@@ -95,7 +78,8 @@ TEST_F(JSWebGLRenderingContextTest, TheCallingFrameConvertsAndReportsAsScriptsEx
         {"return gl.createShader();", "threw TypeError: Not enough arguments"},
         {"return gl.TEXTURE_2D + ',' + WebGLRenderingContext.TEXTURE_2D;", "3553,3553"},
         {"return new WebGLRenderingContext();", "threw Illegal constructor"},
-        {"return gl.UNPACK_FLIP_Y_WEBGL + ',' + gl.BROWSER_DEFAULT_WEBGL + ',' + gl.STENCIL_INDEX;", "37440,37444,6401"},
+        {"return gl.UNPACK_FLIP_Y_WEBGL + ',' + gl.BROWSER_DEFAULT_WEBGL + ',' + gl.STENCIL_INDEX;",
+         "37440,37444,6401"},
         {"return [gl.getExtension('OES_texture_float'), gl.getSupportedExtensions().length, gl.isContextLost(), "
          "gl.getContextAttributes()].join(',');",
          ",0,false,"},
@@ -205,8 +189,7 @@ TEST_F(JSWebGLRenderingContextTest, DrawsThatWouldReadClientMemoryAreRefusedInGL
     } cases[] = {
         {"gl.drawElements(gl.TRIANGLES, 6, gl.UNSIGNED_SHORT, 0);", "1282,0"},
         {"gl.vertexAttribPointer(0, 2, gl.FLOAT, false, 0, 0);", "1282,0"},
-        {"gl.enableVertexAttribArray(1); gl.drawArrays(gl.TRIANGLES, 0, 3); gl.disableVertexAttribArray(1);",
-         "1282,0"},
+        {"gl.enableVertexAttribArray(1); gl.drawArrays(gl.TRIANGLES, 0, 3); gl.disableVertexAttribArray(1);", "1282,0"},
         {"var b = makeBuffer(gl.ARRAY_BUFFER, new Float32Array(8)); gl.enableVertexAttribArray(0);"
          "gl.vertexAttribPointer(0, 2, gl.FLOAT, false, 0, 0); gl.deleteBuffer(b); gl.drawArrays(gl.TRIANGLES, 0, 3);",
          "1282,0"},
@@ -286,6 +269,43 @@ TEST_F(JSWebGLRenderingContextTest, ALaterContextKeepsItsOptionsClearMaskAndACol
         EXPECT_EQ(offscreen->getFramebufferName(), webGLStateDefender.getFramebuffer());
         JSSynchronousGarbageCollectForDebugging(ctx());
         EXPECT_EQ(1, offscreen.use_count()) << "a collected context ends its record";
+    }
+}
+
+TEST(JSWebGLRenderingContextCreationTest, TheTargetTableAndTheAttributes) {
+    const char* attributes[] = {"true", "1", "", "false"};
+    // Rows: webglScreenCanvasMode 0, 1, 2, 3, 4; columns: the attributes above; S screen, O offscreen.
+    const char* expected[] = {"SSSO", "SSOO", "SSSS", "OOOO", "SSOO"};
+    for (int mode = 0; mode <= 4; ++mode) {
+        std::string row;
+        for (const char* attribute : attributes) {
+            row += JSWebGLRenderingContext::drawsOnScreen(mode, attribute) ? "S" : "O";
+        }
+        EXPECT_EQ(expected[mode], row) << "mode " << mode;
+    }
+
+    testsupport::ScriptTestHost host;
+    const JSContextRef ctx = host.context();
+    GraphicsContext::InitializationOptions options;
+    float32 quality = 0;
+    JSWebGLRenderingContext::readAttributes(ctx, JSValueMakeUndefined(ctx), options, quality);
+    EXPECT_TRUE(options.depth && options.stencil && !options.preserveDrawingBuffer);
+    EXPECT_EQ(GraphicsContext::getDefaultRenderQuality(), quality);
+    JSWebGLRenderingContext::readAttributes(
+        ctx, host.evaluate("({depth: false, stencil: false, preserveDrawingBuffer: true, renderquality: 0.5})"),
+        options, quality);
+    EXPECT_TRUE(!options.depth && !options.stencil && options.preserveDrawingBuffer);
+    EXPECT_EQ(0.5f, quality);
+}
+
+TEST(JSWebGLRenderingContextCreationTest, WebGLNeedsOpenGLES2AndTheSetting) {
+    for (const bool openGLES2 : {true, false}) {
+        testsupport::PageTestHost page(openGLES2);
+        ASSERT_TRUE(page.ready());
+        EXPECT_EQ(openGLES2, JSWebGLRenderingContext::isAvailable());
+        JSCanvas::setWebGLEnabled(false);
+        EXPECT_FALSE(JSWebGLRenderingContext::isAvailable());
+        JSCanvas::setWebGLEnabled(true);
     }
 }
 

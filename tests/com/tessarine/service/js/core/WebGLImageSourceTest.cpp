@@ -20,16 +20,15 @@
 #include "com/tessarine/service/js/utils/JSUtilities.h"
 #include "support/GLCallCounter.h"
 #include "support/ImageFixtures.h"
-#include "support/PageTestHost.h"
-#include "support/StorageRoots.h"
+#include "support/WebGLTestPage.h"
 
 using com::tessarine::core::Data;
 using com::tessarine::core::graphics::GraphicsContext;
 using com::tessarine::core::graphics::SPGraphicsContext;
 using com::tessarine::core::io::FileSystem;
 using com::tessarine::core::util::StringUtils;
-using com::tessarine::service::js::WebKitContext;
 using com::tessarine::service::js::SPWebKitTexture;
+using com::tessarine::service::js::WebKitContext;
 using com::tessarine::service::js::WebKitTexture;
 using com::tessarine::service::js::core::JSWebGLRenderingContext;
 using com::tessarine::service::js::utils::JSUtilities;
@@ -66,19 +65,12 @@ function rows(height) {
     for (var i = 0; i < height; ++i) out.push(Array.prototype.slice.call(px, 4 * i, 4 * i + 4).join(','));
     return out.join('|');
 }
-function attempt(f) {
-    try { var r = f(); return r === undefined ? 'undefined' : String(r); } catch (e) { return 'threw ' + e; }
-}
 )";
 
-class WebGLImageSourceTest : public ::testing::Test {
+class WebGLImageSourceTest : public testsupport::WebGLTestPage {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(page.ready());
-        const JSObjectRef gl = JSWebGLRenderingContext::JSClass()->makeObject(page.context(),
-                                                                              page.renderer().getGraphicsContext());
-        ASSERT_NE(nullptr, gl);
-        JSUtilities::setPropertyAsObject(page.context(), page.script().globalObject(), "gl", gl, false);
+        WebGLTestPage::SetUp();
         ASSERT_NE(nullptr, page.script().evaluate(prelude));
         WebKitContext::getInstance()->setBaseLocation(FileSystem::APP_STORAGE, "");
         const Bytes file = twoRowPng();
@@ -93,13 +85,6 @@ protected:
         ASSERT_TRUE(node("a") && node("a")->getTextureFrame() && node("c") && node("c")->getTextureFrame());
     }
 
-    void TearDown() override { testsupport::logGLCalls(false); }
-
-    std::string run(const std::string& script) {
-        const JSValueRef value = page.script().evaluate("attempt(function() { " + script + " })");
-        return value != nullptr ? page.script().text(value) : "(script failed)";
-    }
-
     SPWebKitTexture node(const char* global) {
         return std::dynamic_pointer_cast<WebKitTexture>(page.nodeOf(page.script().global(global)));
     }
@@ -109,9 +94,6 @@ protected:
                    ? element->getTextureFrame()->getTexture()->getName()
                    : 0;
     }
-
-    testsupport::StorageRoots roots;
-    testsupport::PageTestHost page;
 };
 
 TEST_F(WebGLImageSourceTest, ImagesUploadUnpremultipliedFlippedAndAsTheirInternalFormatSays) {

@@ -8,7 +8,7 @@
 #include "com/tessarine/service/js/core/JSWebGLRenderingContext.h"
 #include "com/tessarine/service/js/utils/JSUtilities.h"
 #include "support/GLCallCounter.h"
-#include "support/PageTestHost.h"
+#include "support/WebGLTestPage.h"
 
 extern "C" void JSSynchronousGarbageCollectForDebugging(JSContextRef ctx);
 
@@ -41,30 +41,14 @@ function kind(v) {
     var name = Object.prototype.toString.call(v).slice(8, -1);
     return name + '(' + v.length + ') ' + Array.prototype.join.call(v);
 }
-function attempt(f) {
-    try { var r = f(); return r === undefined ? 'undefined' : String(r); } catch (e) { return 'threw ' + e; }
-}
 )";
 
-class WebGLQueriesTest : public ::testing::Test {
+class WebGLQueriesTest : public testsupport::WebGLTestPage {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(page.ready());
-        const JSObjectRef gl = JSWebGLRenderingContext::JSClass()->makeObject(page.context(),
-                                                                              page.renderer().getGraphicsContext());
-        ASSERT_NE(nullptr, gl);
-        JSUtilities::setPropertyAsObject(page.context(), page.script().globalObject(), "gl", gl, false);
+        WebGLTestPage::SetUp();
         ASSERT_NE(nullptr, page.script().evaluate(prelude));
     }
-
-    void TearDown() override { testsupport::logGLCalls(false); }
-
-    std::string run(const std::string& script) {
-        const JSValueRef value = page.script().evaluate("attempt(function() { " + script + " })");
-        return value != nullptr ? page.script().text(value) : "(script failed)";
-    }
-
-    testsupport::PageTestHost page;
 };
 
 TEST_F(WebGLQueriesTest, EachQueryAnswersItsKindOfValue) {
@@ -207,8 +191,7 @@ TEST_F(WebGLQueriesTest, TransfersShorterThanGLWalksAreRefusedInGLsOrder) {
          "gl.RGB, gl.UNSIGNED_BYTE, new Uint8Array(32));",
          "1282,0", 0},
         {"gl.texImage2D(gl.TEXTURE_2D, 0, gl.RGB, 3, 3, 0, gl.RGB, gl.UNSIGNED_BYTE, new Uint8Array(33));", "0,0", 0},
-        {"gl.texSubImage2D(gl.TEXTURE_2D, 0, 0, 0, 2, 2, gl.RGBA, gl.UNSIGNED_BYTE, new Uint8Array(15));", "1282,0",
-         0},
+        {"gl.texSubImage2D(gl.TEXTURE_2D, 0, 0, 0, 2, 2, gl.RGBA, gl.UNSIGNED_BYTE, new Uint8Array(15));", "1282,0", 0},
         {"gl.texImage2D(gl.TEXTURE_2D, 0, gl.RGBA, 4, 4, 0, gl.RGBA, gl.UNSIGNED_BYTE, null);", "0,0", 0},
         {"gl.pixelStorei(0x0CF2 /* UNPACK_ROW_LENGTH */, 8);", "1280,0", 0},
         {"gl.pixelStorei(gl.UNPACK_COLORSPACE_CONVERSION_WEBGL, 0);", "0,0", 0},

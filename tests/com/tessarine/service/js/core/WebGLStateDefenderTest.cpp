@@ -13,7 +13,7 @@
 #include "com/tessarine/service/js/core/WebGLFrameFlags.h"
 #include "com/tessarine/service/js/utils/JSUtilities.h"
 #include "support/GLCallCounter.h"
-#include "support/PageTestHost.h"
+#include "support/WebGLTestPage.h"
 
 using com::tessarine::core::Color4;
 using com::tessarine::core::Rectangle;
@@ -76,23 +76,11 @@ std::string describe(const LoggedGLCall& call) {
     return text + ")";
 }
 
-class WebGLStateDefenderTest : public ::testing::Test {
+class WebGLStateDefenderTest : public testsupport::WebGLTestPage {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(page.ready());
-        gl = JSWebGLRenderingContext::JSClass()->makeObject(ctx(), page.renderer().getGraphicsContext());
-        ASSERT_NE(nullptr, gl);
-        JSUtilities::setPropertyAsObject(ctx(), page.script().globalObject(), "gl", gl, false);
+        WebGLTestPage::SetUp();
         ASSERT_NE(nullptr, page.script().evaluate(prelude));
-    }
-
-    void TearDown() override { testsupport::logGLCalls(false); }
-
-    JSContextRef ctx() const { return page.context(); }
-
-    std::string run(const std::string& script) {
-        const JSValueRef value = page.script().evaluate(script);
-        return value != nullptr ? page.script().text(value) : "(script failed)";
     }
 
     // The 2D renderer draws a rectangle: it takes GL back through the keeper.
@@ -112,7 +100,7 @@ protected:
             handBack.push_back(describe(call));
         }
         testsupport::logGLCalls(true);
-        run("gl.isContextLost()");
+        text("gl.isContextLost()");
         for (const LoggedGLCall& call : loggedGLCalls()) {
             restore.push_back(describe(call));
         }
@@ -122,17 +110,14 @@ protected:
     static bool has(const std::vector<std::string>& calls, const std::string& call) {
         return std::find(calls.begin(), calls.end(), call) != calls.end();
     }
-
-    testsupport::PageTestHost page;
-    JSObjectRef gl = nullptr;
 };
 
 TEST_F(WebGLStateDefenderTest, HandBackAndRestoreSwitchOnlyWhatWebGLChanged) {
     const struct Case {
         const char* script;
-        std::vector<const char*> handBack;    // calls the hand-back makes
-        std::vector<const char*> restore;     // calls the restore makes
-        std::vector<const char*> neither;     // calls neither makes
+        std::vector<const char*> handBack; // calls the hand-back makes
+        std::vector<const char*> restore;  // calls the restore makes
+        std::vector<const char*> neither;  // calls neither makes
     } cases[] = {
         {"gl.enableVertexAttribArray(5);", {"glDisableVertexAttribArray(5)"}, {"glEnableVertexAttribArray(5)"}, {}},
         {"gl.disableVertexAttribArray(5);", {}, {}, {"glDisableVertexAttribArray(5)", "glEnableVertexAttribArray(5)"}},
@@ -144,7 +129,7 @@ TEST_F(WebGLStateDefenderTest, HandBackAndRestoreSwitchOnlyWhatWebGLChanged) {
         {"gl.blendFunc(gl.SRC_ALPHA, gl.ONE);", {}, {"glBlendFunc(770,1)"}, {}},
     };
     for (const Case& test : cases) {
-        run(test.script);
+        text(test.script);
         std::vector<std::string> handBack, restore;
         switchTo2DAndBack(handBack, restore);
         for (const char* call : test.handBack) {
@@ -158,32 +143,32 @@ TEST_F(WebGLStateDefenderTest, HandBackAndRestoreSwitchOnlyWhatWebGLChanged) {
         }
     }
     testsupport::logGLCalls(true);
-    run("gl.viewport(0.9, 10.7, 100.5, 50.2);");
+    text("gl.viewport(0.9, 10.7, 100.5, 50.2);");
     ASSERT_EQ(1u, loggedGLCalls().size());
     EXPECT_EQ("glViewport(0,10,100,50)", describe(loggedGLCalls()[0]));
 }
 
 TEST_F(WebGLStateDefenderTest, ATwoTextureProgramSamplesItsOwnUnitsAfter2DDrawing) {
     ASSERT_EQ("255,255,0,255",
-              run("var red = makeTexture(255, 0, 0), green = makeTexture(0, 255, 0);"
-                  "var p = makeProgram('precision mediump float; uniform sampler2D a, b;"
-                  " void main() { gl_FragColor = vec4(texture2D(a, vec2(0.5)).r, texture2D(b, vec2(0.5)).g, 0.0, 1.0);"
-                  " }');"
-                  "gl.useProgram(p); gl.uniform1i(gl.getUniformLocation(p, 'a'), 0);"
-                  "gl.uniform1i(gl.getUniformLocation(p, 'b'), 1); quad();"
-                  "gl.activeTexture(gl.TEXTURE0); gl.bindTexture(gl.TEXTURE_2D, red);"
-                  "gl.activeTexture(gl.TEXTURE1); gl.bindTexture(gl.TEXTURE_2D, green);"
-                  "gl.drawArrays(gl.TRIANGLES, 0, 6); centre();"));
+              text("var red = makeTexture(255, 0, 0), green = makeTexture(0, 255, 0);"
+                   "var p = makeProgram('precision mediump float; uniform sampler2D a, b;"
+                   " void main() { gl_FragColor = vec4(texture2D(a, vec2(0.5)).r, texture2D(b, vec2(0.5)).g, 0.0, 1.0);"
+                   " }');"
+                   "gl.useProgram(p); gl.uniform1i(gl.getUniformLocation(p, 'a'), 0);"
+                   "gl.uniform1i(gl.getUniformLocation(p, 'b'), 1); quad();"
+                   "gl.activeTexture(gl.TEXTURE0); gl.bindTexture(gl.TEXTURE_2D, red);"
+                   "gl.activeTexture(gl.TEXTURE1); gl.bindTexture(gl.TEXTURE_2D, green);"
+                   "gl.drawArrays(gl.TRIANGLES, 0, 6); centre();"));
     for (int frame = 0; frame < 3; ++frame) {
         draw2D();
-        EXPECT_EQ("255,255,0,255", run("gl.drawArrays(gl.TRIANGLES, 0, 6); centre();"))
+        EXPECT_EQ("255,255,0,255", text("gl.drawArrays(gl.TRIANGLES, 0, 6); centre();"))
             << "unit 0 keeps red, unit 1 green, and array 0 its buffer, frame " << frame;
     }
 }
 
 TEST_F(WebGLStateDefenderTest, ASecondContextKeepsTheStateAndOnlyRetargets) {
-    run("var p = makeProgram('void main() { gl_FragColor = vec4(1.0); }'); gl.useProgram(p);"
-        "gl.enable(gl.DEPTH_TEST); gl.enableVertexAttribArray(4);");
+    text("var p = makeProgram('void main() { gl_FragColor = vec4(1.0); }'); gl.useProgram(p);"
+         "gl.enable(gl.DEPTH_TEST); gl.enableVertexAttribArray(4);");
     const uint32 program = webGLStateDefender.getProgram();
     const SPGraphicsContext offscreen = GraphicsContext::createGraphicsContext();
     offscreen->initRenderToTexture(64, 32, GraphicsContext::InitializationOptions());
@@ -192,7 +177,7 @@ TEST_F(WebGLStateDefenderTest, ASecondContextKeepsTheStateAndOnlyRetargets) {
     EXPECT_EQ(offscreen->getFramebufferName(), webGLStateDefender.getFramebuffer());
     EXPECT_EQ(64.0f, webGLStateDefender.getViewport().size.width);
     EXPECT_EQ(program, webGLStateDefender.getProgram());
-    EXPECT_EQ("true,4", run("[gl.isEnabled(gl.DEPTH_TEST), gl.getParameter(gl.VIEWPORT)[2] / 16].join(',')"));
+    EXPECT_EQ("true,4", text("[gl.isEnabled(gl.DEPTH_TEST), gl.getParameter(gl.VIEWPORT)[2] / 16].join(',')"));
     GLint enabled = 0;
     glGetVertexAttribiv(4, GL_VERTEX_ATTRIB_ARRAY_ENABLED, &enabled);
     EXPECT_EQ(1, enabled);
@@ -201,17 +186,16 @@ TEST_F(WebGLStateDefenderTest, ASecondContextKeepsTheStateAndOnlyRetargets) {
 TEST_F(WebGLStateDefenderTest, AResizedCanvasMovesTheKeeperToItsNewFramebufferAndKeepsTheViewport) {
     const SPGraphicsContext small = GraphicsContext::createGraphicsContext();
     small->initRenderToTexture(32, 32, GraphicsContext::InitializationOptions());
-    const JSObjectRef canvasContext = JSWebGLRenderingContext::JSClass()->makeObject(ctx(), small);
+    const JSObjectRef canvasContext = makeContext(small);
     ASSERT_NE(nullptr, canvasContext);
-    JSUtilities::setPropertyAsObject(ctx(), page.script().globalObject(), "gl", canvasContext, false);
-    run("gl.viewport(1, 2, 30, 20);");
+    text("gl.viewport(1, 2, 30, 20);");
     const SPGraphicsContext large = GraphicsContext::createGraphicsContext();
     large->initRenderToTexture(128, 64, GraphicsContext::InitializationOptions());
     JSWebGLRenderingContext::getRecord(ctx(), canvasContext)->setGraphicsContext(large);
     EXPECT_EQ(large->getFramebufferName(), webGLStateDefender.getFramebuffer());
     EXPECT_EQ(30.0f, webGLStateDefender.getViewport().size.width) << "the viewport stays the script's";
     draw2D();
-    run("gl.clearColor(0, 1, 0, 1); gl.clear(gl.COLOR_BUFFER_BIT);");
+    text("gl.clearColor(0, 1, 0, 1); gl.clear(gl.COLOR_BUFFER_BIT);");
     GLint bound = 0;
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
     EXPECT_EQ(static_cast<GLint>(large->getFramebufferName()), bound);
@@ -230,7 +214,7 @@ TEST_F(WebGLStateDefenderTest, TheOwedClearHappensOnlyWithAClearMask) {
 }
 
 TEST_F(WebGLStateDefenderTest, ResetSelectsNoProgramAndAGoneKeeperIsNoLongerTheDelegate) {
-    run("gl.useProgram(makeProgram('void main() { gl_FragColor = vec4(1.0); }'));");
+    text("gl.useProgram(makeProgram('void main() { gl_FragColor = vec4(1.0); }'));");
     ASSERT_NE(0u, webGLStateDefender.getProgram());
     testsupport::logGLCalls(true);
     webGLStateDefender.reset(0, Rectangle(0, 0, 320, 480));
