@@ -17,6 +17,18 @@ void DrawingGeometry::rectCorners(float32 x, float32 y, float32 w, float32 h, fl
     std::memcpy(corners, values, sizeof values);
 }
 
+bool DrawingGeometry::isDrawableRect(const TransformationMatrix& matrix, float32 x, float32 y, float32 w,
+                                     float32 h) {
+    const float32 values[10] = {x, y, w, h, matrix.m[0], matrix.m[1], matrix.m[4], matrix.m[5], matrix.m[12],
+                                matrix.m[13]};
+    for (const float32 value : values) {
+        if (!std::isfinite(value)) {
+            return false;
+        }
+    }
+    return true;
+}
+
 void DrawingGeometry::strokeRectVertices(float32 x, float32 y, float32 w, float32 h, float32 t, float32 vertices[24]) {
     const float32 m = t / 2.0f;
     const float32 values[24] = {x - m,     y - m,     x + w + m, y - m,     x - m,     y + m,

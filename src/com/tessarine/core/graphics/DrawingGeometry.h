@@ -25,6 +25,13 @@ public:
     static void rectCorners(float32 x, float32 y, float32 w, float32 h, float32 corners[8]);
 
     /*!
+     Whether the rectangle can be drawn under matrix: its numbers and the
+     matrix's affine part are finite. Anything else is dropped, since a NaN or
+     infinite corner would reach GL as such.
+    */
+    static bool isDrawableRect(const TransformationMatrix& matrix, float32 x, float32 y, float32 w, float32 h);
+
+    /*!
      The twelve vertices of the bars that stroke (x, y, w, h) with a line t
      wide, centred on its edges.
     */

@@ -102,6 +102,9 @@ void GLGraphicsContext::setGlobalCompositeOperation(BlendMode mode) {
 }
 
 void GLGraphicsContext::fillRect(float32 x, float32 y, float32 width, float32 height) {
+    if (!DrawingGeometry::isDrawableRect(currentState->matrix, x, y, width, height)) {
+        return;
+    }
     dirty = true;
     makeCurrent(false);
     flushTexturedBatch();
@@ -113,6 +116,9 @@ void GLGraphicsContext::fillRect(float32 x, float32 y, float32 width, float32 he
 }
 
 void GLGraphicsContext::strokeRect(float32 x, float32 y, float32 w, float32 h) {
+    if (!DrawingGeometry::isDrawableRect(currentState->matrix, x, y, w, h)) {
+        return;
+    }
     dirty = true;
     makeCurrent(false);
     flushTexturedBatch();

@@ -12,6 +12,7 @@
 #include "com/tessarine/core/gui/MessageBoxListener.h"
 #include "com/tessarine/core/gui/ProgressDialog.h"
 #include "com/tessarine/core/gui/TextDialog.h"
+#include "com/tessarine/core/gui/WebView.h"
 
 namespace com {
 namespace tessarine {
@@ -38,6 +39,8 @@ public:
     virtual SPMessageBox createMessageBox(const std::string& title, const std::string& message,
                                           const SPMessageBoxListener& listener, int32 kind, const std::string& text1,
                                           const std::string& text2, const std::string& text3) = 0;
+    /*! A new web view, already initialised (init called): hidden, with a blank page. */
+    virtual SPWebView createWebView() = 0;
     /*! A map the size of the game's view, not shown yet. */
     virtual SPMapView createMapView() = 0;
     virtual SPMapViewMarker createMapViewMarker() = 0;

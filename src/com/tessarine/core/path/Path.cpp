@@ -360,6 +360,15 @@ Rectangle Path::getStrokeBoundingBox(float32 width) const {
                      box.size.height + width);
 }
 
+bool Path::allPointsFinite(const PointList& points) {
+    for (const Point3D& point : points) {
+        if (!std::isfinite(point.x) || !std::isfinite(point.y)) {
+            return false;
+        }
+    }
+    return true;
+}
+
 SPPointLists Path::getPointLists() {
     if (pointLists && !pointListsDirty) {
         return pointLists;
@@ -378,6 +387,11 @@ SPPointLists Path::getPointLists() {
         const SPPointList& list = pointListPool[i];
         list->clear();
         contours[i]->getContour(*list, renderQuality);
+        // A contour with a point that is not finite (NaN or infinite numbers, or a transform made of them) is
+        // dropped whole: the tessellators would loop or fail on it.
+        if (!allPointsFinite(*list)) {
+            list->clear();
+        }
         pointLists->push_back(list);
     }
     pointListsDirty = false;
@@ -396,7 +410,7 @@ SPTessellationData Path::getFillTessellation(const Color4<unsigned char>* color)
         Tessellator::getTessellator().tessellateFill(lists, *fillResult, color);
     } else {
         for (std::size_t i = 0; i < contours.size(); ++i) {
-            if (contours[i]->getSegments().empty()) {
+            if (contours[i]->getSegments().empty() || lists[i]->empty()) {
                 continue;
             }
             if (contours[i]->getType() == CONTOUR_RECT) {

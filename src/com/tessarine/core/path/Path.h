@@ -162,6 +162,8 @@ private:
     void addStrip(std::vector<Point3D>& points);
     /*! Clears the changed flag of a cached result, unless this path has not handed it out yet. */
     static void clearChangedOnceHandedOut(TessellationData& result, bool& handedOut);
+    /*! Whether every point has a finite x and y. */
+    static bool allPointsFinite(const PointList& points);
 
     std::vector<Contour*> contours;
     std::vector<SPContour> contourPool;

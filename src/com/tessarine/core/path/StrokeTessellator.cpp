@@ -22,6 +22,10 @@ bool isMarked(const Point3D& point) {
 
 void StrokeTessellator::tessellateStroke(const PointLists& pointLists, TessellationData& result, float32 width,
                                          int32 cap, int32, const Color4<unsigned char>* color) {
+    // A NaN, zero or negative width strokes nothing.
+    if (!(width > 0.0f) || !std::isfinite(width)) {
+        return;
+    }
     for (const SPPointList& list : pointLists) {
         if (!list || list->size() < 2) {
             continue;

@@ -31,6 +31,12 @@
 #include "com/tessarine/service/js/core/JSWebGLRenderingContext.h"
 #include "com/tessarine/service/js/core/JSXMLHttpRequest.h"
 #include "com/tessarine/service/js/ext/JSExtension.h"
+// Canvas 2D classes.
+#include "com/tessarine/service/js/core/JSCanvas.h"
+#include "com/tessarine/service/js/core/JSCanvasRenderingContext2D.h"
+#include "com/tessarine/service/js/core/JSGradient.h"
+#include "com/tessarine/service/js/core/JSImageData.h"
+#include "com/tessarine/service/js/core/JSPattern.h"
 
 namespace com {
 namespace tessarine {
@@ -55,8 +61,8 @@ struct Row {
 const Row rows[] = {
     {"JSNode", sharedClass<core::JSNode>},
     {"JSImage", sharedClass<core::JSImage>},
-    {"JSCanvasRenderingContext2D", nullptr},
-    {"JSCanvas", nullptr},
+    {"JSCanvasRenderingContext2D", sharedClass<core::JSCanvasRenderingContext2D>},
+    {"JSCanvas", sharedClass<core::JSCanvas>},
     {"JSNavigator", sharedClass<core::JSNavigator>},
     {"JSDocument", sharedClass<core::JSDocument>},
     {"JSConsole", sharedClass<core::JSConsole>},
@@ -66,9 +72,9 @@ const Row rows[] = {
     {"JSBody", sharedClass<core::JSBody>},
     {"JSEvent", sharedClass<core::JSEvent>},
     {"JSLocalStorage", sharedClass<core::JSLocalStorage>},
-    {"JSGradient", nullptr},
-    {"JSPattern", nullptr},
-    {"JSImageData", nullptr},
+    {"JSGradient", sharedClass<core::JSGradient>},
+    {"JSPattern", sharedClass<core::JSPattern>},
+    {"JSImageData", sharedClass<core::JSImageData>},
     {"JSLocation", sharedClass<core::JSLocation>},
     {"JSScreen", sharedClass<core::JSScreen>},
     {"JSStyle", sharedClass<core::JSStyle>},

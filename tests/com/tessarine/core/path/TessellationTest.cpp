@@ -157,18 +157,19 @@ TEST(TessellationTest, GeneralFillsFollowTheNonzeroRule) {
     EXPECT_TRUE(both.getChunk(0).vertices.empty());
 }
 
+// Paths drop contours with points that are not finite before they get here, so the tessellator is given one
+// directly to make it fail.
 TEST(TessellationTest, TessellatorErrorsAreLoggedAndTheFillGoesOn) {
-    Path path;
-    path.moveTo(0, 0);
-    path.lineTo(std::numeric_limits<float>::infinity(), 0);
-    path.lineTo(0, 10);
+    const PointLists lists =
+        listsOf({{Point3D(0, 0, 0), Point3D(std::numeric_limits<float>::infinity(), 0, 0), Point3D(0, 10, 0)}});
+    TessellationData result;
     testing::internal::CaptureStdout();
-    const SPTessellationData result = path.getFillTessellation(nullptr);
+    Tessellator::getTessellator().tessellateFill(lists, result, nullptr);
     std::fflush(stdout);
     const std::string log = testing::internal::GetCapturedStdout();
     EXPECT_TRUE(testsupport::Logged(log, "QPLX_LOG_ERROR", "Tessellation Error: 100155"));
     EXPECT_NE(std::string::npos, log.find("Invoked in tessError line"));
-    EXPECT_TRUE(WellFormed(*result));
+    EXPECT_TRUE(WellFormed(result));
 }
 
 TEST(TessellationTest, StrokesWidenEverySegmentWithAJointAndCaps) {
@@ -381,4 +382,43 @@ TEST(TessellationTest, FaultsMarkedAndStripPathsFillLikeTheirTwins) {
     const double area = coveredArea(*twin.getFillTessellation(nullptr));
     EXPECT_NEAR(1200.0, area, 1e-3);
     EXPECT_NEAR(area, coveredArea(*strips.getFillTessellation(nullptr)), 1e-3);
+}
+
+// Numbers that are not finite reach paths from scripts unfiltered: a contour holding one is dropped whole, the
+// finite contours beside it are drawn, and a stroke whose width is NaN or not positive draws nothing.
+TEST(TessellationTest, FaultsNonFiniteContoursAndWidthsDrawNothing) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    const struct {
+        const char* what;
+        float x;
+        float y;
+    } points[] = {{"NaN x", nan, 5}, {"infinite y", 5, inf}, {"negative infinity", -inf, 0}};
+    for (const auto& bad : points) {
+        SCOPED_TRACE(bad.what);
+        Path path;
+        path.moveTo(0, 0);
+        path.lineTo(bad.x, bad.y);
+        path.lineTo(10, 10);
+        path.closePath();
+        path.rect(20, 20, 10, 10);
+        path.moveTo(40, 40);
+        path.lineTo(50, 40);
+        path.lineTo(50, 50);
+        path.lineTo(bad.x, bad.y);
+        EXPECT_NEAR(100.0, coveredArea(*path.getFillTessellation(nullptr)), 0.01);
+        const SPTessellationData stroke = path.getStrokeTessellation(2.0f, 0, 0, nullptr);
+        EXPECT_GT(stroke->getVertexCount(), 0u);
+    }
+    Path nanRect;
+    nanRect.rect(nan, 0, 10, 10);
+    EXPECT_EQ(0u, nanRect.getFillTessellation(nullptr)->getVertexCount());
+
+    for (const float width : {nan, 0.0f, -3.0f, inf}) {
+        SCOPED_TRACE(width);
+        Path path;
+        path.moveTo(0, 0);
+        path.lineTo(10, 0);
+        EXPECT_EQ(0u, path.getStrokeTessellation(width, 0, 0, nullptr)->getVertexCount());
+    }
 }

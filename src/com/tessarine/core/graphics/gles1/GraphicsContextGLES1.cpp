@@ -644,6 +644,9 @@ void GraphicsContextGLES1::drawTextTexture(const SPTextureFrame& frame, const Po
 }
 
 void GraphicsContextGLES1::clearRect(float32 x, float32 y, float32 width, float32 height) {
+    if (!DrawingGeometry::isDrawableRect(currentState->matrix, x, y, width, height)) {
+        return;
+    }
     dirty = true;
     makeCurrent(false);
     renderer->flush();

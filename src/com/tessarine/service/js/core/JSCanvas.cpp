@@ -1,13 +1,427 @@
 #include "com/tessarine/service/js/core/JSCanvas.h"
 
+#include <cmath>
+#include <cstdlib>
+#include <exception>
+#include <memory>
+#include <string>
+
+#include "com/tessarine/core/Data.h"
+#include "com/tessarine/core/Image.h"
+#include "com/tessarine/core/Logger.h"
+#include "com/tessarine/core/NumberCast.h"
+#include "com/tessarine/core/Texture2D.h"
+#include "com/tessarine/core/framework/Application.h"
+#include "com/tessarine/core/io/FileSystem.h"
+#include "com/tessarine/core/util/StringUtils.h"
+#include "com/tessarine/service/js/NativeAllocationBudget.h"
+#include "com/tessarine/service/js/WebKitContext.h"
+#include "com/tessarine/service/js/WebKitSceneRenderer.h"
+#include "com/tessarine/service/js/core/JSCanvasRenderingContext2D.h"
+#include "com/tessarine/service/js/core/JSImage.h"
+#include "com/tessarine/service/js/utils/JSUtilities.h"
+
 namespace com {
 namespace tessarine {
 namespace service {
 namespace js {
 namespace core {
 
+using com::tessarine::core::Dimension2D;
+using com::tessarine::core::Rectangle;
+using com::tessarine::core::SPData;
+using com::tessarine::core::SPTextureFrame;
+using com::tessarine::core::Texture2D;
+using com::tessarine::core::TextureFrame;
+using com::tessarine::core::graphics::GraphicsContext;
+using com::tessarine::core::graphics::SPGraphicsContext;
+using com::tessarine::core::graphics::SPImageData;
+using com::tessarine::core::io::FileSystem;
+using com::tessarine::service::js::utils::JSUtilities;
+
+namespace {
+
+const char* const CONTEXT_PROPERTY = "__context2d";
+const char* const SRC_PROPERTY = "__pevrixjs_tmp_src";
+const char* const EMPTY_DATA_URL = "data:image/png;base64,";
+const char* const DATA_URL_FILE = "qplx_canvasToDataURL.png";
+const std::size_t MAX_LOGGED_TYPE_BYTES = 254;
+
+SPWebKitTexture canvasNodeOf(JSContextRef ctx, JSValueRef value) {
+    return JSCanvas::isObjectOfClass(ctx, value) ? JSImage::getTextureNode(ctx, value) : SPWebKitTexture();
+}
+
+SPWebKitSceneRenderer sceneRenderer() {
+    return WebKitContext::getInstance()->getSceneRenderer();
+}
+
+// The largest texture side the screen's context allows; 0 when it is unknown.
+uint32 maxTextureSize() {
+    const SPWebKitSceneRenderer renderer = sceneRenderer();
+    return renderer && renderer->getGraphicsContext() ? renderer->getGraphicsContext()->getMaxTextureSize() : 0;
+}
+
+// A node on an empty frame of width × height.
+SPWebKitTexture newCanvasNode(float32 width, float32 height) {
+    const SPTextureFrame frame =
+        std::make_shared<TextureFrame>(std::make_shared<Texture2D>(), Rectangle(0.0f, 0.0f, width, height));
+    const SPWebKitTexture node = WebKitTexture::New(frame);
+    node->setTagName("canvas");
+    return node;
+}
+
+// The cached context object; null before the first context.
+JSObjectRef contextObjectOf(JSContextRef ctx, JSObjectRef canvas) {
+    const JSValueRef context = JSUtilities::getPropertyAsValue(ctx, canvas, CONTEXT_PROPERTY);
+    return context != nullptr && JSValueIsObject(ctx, context) ? JSValueToObject(ctx, context, nullptr) : nullptr;
+}
+
+// The options and render quality of a new offscreen context, from getContext's second argument.
+struct OffscreenSettings {
+    GraphicsContext::InitializationOptions options;
+    float32 renderQuality = GraphicsContext::getDefaultRenderQuality();
+    bool autoClear = false;
+};
+
+OffscreenSettings readSettings(JSContextRef ctx, size_t argumentCount, const JSValueRef arguments[]) {
+    OffscreenSettings settings;
+    if (argumentCount < 2 || !JSValueIsObject(ctx, arguments[1])) {
+        return settings;
+    }
+    const JSObjectRef object = JSValueToObject(ctx, arguments[1], nullptr);
+    const auto property = [&](const char* name) { return JSUtilities::getPropertyAsValue(ctx, object, name); };
+    const JSValueRef antialias = property("antialias");
+    const bool antialiasOn = antialias != nullptr && JSValueIsBoolean(ctx, antialias)
+                                 ? JSValueToBoolean(ctx, antialias)
+                                 : GraphicsContext::getDefaultAntialias();
+    settings.options.antialias = antialiasOn ? 1 : -1;
+    const JSValueRef multisampling = property("multisampling");
+    if (multisampling != nullptr && JSValueIsNumber(ctx, multisampling)) {
+        settings.options.multisampling =
+            com::tessarine::core::numberCast<int32>(JSValueToNumber(ctx, multisampling, nullptr));
+    }
+    const JSValueRef supersampling = property("supersampling");
+    if (supersampling != nullptr && JSValueIsNumber(ctx, supersampling)) {
+        settings.options.supersampling = static_cast<float32>(JSValueToNumber(ctx, supersampling, nullptr));
+    }
+    const JSValueRef quality = property("renderquality");
+    if (quality != nullptr && JSValueIsNumber(ctx, quality)) {
+        settings.renderQuality = static_cast<float32>(JSValueToNumber(ctx, quality, nullptr));
+    }
+    const JSValueRef autoClear = property("autoclear");
+    if (autoClear != nullptr && JSValueIsBoolean(ctx, autoClear)) {
+        settings.autoClear = JSValueToBoolean(ctx, autoClear);
+    }
+    return settings;
+}
+
+// A graphics context drawing into a new target of the node's size, shown by the node; empty for a zero size.
+SPGraphicsContext makeOffscreenContext(const SPWebKitTexture& node, const GraphicsContext::InitializationOptions& options,
+                                       bool autoClear, float32 renderQuality) {
+    const Dimension2D size = node->getSize();
+    const uint32 width = static_cast<uint32>(size.width);
+    const uint32 height = static_cast<uint32>(size.height);
+    if (width == 0 || height == 0) {
+        node->setFramebufferName(0);
+        node->setTextureFrame(std::make_shared<TextureFrame>(std::make_shared<Texture2D>(),
+                                                             Rectangle(0.0f, 0.0f, size.width, size.height)));
+        return SPGraphicsContext();
+    }
+    const SPGraphicsContext graphics = GraphicsContext::createGraphicsContext();
+    const SPTextureFrame target = graphics->initRenderToTexture(width, height, options);
+    graphics->setRenderQuality(renderQuality);
+    graphics->setAutoClear(autoClear);
+    node->setFramebufferName(static_cast<int32>(graphics->getFramebufferName()));
+    node->setTextureFrame(target);
+    reportNativeAllocation(node->getMemorySize());
+    return graphics;
+}
+
+// The one place where "webgl" contexts are made: none until the WebGL binding arrives.
+JSValueRef makeWebGLContext(JSContextRef ctx, JSObjectRef, const SPWebKitTexture&, size_t, const JSValueRef[]) {
+    return JSValueMakeNull(ctx);
+}
+
+JSValueRef make2DContext(JSContextRef ctx, JSObjectRef canvas, const SPWebKitTexture& node, size_t argumentCount,
+                         const JSValueRef arguments[]) {
+    SPGraphicsContext graphics;
+    const std::string screen = node->getAttribute("screencanvas", nullptr);
+    if (screen == "true" || screen == "1") {
+        const SPWebKitSceneRenderer renderer = sceneRenderer();
+        if (!renderer || !renderer->getGraphicsContext()) {
+            QPLX_LOG_ERROR_MODULE("JS", "A screen canvas needs the scene renderer's graphics context");
+            return JSValueMakeNull(ctx);
+        }
+        renderer->setScreenCanvasMode(true);
+        node->setScreenCanvas(true);
+        graphics = renderer->getGraphicsContext();
+        node->setFramebufferName(static_cast<int32>(graphics->getFramebufferName()));
+    } else {
+        const OffscreenSettings settings = readSettings(ctx, argumentCount, arguments);
+        graphics = makeOffscreenContext(node, settings.options, settings.autoClear, settings.renderQuality);
+    }
+    const JSObjectRef context = JSCanvasRenderingContext2D::JSClass()->makeObject(ctx, graphics);
+    JSUtilities::setPropertyAsObject(ctx, canvas, CONTEXT_PROPERTY, context, false);
+    JSUtilities::setPropertyAsObject(ctx, context, "canvas", canvas, false);
+    return context;
+}
+
+// A size as a script gives it: text through the C conversion, anything else as a number (0 when none); numbers
+// that are no canvas size take the default.
+float32 sizeOf(JSContextRef ctx, JSValueRef value, float32 defaultSize) {
+    double number = 0.0;
+    if (JSValueIsString(ctx, value)) {
+        number = std::strtod(JSUtilities::valueToString(ctx, value).c_str(), nullptr);
+    } else {
+        number = JSUtilities::toNumberOrDefault(ctx, value, 0.0);
+    }
+    if (!std::isfinite(number) || number < 0.0 || number > 2147483647.0) {
+        return defaultSize;
+    }
+    return static_cast<float32>(number);
+}
+
+JSValueRef getWidth(JSContextRef ctx, JSObjectRef object, JSStringRef, JSValueRef*) {
+    const SPWebKitTexture node = canvasNodeOf(ctx, object);
+    return node ? JSValueMakeNumber(ctx, node->getSize().width) : JSValueMakeUndefined(ctx);
+}
+
+JSValueRef getHeight(JSContextRef ctx, JSObjectRef object, JSStringRef, JSValueRef*) {
+    const SPWebKitTexture node = canvasNodeOf(ctx, object);
+    return node ? JSValueMakeNumber(ctx, node->getSize().height) : JSValueMakeUndefined(ctx);
+}
+
+void resize(JSContextRef ctx, JSObjectRef object, const SPWebKitTexture& node, Dimension2D size) {
+    const Dimension2D current = node->getSize();
+    if (size.width == current.width && size.height == current.height) {
+        return;
+    }
+    const uint32 maximum = maxTextureSize();
+    if (maximum != 0 && !node->isScreenCanvas() && (size.width > maximum || size.height > maximum)) {
+        QPLX_LOG_ERROR_MODULE("JS", "Canvas size %gx%g exceeds the max texture size (%u): the canvas stays %gx%g",
+                              size.width, size.height, maximum, current.width, current.height);
+        return;
+    }
+    node->setSize(size.width, size.height);
+    JSCanvas::RecreateExistingContext(ctx, object);
+    node->updateLayoutRecursively();
+}
+
+bool setWidth(JSContextRef ctx, JSObjectRef object, JSStringRef, JSValueRef value, JSValueRef*) {
+    const SPWebKitTexture node = canvasNodeOf(ctx, object);
+    if (node) {
+        resize(ctx, object, node, Dimension2D(sizeOf(ctx, value, JSCanvas::DEFAULT_WIDTH), node->getSize().height));
+    }
+    return true;
+}
+
+bool setHeight(JSContextRef ctx, JSObjectRef object, JSStringRef, JSValueRef value, JSValueRef*) {
+    const SPWebKitTexture node = canvasNodeOf(ctx, object);
+    if (node) {
+        resize(ctx, object, node, Dimension2D(node->getSize().width, sizeOf(ctx, value, JSCanvas::DEFAULT_HEIGHT)));
+    }
+    return true;
+}
+
+JSValueRef getSrc(JSContextRef ctx, JSObjectRef object, JSStringRef, JSValueRef*) {
+    const JSValueRef src = JSUtilities::getPropertyAsValue(ctx, object, SRC_PROPERTY);
+    return src != nullptr ? src : JSValueMakeUndefined(ctx);
+}
+
+bool setSrc(JSContextRef ctx, JSObjectRef object, JSStringRef, JSValueRef value, JSValueRef*) {
+    JSUtilities::setPropertyAsValue(ctx, object, SRC_PROPERTY, value, false);
+    return true;
+}
+
+JSValueRef getScreenCanvas(JSContextRef ctx, JSObjectRef object, JSStringRef, JSValueRef*) {
+    const SPWebKitTexture node = canvasNodeOf(ctx, object);
+    const std::string text = node ? node->getAttribute("screencanvas", nullptr) : std::string();
+    if (text.empty()) {
+        return JSValueMakeUndefined(ctx);
+    }
+    return JSValueMakeBoolean(ctx, text == "1" || text == "true");
+}
+
+bool setScreenCanvas(JSContextRef ctx, JSObjectRef object, JSStringRef, JSValueRef value, JSValueRef*) {
+    const SPWebKitTexture node = canvasNodeOf(ctx, object);
+    if (node) {
+        node->setAttribute("screencanvas", JSUtilities::valueToString(ctx, value));
+    }
+    return true;
+}
+
+JSValueRef dispatchEvent(JSContextRef ctx, JSObjectRef, JSObjectRef thisObject, size_t argumentCount,
+                         const JSValueRef arguments[], JSValueRef*) {
+    const SPWebKitTexture node = canvasNodeOf(ctx, thisObject);
+    if (node && argumentCount > 0) {
+        const JSObjectRef event = JSUtilities::valueToObject(ctx, arguments[0]);
+        if (event != nullptr) {
+            node->dispatchEventObject(ctx, event);
+        }
+    }
+    return thisObject;
+}
+
+JSValueRef getClientBoundingRect(JSContextRef ctx, JSObjectRef, JSObjectRef thisObject, size_t, const JSValueRef[],
+                                 JSValueRef*) {
+    const SPWebKitTexture node = canvasNodeOf(ctx, thisObject);
+    const Dimension2D size = node ? node->getSize() : Dimension2D(0.0f, 0.0f);
+    const JSObjectRef rect = JSObjectMake(ctx, nullptr, nullptr);
+    const struct {
+        const char* name;
+        float32 value;
+    } fields[] = {{"left", 0.0f},         {"top", 0.0f},           {"right", size.width},
+                  {"bottom", size.height}, {"width", size.width}, {"height", size.height}};
+    for (const auto& field : fields) {
+        JSUtilities::setPropertyAsValue(ctx, rect, field.name, JSValueMakeNumber(ctx, field.value), false);
+    }
+    return rect;
+}
+
+void initialize(JSContextRef, JSObjectRef) {}
+
+void finalize(JSObjectRef) {}
+
+// The PNG bytes of the context's whole picture, without alpha.
+SPData encodePicture(GraphicsContext& graphics) {
+    const uint32 width = graphics.getWidth();
+    const uint32 height = graphics.getHeight();
+    const SPImageData pixels = graphics.getImageData(0, 0, width, height, false, nullptr);
+    if (!pixels || pixels->pixels == nullptr) {
+        throw std::runtime_error("the pixels could not be read");
+    }
+    com::tessarine::core::Image image;
+    if (!image.initWithBytes(pixels->pixels, static_cast<int64>(width) * height * 4,
+                             com::tessarine::core::Image::FORMAT_RAW, static_cast<int32>(width),
+                             static_cast<int32>(height), 8)) {
+        throw std::runtime_error("the pixels make no image");
+    }
+    const auto fileSystem = com::tessarine::core::framework::Application::getInstance()->getFileSystem();
+    const std::string path = fileSystem->getFullPath(FileSystem::TEMPORARY_STORAGE, DATA_URL_FILE);
+    if (!image.saveToFile(path, true)) {
+        throw std::runtime_error("the PNG could not be written");
+    }
+    const SPData bytes = fileSystem->loadFile(FileSystem::TEMPORARY_STORAGE, DATA_URL_FILE);
+    fileSystem->deleteFile(FileSystem::TEMPORARY_STORAGE, DATA_URL_FILE);
+    return bytes;
+}
+
+} // namespace
+
 int32 JSCanvas::webGLScreenCanvasMode = 0;
 bool JSCanvas::webGLEnabled = true;
+
+JSCanvas::JSCanvas() : JSBindingClass<JSCanvas>(true) {
+    constructorName = "HTMLCanvasElement";
+}
+
+void JSCanvas::init() {
+    const JSPropertyAttributes none = kJSPropertyAttributeNone;
+    const JSPropertyAttributes readOnly = kJSPropertyAttributeReadOnly;
+    static const JSStaticValue values[] = {
+        {"width", getWidth, setWidth, none},
+        {"height", getHeight, setHeight, none},
+        {"src", getSrc, setSrc, none},
+        {"screencanvas", getScreenCanvas, setScreenCanvas, none},
+        {nullptr, nullptr, nullptr, 0},
+    };
+    static const JSStaticFunction functions[] = {
+        {"getContext", GetContext, readOnly},
+        {"dispatchEvent", dispatchEvent, readOnly},
+        {"toDataURL", ToDataURL, readOnly},
+        {"getClientBoundingRect", getClientBoundingRect, readOnly},
+        {nullptr, nullptr, 0},
+    };
+    defineClass("HTMLCanvasElement", values, functions, initialize, finalize, JSImage::JSClass()->getClassRef());
+}
+
+JSObjectRef JSCanvas::makeObject(JSContextRef ctx) {
+    const SPWebKitTexture node = newCanvasNode(DEFAULT_WIDTH, DEFAULT_HEIGHT);
+    return makeObjectWithPrivate(ctx, new SPWebKitNode(node));
+}
+
+std::string JSCanvas::getTagName() {
+    return "canvas";
+}
+
+void JSCanvas::releaseClass() {
+    GraphicsContext::setDefaultAntialias(true);
+    JSAbstractObject::releaseClass();
+}
+
+JSObjectRef JSCanvas::createScreenCanvas(JSContextRef ctx) {
+    const SPWebKitSceneRenderer renderer = sceneRenderer();
+    const SPGraphicsContext graphics = renderer ? renderer->getGraphicsContext() : SPGraphicsContext();
+    const float32 width = graphics ? static_cast<float32>(graphics->getWidth()) : DEFAULT_WIDTH;
+    const float32 height = graphics ? static_cast<float32>(graphics->getHeight()) : DEFAULT_HEIGHT;
+    const SPWebKitTexture node = newCanvasNode(width, height);
+    node->setScreenCanvas(true);
+    node->setAttribute("screencanvas", "1");
+    return makeObjectWithPrivate(ctx, new SPWebKitNode(node));
+}
+
+CanvasContextRecord* JSCanvas::getContextRecord(JSContextRef ctx, JSValueRef contextObject) {
+    // A WebGL context object's record is reached here too, once that class exists, after testing its class.
+    return JSCanvasRenderingContext2D::getRecord(ctx, contextObject);
+}
+
+void JSCanvas::RecreateExistingContext(JSContextRef ctx, JSObjectRef canvasObject) {
+    const SPWebKitTexture node = canvasNodeOf(ctx, canvasObject);
+    CanvasContextRecord* record = getContextRecord(ctx, contextObjectOf(ctx, canvasObject));
+    if (!node || record == nullptr || node->isScreenCanvas() || record->isDestroyed()) {
+        return;
+    }
+    // A context without a target (a zero size) starts again from the defaults.
+    GraphicsContext::InitializationOptions options;
+    bool autoClear = false;
+    if (const SPGraphicsContext old = record->getGraphicsContext()) {
+        old->flush();
+        options = old->getInitializationOptions();
+        autoClear = old->isAutoClear();
+    }
+    record->setGraphicsContext(
+        makeOffscreenContext(node, options, autoClear, GraphicsContext::getDefaultRenderQuality()));
+}
+
+JSValueRef JSCanvas::GetContext(JSContextRef ctx, JSObjectRef, JSObjectRef thisObject, size_t argumentCount,
+                                const JSValueRef arguments[], JSValueRef*) {
+    const SPWebKitTexture node = canvasNodeOf(ctx, thisObject);
+    if (!node) {
+        return JSValueMakeNull(ctx);
+    }
+    const std::string type = argumentCount > 0 ? JSUtilities::valueToString(ctx, arguments[0]) : "undefined";
+    const bool webGL = type == "webgl" || type == "experimental-webgl";
+    if (type == "2d" || webGL) {
+        const JSObjectRef existing = contextObjectOf(ctx, thisObject);
+        if (existing != nullptr && (type == "2d" || webGLEnabled)) {
+            return existing;
+        }
+    }
+    if (type == "2d") {
+        return make2DContext(ctx, thisObject, node, argumentCount, arguments);
+    }
+    if (webGL) {
+        return makeWebGLContext(ctx, thisObject, node, argumentCount, arguments);
+    }
+    QPLX_LOG_ERROR_MODULE("JS", "Not implemented canvas context type: %s", type.substr(0, MAX_LOGGED_TYPE_BYTES));
+    return JSValueMakeNull(ctx);
+}
+
+JSValueRef JSCanvas::ToDataURL(JSContextRef ctx, JSObjectRef, JSObjectRef thisObject, size_t, const JSValueRef[],
+                               JSValueRef*) {
+    const CanvasContextRecord* record = getContextRecord(ctx, contextObjectOf(ctx, thisObject));
+    const SPGraphicsContext graphics = record != nullptr ? record->getGraphicsContext() : SPGraphicsContext();
+    if (!graphics) {
+        return JSUtilities::makeJSString(ctx, EMPTY_DATA_URL);
+    }
+    try {
+        return JSUtilities::makeJSString(ctx, EMPTY_DATA_URL + com::tessarine::core::util::StringUtils::base64Encode(
+                                                                   encodePicture(*graphics)));
+    } catch (const std::exception& e) {
+        QPLX_LOG_ERROR_MODULE("JS", "Error while converting canvas to base64 string (toDataURL): %s", e.what());
+        return JSUtilities::makeJSString(ctx, EMPTY_DATA_URL);
+    }
+}
 
 void JSCanvas::setWebGLScreenCanvasMode(int32 mode) {
     webGLScreenCanvasMode = mode;

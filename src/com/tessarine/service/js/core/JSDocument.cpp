@@ -5,9 +5,11 @@
 
 #include "com/tessarine/core/Logger.h"
 #include "com/tessarine/service/js/WebKitContext.h"
+#include "com/tessarine/service/js/WebKitSceneRenderer.h"
 #include "com/tessarine/service/js/WebKitTextNode.h"
 #include "com/tessarine/service/js/core/DocumentNode.h"
 #include "com/tessarine/service/js/core/JSBody.h"
+#include "com/tessarine/service/js/core/JSCanvas.h"
 #include "com/tessarine/service/js/core/JSEvent.h"
 #include "com/tessarine/service/js/core/JSImage.h"
 #include "com/tessarine/service/js/core/JSLocation.h"
@@ -64,7 +66,13 @@ QPLX_DOCUMENT_FUNCTION(createElement) {
     if (element == nullptr && name == "image") {
         element = JSImage::JSClass()->makeObject(ctx);
     }
-    // The screen canvas ("screencanvas") is made here once its class exists.
+    if (element == nullptr && name == "screencanvas") {
+        element = JSCanvas::JSClass()->createScreenCanvas(ctx);
+        const SPWebKitSceneRenderer renderer = WebKitContext::getInstance()->getSceneRenderer();
+        if (renderer) {
+            renderer->setScreenCanvasMode(true);
+        }
+    }
     if (element == nullptr) {
         QPLX_LOG_WARNING_MODULE("JS", "Not implemented createElement: %s", name);
         return JSValueMakeNull(ctx);

@@ -8,6 +8,7 @@
 #include "ios/com/tessarine/core/gui/IOSMessageBox.h"
 #include "ios/com/tessarine/core/gui/IOSProgressDialog.h"
 #include "ios/com/tessarine/core/gui/IOSTextDialog.h"
+#include "ios/com/tessarine/core/gui/IOSWebView.h"
 #include "platform/MainLoop.h"
 
 // Not an Object, so the registry could not hand one out as an object.
@@ -47,6 +48,12 @@ SPMessageBox IOSGUICreator::createMessageBox(const std::string& title, const std
         box->addMessageBoxListener(listener);
     }
     return box;
+}
+
+SPWebView IOSGUICreator::createWebView() {
+    const auto view = std::make_shared<IOSWebView>();
+    view->init();
+    return view;
 }
 
 SPMapView IOSGUICreator::createMapView() {

@@ -41,6 +41,7 @@ public:
     createMessageBox(const std::string& title, const std::string& message,
                      const ::com::tessarine::core::gui::SPMessageBoxListener& listener, int32 kind,
                      const std::string& text1, const std::string& text2, const std::string& text3) override;
+    ::com::tessarine::core::gui::SPWebView createWebView() override;
     ::com::tessarine::core::gui::SPMapView createMapView() override;
     ::com::tessarine::core::gui::SPMapViewMarker createMapViewMarker() override;
     ::com::tessarine::core::gui::SPMapViewOverlay createMapViewOverlay() override;

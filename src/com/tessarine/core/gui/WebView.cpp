@@ -1,0 +1,17 @@
+#include "com/tessarine/core/gui/WebView.h"
+
+#include "com/tessarine/core/ClassRegistration.h"
+
+QPLX_REGISTER_INTERFACE(com::tessarine::core::gui::WebView);
+
+namespace com {
+namespace tessarine {
+namespace core {
+namespace gui {
+
+WebView::~WebView() = default;
+
+} // namespace gui
+} // namespace core
+} // namespace tessarine
+} // namespace com

@@ -1,0 +1,532 @@
+#include "com/tessarine/service/js/core/CanvasDrawingFunctions.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "com/tessarine/core/NumberCast.h"
+#include "com/tessarine/core/Point3D.h"
+#include "com/tessarine/core/TextureFrame.h"
+#include "com/tessarine/service/js/core/CanvasRoutines.h"
+#include "com/tessarine/service/js/core/ImageDataTypedArrayAllocator.h"
+#include "com/tessarine/service/js/core/JSCanvasRenderingContext2D.h"
+#include "com/tessarine/service/js/core/JSGradient.h"
+#include "com/tessarine/service/js/core/JSImageData.h"
+#include "com/tessarine/service/js/core/JSPath.h"
+#include "com/tessarine/service/js/core/JSPattern.h"
+#include "com/tessarine/service/js/core/JSShape.h"
+#include "com/tessarine/service/js/core/MeasureTextCache.h"
+#include "com/tessarine/service/js/utils/JSUtilities.h"
+
+namespace com {
+namespace tessarine {
+namespace service {
+namespace js {
+namespace core {
+
+using com::tessarine::core::Color4;
+using com::tessarine::core::Point2D;
+using com::tessarine::core::Point3D;
+using com::tessarine::core::SPTextureFrame;
+using com::tessarine::core::TextureFrame;
+using com::tessarine::core::numberCast;
+using com::tessarine::core::graphics::Gradient;
+using com::tessarine::core::graphics::GraphicsContext;
+using com::tessarine::core::graphics::ImageData;
+using com::tessarine::core::graphics::Pattern;
+using com::tessarine::core::graphics::SPGraphicsContext;
+using com::tessarine::core::graphics::SPImageData;
+using com::tessarine::service::js::utils::JSUtilities;
+
+namespace {
+
+// The z that marks the first point of each line of addLines (bit pattern 540C949E).
+const float32 LINE_START_MARKER = 2415155216384.0f;
+
+// What a method sees: the call's arguments and its context's graphics context (never empty in a body).
+struct Call {
+    JSContextRef ctx;
+    JSObjectRef thisObject;
+    size_t count;
+    const JSValueRef* arguments;
+    JSValueRef* exception;
+    GraphicsContext& graphics;
+
+    // Argument i as a float: a number or a boolean, anything else (or a missing argument) the default.
+    float32 number(size_t i, double defaultValue = 0.0) const {
+        return static_cast<float32>(i < count ? JSUtilities::toNumberOrDefault(ctx, arguments[i], defaultValue)
+                                              : defaultValue);
+    }
+
+    int32 integer(size_t i) const {
+        return i < count ? numberCast<int32>(JSUtilities::toNumberOrDefault(ctx, arguments[i], 0.0)) : 0;
+    }
+
+    // The first n arguments as floats.
+    void numbers(float32* out, size_t n, size_t first = 0) const {
+        for (size_t i = 0; i < n; ++i) {
+            out[i] = number(first + i);
+        }
+    }
+
+    JSValueRef undefined() const {
+        return JSValueMakeUndefined(ctx);
+    }
+
+    JSValueRef fail(const char* text) const {
+        *exception = JSUtilities::makeJSString(ctx, text);
+        return undefined();
+    }
+};
+
+// A method: body runs only while the context has a graphics context; its answer is the method's.
+template <JSValueRef (*body)(const Call&)>
+JSValueRef method(JSContextRef ctx, JSObjectRef, JSObjectRef thisObject, size_t argumentCount,
+                  const JSValueRef arguments[], JSValueRef* exception) {
+    const SPGraphicsContext graphics = JSCanvasRenderingContext2D::getGraphicsContext(ctx, thisObject);
+    if (!graphics) {
+        return JSValueMakeUndefined(ctx);
+    }
+    return body(Call{ctx, thisObject, argumentCount, arguments, exception, *graphics});
+}
+
+#define QPLX_CANVAS_METHOD(name) JSValueRef name(const Call& call)
+
+QPLX_CANVAS_METHOD(drawImage) {
+    if (call.count != 3 && call.count != 5 && call.count != 9) {
+        return call.undefined();
+    }
+    float32 numbers[8];
+    call.numbers(numbers, call.count - 1, 1);
+    CanvasRoutines::drawImage(call.graphics, CanvasRoutines::imageNodeOf(call.ctx, call.arguments[0]), numbers,
+                              call.count - 1);
+    return call.undefined();
+}
+
+QPLX_CANVAS_METHOD(save) {
+    call.graphics.save();
+    return call.undefined();
+}
+
+QPLX_CANVAS_METHOD(restore) {
+    call.graphics.restore();
+    return call.undefined();
+}
+
+QPLX_CANVAS_METHOD(dispose) {
+    JSCanvasRenderingContext2D::getRecord(call.ctx, call.thisObject)->setGraphicsContext(SPGraphicsContext());
+    return call.undefined();
+}
+
+QPLX_CANVAS_METHOD(translate) {
+    if (call.count == 2) {
+        call.graphics.translate(call.number(0), call.number(1));
+    }
+    return call.undefined();
+}
+
+QPLX_CANVAS_METHOD(rotate) {
+    if (call.count == 1) {
+        call.graphics.rotate(call.number(0));
+    }
+    return call.undefined();
+}
+
+QPLX_CANVAS_METHOD(scale) {
+    if (call.count == 2) {
+        call.graphics.scale(call.number(0, 1.0), call.number(1, 1.0));
+    }
+    return call.undefined();
+}
+
+// setTransform and transform: a and d default to 1; a seventh argument is the global alpha.
+float32* affineArguments(const Call& call, float32 (&values)[6]) {
+    values[0] = call.number(0, 1.0);
+    values[1] = call.number(1);
+    values[2] = call.number(2);
+    values[3] = call.number(3, 1.0);
+    values[4] = call.number(4);
+    values[5] = call.number(5);
+    return values;
+}
+
+template <void (GraphicsContext::*apply)(const com::tessarine::core::TransformationMatrix&)>
+QPLX_CANVAS_METHOD(matrixMethod) {
+    if (call.count < 6) {
+        return call.undefined();
+    }
+    float32 values[6];
+    (call.graphics.*apply)(CanvasRoutines::affine(affineArguments(call, values)));
+    if (call.count >= 7) {
+        call.graphics.setGlobalAlpha(call.number(6));
+    }
+    return call.undefined();
+}
+
+// The methods taking a rectangle of four numbers.
+template <void (GraphicsContext::*apply)(float32, float32, float32, float32)> QPLX_CANVAS_METHOD(rectangleMethod) {
+    if (call.count == 4) {
+        (call.graphics.*apply)(call.number(0), call.number(1), call.number(2), call.number(3));
+    }
+    return call.undefined();
+}
+
+QPLX_CANVAS_METHOD(measureText) {
+    if (call.count == 0) {
+        return call.undefined();
+    }
+    const std::string font = JSUtilities::getPropertyAsString(call.ctx, call.thisObject, "font");
+    const std::string text = JSUtilities::valueToString(call.ctx, call.arguments[0]);
+    return MeasureTextCache::measure(call.ctx, font, text);
+}
+
+QPLX_CANVAS_METHOD(beginPath) {
+    if (call.count == 2) {
+        call.graphics.beginPath(call.number(0), call.number(1));
+    } else {
+        call.graphics.beginPath();
+    }
+    return call.undefined();
+}
+
+QPLX_CANVAS_METHOD(endPath) {
+    return call.undefined();
+}
+
+// stroke and fill: a single Path argument draws that path and leaves the current one alone.
+template <void (GraphicsContext::*drawPath)(const com::tessarine::core::path::SPPath&),
+          void (GraphicsContext::*drawCurrent)()>
+QPLX_CANVAS_METHOD(pathOrCurrent) {
+    const com::tessarine::core::path::SPPath path =
+        call.count == 1 ? JSPath::getPath(call.ctx, call.arguments[0]) : com::tessarine::core::path::SPPath();
+    if (path) {
+        (call.graphics.*drawPath)(path);
+    } else {
+        (call.graphics.*drawCurrent)();
+    }
+    return call.undefined();
+}
+
+template <void (GraphicsContext::*apply)(float32, float32)> QPLX_CANVAS_METHOD(pointMethod) {
+    if (call.count == 2) {
+        (call.graphics.*apply)(call.number(0), call.number(1));
+    }
+    return call.undefined();
+}
+
+QPLX_CANVAS_METHOD(arc) {
+    if (call.count < 5) {
+        return call.undefined();
+    }
+    const bool anticlockwise = call.count >= 6 && JSValueToBoolean(call.ctx, call.arguments[5]);
+    call.graphics.arc(call.number(0), call.number(1), call.number(2), call.number(3), call.number(4),
+                      anticlockwise ? 0 : 1);
+    return call.undefined();
+}
+
+QPLX_CANVAS_METHOD(arcTo) {
+    if (call.count >= 5) {
+        call.graphics.arcTo(call.number(0), call.number(1), call.number(2), call.number(3), call.number(4));
+    }
+    return call.undefined();
+}
+
+QPLX_CANVAS_METHOD(bezierCurveTo) {
+    if (call.count == 6) {
+        call.graphics.bezierCurveTo(call.number(0), call.number(1), call.number(2), call.number(3), call.number(4),
+                                    call.number(5));
+    }
+    return call.undefined();
+}
+
+QPLX_CANVAS_METHOD(quadraticCurveTo) {
+    if (call.count == 4) {
+        call.graphics.quadraticCurveTo(call.number(0), call.number(1), call.number(2), call.number(3));
+    }
+    return call.undefined();
+}
+
+QPLX_CANVAS_METHOD(closePath) {
+    call.graphics.closePath();
+    return call.undefined();
+}
+
+template <void (GraphicsContext::*apply)(const std::string&, float32, float32)> QPLX_CANVAS_METHOD(textMethod) {
+    if (call.count >= 3) {
+        (call.graphics.*apply)(JSUtilities::valueToString(call.ctx, call.arguments[0]), call.number(1),
+                               call.number(2));
+    }
+    return call.undefined();
+}
+
+// An ImageData object over a new block of width × height whose bytes a new Uint8ClampedArray owns.
+JSValueRef newImageData(const Call& call, uint32 width, uint32 height) {
+    ImageDataTypedArrayAllocator allocator(call.ctx);
+    uint8* pixels = allocator.allocate(width * height * 4);
+    if (pixels == nullptr) {
+        return call.fail("IndexSizeError");
+    }
+    const SPImageData block = std::make_shared<ImageData>(width, height, pixels, false);
+    return JSImageData::JSClass()->makeObject(call.ctx, block, allocator.getTypedArray());
+}
+
+// Whether width × height pixels fit a typed array (both sides at least 1).
+bool fitsTypedArray(int64 width, int64 height) {
+    return width * height <= static_cast<int64>(ImageDataTypedArrayAllocator::MAX_BYTES / 4);
+}
+
+QPLX_CANVAS_METHOD(getImageData) {
+    if (call.count < 4) {
+        return call.undefined();
+    }
+    int64 x = call.integer(0);
+    int64 y = call.integer(1);
+    int64 width = call.integer(2);
+    int64 height = call.integer(3);
+    if (width == 0 || height == 0) {
+        return call.fail("IndexSizeError");
+    }
+    // A negative size reaches left or up from the corner.
+    if (width < 0) {
+        x += width;
+        width = -width;
+    }
+    if (height < 0) {
+        y += height;
+        height = -height;
+    }
+    if (!fitsTypedArray(width, height)) {
+        return call.fail("IndexSizeError");
+    }
+    // The part on the target's side of its top left corner; what lies left of or above the target stays zero.
+    const int64 insideX = std::max<int64>(x, 0);
+    const int64 insideY = std::max<int64>(y, 0);
+    const int64 insideWidth = width - (insideX - x);
+    const int64 insideHeight = height - (insideY - y);
+    if (insideX == x && insideY == y) {
+        ImageDataTypedArrayAllocator allocator(call.ctx);
+        const SPImageData block = call.graphics.getImageData(static_cast<uint32>(x), static_cast<uint32>(y),
+                                                             static_cast<uint32>(width), static_cast<uint32>(height),
+                                                             true, &allocator);
+        if (!block || allocator.getTypedArray() == nullptr || block->pixels == nullptr) {
+            return call.fail("IndexSizeError");
+        }
+        block->ownsPixels = false;
+        return JSImageData::JSClass()->makeObject(call.ctx, block, allocator.getTypedArray());
+    }
+    if (insideWidth <= 0 || insideHeight <= 0 || insideX > 0xffffffffLL || insideY > 0xffffffffLL) {
+        return newImageData(call, static_cast<uint32>(width), static_cast<uint32>(height));
+    }
+    const SPImageData part = call.graphics.getImageData(static_cast<uint32>(insideX), static_cast<uint32>(insideY),
+                                                        static_cast<uint32>(insideWidth),
+                                                        static_cast<uint32>(insideHeight), true, nullptr);
+    if (!part || part->pixels == nullptr) {
+        return call.fail("IndexSizeError");
+    }
+    // The part is the right and bottom end of the rectangle, in the block's pixels (scaled as the part is).
+    const double scale = static_cast<double>(part->width) / static_cast<double>(insideWidth);
+    const int64 blockWidth = part->width + static_cast<int64>((insideX - x) * scale + 0.5);
+    const int64 blockHeight = part->height + static_cast<int64>((insideY - y) * scale + 0.5);
+    if (!fitsTypedArray(blockWidth, blockHeight)) {
+        return call.fail("IndexSizeError");
+    }
+    ImageDataTypedArrayAllocator allocator(call.ctx);
+    uint8* pixels = allocator.allocate(static_cast<uint32>(blockWidth * blockHeight * 4));
+    if (pixels == nullptr) {
+        return call.fail("IndexSizeError");
+    }
+    const int64 left = blockWidth - part->width;
+    const int64 top = blockHeight - part->height;
+    for (uint32 row = 0; row < part->height; ++row) {
+        std::memcpy(pixels + ((top + row) * blockWidth + left) * 4, part->pixels + row * part->width * 4,
+                    static_cast<std::size_t>(part->width) * 4);
+    }
+    const SPImageData block = std::make_shared<ImageData>(static_cast<uint32>(blockWidth),
+                                                          static_cast<uint32>(blockHeight), pixels, false);
+    block->scaled = part->scaled;
+    return JSImageData::JSClass()->makeObject(call.ctx, block, allocator.getTypedArray());
+}
+
+QPLX_CANVAS_METHOD(putImageData) {
+    if (call.count < 3) {
+        return call.undefined();
+    }
+    const SPImageData block = JSImageData::getNativeImageData(call.ctx, call.arguments[0]);
+    if (block && block->pixels != nullptr) {
+        call.graphics.putImageData(static_cast<uint32>(call.integer(1)), static_cast<uint32>(call.integer(2)), block);
+    }
+    return call.undefined();
+}
+
+QPLX_CANVAS_METHOD(createImageData) {
+    if (call.count < 2) {
+        return call.fail("Not enought parameters");
+    }
+    const int32 width = call.integer(0);
+    const int32 height = call.integer(1);
+    if (width < 1 || height < 1 || !fitsTypedArray(width, height)) {
+        return call.fail("IndexSizeError");
+    }
+    return newImageData(call, static_cast<uint32>(width), static_cast<uint32>(height));
+}
+
+QPLX_CANVAS_METHOD(clip) {
+    call.graphics.clip();
+    return call.undefined();
+}
+
+QPLX_CANVAS_METHOD(createPattern) {
+    if (call.count < 2) {
+        return JSValueMakeNull(call.ctx);
+    }
+    const SPWebKitTexture node = CanvasRoutines::imageNodeOf(call.ctx, call.arguments[0]);
+    if (!node || !node->getTextureFrame()) {
+        return JSValueMakeNull(call.ctx);
+    }
+    const SPTextureFrame& source = node->getTextureFrame();
+    const SPTextureFrame frame = std::make_shared<TextureFrame>(source->getTexture(), source->getRect());
+    frame->setScale(source->getScale());
+    frame->setOpaque(source->isOpaque());
+    const std::string name = JSUtilities::valueToString(call.ctx, call.arguments[1]);
+    const int32 repetition = name == "repeat-x"    ? Pattern::REPEAT_X
+                             : name == "repeat-y"  ? Pattern::REPEAT_Y
+                             : name == "no-repeat" ? Pattern::NO_REPEAT
+                                                   : Pattern::REPEAT;
+    const JSObjectRef pattern = JSPattern::JSClass()->makeObject(call.ctx, Pattern(frame, repetition));
+    JSUtilities::setPropertyAsValue(call.ctx, pattern, "__img", call.arguments[0], false);
+    return pattern;
+}
+
+QPLX_CANVAS_METHOD(createRadialGradient) {
+    if (call.count < 6) {
+        return JSValueMakeNull(call.ctx);
+    }
+    const Gradient gradient(Point2D(call.number(0), call.number(1)), call.number(2),
+                            Point2D(call.number(3), call.number(4)), call.number(5));
+    return JSGradient::JSClass()->makeObject(call.ctx, gradient);
+}
+
+QPLX_CANVAS_METHOD(createLinearGradient) {
+    if (call.count < 4) {
+        return JSValueMakeNull(call.ctx);
+    }
+    const Gradient gradient(Point2D(call.number(0), call.number(1)), Point2D(call.number(2), call.number(3)));
+    return JSGradient::JSClass()->makeObject(call.ctx, gradient);
+}
+
+template <void (GraphicsContext::*apply)(const com::tessarine::core::path::SPPath&)> QPLX_CANVAS_METHOD(pathMethod) {
+    const com::tessarine::core::path::SPPath path =
+        call.count == 1 ? JSPath::getPath(call.ctx, call.arguments[0]) : com::tessarine::core::path::SPPath();
+    if (path) {
+        (call.graphics.*apply)(path);
+    }
+    return call.undefined();
+}
+
+QPLX_CANVAS_METHOD(fillShape) {
+    const com::tessarine::core::path::SPShape shape =
+        call.count == 1 ? JSShape::getShape(call.ctx, call.arguments[0]) : com::tessarine::core::path::SPShape();
+    if (shape) {
+        call.graphics.fillShape(shape);
+    }
+    return call.undefined();
+}
+
+// clear and clearWithinScissor: with the fill colour, whatever the fill style.
+template <void (GraphicsContext::*apply)(const Color4<float>&)> QPLX_CANVAS_METHOD(clearMethod) {
+    const Color4<unsigned char> fill = call.graphics.getFillColor();
+    (call.graphics.*apply)(Color4<float>(fill.r / 255.0f, fill.g / 255.0f, fill.b / 255.0f, fill.a / 255.0f));
+    return call.undefined();
+}
+
+// The points of addLines (marked) and addLineStrip: pairs of numbers of an array; false after a script exception.
+bool readPoints(const Call& call, bool marked, std::vector<Point3D>& points) {
+    const JSObjectRef array = JSValueToObject(call.ctx, call.arguments[0], call.exception);
+    if (array == nullptr) {
+        return false;
+    }
+    const int32 length = JSUtilities::getPropertyAsInt32(call.ctx, array, "length", 0);
+    const int32 bound = length % 2 == 0 ? length - 1 : length;
+    for (int32 i = 0; i < bound; i += 2) {
+        float32 xy[2];
+        for (int32 k = 0; k < 2; ++k) {
+            const JSValueRef element = JSObjectGetPropertyAtIndex(call.ctx, array, static_cast<unsigned>(i + k),
+                                                                  call.exception);
+            if (*call.exception != nullptr) {
+                return false;
+            }
+            xy[k] = static_cast<float32>(JSUtilities::toNumberOrDefault(call.ctx, element, 0.0));
+        }
+        const float32 z = marked && points.size() % 2 == 0 ? LINE_START_MARKER : 0.0f;
+        points.emplace_back(xy[0], xy[1], z);
+    }
+    return true;
+}
+
+template <void (GraphicsContext::*apply)(std::vector<Point3D>&), bool marked> QPLX_CANVAS_METHOD(linesMethod) {
+    std::vector<Point3D> points;
+    if (call.count >= 1 && readPoints(call, marked, points)) {
+        (call.graphics.*apply)(points);
+    }
+    return call.undefined();
+}
+
+const JSPropertyAttributes readOnly = kJSPropertyAttributeReadOnly;
+
+const JSStaticFunction functions[] = {
+    {"drawImage", method<drawImage>, readOnly},
+    {"save", method<save>, readOnly},
+    {"restore", method<restore>, readOnly},
+    {"dispose", method<dispose>, readOnly},
+    {"translate", method<translate>, readOnly},
+    {"rotate", method<rotate>, readOnly},
+    {"scale", method<scale>, readOnly},
+    {"setTransform", method<matrixMethod<&GraphicsContext::setTransform>>, readOnly},
+    {"transform", method<matrixMethod<&GraphicsContext::transform>>, readOnly},
+    {"clearRect", method<rectangleMethod<&GraphicsContext::clearRect>>, readOnly},
+    {"fillRect", method<rectangleMethod<&GraphicsContext::fillRect>>, readOnly},
+    {"strokeRect", method<rectangleMethod<&GraphicsContext::strokeRect>>, readOnly},
+    {"measureText", method<measureText>, readOnly},
+    {"beginPath", method<beginPath>, readOnly},
+    {"endPath", method<endPath>, readOnly},
+    {"stroke", method<pathOrCurrent<&GraphicsContext::strokePath, &GraphicsContext::stroke>>, readOnly},
+    {"lineTo", method<pointMethod<&GraphicsContext::lineTo>>, readOnly},
+    {"moveTo", method<pointMethod<&GraphicsContext::moveTo>>, readOnly},
+    {"arc", method<arc>, readOnly},
+    {"arcTo", method<arcTo>, readOnly},
+    {"fill", method<pathOrCurrent<&GraphicsContext::fillPath, &GraphicsContext::fill>>, readOnly},
+    {"bezierCurveTo", method<bezierCurveTo>, readOnly},
+    {"quadraticCurveTo", method<quadraticCurveTo>, readOnly},
+    {"closePath", method<closePath>, readOnly},
+    {"fillText", method<textMethod<&GraphicsContext::fillText>>, readOnly},
+    {"strokeText", method<textMethod<&GraphicsContext::strokeText>>, readOnly},
+    {"getImageData", method<getImageData>, readOnly},
+    {"putImageData", method<putImageData>, readOnly},
+    {"createImageData", method<createImageData>, readOnly},
+    {"clip", method<clip>, readOnly},
+    {"rect", method<rectangleMethod<&GraphicsContext::rect>>, readOnly},
+    {"createPattern", method<createPattern>, readOnly},
+    {"createRadialGradient", method<createRadialGradient>, readOnly},
+    {"createLinearGradient", method<createLinearGradient>, readOnly},
+    {"fillPath", method<pathMethod<&GraphicsContext::fillPath>>, readOnly},
+    {"strokePath", method<pathMethod<&GraphicsContext::strokePath>>, readOnly},
+    {"fillShape", method<fillShape>, readOnly},
+    {"clear", method<clearMethod<&GraphicsContext::clear>>, readOnly},
+    {"clearWithinScissor", method<clearMethod<&GraphicsContext::clearWithinScissor>>, readOnly},
+    {"addLines", method<linesMethod<&GraphicsContext::addLines, true>>, readOnly},
+    {"addLineStrip", method<linesMethod<&GraphicsContext::addLineStrip, false>>, readOnly},
+    {nullptr, nullptr, 0},
+};
+
+} // namespace
+
+const JSStaticFunction* CanvasDrawingFunctions::getFunctions() {
+    return functions;
+}
+
+} // namespace core
+} // namespace js
+} // namespace service
+} // namespace tessarine
+} // namespace com

@@ -1,0 +1,366 @@
+#include "ios/com/tessarine/core/gui/IOSWebView.h"
+
+#include <cstdio>
+#include <exception>
+
+#include "com/tessarine/core/ClassRegistration.h"
+#include "com/tessarine/core/Logger.h"
+#include "com/tessarine/core/framework/Application.h"
+#include "com/tessarine/core/framework/SystemInfo.h"
+#include "com/tessarine/core/gui/GUICreator.h"
+#include "com/tessarine/core/gui/MessageBox.h"
+#include "com/tessarine/core/io/FileSystem.h"
+#include "ios/com/tessarine/core/gui/IOSWebViewPageReader.h"
+#include "platform/MainLoop.h"
+#include "platform/ScriptWebPage.h"
+#include "platform/TextEncoding.h"
+
+QPLX_REGISTER_CLASS(ios::com::tessarine::core::gui::IOSWebView)
+
+namespace ios {
+namespace com {
+namespace tessarine {
+namespace core {
+namespace gui {
+
+using namespace ::com::tessarine::core;
+using ::com::tessarine::core::framework::Application;
+
+namespace {
+
+const char* const MESSAGE_PREFIX = "pevrixjs://";
+const char* const BINARY_PREFIX = "pevrixjb://";
+const std::size_t PREFIX_LENGTH = 11;
+
+const char* const ASYNCHRONOUS_METHOD =
+    "function () { alert('pevrixjs://%d' + "
+    "JSON.stringify(window.pevrixjsCheckArgs.call(this,Array.prototype.slice.call(arguments)))); };";
+const char* const SYNCHRONOUS_METHOD =
+    "function () { window.__PevrixJSResult = undefined; alert('pevrixjs://%d' + "
+    "JSON.stringify(window.pevrixjsCheckArgs.call(this,Array.prototype.slice.call(arguments)))); return "
+    "window.__PevrixJSResult; };";
+
+// The game view's bounds in points: what a view fits to. Empty without an application.
+Rectangle applicationBounds() {
+    const auto application = Application::getInstance();
+    return application ? Rectangle(0, 0, static_cast<float32>(application->getWidth()),
+                                   static_cast<float32>(application->getHeight()))
+                       : Rectangle();
+}
+
+float32 screenScale() {
+    const auto application = Application::getInstance();
+    const auto systemInfo = application ? application->getSystemInfo() : nullptr;
+    const float32 scale = systemInfo ? systemInfo->getScreenScale() : 1.0f;
+    return scale > 0 ? scale : 1.0f;
+}
+
+bool hasPrefix(const std::string& text, const char* prefix) {
+    return text.size() > PREFIX_LENGTH && text.compare(0, PREFIX_LENGTH, prefix) == 0;
+}
+
+std::shared_ptr<platform::WebPage> makeScriptPage(platform::WebPage::Delegate& delegate) {
+    return std::make_shared<platform::ScriptWebPage>(platform::MainLoop::getMain(), delegate,
+                                                     &IOSWebViewPageReader::read);
+}
+
+} // namespace
+
+// Passes one native page's reports to its view while the view lives. Nothing
+// thrown here may reach the page's engine.
+class IOSWebView::PageDelegate : public platform::WebPage::Delegate {
+public:
+    explicit PageDelegate(const std::weak_ptr<IOSWebView>& view) : view(view) {}
+
+    void pageLoadStarted() override {
+        guard("loadStarted", [](IOSWebView& view) { view.notifyWebViewListenersLoadStarted(); });
+    }
+
+    void pageLoadFinished() override {
+        guard("loadFinished", [](IOSWebView& view) { view.notifyWebViewListenersLoadFinished(); });
+    }
+
+    void pageLoadFailed(int32 code, const std::string& message) override {
+        guard("loadFailed", [code, message](IOSWebView& view) {
+            view.notifyWebViewListenersLoadFailed(std::make_shared<Error>(code, message, SPObject()));
+        });
+    }
+
+    void pageAlert(const std::string& text) override {
+        guard("alert", [&text](IOSWebView& view) { view.handleAlert(text); });
+    }
+
+    void pageConsoleMessage(int32 level, const std::string& text) override {
+        switch (level) {
+        case Logger::LEVEL_DEBUG:
+            QPLX_LOG_DEBUG_MODULE("WebView", "%s", text);
+            break;
+        case Logger::LEVEL_WARNING:
+            QPLX_LOG_WARNING_MODULE("WebView", "%s", text);
+            break;
+        case Logger::LEVEL_ERROR:
+            QPLX_LOG_ERROR_MODULE("WebView", "%s", text);
+            break;
+        default:
+            QPLX_LOG_INFO_MODULE("WebView", "%s", text);
+        }
+    }
+
+    void pageScriptException(const std::string& message, int32 line, const std::string& file) override {
+        std::string location;
+        if (line > 0) {
+            location += "Line: " + std::to_string(line);
+        }
+        if (!file.empty()) {
+            location += " File: '" + file + "'";
+        }
+        if (!location.empty()) {
+            location = " (" + location + ")";
+        }
+        QPLX_LOG_ERROR_MODULE("JS", "JavaScript Exception%s: %s", location, message);
+    }
+
+private:
+    template <typename Work> void guard(const char* what, const Work& work) {
+        // Held for the call: a listener may drop the last other reference.
+        const std::shared_ptr<IOSWebView> alive = view.lock();
+        if (!alive) {
+            return;
+        }
+        try {
+            work(*alive);
+        } catch (const std::exception& failure) {
+            QPLX_LOG_ERROR_MODULE("WebView", "%s: %s", what, failure.what());
+        } catch (...) {
+            QPLX_LOG_ERROR_MODULE("WebView", "%s: %s", what, "Unknown");
+        }
+    }
+
+    const std::weak_ptr<IOSWebView> view;
+};
+
+IOSWebView::IOSWebView() : IOSWebView(&makeScriptPage) {
+}
+
+IOSWebView::IOSWebView(const PageMaker& pageMaker) : pageMaker(pageMaker) {
+}
+
+IOSWebView::~IOSWebView() {
+    if (nativeView) {
+        nativeView->page->close();
+    }
+}
+
+void IOSWebView::init() {
+    createNativeView();
+    fitToParent();
+    nativeView->page->setFrame(frame.origin.x, frame.origin.y, frame.size.width, frame.size.height);
+    injectJSObjectBindings();
+    hidden = true;
+    nativeView->page->setVisible(false);
+}
+
+void IOSWebView::createNativeView() {
+    auto created = std::make_shared<NativeView>();
+    created->delegate.reset(new PageDelegate(getSPThis<IOSWebView>()));
+    created->page = pageMaker(*created->delegate);
+    nativeView = created;
+}
+
+void IOSWebView::tearDownNativeView() {
+    if (!nativeView) {
+        return;
+    }
+    const std::shared_ptr<NativeView> retired = nativeView;
+    nativeView.reset();
+    loadingAnimation = false;
+    retired->page->close();
+    platform::MainLoop& loop = platform::MainLoop::getMain();
+    if (loop.isFinished() || !loop.post([retired]() {})) {
+        retiredViews.push_back(retired);
+    }
+}
+
+void IOSWebView::end() {
+    AbstractWebView::end();
+    tearDownNativeView();
+}
+
+void IOSWebView::loadURL(const std::string& address) {
+    QPLX_LOG_INFO("loadURL: %s", address);
+    const bool wasHidden = nativeView ? hidden : false;
+    const Rectangle keptFrame = nativeView ? frame : Rectangle();
+    tearDownNativeView();
+    init();
+    frame = keptFrame;
+    nativeView->page->setFrame(frame.origin.x, frame.origin.y, frame.size.width, frame.size.height);
+    if (!wasHidden) {
+        show();
+    }
+    std::string encoded;
+    for (const char letter : address) {
+        encoded += letter == ' ' ? std::string("%20") : std::string(1, letter);
+    }
+    url = encoded;
+    nativeView->page->load(encoded);
+}
+
+void IOSWebView::loadFile(const std::string& path, io::FileSystem::StorageType storage) {
+    const auto application = Application::getInstance();
+    const auto fileSystem = application ? application->getFileSystem() : nullptr;
+    if (!fileSystem) {
+        QPLX_LOG_ERROR_MODULE("WebView", "No file system to find %s in", path);
+        return;
+    }
+    std::string fullPath = fileSystem->getFullPath(storage, path);
+    if (!fullPath.empty() && fullPath[0] == '/') {
+        fullPath.erase(0, 1);
+    }
+    loadURL("file:///" + fullPath);
+}
+
+std::string IOSWebView::getURL() {
+    return nativeView ? url : std::string();
+}
+
+void IOSWebView::show() {
+    if (!nativeView) {
+        return;
+    }
+    hidden = false;
+    nativeView->page->setVisible(true);
+}
+
+void IOSWebView::hide() {
+    if (!nativeView) {
+        return;
+    }
+    hidden = true;
+    nativeView->page->setVisible(false);
+}
+
+bool IOSWebView::isVisible() {
+    return nativeView && !hidden;
+}
+
+void IOSWebView::fitToParent() {
+    if (!nativeView) {
+        return;
+    }
+    frame = applicationBounds();
+    nativeView->page->setFrame(frame.origin.x, frame.origin.y, frame.size.width, frame.size.height);
+}
+
+void IOSWebView::setFrame(const Rectangle& pixels) {
+    if (!nativeView) {
+        return;
+    }
+    const float32 scale = screenScale();
+    frame = Rectangle(pixels.origin.x / scale, pixels.origin.y / scale, pixels.size.width / scale,
+                      pixels.size.height / scale);
+    nativeView->page->setFrame(frame.origin.x, frame.origin.y, frame.size.width, frame.size.height);
+}
+
+Rectangle IOSWebView::getFrame() {
+    return nativeView ? frame : Rectangle();
+}
+
+void IOSWebView::evaluateJavaScript(const std::string& script) {
+    evaluateJavaScriptWithResult(script);
+}
+
+std::string IOSWebView::evaluateJavaScriptWithResult(const std::string& script) {
+    if (!nativeView) {
+        return std::string();
+    }
+    // Held: the script may end this view, or load another page, from within.
+    const std::shared_ptr<NativeView> current = nativeView;
+    return current->page->evaluate(script);
+}
+
+void IOSWebView::evaluateJavaScriptAsync(const std::string& script, const EvaluationCallback& callback) {
+    if (!nativeView) {
+        return;
+    }
+    if (!callback) {
+        evaluateJavaScript(script);
+        return;
+    }
+    const std::string result = evaluateJavaScriptWithResult(script);
+    platform::MainLoop::getMain().post([callback, result]() {
+        std::string text = result;
+        try {
+            callback(text, SPError());
+        } catch (const std::exception& failure) {
+            QPLX_LOG_ERROR_MODULE("WebView", "evaluateJavaScriptAsync: %s", failure.what());
+        } catch (...) {
+            QPLX_LOG_ERROR_MODULE("WebView", "evaluateJavaScriptAsync: %s", "Unknown");
+        }
+    });
+}
+
+void IOSWebView::showLoadingAnimation() {
+    if (nativeView) {
+        loadingAnimation = true;
+    }
+}
+
+void IOSWebView::hideLoadingAnimation() {
+    loadingAnimation = false;
+}
+
+bool IOSWebView::isShowingLoadingAnimation() const {
+    return loadingAnimation;
+}
+
+void IOSWebView::setOption(int32) {
+}
+
+bool IOSWebView::canGoBack() {
+    return false;
+}
+
+void IOSWebView::goBack() {
+}
+
+std::string IOSWebView::getJSObjectBindingMethodScript(int32 methodNumber, bool asynchronous) {
+    char buffer[1000];
+    std::snprintf(buffer, sizeof(buffer), asynchronous ? ASYNCHRONOUS_METHOD : SYNCHRONOUS_METHOD, methodNumber);
+    return buffer;
+}
+
+void IOSWebView::handleAlert(const std::string& text) {
+    if (hasPrefix(text, MESSAGE_PREFIX)) {
+        processMessage(text);
+        return;
+    }
+    if (hasPrefix(text, BINARY_PREFIX)) {
+        const std::size_t bracket = text.find('[');
+        if (bracket == std::string::npos) {
+            return;
+        }
+        std::string units;
+        if (!platform::TextEncoding::encode(text.substr(bracket + 1), platform::TextEncoding::UTF16_LE, units)) {
+            QPLX_LOG_ERROR_MODULE("WebView", "A binary message that is no valid text is dropped");
+            return;
+        }
+        processMessageBinary(text.substr(0, bracket + 1), Data::New(units));
+        return;
+    }
+    const auto application = Application::getInstance();
+    const auto creator = application ? application->getGUICreator() : nullptr;
+    if (!creator) {
+        QPLX_LOG_WARNING_MODULE("WebView", "Alert without a GUI creator: %s", text);
+        return;
+    }
+    creator
+        ->createMessageBox("Alert", text, ::com::tessarine::core::gui::SPMessageBoxListener(),
+                           ::com::tessarine::core::gui::MessageBox::ONE_BUTTON, "Ok", "", "")
+        ->show();
+}
+
+} // namespace gui
+} // namespace core
+} // namespace tessarine
+} // namespace com
+} // namespace ios

@@ -1,0 +1,102 @@
+#ifndef IOS_COM_TESSARINE_CORE_GUI_IOSWEBVIEW_H
+#define IOS_COM_TESSARINE_CORE_GUI_IOSWEBVIEW_H
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "com/tessarine/core/Rectangle.h"
+#include "com/tessarine/core/gui/AbstractWebView.h"
+#include "platform/WebPage.h"
+
+namespace ios {
+namespace com {
+namespace tessarine {
+namespace core {
+namespace gui {
+
+/*!
+ @class IOSWebView
+ The platform's web view: a native page (platform::WebPage) made by the
+ view's page maker, by default the script-only page (no display, nothing
+ drawn, no DOM). Every load starts in a fresh native page that keeps the
+ frame and visibility of the last one, with the bindings in its blank page.
+
+ The page's alert texts that begin with "pevrixjs://" or "pevrixjb://" (and
+ are longer than the prefix) reach the bridge while the page waits inside
+ alert; a binary message's tail after its first "[" arrives as its UTF-16
+ code units, little-endian, and one without "[" is dropped. Any other alert
+ text becomes a message box ("Alert", the text, "Ok") of the application's
+ GUI creator, and alert returns at once.
+
+ A native page that is replaced or ended is released on a later pass of the
+ main loop, never inside its own call: a bound method may call loadURL or
+ end from within the page's alert. No touch reaches a page, and there is no
+ history. Main thread only; make it with the GUI creator, which calls init.
+*/
+class IOSWebView : public ::com::tessarine::core::gui::AbstractWebView {
+    QPLX_CLASS_OBJECT
+public:
+    /*! Makes a native page that reports to delegate. */
+    typedef std::function<std::shared_ptr<platform::WebPage>(platform::WebPage::Delegate& delegate)> PageMaker;
+
+    /*! A view on script-only pages. */
+    IOSWebView();
+    explicit IOSWebView(const PageMaker& pageMaker);
+    ~IOSWebView() override;
+
+    void init() override;
+    void end() override;
+    void loadURL(const std::string& url) override;
+    void loadFile(const std::string& path, ::com::tessarine::core::io::FileSystem::StorageType storage) override;
+    std::string getURL() override;
+    void show() override;
+    void hide() override;
+    bool isVisible() override;
+    void fitToParent() override;
+    void setFrame(const ::com::tessarine::core::Rectangle& frame) override;
+    ::com::tessarine::core::Rectangle getFrame() override;
+    void evaluateJavaScript(const std::string& script) override;
+    std::string evaluateJavaScriptWithResult(const std::string& script) override;
+    void evaluateJavaScriptAsync(const std::string& script, const EvaluationCallback& callback) override;
+    void showLoadingAnimation() override;
+    void hideLoadingAnimation() override;
+    void setOption(int32 option) override;
+    bool canGoBack() override;
+    void goBack() override;
+    std::string getJSObjectBindingMethodScript(int32 methodNumber, bool asynchronous) override;
+
+    /*! Whether showLoadingAnimation's indicator is on (it is only a flag: nothing is drawn). */
+    bool isShowingLoadingAnimation() const;
+
+    /*! What the page's alert(text) does: the bridge, or a message box. */
+    void handleAlert(const std::string& text);
+
+private:
+    class PageDelegate;
+    struct NativeView {
+        std::unique_ptr<PageDelegate> delegate;
+        std::shared_ptr<platform::WebPage> page;
+    };
+
+    void createNativeView();
+    void tearDownNativeView();
+
+    PageMaker pageMaker;
+    std::shared_ptr<NativeView> nativeView;
+    // Views retired after the main loop finished, which can no longer release them later.
+    std::vector<std::shared_ptr<NativeView>> retiredViews;
+    ::com::tessarine::core::Rectangle frame;
+    bool hidden = true;
+    bool loadingAnimation = false;
+    std::string url;
+};
+
+} // namespace gui
+} // namespace core
+} // namespace tessarine
+} // namespace com
+} // namespace ios
+
+#endif

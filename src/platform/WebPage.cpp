@@ -1,0 +1,9 @@
+#include "platform/WebPage.h"
+
+namespace platform {
+
+WebPage::Delegate::~Delegate() = default;
+
+WebPage::~WebPage() = default;
+
+} // namespace platform

@@ -1,0 +1,65 @@
+#ifndef PLATFORM_WEBPAGE_H
+#define PLATFORM_WEBPAGE_H
+
+#include <string>
+
+#include "com/tessarine/core/Types.h"
+
+namespace platform {
+
+/*!
+ @class WebPage
+ One native page view: it loads a URL, evaluates script in its page and
+ reports its loads and the page's alert calls to its delegate. What it shows
+ and how it loads depend on the backend (ScriptWebPage runs a page's scripts
+ only). A page is never reused for a second view; close it before releasing
+ it, and release it outside its own delegate calls (the page is running
+ script then). Loop thread only.
+*/
+class WebPage {
+public:
+    /*!
+     @class Delegate
+     Hears of one page's loads and of its alert and console calls, always on
+     the loop's thread and never after WebPage::close. The page's script waits
+     inside alert until pageAlert returns. A delegate must not throw.
+    */
+    class Delegate {
+    public:
+        virtual ~Delegate();
+
+        virtual void pageLoadStarted() = 0;
+        /*! The page and its scripts have loaded. */
+        virtual void pageLoadFinished() = 0;
+        /*! The load failed with code and message; a load replaced by a newer one reports nothing. */
+        virtual void pageLoadFailed(int32 code, const std::string& message) = 0;
+        /*! The page called alert with text (UTF-8). */
+        virtual void pageAlert(const std::string& text) = 0;
+        /*! The page wrote a console line; level as the system's logger counts (0 debug to 3 error). */
+        virtual void pageConsoleMessage(int32 level, const std::string& text) = 0;
+        /*! A script of the page threw: the exception's text, its line (0 unknown) and file (may be empty). */
+        virtual void pageScriptException(const std::string& message, int32 line, const std::string& file) = 0;
+    };
+
+    virtual ~WebPage();
+
+    /*! Starts loading url on a later pass, replacing a load in progress. */
+    virtual void load(const std::string& url) = 0;
+    /*! The URL of the current load; empty before the first. */
+    virtual std::string getURL() const = 0;
+    /*!
+     Runs script in the page and answers its completion value as text: empty
+     for undefined and null, and when the script throws (reported to the
+     delegate).
+    */
+    virtual std::string evaluate(const std::string& script) = 0;
+    /*! Frame in points and visibility; a page that draws nothing only keeps them. */
+    virtual void setFrame(float32 x, float32 y, float32 width, float32 height) = 0;
+    virtual void setVisible(bool visible) = 0;
+    /*! Stops every load, timer and delegate call; evaluate does nothing from then on. */
+    virtual void close() = 0;
+};
+
+} // namespace platform
+
+#endif

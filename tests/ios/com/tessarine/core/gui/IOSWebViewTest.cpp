@@ -1,0 +1,356 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "com/tessarine/core/Logger.h"
+#include "com/tessarine/core/framework/Application.h"
+#include "com/tessarine/core/gui/AbstractWebView.h"
+#include "ios/com/tessarine/core/gui/IOSDialogQueue.h"
+#include "ios/com/tessarine/core/gui/IOSGUICreator.h"
+#include "ios/com/tessarine/core/gui/IOSWebView.h"
+#include "ios/com/tessarine/core/net/IOSXMLHttpRequest.h"
+#include "ios/com/tessarine/core/util/IOSWebUtils.h"
+#include "platform/MainLoop.h"
+#include "support/FakeSystemInfo.h"
+#include "support/GoldenTranscripts.h"
+#include "support/LogAssertions.h"
+#include "support/LoopbackServer.h"
+#include "support/TestApplication.h"
+
+using namespace com::tessarine::core;
+using namespace com::tessarine::core::gui;
+using ios::com::tessarine::core::gui::IOSGUICreator;
+using ios::com::tessarine::core::gui::IOSWebView;
+
+namespace {
+
+const int64 TEN_SECONDS = 10000000000LL;
+
+std::string fixtureURL(const std::string& name) {
+    return std::string("file://") + PEVRIXJS_SCRIPT_FIXTURES + "/" + name;
+}
+
+class WebViewApplication : public testsupport::TestApplication {
+public:
+    using Application::guiCreator;
+};
+
+class LoadRecorder : public WebViewListener {
+public:
+    void loadStarted(const SPWebView&) override { events.push_back("started"); }
+    void loadFinished(const SPWebView&) override { events.push_back("finished"); }
+    void loadFailed(const SPWebView&, const SPError& error) override {
+        events.push_back("failed " + std::to_string(error->getCode()));
+    }
+    SPClass getClass() const override { return WebViewListener::classObject; }
+
+    bool ended() const {
+        return !events.empty() && (events.back() == "finished" || events.back().compare(0, 6, "failed") == 0);
+    }
+
+    std::vector<std::string> events;
+};
+
+// The log lines of the modules "WebView" and "JS" in output, as "<level> <module>: <message>".
+std::vector<std::string> transcriptOf(const std::string& output) {
+    const std::string fixtures = PEVRIXJS_SCRIPT_FIXTURES;
+    std::vector<std::string> lines;
+    std::istringstream stream(output);
+    for (std::string line; std::getline(stream, line);) {
+        for (const std::string module : {"WebView", "JS"}) {
+            const std::string marker = ": [" + module + "] Invoked in ";
+            const auto at = line.find(marker);
+            const auto message = line.find(": ", at + marker.size());
+            if (at != std::string::npos && line.compare(0, 9, "QPLX_LOG_") == 0 && message != std::string::npos) {
+                std::string kept = line.substr(9, at - 9) + " " + module + line.substr(message);
+                // The fixtures' folder differs between checkouts.
+                for (auto folder = kept.find(fixtures); folder != std::string::npos; folder = kept.find(fixtures)) {
+                    kept.replace(folder, fixtures.size(), "<fixtures>");
+                }
+                lines.push_back(kept);
+            }
+        }
+    }
+    return lines;
+}
+
+SPJSObjectBindingMethod boundMethod(const std::string& name, bool asynchronous,
+                                    const WebView::JSObjectBindingMethod::Function& function) {
+    return std::make_shared<WebView::JSObjectBindingMethod>(name, function, asynchronous);
+}
+
+// Pages without a display: the script-only page serves whatever the machine has.
+class IOSWebViewTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        unsetenv("DISPLAY");
+        unsetenv("WAYLAND_DISPLAY");
+        framework::Application::setInstance(application);
+        application->createPlatformLayer();
+        application->webUtils = std::make_shared<ios::com::tessarine::core::util::IOSWebUtils>();
+        application->xmlHttpRequest = std::make_shared<ios::com::tessarine::core::net::IOSXMLHttpRequest>();
+        systemInfo->screenScale = 2;
+        application->systemInfo = systemInfo;
+        application->guiCreator = creator;
+        view = std::dynamic_pointer_cast<IOSWebView>(creator->createWebView());
+        view->addWebViewListener(loads);
+    }
+
+    void TearDown() override {
+        view->end();
+        framework::Application::setInstance(nullptr);
+        platform::MainLoop::getMain().runUntilIdle();
+    }
+
+    void load(const std::string& url) {
+        loads->events.clear();
+        view->loadURL(url);
+        EXPECT_TRUE(platform::MainLoop::getMain().runUntil([this]() { return loads->ended(); }, TEN_SECONDS)) << url;
+    }
+
+    void waitFor(const std::string& pageCondition) {
+        EXPECT_TRUE(platform::MainLoop::getMain().runUntil(
+            [this, pageCondition]() { return view->evaluateJavaScriptWithResult(pageCondition) == "true"; },
+            TEN_SECONDS))
+            << pageCondition;
+    }
+
+    const std::shared_ptr<WebViewApplication> application = std::make_shared<WebViewApplication>();
+    const std::shared_ptr<testsupport::FakeSystemInfo> systemInfo = std::make_shared<testsupport::FakeSystemInfo>();
+    const std::shared_ptr<IOSGUICreator> creator = std::make_shared<IOSGUICreator>();
+    const std::shared_ptr<LoadRecorder> loads = std::make_shared<LoadRecorder>();
+    std::shared_ptr<IOSWebView> view;
+};
+
+TEST_F(IOSWebViewTest, APageRunsItsScriptsInOrderAndReachesItsBindings) {
+    const auto logArguments = [](const std::string& arguments, const SPData&, SPError&) {
+        QPLX_LOG_INFO_MODULE("WebView", "native code got %s", arguments);
+        return SPString();
+    };
+    const auto answer = [](const std::string& arguments, const SPData&, SPError&) -> SPString {
+        if (arguments == "[\"one\"]") {
+            return String::New("[1]");
+        }
+        if (arguments == "[\"tricky\"]") {
+            return String::New("[\"it's\",\"back\\\\slash\",\"line\\nbreak\",\n\"separator\xE2\x80\xA8\","
+                               "\"'); window.injected = true; ('\"]");
+        }
+        return SPString();
+    };
+    view->addJSObjectBinding("ext.test", {boundMethod("sync", false, answer), boundMethod("async", true, logArguments)},
+                             "");
+    view->addJSObjectBinding("ext.other", {boundMethod("async", true, logArguments)}, "");
+    view->addJSObjectBinding("ext.gone", {boundMethod("sync", false, answer)}, "");
+    view->addJSObjectBinding("ext.counted",
+                             {boundMethod("a", true, logArguments), boundMethod("b", true, logArguments),
+                              boundMethod("c", true, logArguments)},
+                             "window.counted = (window.counted || 0) + 1;");
+    view->addJSObjectBinding("ext.empty", {}, "window.emptyRan = true;");
+
+    ::testing::internal::CaptureStdout();
+    load(fixtureURL("webview-page.html"));
+    view->removeJSObjectBinding("ext.gone");
+    platform::MainLoop::getMain().runUntilIdle();
+    view->evaluateJavaScript("runBindings()");
+    const std::string output = ::testing::internal::GetCapturedStdout();
+
+    EXPECT_EQ((std::vector<std::string>{"started", "finished"}), loads->events);
+    testsupport::ExpectGoldenTranscript("webview-page", transcriptOf(output));
+}
+
+TEST_F(IOSWebViewTest, AlertTextsReachTheBridgeOrBecomeAMessageBox) {
+    std::vector<std::string> calls;
+    std::vector<SPJSObjectBindingMethod> methods;
+    for (int index = 0; index < 6; ++index) {
+        methods.push_back(boundMethod("m" + std::to_string(index), true,
+                                      [&calls, index](const std::string& arguments, const SPData& data, SPError&) {
+                                          std::string call = "m" + std::to_string(index) + " " + arguments;
+                                          for (uint32 at = 0; data && at < data->getLength(); ++at) {
+                                              char hex[4];
+                                              std::snprintf(hex, sizeof hex, " %02x", data->getBytes()[at]);
+                                              call += hex;
+                                          }
+                                          calls.push_back(call);
+                                          return SPString();
+                                      }));
+    }
+    view->addJSObjectBinding("ext.test", methods, "");
+
+    const struct {
+        std::string alert;
+        std::string call;    // empty: no native call
+        std::string boxText; // empty: no message box
+    } cases[] = {
+        {"pevrixjs://105[1,2]", "m5 [1,2]", ""},
+        {"pevrixjs://7", "", ""},
+        {"pevrixjs://abc[]", "", ""},
+        {"pevrixjs://99999999999999999999[1]", "", ""},
+        {"pevrixjb://100[ab]", "m0 [ 61 00 62 00 5d 00", ""},
+        {"pevrixjb://100", "", ""},
+        {"pevrixjs://", "", "pevrixjs://"},
+        {"PEVRIXJS://1[1]", "", "PEVRIXJS://1[1]"},
+        {"Hello, it's me", "", "Hello, it's me"},
+    };
+    for (const auto& test : cases) {
+        calls.clear();
+        const std::size_t boxes = creator->getOpenDialogs()->size();
+        ::testing::internal::CaptureStdout();
+        view->evaluateJavaScript("alert(" + std::string("'") + AbstractWebView::quoteForScript(test.alert) + "')");
+        const std::string output = ::testing::internal::GetCapturedStdout();
+        EXPECT_EQ(test.call.empty() ? std::vector<std::string>() : std::vector<std::string>{test.call}, calls)
+            << test.alert;
+        EXPECT_EQ(boxes + (test.boxText.empty() ? 0 : 1), creator->getOpenDialogs()->size()) << test.alert;
+        if (!test.boxText.empty()) {
+            EXPECT_NE(std::string::npos, output.find("Message box 'Alert': " + test.boxText + " [Ok]")) << output;
+        }
+    }
+}
+
+TEST_F(IOSWebViewTest, AnEventNameWithAQuoteInjectsNothing) {
+    view->evaluateJavaScript("window.ext = {test: {__callListeners: function (name, args) {"
+                             " window.heard = name + ' ' + args; }}};");
+    const std::string name = "it's'); window.injected = true; ('";
+    view->evaluateJavaScript("ext.test.__callListeners('" + AbstractWebView::quoteForScript(name) + "','" +
+                             AbstractWebView::quoteForScript("[\"a\\nb\"]") + "');");
+    EXPECT_EQ(name + " [\"a\\nb\"]", view->evaluateJavaScriptWithResult("window.heard"));
+    EXPECT_EQ("undefined", view->evaluateJavaScriptWithResult("typeof window.injected"));
+}
+
+TEST_F(IOSWebViewTest, LoadsReportTheirEndAndAReplacedLoadReportsNothing) {
+    load(fixtureURL("no-such-page.html"));
+    EXPECT_EQ((std::vector<std::string>{"started", "failed -1100"}), loads->events);
+
+    loads->events.clear();
+    view->loadURL(fixtureURL("no-such-page.html"));
+    load(fixtureURL("webview-bad-input.html"));
+    EXPECT_EQ((std::vector<std::string>{"started", "finished"}), loads->events);
+
+    // Frames are set in pixels and kept in points, also across loads, as is the visibility.
+    view->setFrame(Rectangle(0, 0, 640, 960));
+    view->show();
+    load(fixtureURL("webview-bad-input.html"));
+    const Rectangle frame = view->getFrame();
+    EXPECT_EQ(0, frame.origin.x);
+    EXPECT_EQ(0, frame.origin.y);
+    EXPECT_EQ(320, frame.size.width);
+    EXPECT_EQ(480, frame.size.height);
+    EXPECT_TRUE(view->isVisible());
+    EXPECT_FALSE(view->canGoBack());
+}
+
+TEST_F(IOSWebViewTest, PagesComeOverHTTPWithBlanksEncoded) {
+    const std::string record = ::testing::TempDir() + "webview-requests.txt";
+    std::remove(record.c_str());
+    setenv("LOOPBACK_RECORD", record.c_str(), 1);
+    testsupport::LoopbackServer server;
+    unsetenv("LOOPBACK_RECORD");
+    ASSERT_TRUE(server.isRunning());
+
+    load(server.url("/a b.html"));
+    ::testing::internal::CaptureStdout();
+    load(server.url("/fixtures/webview-page.html"));
+    const std::string output = ::testing::internal::GetCapturedStdout();
+    EXPECT_EQ((std::vector<std::string>{"started", "finished"}), loads->events);
+    EXPECT_TRUE(testsupport::Logged(output, "QPLX_LOG_INFO", "src script, no bindings yet: true"));
+
+    std::ifstream requests(record);
+    std::string first;
+    std::getline(requests, first);
+    EXPECT_EQ("GET /a%20b.html", first);
+}
+
+TEST_F(IOSWebViewTest, BadInputIsLoggedAndNothingBreaks) {
+    const auto throwing = [](const std::string&, const SPData&, SPError&) -> SPString {
+        throw std::runtime_error("a native method throws");
+    };
+    const auto throwingOther = [](const std::string&, const SPData&, SPError&) -> SPString { throw 7; };
+    const auto failing = [](const std::string&, const SPData&, SPError& error) -> SPString {
+        error = std::make_shared<Error>(1, "a native method fails", SPObject());
+        return String::New("[1]");
+    };
+    const std::string reloaded = fixtureURL("webview-bad-input.html");
+    view->addJSObjectBinding("ext.bad",
+                             {boundMethod("standard", false, throwing), boundMethod("other", false, throwingOther),
+                              boundMethod("failing", false, failing)},
+                             "");
+
+    ::testing::internal::CaptureStdout();
+    load(reloaded);
+    waitFor("window.laterTimerRan === true");
+    view->evaluateJavaScript("console.log('answers: ' + ext.bad.standard() + ' ' + ext.bad.other() + ' ' + "
+                             "ext.bad.failing());");
+    EXPECT_EQ("", view->evaluateJavaScriptWithResult("(function () { throw new Error('an evaluation throws'); })()"));
+    EXPECT_EQ("", view->evaluateJavaScriptWithResult("undefined"));
+    EXPECT_EQ("null", view->evaluateJavaScriptWithResult("null"));
+    EXPECT_EQ("3", view->evaluateJavaScriptWithResult("1 + 2"));
+
+    // A method that loads another page, and one that ends the view, each from inside the page's alert.
+    view->addJSObjectBinding("ext.nav",
+                             {boundMethod("reload", false,
+                                          [this, reloaded](const std::string&, const SPData&, SPError&) {
+                                              view->loadURL(reloaded);
+                                              return String::New("[1]");
+                                          }),
+                              boundMethod("end", false,
+                                          [this](const std::string&, const SPData&, SPError&) {
+                                              view->end();
+                                              return String::New("[2]");
+                                          })},
+                             "");
+    loads->events.clear();
+    view->evaluateJavaScript("console.log('reload answers ' + ext.nav.reload());");
+    EXPECT_TRUE(platform::MainLoop::getMain().runUntil([this]() { return loads->ended(); }, TEN_SECONDS));
+    view->evaluateJavaScript("console.log('end answers ' + ext.nav.end()); console.log('the ended page goes on');");
+    platform::MainLoop::getMain().runUntilIdle();
+    const std::string output = ::testing::internal::GetCapturedStdout();
+    testsupport::ExpectGoldenTranscript("webview-bad-input", transcriptOf(output));
+}
+
+TEST_F(IOSWebViewTest, AnEndedViewAnswersEmptyAndNeverCallsBack) {
+    int callbacks = 0;
+    std::string asyncResult = "none";
+    view->evaluateJavaScriptAsync("6 * 7", [&callbacks, &asyncResult](std::string& result, const SPError& error) {
+        ++callbacks;
+        asyncResult = result + (error ? " with error" : "");
+    });
+    EXPECT_EQ(0, callbacks);
+    platform::MainLoop::getMain().runUntilIdle();
+    EXPECT_EQ(1, callbacks);
+    EXPECT_EQ("42", asyncResult);
+
+    view->showLoadingAnimation();
+    EXPECT_TRUE(view->isShowingLoadingAnimation());
+    view->end();
+    EXPECT_FALSE(view->isShowingLoadingAnimation());
+    view->end();
+    view->evaluateJavaScriptAsync("1", [&callbacks](std::string&, const SPError&) { ++callbacks; });
+    view->evaluateJavaScript("1");
+    EXPECT_EQ("", view->evaluateJavaScriptWithResult("1"));
+    view->show();
+    view->hide();
+    view->fitToParent();
+    view->setFrame(Rectangle(1, 2, 3, 4));
+    view->showLoadingAnimation();
+    view->hideLoadingAnimation();
+    view->setOption(3);
+    view->goBack();
+    view->addJSObjectBinding("ext.late", {}, "");
+    view->removeJSObjectBinding("ext.late");
+    view->processMessage("pevrixjs://100[]");
+    view->handleAlert("after the end");
+    platform::MainLoop::getMain().runUntilIdle();
+    EXPECT_EQ(1, callbacks);
+    EXPECT_FALSE(view->isVisible());
+    EXPECT_FALSE(view->isShowingLoadingAnimation());
+    EXPECT_EQ("", view->getURL());
+    EXPECT_EQ(0, view->getFrame().size.width);
+}
+
+} // namespace
