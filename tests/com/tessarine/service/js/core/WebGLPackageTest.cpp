@@ -29,22 +29,20 @@ protected:
     }
 };
 
-TEST_F(WebGLPackageTest, AnIndexedQuadDrawsOnTheScreenCanvas) {
-    testsupport::PngImage picture;
-    const ProgramRun result = runFixture("webgl-quad", 4, picture);
-    expectGoldenTranscript("webgl-quad", result.output);
-    ASSERT_EQ(320u, picture.width) << result.output;
-    EXPECT_TRUE(testsupport::GoldenImages::matches("service-webgl-quad.png", picture.width, picture.height,
-                                                   picture.rgba));
-}
-
-TEST_F(WebGLPackageTest, AnOffscreenCanvasDrawnByWebGLShowsInThePage) {
-    testsupport::PngImage picture;
-    const ProgramRun result = runFixture("webgl-offscreen", 3, picture);
-    expectGoldenTranscript("webgl-offscreen", result.output);
-    ASSERT_EQ(320u, picture.width) << result.output;
-    EXPECT_TRUE(testsupport::GoldenImages::matches("service-webgl-offscreen.png", picture.width, picture.height,
-                                                   picture.rgba));
+// An indexed quad on the screen canvas; an offscreen canvas drawn by WebGL shown in the page.
+TEST_F(WebGLPackageTest, QuadsDrawOnTheScreenCanvasAndOnAnOffscreenOneShownInThePage) {
+    const struct Case {
+        const char* fixture;
+        unsigned frames;
+        const char* golden;
+    } cases[] = {{"webgl-quad", 4, "service-webgl-quad.png"}, {"webgl-offscreen", 3, "service-webgl-offscreen.png"}};
+    for (const Case& test : cases) {
+        testsupport::PngImage picture;
+        const ProgramRun result = runFixture(test.fixture, test.frames, picture);
+        expectGoldenTranscript(test.fixture, result.output);
+        ASSERT_EQ(320u, picture.width) << result.output;
+        EXPECT_TRUE(testsupport::GoldenImages::matches(test.golden, picture.width, picture.height, picture.rgba));
+    }
 }
 
 TEST_F(WebGLPackageTest, UnderOpenGLES1ThereIsNoWebGL) {
