@@ -4,7 +4,11 @@
 #
 #   pevrixjs_count_gl_calls(<target>)
 set(PEVRIXJS_COUNTED_GL_CALLS glDrawElements glBindTexture glUseProgram glUniform1i glUniform1f glUniform2f
-    glUniform4f glUniformMatrix4fv glEnable glDisable glScissor glBufferData glDeleteTextures)
+    glUniform4f glUniformMatrix4fv glEnable glDisable glScissor glBufferData glDeleteTextures
+    # The WebGL binding's arguments.
+    glUniform1fv glUniform1iv glUniform3fv glUniform4fv glViewport glEnableVertexAttribArray
+    glDisableVertexAttribArray glActiveTexture glVertexAttribPointer glDrawArrays glDeleteShader glVertexAttrib4fv
+    glReadPixels glTexImage2D glClear glBlendFunc)
 
 function(pevrixjs_count_gl_calls target)
   target_sources(${target} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support/GLCallCounter.cpp)

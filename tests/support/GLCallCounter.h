@@ -4,6 +4,7 @@
 #include <GLES2/gl2.h>
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace testsupport {
@@ -42,6 +43,24 @@ void resetGLCallCounts();
 /*! Starts (emptying it) or stops the log of glEnable, glDisable and glDrawElements in call order. */
 void recordGLCalls(bool record);
 const std::vector<GLCall>& recordedGLCalls();
+
+/*!
+ One logged call of the WebGL-facing entry points: its name, its number
+ arguments in order, and for the calls that take a list, the list's address
+ and the values GL was given (count × item size of them).
+*/
+struct LoggedGLCall {
+    std::string name;
+    std::vector<double> args;
+    const void* data = nullptr;
+    std::vector<double> values;
+};
+
+/*! Starts (emptying it) or stops the log of LoggedGLCall. */
+void logGLCalls(bool log);
+const std::vector<LoggedGLCall>& loggedGLCalls();
+/*! The logged calls of name, in call order. */
+std::vector<LoggedGLCall> loggedGLCallsNamed(const std::string& name);
 
 } // namespace testsupport
 

@@ -30,6 +30,7 @@
 #include "com/tessarine/service/js/core/JSTimer.h"
 #include "com/tessarine/service/js/core/JSWebGLDefinitionsHelper.h"
 #include "com/tessarine/service/js/core/JSWebSocket.h"
+#include "com/tessarine/service/js/core/JSWebGLRenderingContext.h"
 #include "com/tessarine/service/js/core/JSXMLHttpRequest.h"
 #include "com/tessarine/service/js/ext/JSExtension.h"
 // Canvas 2D classes.
@@ -103,7 +104,7 @@ const Row rows[] = {
     {"WebGLUniformLocation", sharedClass<core::JSWebGLUniformLocation>},
     {"WebGLActiveInfo", sharedClass<core::JSWebGLActiveInfo>},
     {"WebGLShaderPrecisionFormat", sharedClass<core::JSWebGLShaderPrecisionFormat>},
-    {"JSWebGLRenderingContext", nullptr},
+    {"JSWebGLRenderingContext", sharedClass<core::JSWebGLRenderingContext>},
 };
 
 } // namespace

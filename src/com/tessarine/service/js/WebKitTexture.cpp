@@ -266,20 +266,7 @@ void WebKitTexture::reloadTextureFromSrc() {
         return;
     }
     try {
-        SPImage image;
-        if (isDataURI()) {
-            // A data URI is no file: decode it as its first load did.
-            int32 fileType = 0;
-            const com::tessarine::core::SPData bytes = ImageSource::decodeDataURI(src, fileType);
-            image = ImageSource::decode(bytes, fileType);
-        } else {
-            com::tessarine::core::SPData bytes = WebKitContext::getInstance()->loadResource(src);
-            const int32 format = Image::getImageFormat(bytes);
-            image = std::make_shared<Image>();
-            if (!bytes || !image->initWithData(bytes, format)) {
-                image.reset();
-            }
-        }
+        SPImage image = decodeSrc();
         if (!image) {
             QPLX_LOG_ERROR("Error reloading texture from src '%s': %s", src, "The image could not be decoded");
             return;
@@ -288,6 +275,31 @@ void WebKitTexture::reloadTextureFromSrc() {
     } catch (const std::exception& e) {
         QPLX_LOG_ERROR("Error reloading texture from src '%s': %s", src, e.what());
     }
+}
+
+SPImage WebKitTexture::decodeSrc() const {
+    SPImage image;
+    if (isDataURI()) {
+        // A data URI is no file: decode it as its first load did.
+        int32 fileType = 0;
+        const com::tessarine::core::SPData bytes = ImageSource::decodeDataURI(src, fileType);
+        image = ImageSource::decode(bytes, fileType);
+    } else {
+        com::tessarine::core::SPData bytes = WebKitContext::getInstance()->loadResource(src);
+        const int32 format = Image::getImageFormat(bytes);
+        image = std::make_shared<Image>();
+        if (!bytes || !image->initWithData(bytes, format)) {
+            image.reset();
+        }
+    }
+    return image;
+}
+
+void WebKitTexture::releaseOwnTexture() {
+    if (textureFrame) {
+        setTextureFrame(std::make_shared<TextureFrame>(std::make_shared<Texture2D>()));
+    }
+    keptImage.reset();
 }
 
 void WebKitTexture::takeOwnFrame() {

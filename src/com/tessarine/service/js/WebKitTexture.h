@@ -103,6 +103,20 @@ public:
     /*! Gives the frame a new empty texture (nodes sharing the frame lose the picture too) and drops the kept image. */
     void releaseTexture();
 
+    /*!
+     Gives the node a new empty frame and drops the kept image: its picture
+     went elsewhere (to WebGL), while nodes sharing the old frame, and the
+     image cache, keep theirs.
+    */
+    void releaseOwnTexture();
+
+    /*!
+     The picture of src decoded anew: a data URI in place, anything else
+     read through the script host (whose failure is thrown). Null when the
+     bytes do not decode.
+    */
+    com::tessarine::core::SPImage decodeSrc() const;
+
     /*! Keeps decoded pixels in place of a texture and marks the texture deferred. */
     void setImage(const com::tessarine::core::SPImage& image);
     const com::tessarine::core::SPImage& getImage() const;

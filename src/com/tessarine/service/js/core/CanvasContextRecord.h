@@ -32,7 +32,7 @@ public:
     /*! The graphics context drawn into; empty once destroyed. */
     const com::tessarine::core::graphics::SPGraphicsContext& getGraphicsContext() const;
     /*! Replaces the graphics context (a resized canvas); the old one is released. Ignored once destroyed. */
-    void setGraphicsContext(const com::tessarine::core::graphics::SPGraphicsContext& graphicsContext);
+    virtual void setGraphicsContext(const com::tessarine::core::graphics::SPGraphicsContext& graphicsContext);
 
     /*! Whether the record has let go of its graphics context. */
     bool isDestroyed() const;

@@ -19,6 +19,7 @@
 #include "com/tessarine/service/js/WebKitSceneRenderer.h"
 #include "com/tessarine/service/js/core/JSCanvasRenderingContext2D.h"
 #include "com/tessarine/service/js/core/JSImage.h"
+#include "com/tessarine/service/js/core/JSWebGLRenderingContext.h"
 #include "com/tessarine/service/js/utils/JSUtilities.h"
 
 namespace com {
@@ -137,10 +138,37 @@ SPGraphicsContext makeOffscreenContext(const SPWebKitTexture& node, const Graphi
     return graphics;
 }
 
-// The one place where "webgl" and "experimental-webgl" contexts are made or the cached context is returned: while
-// WebGL is unavailable the answer is null, whatever the canvas holds.
-JSValueRef makeWebGLContext(JSContextRef ctx, JSObjectRef, const SPWebKitTexture&, size_t, const JSValueRef[]) {
-    return JSValueMakeNull(ctx);
+// The one place where "webgl" contexts are made: on the screen or into a target of the canvas's own, by the
+// WebGL screen-canvas mode and the "screencanvas" attribute; never auto-cleared.
+JSValueRef makeWebGLContext(JSContextRef ctx, JSObjectRef canvas, const SPWebKitTexture& node, size_t argumentCount,
+                            const JSValueRef arguments[]) {
+    OffscreenSettings settings = readSettings(ctx, argumentCount, arguments);
+    JSWebGLRenderingContext::readAttributes(ctx, argumentCount > 1 ? arguments[1] : nullptr, settings.options,
+                                            settings.renderQuality);
+    node->setWebGL(true);
+    SPGraphicsContext graphics;
+    if (JSWebGLRenderingContext::drawsOnScreen(JSCanvas::getWebGLScreenCanvasMode(),
+                                               node->getAttribute("screencanvas", nullptr))) {
+        const SPWebKitSceneRenderer renderer = sceneRenderer();
+        if (!renderer || !renderer->getGraphicsContext()) {
+            QPLX_LOG_ERROR_MODULE("JS", "A screen canvas needs the scene renderer's graphics context");
+            return JSValueMakeNull(ctx);
+        }
+        renderer->setScreenCanvasMode(true);
+        node->setScreenCanvas(true);
+        graphics = renderer->getGraphicsContext();
+        node->setFramebufferName(static_cast<int32>(graphics->getFramebufferName()));
+        graphics->prepareStencilBuffer(settings.options);
+    } else {
+        graphics = makeOffscreenContext(node, settings.options, false, settings.renderQuality);
+    }
+    const JSObjectRef context = JSWebGLRenderingContext::JSClass()->makeObject(ctx, graphics);
+    if (context == nullptr) {
+        return JSValueMakeNull(ctx);
+    }
+    JSUtilities::setPropertyAsObject(ctx, canvas, CONTEXT_PROPERTY, context, false);
+    JSUtilities::setPropertyAsObject(ctx, context, "canvas", canvas, false);
+    return context;
 }
 
 JSValueRef make2DContext(JSContextRef ctx, JSObjectRef canvas, const SPWebKitTexture& node, size_t argumentCount,
@@ -362,8 +390,8 @@ JSObjectRef JSCanvas::createScreenCanvas(JSContextRef ctx) {
 }
 
 CanvasContextRecord* JSCanvas::getContextRecord(JSContextRef ctx, JSValueRef contextObject) {
-    // A WebGL context object's record is reached here too, once that class exists, after testing its class.
-    return JSCanvasRenderingContext2D::getRecord(ctx, contextObject);
+    CanvasContextRecord* record = JSCanvasRenderingContext2D::getRecord(ctx, contextObject);
+    return record != nullptr ? record : JSWebGLRenderingContext::getRecord(ctx, contextObject);
 }
 
 void JSCanvas::RecreateExistingContext(JSContextRef ctx, JSObjectRef canvasObject) {
@@ -391,12 +419,21 @@ JSValueRef JSCanvas::GetContext(JSContextRef ctx, JSObjectRef, JSObjectRef thisO
         return JSValueMakeNull(ctx);
     }
     const std::string type = argumentCount > 0 ? JSUtilities::valueToString(ctx, arguments[0]) : "undefined";
+    const bool webGL = type == "webgl" || type == "experimental-webgl";
     if (type == "2d") {
         const JSObjectRef existing = contextObjectOf(ctx, thisObject);
         return existing != nullptr ? existing : make2DContext(ctx, thisObject, node, argumentCount, arguments);
     }
-    if (type == "webgl" || type == "experimental-webgl") {
-        return makeWebGLContext(ctx, thisObject, node, argumentCount, arguments);
+    if (webGL) {
+        // Without WebGL nothing changes; with it the page turns to WebGL mode even for a context of the other kind.
+        if (!JSWebGLRenderingContext::isAvailable()) {
+            return JSValueMakeNull(ctx);
+        }
+        if (const SPWebKitSceneRenderer renderer = sceneRenderer()) {
+            renderer->setWebGLMode(true);
+        }
+        const JSObjectRef existing = contextObjectOf(ctx, thisObject);
+        return existing != nullptr ? existing : makeWebGLContext(ctx, thisObject, node, argumentCount, arguments);
     }
     QPLX_LOG_ERROR_MODULE("JS", "Not implemented canvas context type: %s", type.substr(0, MAX_LOGGED_TYPE_BYTES));
     return JSValueMakeNull(ctx);

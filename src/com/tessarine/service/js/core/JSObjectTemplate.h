@@ -45,7 +45,7 @@ public:
     */
     class PrivateData : public ContextDestroyListener {
     public:
-        explicit PrivateData(const T& value) : object(nullptr), finalized(false), value(value) {}
+        PrivateData(const T& value, bool owning) : object(nullptr), finalized(false), value(value), owning(owning) {}
 
         /*! Leaves the context-destroy listeners, in case destroy did not run. */
         ~PrivateData() override { WebKitContext::getInstance()->removeContextDestroyListener(this); }
@@ -65,12 +65,16 @@ public:
         JSObjectRef object; // the object carrying this data; not protected
         bool finalized;
         T value;
+        // False for a second object of a value another object owns: it never releases the value.
+        bool owning;
 
     private:
         void finalizeOnce(JSObjectRef finalizedObject) {
             if (!finalized) {
                 finalized = true;
-                finalizer(finalizedObject);
+                if (owning) {
+                    finalizer(finalizedObject);
+                }
             }
         }
     };
@@ -88,9 +92,13 @@ public:
 
     void destroySharedInstance() override { deleteSharedInstance(sharedInstance); }
 
-    /*! A new object of the class holding a copy of value, its data registered as a context-destroy listener. */
-    JSObjectRef makeObjectWithTypedData(JSContextRef ctx, const T& value) {
-        PrivateData* data = new PrivateData(value);
+    /*!
+     A new object of the class holding a copy of value, its data registered
+     as a context-destroy listener. An object that is not owning never runs
+     the finalizer: another object owns the value.
+    */
+    JSObjectRef makeObjectWithTypedData(JSContextRef ctx, const T& value, bool owning = true) {
+        PrivateData* data = new PrivateData(value, owning);
         WebKitContext::getInstance()->addContextDestroyListener(data);
         const JSObjectRef object = makeObjectWithPrivate(ctx, data);
         if (object == nullptr) {

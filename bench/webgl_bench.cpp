@@ -1,0 +1,155 @@
+// The WebGL binding's cost per call and per frame, at 1024 × 768: prints, for
+// drawArrays, drawElements, uniform4fv (a Float32Array and an Array) and
+// uniformMatrix4fv, the nanoseconds and heap allocations of one call made
+// by a script (the script's loop included); 5,000 quads drawn one call each
+// through the binding and straight through GL; one switch from 2D drawing
+// to WebGL and back; and the milliseconds per frame of texImage2D from a
+// 1024 × 1024 canvas redrawn each frame and of a full readPixels.
+//
+//   pevrixjs-bench-webgl [calls]
+
+#include <GLES2/gl2.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "CountedAllocations.h"
+#include "com/tessarine/core/Color4.h"
+#include "com/tessarine/core/Logger.h"
+#include "com/tessarine/core/graphics/GraphicsContext.h"
+#include "com/tessarine/service/js/WebKitTexture.h"
+#include "com/tessarine/service/js/core/JSWebGLRenderingContext.h"
+#include "com/tessarine/service/js/utils/JSUtilities.h"
+#include "support/PageTestHost.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using com::tessarine::core::Color4;
+using com::tessarine::core::graphics::GraphicsContext;
+using com::tessarine::core::graphics::SPGraphicsContext;
+using com::tessarine::service::js::WebKitTexture;
+using com::tessarine::service::js::core::JSWebGLRenderingContext;
+using com::tessarine::service::js::utils::JSUtilities;
+
+const char setup[] = R"(
+var vs = gl.createShader(gl.VERTEX_SHADER);
+gl.shaderSource(vs, 'attribute vec2 pos; uniform mat4 m; uniform vec4 color; void main() { gl_Position = m * vec4(pos, 0.0, 1.0) + color * 0.0; }');
+gl.compileShader(vs);
+var fs = gl.createShader(gl.FRAGMENT_SHADER);
+gl.shaderSource(fs, 'precision mediump float; void main() { gl_FragColor = vec4(0.0, 1.0, 0.0, 1.0); }');
+gl.compileShader(fs);
+var p = gl.createProgram(); gl.attachShader(p, vs); gl.attachShader(p, fs); gl.bindAttribLocation(p, 0, 'pos');
+gl.linkProgram(p); gl.useProgram(p);
+var b = gl.createBuffer(); gl.bindBuffer(gl.ARRAY_BUFFER, b);
+gl.bufferData(gl.ARRAY_BUFFER, new Float32Array([-0.01, -0.01, 0.01, -0.01, 0.01, 0.01, -0.01, 0.01]), gl.STATIC_DRAW);
+var e = gl.createBuffer(); gl.bindBuffer(gl.ELEMENT_ARRAY_BUFFER, e);
+gl.bufferData(gl.ELEMENT_ARRAY_BUFFER, new Uint16Array([0, 1, 2, 0, 2, 3]), gl.STATIC_DRAW);
+gl.enableVertexAttribArray(0); gl.vertexAttribPointer(0, 2, gl.FLOAT, false, 0, 0);
+var color = gl.getUniformLocation(p, 'color'), m = gl.getUniformLocation(p, 'm');
+var f4 = new Float32Array([0, 1, 0, 1]), a4 = [0, 1, 0, 1];
+var identity = new Float32Array([1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1]);
+gl.uniformMatrix4fv(m, false, identity);
+)";
+
+double millisecondsSince(Clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+// Runs the statement calls times in a script loop; prints ns and allocations per call.
+void perCall(testsupport::PageTestHost& page, const char* label, const std::string& statement, int calls) {
+    const std::string loop = "for (var i = 0; i < " + std::to_string(calls) + "; ++i) { " + statement + " }";
+    page.script().evaluate(loop); // warm up
+    glFinish();
+    const unsigned long allocations = countedAllocations();
+    const Clock::time_point start = Clock::now();
+    page.script().evaluate(loop);
+    glFinish();
+    const double milliseconds = millisecondsSince(start);
+    std::printf("%-34s %10.1f ns/call %8.2f allocations/call\n", label, milliseconds * 1e6 / calls,
+                static_cast<double>(countedAllocations() - allocations) / calls);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const int calls = argc > 1 ? std::atoi(argv[1]) : 20000;
+    com::tessarine::core::Logger::setMinimumLevel(2);
+    testsupport::PageTestHost page(true, 1024, 768);
+    if (!page.ready()) {
+        std::fprintf(stderr, "no OpenGL ES 2.0 renderer\n");
+        return 1;
+    }
+    com::tessarine::core::Logger::setMinimumLevel(2);
+    const JSObjectRef gl =
+        JSWebGLRenderingContext::JSClass()->makeObject(page.context(), page.renderer().getGraphicsContext());
+    JSUtilities::setPropertyAsObject(page.context(), page.script().globalObject(), "gl", gl, false);
+    page.script().evaluate(setup);
+
+    std::printf("Calls through the binding (%d each, the script's loop included)\n", calls);
+    perCall(page, "empty loop", "", calls);
+    perCall(page, "drawArrays", "gl.drawArrays(gl.TRIANGLES, 0, 3);", calls);
+    perCall(page, "drawElements", "gl.drawElements(gl.TRIANGLES, 6, gl.UNSIGNED_SHORT, 0);", calls);
+    perCall(page, "uniform4fv Float32Array", "gl.uniform4fv(color, f4);", calls);
+    perCall(page, "uniform4fv Array", "gl.uniform4fv(color, a4);", calls);
+    perCall(page, "uniformMatrix4fv Float32Array", "gl.uniformMatrix4fv(m, false, identity);", calls);
+
+    const int quads = 5000;
+    glFinish();
+    Clock::time_point start = Clock::now();
+    page.script().evaluate("for (var q = 0; q < " + std::to_string(quads) +
+                           "; ++q) { gl.drawElements(gl.TRIANGLES, 6, gl.UNSIGNED_SHORT, 0); }");
+    glFinish();
+    const double binding = millisecondsSince(start);
+    start = Clock::now();
+    for (int q = 0; q < quads; ++q) {
+        glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_SHORT, nullptr);
+    }
+    glFinish();
+    const double raw = millisecondsSince(start);
+    std::printf("%d quads, one draw each: %.2f ms through the binding, %.2f ms straight through GL\n", quads, binding,
+                raw);
+
+    const SPGraphicsContext graphics = page.renderer().getGraphicsContext();
+    const int switches = 200;
+    glFinish();
+    start = Clock::now();
+    for (int s = 0; s < switches; ++s) {
+        graphics->setFillColor(Color4<unsigned char>(0, 0, 255, 255));
+        graphics->fillRect(0, 0, 8, 8);
+        graphics->flush();
+        page.script().evaluate("gl.drawArrays(gl.TRIANGLES, 0, 3);");
+    }
+    glFinish();
+    std::printf("2D to WebGL and back: %.3f ms per switch pair (a rectangle and a draw included)\n",
+                millisecondsSince(start) / switches);
+
+    // A 1024 × 1024 canvas redrawn each frame and uploaded; then a full read-back.
+    const SPGraphicsContext canvas = GraphicsContext::createGraphicsContext();
+    canvas->initRenderToTexture(1024, 1024, GraphicsContext::InitializationOptions());
+    page.script().evaluate("var canvasImage = new Image(); gl.bindTexture(gl.TEXTURE_2D, gl.createTexture());"
+                           "var pixels = new Uint8Array(1024 * 768 * 4);");
+    const auto node = std::dynamic_pointer_cast<WebKitTexture>(page.nodeOf(page.script().global("canvasImage")));
+    node->setFramebufferName(static_cast<int32>(canvas->getFramebufferName()));
+    node->setSize(1024, 1024);
+    const int frames = 20;
+    double uploads = 0, reads = 0;
+    for (int frame = 0; frame < frames; ++frame) {
+        canvas->setFillColor(Color4<unsigned char>(static_cast<unsigned char>(frame * 10), 0, 0, 255));
+        canvas->fillRect(0, 0, 1024, 1024);
+        canvas->flush();
+        glFinish();
+        start = Clock::now();
+        page.script().evaluate("gl.texImage2D(gl.TEXTURE_2D, 0, gl.RGBA, gl.RGBA, gl.UNSIGNED_BYTE, canvasImage);");
+        glFinish();
+        uploads += millisecondsSince(start);
+        start = Clock::now();
+        page.script().evaluate("gl.readPixels(0, 0, 1024, 768, gl.RGBA, gl.UNSIGNED_BYTE, pixels);");
+        reads += millisecondsSince(start);
+    }
+    std::printf("texImage2D of a 1024 x 1024 canvas: %.2f ms per frame\n", uploads / frames);
+    std::printf("readPixels of 1024 x 768: %.2f ms per frame\n", reads / frames);
+    return 0;
+}

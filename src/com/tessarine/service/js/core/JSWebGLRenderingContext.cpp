@@ -1,0 +1,1867 @@
+#include "com/tessarine/service/js/core/JSWebGLRenderingContext.h"
+
+#include <GLES2/gl2.h>
+
+#include <algorithm>
+#include <cstring>
+#include <exception>
+#include <string>
+#include <vector>
+
+#include "com/tessarine/core/IllegalArgumentException.h"
+#include "com/tessarine/core/IllegalStateException.h"
+#include "com/tessarine/core/Logger.h"
+#include "com/tessarine/core/NumberCast.h"
+#include "com/tessarine/core/Rectangle.h"
+#include "com/tessarine/core/framework/Application.h"
+#include "com/tessarine/core/util/GLContext.h"
+#include "com/tessarine/service/js/core/CanvasContextRecord.h"
+#include "com/tessarine/service/js/core/JSCanvas.h"
+#include "com/tessarine/service/js/core/JSImage.h"
+#include "com/tessarine/service/js/core/JSWebGLDefinitionsHelper.h"
+#include "com/tessarine/service/js/core/WebGLConstants.h"
+#include "com/tessarine/service/js/core/WebGLFrameFlags.h"
+#include "com/tessarine/service/js/core/WebGLImageSource.h"
+#include "com/tessarine/service/js/core/WebGLPixelTransfer.h"
+#include "com/tessarine/service/js/core/WebGLStateDefender.h"
+#include "com/tessarine/service/js/engine/TypedArrays.h"
+#include "com/tessarine/service/js/utils/JSUtilities.h"
+#include "com/tessarine/service/js/utils/TypedArrayOrSequence.h"
+#include "com/tessarine/service/js/utils/TypedArrayUtilities.h"
+
+namespace com {
+namespace tessarine {
+namespace service {
+namespace js {
+namespace core {
+
+using com::tessarine::core::IllegalArgumentException;
+using com::tessarine::core::IllegalStateException;
+using com::tessarine::core::numberCast;
+using com::tessarine::core::Rectangle;
+using com::tessarine::core::graphics::GraphicsContext;
+using com::tessarine::core::graphics::SPGraphicsContext;
+using utils::JSUtilities;
+
+namespace {
+
+/*
+ The record of one context object: the graphics context it draws into (the
+ base), the unpack flags of image uploads, and the error that a refused call
+ leaves for getError, reported before GL's own as GL keeps its first error.
+*/
+class WebGLRenderingContext : public CanvasContextRecord {
+public:
+    explicit WebGLRenderingContext(const SPGraphicsContext& graphicsContext)
+        : CanvasContextRecord(graphicsContext), unpackFlipY(false), unpackPremultiplyAlpha(false),
+          syntheticError(GL_NO_ERROR) {}
+
+    // A resized canvas draws into a new framebuffer: WebGL follows it when it was drawing into the old one.
+    void setGraphicsContext(const SPGraphicsContext& newGraphicsContext) override {
+        const SPGraphicsContext& old = getGraphicsContext();
+        const uint32 oldFramebuffer = old ? old->getFramebufferName() : 0;
+        const bool hadGraphics = static_cast<bool>(old);
+        CanvasContextRecord::setGraphicsContext(newGraphicsContext);
+        if (hadGraphics && newGraphicsContext && !isDestroyed()) {
+            webGLStateDefender.retargetFramebuffer(oldFramebuffer, newGraphicsContext->getFramebufferName());
+        }
+    }
+
+    void recordError(GLenum error) {
+        if (syntheticError == GL_NO_ERROR) {
+            syntheticError = error;
+        }
+    }
+
+    uint32 framebufferName() const {
+        const SPGraphicsContext& graphics = getGraphicsContext();
+        return graphics ? graphics->getFramebufferName() : 0;
+    }
+
+    bool unpackFlipY;
+    bool unpackPremultiplyAlpha;
+    GLenum syntheticError;
+};
+
+// Process-wide state of the binding, main thread only.
+bool webGLStateDefenderReset = false;
+// Only compared with null: whether a texture was bound at all.
+JSObjectRef lastBoundTexture = nullptr;
+
+const char notEnoughArguments[] = "TypeError: Not enough arguments";
+const uint32 clearBuffersMask = GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT;
+
+WebGLRenderingContext* recordOf(JSContextRef ctx, JSValueRef value) {
+    return static_cast<WebGLRenderingContext*>(JSWebGLRenderingContext::getRecord(ctx, value));
+}
+
+// Where a WebGL object argument keeps its GL name. Wrapper kinds may be mixed: any GL wrapper gives its name.
+struct Held {
+    uint32* value = nullptr;
+    bool owning = true;
+};
+
+template <typename Wrapper> bool findHeld(JSContextRef ctx, JSValueRef value, Held& held) {
+    typename Wrapper::PrivateData* data = Wrapper::getPrivateData(ctx, value);
+    if (data == nullptr) {
+        return false;
+    }
+    held.value = &data->value;
+    held.owning = data->owning;
+    return true;
+}
+
+Held heldObject(JSContextRef ctx, JSValueRef value) {
+    Held held;
+    if (value == nullptr || !JSValueIsObject(ctx, value)) {
+        return held;
+    }
+    findHeld<JSWebGLProgram>(ctx, value, held) || findHeld<JSWebGLShader>(ctx, value, held) ||
+        findHeld<JSWebGLBuffer>(ctx, value, held) || findHeld<JSWebGLTexture>(ctx, value, held) ||
+        findHeld<JSWebGLFramebuffer>(ctx, value, held) || findHeld<JSWebGLRenderbuffer>(ctx, value, held);
+    return held;
+}
+
+// The arguments of one call, converted on demand; a position past the count reads as undefined.
+struct Call {
+    JSContextRef ctx;
+    JSObjectRef self;
+    size_t count;
+    const JSValueRef* args;
+
+    JSValueRef at(size_t index) const { return index < count ? args[index] : nullptr; }
+    double number(size_t index) const { return JSUtilities::toNumberOrDefault(ctx, at(index), 0.0); }
+    GLenum e(size_t index) const { return numberCast<GLenum>(number(index)); }
+    GLint i(size_t index) const { return numberCast<GLint>(number(index)); }
+    GLfloat f(size_t index) const { return static_cast<GLfloat>(number(index)); }
+    GLboolean b(size_t index) const {
+        const JSValueRef value = at(index);
+        return value != nullptr && JSValueToBoolean(ctx, value) ? GL_TRUE : GL_FALSE;
+    }
+    std::string str(size_t index) const {
+        const JSValueRef value = at(index);
+        return value != nullptr ? JSUtilities::valueToString(ctx, value) : std::string("undefined");
+    }
+    // The GL name of a WebGL object; 0 for null, undefined and objects that are no WebGL object.
+    GLuint obj(size_t index) const {
+        const Held held = heldObject(ctx, at(index));
+        if (held.value != nullptr) {
+            return *held.value;
+        }
+        const JSWebGLUniformLocation::PrivateData* location = JSWebGLUniformLocation::getPrivateData(ctx, at(index));
+        return location != nullptr ? static_cast<GLuint>(location->value) : 0;
+    }
+    // A uniform location; -1 (which GL ignores) for null, undefined and objects that are no location.
+    GLint loc(size_t index) const {
+        const JSWebGLUniformLocation::PrivateData* location = JSWebGLUniformLocation::getPrivateData(ctx, at(index));
+        if (location != nullptr) {
+            return location->value;
+        }
+        const Held held = heldObject(ctx, at(index));
+        return held.value != nullptr ? static_cast<GLint>(*held.value) : -1;
+    }
+    utils::TypedArrayOrSequence<float32> floats(size_t index) const {
+        return utils::TypedArrayOrSequence<float32>::FromJSValue(ctx, at(index));
+    }
+    utils::TypedArrayOrSequence<int32> ints(size_t index) const {
+        return utils::TypedArrayOrSequence<int32>::FromJSValue(ctx, at(index));
+    }
+    WebGLRenderingContext* record() const { return recordOf(ctx, self); }
+
+    // A refused call: GL's error code for getError, no GL call.
+    JSValueRef refuse(GLenum error) const {
+        WebGLRenderingContext* const context = record();
+        if (context != nullptr) {
+            context->recordError(error);
+        }
+        return nullptr;
+    }
+
+    JSValueRef makeNumber(double value) const { return JSValueMakeNumber(ctx, value); }
+    JSValueRef makeBoolean(bool value) const { return JSValueMakeBoolean(ctx, value); }
+    JSValueRef makeString(const std::string& text) const { return JSUtilities::makeJSString(ctx, text); }
+    JSValueRef makeNull() const { return JSValueMakeNull(ctx); }
+};
+
+// Raised where the count decides the form (texImage2D, texSubImage2D): the script gets the bare TypeError text.
+struct WrongArgumentCount : std::exception {
+    const char* what() const noexcept override { return notEnoughArguments; }
+};
+
+enum class Shortfall {
+    THROWS, // too few arguments raise "TypeError: Not enough arguments"
+    SILENT, // too few arguments return undefined quietly
+};
+
+/*
+ What every function does around its own work: put WebGL's GL state back
+ after 2D drawing, check the argument count, run body and turn a failure
+ into the script string "<name> <reason>". body answers its result, or null
+ for undefined.
+*/
+template <typename Body>
+JSValueRef frame(const char* name, size_t minimum, Shortfall shortfall, JSContextRef ctx, JSObjectRef self,
+                 size_t count, const JSValueRef args[], JSValueRef* exception, Body body) {
+    if (!GraphicsContext::isExternalRendererActive()) {
+        webGLStateDefender.restoreWebGLState();
+    }
+    if (count < minimum) {
+        if (shortfall == Shortfall::THROWS && exception != nullptr) {
+            *exception = JSUtilities::makeJSString(ctx, notEnoughArguments);
+        }
+        return JSValueMakeUndefined(ctx);
+    }
+    try {
+        const Call call{ctx, self, count, args};
+        const JSValueRef result = body(call);
+        return result != nullptr ? result : JSValueMakeUndefined(ctx);
+    } catch (const WrongArgumentCount& failure) {
+        if (exception != nullptr) {
+            *exception = JSUtilities::makeJSString(ctx, failure.what());
+        }
+        return JSValueMakeUndefined(ctx);
+    } catch (const std::exception& failure) {
+        if (exception != nullptr) {
+            *exception = JSUtilities::makeJSString(ctx, std::string(name) + " " + failure.what());
+        }
+        return JSValueMakeUndefined(ctx);
+    }
+}
+
+// The attribute count of the GL context, asked once.
+uint32 maxVertexAttribs() {
+    static GLint count = 0;
+    if (count <= 0) {
+        glGetIntegerv(GL_MAX_VERTEX_ATTRIBS, &count);
+    }
+    return count > 0 ? static_cast<uint32>(count) : WebGLStateDefender::maxAttribs;
+}
+
+void defineConstants(JSContextRef ctx, JSObjectRef object) {
+    for (const WebGLConstants::Entry* entry = WebGLConstants::begin(); entry != WebGLConstants::end(); ++entry) {
+        JSUtilities::setPropertyAsValue(ctx, object, entry->name, JSValueMakeNumber(ctx, entry->value), false);
+    }
+}
+
+// The create pattern: a new wrapper of the generated name, null for 0.
+template <typename Wrapper> JSValueRef wrapName(const Call& call, GLuint name) {
+    if (name == 0) {
+        return call.makeNull();
+    }
+    return Wrapper::JSClass()->makeObjectWithTypedData(call.ctx, name);
+}
+
+// createShader and createProgram: name 0 with a GL error raises it.
+JSValueRef wrapCreated(const Call& call, GLuint name, bool shader) {
+    if (name == 0) {
+        const GLenum error = glGetError();
+        if (error != GL_NO_ERROR) {
+            QPLX_LOG_ERROR("OpenGL error 0x%04X", error);
+            throw IllegalStateException("OpenGL error '" + std::to_string(error) + "'");
+        }
+        return call.makeNull();
+    }
+    return shader ? JSWebGLShader::JSClass()->makeObjectWithTypedData(call.ctx, name)
+                  : JSWebGLProgram::JSClass()->makeObjectWithTypedData(call.ctx, name);
+}
+
+// The delete pattern: the GL delete of an owned, live name, which the wrapper then forgets.
+template <typename Delete> void deleteHeld(const Call& call, Delete glDelete) {
+    const Held held = heldObject(call.ctx, call.at(0));
+    if (held.value == nullptr || *held.value == 0) {
+        return;
+    }
+    if (!held.owning) {
+        // A copy from getAttachedShaders: the object the script made owns the name.
+        QPLX_LOG_DEBUG_MODULE("JS", "Not deleting %u through an object that does not own it", *held.value);
+        return;
+    }
+    glDelete(*held.value);
+    *held.value = 0;
+}
+
+std::string shaderInfoLogText(GLuint shader);
+std::string programInfoLogText(GLuint program);
+
+// Whether a draw would read client memory: an enabled array without a buffer.
+bool arraysReadClientMemory() {
+    return !webGLStateDefender.enabledArraysHaveBuffers(maxVertexAttribs());
+}
+
+} // namespace
+
+JSWebGLRenderingContext* JSWebGLRenderingContext::sharedInstance = nullptr;
+
+JSWebGLRenderingContext::JSWebGLRenderingContext() : JSAbstractObject(false) {
+    constructorName = "WebGLRenderingContext";
+}
+
+JSWebGLRenderingContext* JSWebGLRenderingContext::JSClass() {
+    return getSharedInstance(sharedInstance);
+}
+
+void JSWebGLRenderingContext::destroySharedInstance() {
+    deleteSharedInstance(sharedInstance);
+}
+
+bool JSWebGLRenderingContext::isAvailable() {
+    if (!JSCanvas::isWebGLEnabled()) {
+        return false;
+    }
+    const auto application = com::tessarine::core::framework::Application::getInstance();
+    const auto glContext = application ? application->getGLContext() : nullptr;
+    return glContext && glContext->isOpenGLES2();
+}
+
+bool JSWebGLRenderingContext::drawsOnScreen(int32 mode, const std::string& attribute) {
+    const bool on = attribute == "true" || attribute == "1";
+    switch (mode) {
+    case 0:
+        return on || attribute.empty();
+    case 2:
+        return true;
+    case 3:
+        return false;
+    default: // 1, and anything above 3
+        return on;
+    }
+}
+
+void JSWebGLRenderingContext::readAttributes(JSContextRef ctx, JSValueRef attributes,
+                                             GraphicsContext::InitializationOptions& options,
+                                             float32& renderQuality) {
+    options.depth = true;
+    options.stencil = true;
+    options.preserveDrawingBuffer = false;
+    renderQuality = GraphicsContext::getDefaultRenderQuality();
+    if (attributes == nullptr || !JSValueIsObject(ctx, attributes)) {
+        return;
+    }
+    const JSObjectRef object = JSValueToObject(ctx, attributes, nullptr);
+    options.depth = JSUtilities::getPropertyAsBool(ctx, object, "depth", true);
+    options.stencil = JSUtilities::getPropertyAsBool(ctx, object, "stencil", true);
+    options.preserveDrawingBuffer = JSUtilities::getPropertyAsBool(ctx, object, "preserveDrawingBuffer", false);
+    renderQuality = static_cast<float32>(JSUtilities::getPropertyAsDouble(ctx, object, "renderquality", renderQuality));
+}
+
+CanvasContextRecord* JSWebGLRenderingContext::getRecord(JSContextRef ctx, JSValueRef value) {
+    const JSWebGLRenderingContext* instance = sharedInstance;
+    if (instance == nullptr || instance->classRef == nullptr || value == nullptr ||
+        !JSValueIsObjectOfClass(ctx, value, instance->classRef)) {
+        return nullptr;
+    }
+    return static_cast<CanvasContextRecord*>(JSObjectGetPrivate(JSValueToObject(ctx, value, nullptr)));
+}
+
+JSObjectRef JSWebGLRenderingContext::makeObject(JSContextRef ctx, const SPGraphicsContext& graphicsContext) {
+    WebGLRenderingContext* record = nullptr;
+    try {
+        record = new WebGLRenderingContext(graphicsContext);
+    } catch (const std::exception& failure) {
+        QPLX_LOG_ERROR_MODULE("JS", "Could not make a WebGL context: %s", failure.what());
+        return nullptr;
+    }
+    const JSObjectRef object = makeObjectWithPrivate(ctx, static_cast<CanvasContextRecord*>(record));
+    if (object == nullptr) {
+        QPLX_LOG_ERROR_MODULE("JS", "Could not make a WebGL context object");
+        delete record; // ends it, releasing the graphics context
+    }
+    return object;
+}
+
+void JSWebGLRenderingContext::initialize(JSContextRef ctx, JSObjectRef object) {
+    const CanvasContextRecord* record = getRecord(ctx, object);
+    const SPGraphicsContext graphics = record != nullptr ? record->getGraphicsContext() : SPGraphicsContext();
+    if (graphics) {
+        const Rectangle viewport(0.0f, 0.0f, static_cast<float32>(graphics->getWidth()),
+                                 static_cast<float32>(graphics->getHeight()));
+        if (!webGLStateDefenderReset) {
+            webGLStateDefenderReset = true;
+            webGLStateDefender.reset(graphics->getFramebufferName(), viewport);
+        } else {
+            webGLStateDefender.setRenderTarget(graphics->getFramebufferName(), viewport);
+        }
+        const GraphicsContext::InitializationOptions options = graphics->getInitializationOptions();
+        webGLStateDefender.clearMask =
+            options.preserveDrawingBuffer && (options.depth || options.stencil) ? clearBuffersMask : 0;
+    }
+    WebGLFrameFlags::drewThisFrame = false;
+    defineConstants(ctx, object);
+}
+
+void JSWebGLRenderingContext::finalize(JSObjectRef object) {
+    // A collected context lets go of its render target now, not when the game ends.
+    CanvasContextRecord* record = static_cast<CanvasContextRecord*>(JSObjectGetPrivate(object));
+    if (record != nullptr) {
+        record->end();
+        delete record;
+    }
+}
+
+void JSWebGLRenderingContext::exportConstructor(JSContextRef ctx) {
+    const JSObjectRef constructor = makeConstructor(ctx, illegalConstructor);
+    if (constructor == nullptr) {
+        return;
+    }
+    JSUtilities::setPropertyAsValue(ctx, JSContextGetGlobalObject(ctx), constructorName.c_str(), constructor, false);
+    defineConstants(ctx, constructor);
+}
+
+void JSWebGLRenderingContext::releaseClass() {
+    webGLStateDefenderReset = false;
+    lastBoundTexture = nullptr;
+    JSAbstractObject::releaseClass();
+}
+
+#define WEBGL_FUNCTION(name)                                                                                           \
+    JSValueRef JSWebGLRenderingContext::name(JSContextRef ctx, JSObjectRef, JSObjectRef self, size_t count,            \
+                                             const JSValueRef args[], JSValueRef* exception)
+
+// One function: its script name, minimum argument count, what too few arguments do, and its body on a Call c.
+#define WEBGL(name, minimum, shortfall, ...)                                                                           \
+    WEBGL_FUNCTION(name) {                                                                                             \
+        return frame(#name, minimum, Shortfall::shortfall, ctx, self, count, args, exception,                          \
+                     []([[maybe_unused]] const Call& c) -> JSValueRef __VA_ARGS__);                                    \
+    }
+
+// Capability, buffer binding and blending.
+
+WEBGL(activeTexture, 1, THROWS, {
+    glActiveTexture(c.e(0));
+    webGLStateDefender.setActiveTexture(c.e(0));
+    return nullptr;
+})
+
+WEBGL(enable, 1, THROWS, {
+    glEnable(c.e(0));
+    webGLStateDefender.setCapability(c.e(0), true);
+    return nullptr;
+})
+
+WEBGL(disable, 1, THROWS, {
+    glDisable(c.e(0));
+    webGLStateDefender.setCapability(c.e(0), false);
+    return nullptr;
+})
+
+WEBGL(isEnabled, 1, THROWS, { return c.makeBoolean(glIsEnabled(c.e(0)) != GL_FALSE); })
+
+WEBGL(bindBuffer, 2, THROWS, {
+    const GLenum target = c.e(0);
+    // OpenGL ES 3 targets change what later pointers mean (a pixel-pack buffer makes them offsets).
+    if (target != GL_ARRAY_BUFFER && target != GL_ELEMENT_ARRAY_BUFFER) {
+        return c.refuse(GL_INVALID_ENUM);
+    }
+    const GLuint buffer = c.obj(1);
+    glBindBuffer(target, buffer);
+    webGLStateDefender.setBuffer(target, buffer);
+    return nullptr;
+})
+
+WEBGL(bindFramebuffer, 2, THROWS, {
+    // null is the canvas's own framebuffer (the screen's is never 0); undefined is 0.
+    GLuint framebuffer = c.obj(1);
+    if (JSValueIsNull(c.ctx, c.at(1))) {
+        const WebGLRenderingContext* record = c.record();
+        framebuffer = record != nullptr ? record->framebufferName() : 0;
+    }
+    glBindFramebuffer(c.e(0), framebuffer);
+    webGLStateDefender.setFramebuffer(framebuffer);
+    return nullptr;
+})
+
+WEBGL(bindRenderbuffer, 2, THROWS, {
+    glBindRenderbuffer(c.e(0), c.obj(1));
+    return nullptr;
+})
+
+WEBGL(bindTexture, 2, THROWS, {
+    const GLenum target = c.e(0);
+    const GLuint texture = c.obj(1);
+    glBindTexture(target, texture);
+    webGLStateDefender.setTexture(target, texture);
+    const JSValueRef argument = c.at(1);
+    lastBoundTexture = JSValueIsNull(c.ctx, argument) || JSValueIsUndefined(c.ctx, argument)
+                           ? nullptr
+                           : JSValueToObject(c.ctx, argument, nullptr);
+    return nullptr;
+})
+
+WEBGL(blendColor, 4, THROWS, {
+    glBlendColor(c.f(0), c.f(1), c.f(2), c.f(3));
+    return nullptr;
+})
+
+WEBGL(blendEquation, 1, THROWS, {
+    glBlendEquation(c.e(0));
+    return nullptr;
+})
+
+WEBGL(blendEquationSeparate, 2, THROWS, {
+    glBlendEquationSeparate(c.e(0), c.e(1));
+    return nullptr;
+})
+
+WEBGL(blendFunc, 2, THROWS, {
+    glBlendFunc(c.e(0), c.e(1));
+    webGLStateDefender.setBlendFunc(c.e(0), c.e(1));
+    return nullptr;
+})
+
+WEBGL(blendFuncSeparate, 4, THROWS, {
+    glBlendFuncSeparate(c.e(0), c.e(1), c.e(2), c.e(3));
+    return nullptr;
+})
+
+// Buffers.
+
+WEBGL(bufferData, 3, SILENT, {
+    if (JSValueIsNumber(c.ctx, c.at(1))) {
+        glBufferData(c.e(0), c.i(1), nullptr, c.e(2));
+        return nullptr;
+    }
+    void* data = nullptr;
+    uint32 length = 0;
+    WebGLPixelTransfer::getArrayBufferData(c.ctx, c.at(1), &data, &length);
+    glBufferData(c.e(0), static_cast<GLsizeiptr>(length), data, c.e(2));
+    return nullptr;
+})
+
+WEBGL(bufferSubData, 3, SILENT, {
+    void* data = nullptr;
+    uint32 length = 0;
+    WebGLPixelTransfer::getArrayBufferData(c.ctx, c.at(2), &data, &length);
+    glBufferSubData(c.e(0), c.i(1), static_cast<GLsizeiptr>(length), data);
+    return nullptr;
+})
+
+WEBGL(checkFramebufferStatus, 1, THROWS, { return c.makeNumber(glCheckFramebufferStatus(c.e(0))); })
+
+// Clearing and fixed state.
+
+WEBGL(clear, 1, THROWS, {
+    glClear(c.e(0));
+    WebGLFrameFlags::drewThisFrame = true;
+    return nullptr;
+})
+
+WEBGL(clearColor, 4, THROWS, {
+    glClearColor(c.f(0), c.f(1), c.f(2), c.f(3));
+    return nullptr;
+})
+
+WEBGL(clearDepth, 1, THROWS, {
+    glClearDepthf(c.f(0));
+    return nullptr;
+})
+
+WEBGL(clearStencil, 1, THROWS, {
+    glClearStencil(c.i(0));
+    return nullptr;
+})
+
+WEBGL(colorMask, 4, THROWS, {
+    glColorMask(c.b(0), c.b(1), c.b(2), c.b(3));
+    return nullptr;
+})
+
+WEBGL(cullFace, 1, THROWS, {
+    glCullFace(c.e(0));
+    return nullptr;
+})
+
+WEBGL(depthFunc, 1, THROWS, {
+    glDepthFunc(c.e(0));
+    return nullptr;
+})
+
+WEBGL(depthMask, 1, THROWS, {
+    glDepthMask(c.b(0));
+    return nullptr;
+})
+
+WEBGL(depthRange, 2, THROWS, {
+    glDepthRangef(c.f(0), c.f(1));
+    return nullptr;
+})
+
+WEBGL(finish, 0, THROWS, {
+    glFinish();
+    return nullptr;
+})
+
+WEBGL(flush, 0, THROWS, {
+    glFlush();
+    return nullptr;
+})
+
+WEBGL(frontFace, 1, THROWS, {
+    glFrontFace(c.e(0));
+    return nullptr;
+})
+
+WEBGL(hint, 2, THROWS, {
+    glHint(c.e(0), c.e(1));
+    return nullptr;
+})
+
+WEBGL(lineWidth, 1, THROWS, {
+    glLineWidth(c.f(0));
+    return nullptr;
+})
+
+WEBGL(polygonOffset, 2, THROWS, {
+    glPolygonOffset(c.f(0), c.f(1));
+    return nullptr;
+})
+
+WEBGL(sampleCoverage, 2, THROWS, {
+    glSampleCoverage(c.f(0), c.b(1));
+    return nullptr;
+})
+
+WEBGL(scissor, 4, THROWS, {
+    glScissor(c.i(0), c.i(1), c.i(2), c.i(3));
+    return nullptr;
+})
+
+WEBGL(stencilFunc, 3, THROWS, {
+    glStencilFunc(c.e(0), c.i(1), c.e(2));
+    return nullptr;
+})
+
+WEBGL(stencilFuncSeparate, 4, THROWS, {
+    glStencilFuncSeparate(c.e(0), c.e(1), c.i(2), c.e(3));
+    return nullptr;
+})
+
+WEBGL(stencilMask, 1, THROWS, {
+    glStencilMask(c.e(0));
+    return nullptr;
+})
+
+WEBGL(stencilMaskSeparate, 2, THROWS, {
+    glStencilMaskSeparate(c.e(0), c.e(1));
+    return nullptr;
+})
+
+WEBGL(stencilOp, 3, THROWS, {
+    glStencilOp(c.e(0), c.e(1), c.e(2));
+    return nullptr;
+})
+
+WEBGL(stencilOpSeparate, 4, THROWS, {
+    glStencilOpSeparate(c.e(0), c.e(1), c.e(2), c.e(3));
+    return nullptr;
+})
+
+WEBGL(viewport, 4, THROWS, {
+    const GLint x = c.i(0);
+    const GLint y = c.i(1);
+    const GLint width = c.i(2);
+    const GLint height = c.i(3);
+    glViewport(x, y, width, height);
+    webGLStateDefender.setViewport(Rectangle(static_cast<float32>(x), static_cast<float32>(y),
+                                             static_cast<float32>(width), static_cast<float32>(height)));
+    return nullptr;
+})
+
+// Objects: create, delete, is.
+
+WEBGL(createBuffer, 0, THROWS, {
+    GLuint name = 0;
+    glGenBuffers(1, &name);
+    return wrapName<JSWebGLBuffer>(c, name);
+})
+
+WEBGL(createFramebuffer, 0, THROWS, {
+    GLuint name = 0;
+    glGenFramebuffers(1, &name);
+    return wrapName<JSWebGLFramebuffer>(c, name);
+})
+
+WEBGL(createRenderbuffer, 0, THROWS, {
+    GLuint name = 0;
+    glGenRenderbuffers(1, &name);
+    return wrapName<JSWebGLRenderbuffer>(c, name);
+})
+
+WEBGL(createTexture, 0, THROWS, {
+    GLuint name = 0;
+    glGenTextures(1, &name);
+    return wrapName<JSWebGLTexture>(c, name);
+})
+
+WEBGL(createProgram, 0, THROWS, { return wrapCreated(c, glCreateProgram(), false); })
+
+WEBGL_FUNCTION(createShader) {
+    const JSValueRef result =
+        frame("createShader", 1, Shortfall::THROWS, ctx, self, count, args, exception,
+              [](const Call& c) -> JSValueRef { return wrapCreated(c, glCreateShader(c.e(0)), true); });
+    // Too few arguments answer null here.
+    return count < 1 ? JSValueMakeNull(ctx) : result;
+}
+
+WEBGL(deleteBuffer, 1, THROWS, {
+    deleteHeld(c, [](GLuint name) {
+        glDeleteBuffers(1, &name);
+        webGLStateDefender.forgetBuffer(name);
+    });
+    return nullptr;
+})
+
+WEBGL(deleteFramebuffer, 1, THROWS, {
+    deleteHeld(c, [](GLuint name) { glDeleteFramebuffers(1, &name); });
+    return nullptr;
+})
+
+WEBGL(deleteProgram, 1, THROWS, {
+    deleteHeld(c, [](GLuint name) { glDeleteProgram(name); });
+    return nullptr;
+})
+
+WEBGL(deleteRenderbuffer, 1, THROWS, {
+    deleteHeld(c, [](GLuint name) { glDeleteRenderbuffers(1, &name); });
+    return nullptr;
+})
+
+WEBGL(deleteShader, 1, THROWS, {
+    deleteHeld(c, [](GLuint name) { glDeleteShader(name); });
+    return nullptr;
+})
+
+WEBGL(deleteTexture, 1, THROWS, {
+    deleteHeld(c, [](GLuint name) {
+        glDeleteTextures(1, &name);
+        webGLStateDefender.forgetTexture(name);
+    });
+    return nullptr;
+})
+
+WEBGL(isBuffer, 1, THROWS, { return c.makeBoolean(glIsBuffer(c.obj(0)) != GL_FALSE); })
+WEBGL(isFramebuffer, 1, THROWS, { return c.makeBoolean(glIsFramebuffer(c.obj(0)) != GL_FALSE); })
+WEBGL(isProgram, 1, THROWS, { return c.makeBoolean(glIsProgram(c.obj(0)) != GL_FALSE); })
+WEBGL(isRenderbuffer, 1, THROWS, { return c.makeBoolean(glIsRenderbuffer(c.obj(0)) != GL_FALSE); })
+WEBGL(isShader, 1, THROWS, { return c.makeBoolean(glIsShader(c.obj(0)) != GL_FALSE); })
+WEBGL(isTexture, 1, THROWS, { return c.makeBoolean(glIsTexture(c.obj(0)) != GL_FALSE); })
+
+// Framebuffers and renderbuffers.
+
+WEBGL(framebufferRenderbuffer, 4, THROWS, {
+    glFramebufferRenderbuffer(c.e(0), c.e(1), c.e(2), c.obj(3));
+    return nullptr;
+})
+
+WEBGL(framebufferTexture2D, 5, THROWS, {
+    glFramebufferTexture2D(c.e(0), c.e(1), c.e(2), c.obj(3), c.i(4));
+    return nullptr;
+})
+
+WEBGL(renderbufferStorage, 4, THROWS, {
+    glRenderbufferStorage(c.e(0), c.e(1), c.i(2), c.i(3));
+    return nullptr;
+})
+
+// Shaders and programs.
+
+WEBGL(attachShader, 2, THROWS, {
+    glAttachShader(c.obj(0), c.obj(1));
+    return nullptr;
+})
+
+WEBGL(detachShader, 2, THROWS, {
+    glDetachShader(c.obj(0), c.obj(1));
+    return nullptr;
+})
+
+WEBGL(bindAttribLocation, 3, THROWS, {
+    const std::string name = c.str(2);
+    glBindAttribLocation(c.obj(0), c.e(1), name.c_str());
+    return nullptr;
+})
+
+WEBGL(shaderSource, 2, THROWS, {
+    const std::string source = c.str(1);
+    const GLchar* text = source.c_str();
+    glShaderSource(c.obj(0), 1, &text, nullptr);
+    return nullptr;
+})
+
+WEBGL(compileShader, 1, THROWS, {
+    const GLuint shader = c.obj(0);
+    glCompileShader(shader);
+    GLint status = GL_FALSE;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &status);
+    if (status == GL_FALSE) {
+        QPLX_LOG_ERROR_MODULE("JS", "Found an error when compiling a GLSL shader: %s",
+                              shaderInfoLogText(shader).c_str());
+    }
+    return nullptr;
+})
+
+WEBGL(linkProgram, 1, THROWS, {
+    const GLuint program = c.obj(0);
+    glLinkProgram(program);
+    GLint status = GL_FALSE;
+    glGetProgramiv(program, GL_LINK_STATUS, &status);
+    if (status == GL_FALSE) {
+        QPLX_LOG_ERROR_MODULE("JS", "Found an error when linking a GLSL program: %s",
+                              programInfoLogText(program).c_str());
+    }
+    return nullptr;
+})
+
+WEBGL(useProgram, 1, THROWS, {
+    const GLuint program = c.obj(0);
+    glUseProgram(program);
+    webGLStateDefender.setProgram(program);
+    return nullptr;
+})
+
+WEBGL(validateProgram, 1, THROWS, {
+    glValidateProgram(c.obj(0));
+    return nullptr;
+})
+
+WEBGL(getAttribLocation, 2, THROWS, {
+    const std::string name = c.str(1);
+    return c.makeNumber(glGetAttribLocation(c.obj(0), name.c_str()));
+})
+
+WEBGL(getUniformLocation, 2, THROWS, {
+    const std::string name = c.str(1);
+    const GLint location = glGetUniformLocation(c.obj(0), name.c_str());
+    if (location == -1) {
+        return c.makeNull();
+    }
+    return JSWebGLUniformLocation::JSClass()->makeObjectWithTypedData(c.ctx, location);
+})
+
+// Drawing.
+
+WEBGL(drawArrays, 3, THROWS, {
+    if (arraysReadClientMemory()) {
+        return c.refuse(GL_INVALID_OPERATION);
+    }
+    glDrawArrays(c.e(0), c.i(1), c.i(2));
+    WebGLFrameFlags::drewThisFrame = true;
+    return nullptr;
+})
+
+WEBGL(drawElements, 4, THROWS, {
+    // The offset is a pointer to GL: without an element buffer it would read client memory.
+    if (webGLStateDefender.getElementArrayBuffer() == 0 || arraysReadClientMemory()) {
+        return c.refuse(GL_INVALID_OPERATION);
+    }
+    glDrawElements(c.e(0), c.i(1), c.e(2), reinterpret_cast<const void*>(static_cast<intptr_t>(c.i(3))));
+    WebGLFrameFlags::drewThisFrame = true;
+    return nullptr;
+})
+
+WEBGL(enableVertexAttribArray, 1, THROWS, {
+    glEnableVertexAttribArray(c.e(0));
+    webGLStateDefender.setVertexAttribArrayEnabled(c.e(0), true);
+    return nullptr;
+})
+
+WEBGL(disableVertexAttribArray, 1, THROWS, {
+    glDisableVertexAttribArray(c.e(0));
+    webGLStateDefender.setVertexAttribArrayEnabled(c.e(0), false);
+    return nullptr;
+})
+
+WEBGL(vertexAttribPointer, 6, THROWS, {
+    // The offset is a pointer to GL: without an array buffer it would point into client memory.
+    if (webGLStateDefender.getArrayBuffer() == 0) {
+        return c.refuse(GL_INVALID_OPERATION);
+    }
+    const GLuint index = c.e(0);
+    const GLint size = c.i(1);
+    const GLenum type = c.e(2);
+    const GLboolean normalized = c.b(3);
+    const GLsizei stride = c.i(4);
+    const GLint offset = c.i(5);
+    glVertexAttribPointer(index, size, type, normalized, stride,
+                          reinterpret_cast<const void*>(static_cast<intptr_t>(offset)));
+    webGLStateDefender.setVertexAttribPointer(index, size, type, normalized != GL_FALSE, stride, offset);
+    return nullptr;
+})
+
+WEBGL(vertexAttrib1f, 2, THROWS, {
+    glVertexAttrib1f(c.e(0), c.f(1));
+    return nullptr;
+})
+
+WEBGL(vertexAttrib2f, 3, THROWS, {
+    glVertexAttrib2f(c.e(0), c.f(1), c.f(2));
+    return nullptr;
+})
+
+WEBGL(vertexAttrib3f, 4, THROWS, {
+    glVertexAttrib3f(c.e(0), c.f(1), c.f(2), c.f(3));
+    return nullptr;
+})
+
+WEBGL(vertexAttrib4f, 5, THROWS, {
+    glVertexAttrib4f(c.e(0), c.f(1), c.f(2), c.f(3), c.f(4));
+    return nullptr;
+})
+
+namespace {
+
+// GL reads exactly size values from a vertexAttrib list: a shorter list is refused.
+const GLfloat* attribValues(const utils::TypedArrayOrSequence<float32>& list, uint32 size) {
+    if (list.getCount() < size) {
+        throw IllegalArgumentException("INVALID_VALUE");
+    }
+    return list.getData();
+}
+
+} // namespace
+
+WEBGL(vertexAttrib1fv, 2, SILENT, {
+    const auto list = c.floats(1);
+    glVertexAttrib1fv(c.e(0), attribValues(list, 1));
+    return nullptr;
+})
+
+WEBGL(vertexAttrib2fv, 2, SILENT, {
+    const auto list = c.floats(1);
+    glVertexAttrib2fv(c.e(0), attribValues(list, 2));
+    return nullptr;
+})
+
+WEBGL(vertexAttrib3fv, 2, SILENT, {
+    const auto list = c.floats(1);
+    glVertexAttrib3fv(c.e(0), attribValues(list, 3));
+    return nullptr;
+})
+
+WEBGL(vertexAttrib4fv, 2, SILENT, {
+    const auto list = c.floats(1);
+    glVertexAttrib4fv(c.e(0), attribValues(list, 4));
+    return nullptr;
+})
+
+// Uniforms.
+
+WEBGL(uniform1f, 2, THROWS, {
+    glUniform1f(c.loc(0), c.f(1));
+    return nullptr;
+})
+
+WEBGL(uniform2f, 3, THROWS, {
+    glUniform2f(c.loc(0), c.f(1), c.f(2));
+    return nullptr;
+})
+
+WEBGL(uniform3f, 4, THROWS, {
+    glUniform3f(c.loc(0), c.f(1), c.f(2), c.f(3));
+    return nullptr;
+})
+
+WEBGL(uniform4f, 5, THROWS, {
+    glUniform4f(c.loc(0), c.f(1), c.f(2), c.f(3), c.f(4));
+    return nullptr;
+})
+
+WEBGL(uniform1i, 2, THROWS, {
+    glUniform1i(c.loc(0), c.i(1));
+    return nullptr;
+})
+
+WEBGL(uniform2i, 3, THROWS, {
+    glUniform2i(c.loc(0), c.i(1), c.i(2));
+    return nullptr;
+})
+
+WEBGL(uniform3i, 4, THROWS, {
+    glUniform3i(c.loc(0), c.i(1), c.i(2), c.i(3));
+    return nullptr;
+})
+
+WEBGL(uniform4i, 5, THROWS, {
+    glUniform4i(c.loc(0), c.i(1), c.i(2), c.i(3), c.i(4));
+    return nullptr;
+})
+
+WEBGL(uniform1fv, 2, SILENT, {
+    const auto list = c.floats(1);
+    glUniform1fv(c.loc(0), static_cast<GLsizei>(list.getCount()), list.getData());
+    return nullptr;
+})
+
+WEBGL(uniform2fv, 2, SILENT, {
+    const auto list = c.floats(1);
+    glUniform2fv(c.loc(0), list.getArrayCount(2), list.getData());
+    return nullptr;
+})
+
+WEBGL(uniform3fv, 2, SILENT, {
+    const auto list = c.floats(1);
+    glUniform3fv(c.loc(0), list.getArrayCount(3), list.getData());
+    return nullptr;
+})
+
+WEBGL(uniform4fv, 2, SILENT, {
+    const auto list = c.floats(1);
+    glUniform4fv(c.loc(0), list.getArrayCount(4), list.getData());
+    return nullptr;
+})
+
+WEBGL(uniform1iv, 2, SILENT, {
+    const auto list = c.ints(1);
+    glUniform1iv(c.loc(0), static_cast<GLsizei>(list.getCount()), list.getData());
+    return nullptr;
+})
+
+WEBGL(uniform2iv, 2, SILENT, {
+    const auto list = c.ints(1);
+    glUniform2iv(c.loc(0), list.getArrayCount(2), list.getData());
+    return nullptr;
+})
+
+WEBGL(uniform3iv, 2, SILENT, {
+    const auto list = c.ints(1);
+    glUniform3iv(c.loc(0), list.getArrayCount(3), list.getData());
+    return nullptr;
+})
+
+WEBGL(uniform4iv, 2, SILENT, {
+    const auto list = c.ints(1);
+    glUniform4iv(c.loc(0), list.getArrayCount(4), list.getData());
+    return nullptr;
+})
+
+WEBGL(uniformMatrix2fv, 3, SILENT, {
+    const auto list = c.floats(2);
+    glUniformMatrix2fv(c.loc(0), list.getArrayCount(4), c.b(1), list.getData());
+    return nullptr;
+})
+
+WEBGL(uniformMatrix3fv, 3, SILENT, {
+    const auto list = c.floats(2);
+    glUniformMatrix3fv(c.loc(0), list.getArrayCount(9), c.b(1), list.getData());
+    return nullptr;
+})
+
+WEBGL(uniformMatrix4fv, 3, SILENT, {
+    const auto list = c.floats(2);
+    glUniformMatrix4fv(c.loc(0), list.getArrayCount(16), c.b(1), list.getData());
+    return nullptr;
+})
+
+// Textures.
+
+WEBGL(copyTexImage2D, 8, THROWS, {
+    glCopyTexImage2D(c.e(0), c.i(1), c.e(2), c.i(3), c.i(4), c.i(5), c.i(6), c.i(7));
+    return nullptr;
+})
+
+WEBGL(copyTexSubImage2D, 8, THROWS, {
+    glCopyTexSubImage2D(c.e(0), c.i(1), c.i(2), c.i(3), c.i(4), c.i(5), c.i(6), c.i(7));
+    return nullptr;
+})
+
+WEBGL(compressedTexImage2D, 7, THROWS, {
+    void* data = nullptr;
+    uint32 length = 0;
+    WebGLPixelTransfer::getArrayBufferData(c.ctx, c.at(6), &data, &length);
+    glCompressedTexImage2D(c.e(0), c.i(1), c.e(2), c.i(3), c.i(4), c.i(5), static_cast<GLsizei>(length), data);
+    return nullptr;
+})
+
+WEBGL(compressedTexSubImage2D, 8, THROWS, {
+    void* data = nullptr;
+    uint32 length = 0;
+    WebGLPixelTransfer::getArrayBufferData(c.ctx, c.at(7), &data, &length);
+    glCompressedTexSubImage2D(c.e(0), c.i(1), c.i(2), c.i(3), c.i(4), c.i(5), c.e(6), static_cast<GLsizei>(length),
+                              data);
+    return nullptr;
+})
+
+WEBGL(generateMipmap, 1, THROWS, {
+    glGenerateMipmap(c.e(0));
+    return nullptr;
+})
+
+WEBGL(texParameterf, 3, THROWS, {
+    glTexParameterf(c.e(0), c.e(1), c.f(2));
+    return nullptr;
+})
+
+WEBGL(texParameteri, 3, THROWS, {
+    glTexParameteri(c.e(0), c.e(1), c.i(2));
+    return nullptr;
+})
+
+// Pixel transfer.
+
+namespace {
+
+// A transfer of width × height pixels to or from a buffer of length bytes: the GL error that refuses it, or 0.
+GLenum checkTransfer(GLint width, GLint height, GLenum format, GLenum type, int32 alignment, uint32 length) {
+    uint64 bytes = 0;
+    const GLenum error = WebGLPixelTransfer::imageByteCount(width, height, format, type, alignment, &bytes);
+    if (error != GL_NO_ERROR) {
+        return error;
+    }
+    return bytes > length ? GL_INVALID_OPERATION : GL_NO_ERROR;
+}
+
+// The bytes of a raw upload, checked against what GL reads; null data when refused (error set).
+struct Upload {
+    void* data = nullptr;
+    GLenum error = GL_NO_ERROR;
+};
+
+Upload rawUpload(const Call& call, size_t index, GLint width, GLint height, GLenum format, GLenum type) {
+    Upload upload;
+    uint32 length = 0;
+    WebGLPixelTransfer::getArrayBufferData(call.ctx, call.at(index), &upload.data, &length);
+    upload.error = checkTransfer(width, height, format, type, webGLStateDefender.unpackAlignment, length);
+    // The 2D renderer sets its own alignment: GL walks the rows the way the check did.
+    glPixelStorei(GL_UNPACK_ALIGNMENT, webGLStateDefender.unpackAlignment);
+    return upload;
+}
+
+// The pixels of an image or canvas element argument, ready for GL in format (changed to what they are).
+com::tessarine::core::SPImage elementPixels(const Call& call, size_t index, GLenum& format) {
+    const JSValueRef source = call.at(index);
+    const SPWebKitTexture node =
+        source != nullptr && JSValueIsObjectOfClass(call.ctx, source, JSImage::JSClass()->getClassRef())
+            ? JSImage::getTextureNode(call.ctx, source)
+            : SPWebKitTexture();
+    if (!node) {
+        throw IllegalArgumentException("Invalid Image or Canvas or ImageData in texImage2D");
+    }
+    const WebGLRenderingContext* record = call.record();
+    const bool flipY = record != nullptr && record->unpackFlipY;
+    const bool premultiply = record != nullptr && record->unpackPremultiplyAlpha;
+    const com::tessarine::core::SPImage image =
+        WebGLImageSource::getImageForTexImage2D(node, flipY, premultiply, format);
+    // RGB rows are packed without padding: GL must not look for it past the last row.
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    return image;
+}
+
+void requireBoundTexture() {
+    if (lastBoundTexture == nullptr) {
+        throw IllegalArgumentException("No binded Texture!");
+    }
+}
+
+} // namespace
+
+WEBGL(pixelStorei, 2, THROWS, {
+    const GLenum name = c.e(0);
+    WebGLRenderingContext* record = c.record();
+    switch (name) {
+    case 0x9240: // UNPACK_FLIP_Y_WEBGL
+        if (record != nullptr) {
+            record->unpackFlipY = c.b(1) != GL_FALSE;
+        }
+        return nullptr;
+    case 0x9241: // UNPACK_PREMULTIPLY_ALPHA_WEBGL
+        if (record != nullptr) {
+            record->unpackPremultiplyAlpha = c.b(1) != GL_FALSE;
+        }
+        return nullptr;
+    case 0x9243: // UNPACK_COLORSPACE_CONVERSION_WEBGL
+        return nullptr;
+    case GL_PACK_ALIGNMENT:
+    case GL_UNPACK_ALIGNMENT: {
+        const GLint alignment = c.i(1);
+        glPixelStorei(name, alignment);
+        if (alignment == 1 || alignment == 2 || alignment == 4 || alignment == 8) {
+            (name == GL_PACK_ALIGNMENT ? webGLStateDefender.packAlignment : webGLStateDefender.unpackAlignment) =
+                alignment;
+        }
+        return nullptr;
+    }
+    default:
+        // OpenGL ES 3's row length and skips change how GL walks a script's buffer.
+        return c.refuse(GL_INVALID_ENUM);
+    }
+})
+
+WEBGL(texImage2D, 0, THROWS, {
+    const GLenum target = c.e(0);
+    const GLint level = c.i(1);
+    const GLenum internalformat = c.e(2);
+    requireBoundTexture();
+    if (c.count == 9) {
+        const GLint width = c.i(3);
+        const GLint height = c.i(4);
+        const GLint border = c.i(5);
+        const GLenum format = c.e(6);
+        const GLenum type = c.e(7);
+        if (JSValueIsNull(c.ctx, c.at(8))) {
+            glTexImage2D(target, level, internalformat, width, height, border, format, type, nullptr);
+            return nullptr;
+        }
+        const Upload upload = rawUpload(c, 8, width, height, format, type);
+        if (upload.error != GL_NO_ERROR) {
+            return c.refuse(upload.error);
+        }
+        glTexImage2D(target, level, internalformat, width, height, border, format, type, upload.data);
+        return nullptr;
+    }
+    if (c.count == 6) {
+        GLenum format = internalformat;
+        const com::tessarine::core::SPImage image = elementPixels(c, 5, format);
+        glTexImage2D(target, level, static_cast<GLint>(format), image->getWidth(), image->getHeight(), 0, format,
+                     GL_UNSIGNED_BYTE, image->getPixels());
+        glPixelStorei(GL_UNPACK_ALIGNMENT, webGLStateDefender.unpackAlignment);
+        return nullptr;
+    }
+    throw WrongArgumentCount();
+})
+
+WEBGL(texSubImage2D, 0, THROWS, {
+    const GLenum target = c.e(0);
+    const GLint level = c.i(1);
+    const GLint xoffset = c.i(2);
+    const GLint yoffset = c.i(3);
+    requireBoundTexture();
+    if (c.count == 9) {
+        const GLint width = c.i(4);
+        const GLint height = c.i(5);
+        const GLenum format = c.e(6);
+        const GLenum type = c.e(7);
+        const Upload upload = rawUpload(c, 8, width, height, format, type);
+        if (upload.error != GL_NO_ERROR) {
+            return c.refuse(upload.error);
+        }
+        glTexSubImage2D(target, level, xoffset, yoffset, width, height, format, type, upload.data);
+        return nullptr;
+    }
+    if (c.count == 7) {
+        GLenum format = c.e(4);
+        const com::tessarine::core::SPImage image = elementPixels(c, 6, format);
+        glTexSubImage2D(target, level, xoffset, yoffset, image->getWidth(), image->getHeight(), format,
+                        GL_UNSIGNED_BYTE, image->getPixels());
+        glPixelStorei(GL_UNPACK_ALIGNMENT, webGLStateDefender.unpackAlignment);
+        return nullptr;
+    }
+    throw WrongArgumentCount();
+})
+
+WEBGL(readPixels, 7, THROWS, {
+    const GLint x = c.i(0);
+    const GLint y = c.i(1);
+    const GLint width = c.i(2);
+    const GLint height = c.i(3);
+    const GLenum format = c.e(4);
+    const GLenum type = c.e(5);
+    void* data = nullptr;
+    uint32 length = 0;
+    WebGLPixelTransfer::getArrayBufferData(c.ctx, c.at(6), &data, &length);
+    const GLenum error = checkTransfer(width, height, format, type, webGLStateDefender.packAlignment, length);
+    if (error != GL_NO_ERROR) {
+        return c.refuse(error);
+    }
+    glPixelStorei(GL_PACK_ALIGNMENT, webGLStateDefender.packAlignment);
+    glReadPixels(x, y, width, height, format, type, data);
+    return nullptr;
+})
+
+// Queries.
+
+namespace {
+
+std::string shaderInfoLogText(GLuint shader) {
+    GLint length = 0;
+    glGetShaderiv(shader, GL_INFO_LOG_LENGTH, &length);
+    if (length <= 0) {
+        return std::string();
+    }
+    std::string text(static_cast<size_t>(length), '\0');
+    glGetShaderInfoLog(shader, length, nullptr, &text[0]);
+    return text;
+}
+
+std::string programInfoLogText(GLuint program) {
+    GLint length = 0;
+    glGetProgramiv(program, GL_INFO_LOG_LENGTH, &length);
+    if (length <= 0) {
+        return std::string();
+    }
+    std::string text(static_cast<size_t>(length), '\0');
+    glGetProgramInfoLog(program, length, nullptr, &text[0]);
+    return text;
+}
+
+// A new typed array of count elements for an answer that GL writes into its storage (data).
+template <typename T> struct Answer {
+    JSObjectRef array;
+    T* data;
+};
+
+template <typename T>
+Answer<T> newAnswer(const Call& call, uint32 count, JSObjectRef (*make)(JSContextRef, uint32),
+                    bool (*storage)(JSContextRef, JSObjectRef, uint32*, T**)) {
+    Answer<T> answer{make(call.ctx, count), nullptr};
+    uint32 length = 0;
+    if (answer.array == nullptr || !storage(call.ctx, answer.array, &length, &answer.data) || length < count) {
+        throw IllegalStateException("No typed array for the answer");
+    }
+    return answer;
+}
+
+Answer<float32> floatAnswer(const Call& call, uint32 count) {
+    return newAnswer<float32>(call, count, utils::makeFloat32Array, utils::getFloat32ArrayData);
+}
+
+Answer<int32> intAnswer(const Call& call, uint32 count) {
+    return newAnswer<int32>(call, count, utils::makeInt32Array, utils::getInt32ArrayData);
+}
+
+JSValueRef floatArray(const Call& call, GLenum name, uint32 count) {
+    const Answer<float32> answer = floatAnswer(call, count);
+    glGetFloatv(name, answer.data);
+    return answer.array;
+}
+
+JSValueRef intArray(const Call& call, GLenum name, uint32 count) {
+    const Answer<int32> answer = intAnswer(call, count);
+    if (count > 0) {
+        glGetIntegerv(name, answer.data);
+    }
+    return answer.array;
+}
+
+// An Int32Array of as many values as countName says GL has.
+JSValueRef countedIntArray(const Call& call, GLenum countName, GLenum name) {
+    GLint count = 0;
+    glGetIntegerv(countName, &count);
+    return intArray(call, name, count > 0 ? static_cast<uint32>(count) : 0);
+}
+
+} // namespace
+
+WEBGL(getParameter, 1, THROWS, {
+    const GLenum name = c.e(0);
+    switch (name) {
+    case GL_BLEND:
+    case GL_CULL_FACE:
+    case GL_DEPTH_TEST:
+    case GL_DEPTH_WRITEMASK:
+    case GL_DITHER:
+    case GL_POLYGON_OFFSET_FILL:
+    case GL_SAMPLE_ALPHA_TO_COVERAGE:
+    case GL_SAMPLE_COVERAGE:
+    case GL_SAMPLE_COVERAGE_INVERT:
+    case GL_SCISSOR_TEST:
+    case GL_STENCIL_TEST:
+    case GL_SHADER_COMPILER: {
+        GLboolean value = GL_FALSE;
+        glGetBooleanv(name, &value);
+        return c.makeBoolean(value != GL_FALSE);
+    }
+    case GL_LINE_WIDTH:
+    case GL_DEPTH_CLEAR_VALUE:
+    case GL_POLYGON_OFFSET_UNITS:
+    case GL_POLYGON_OFFSET_FACTOR:
+    case GL_SAMPLE_COVERAGE_VALUE: {
+        GLfloat value = 0;
+        glGetFloatv(name, &value);
+        return c.makeNumber(value);
+    }
+    case GL_CULL_FACE_MODE:
+    case GL_FRONT_FACE:
+    case GL_DEPTH_FUNC:
+    case GL_STENCIL_CLEAR_VALUE:
+    case GL_STENCIL_FUNC:
+    case GL_STENCIL_VALUE_MASK:
+    case GL_STENCIL_FAIL:
+    case GL_STENCIL_PASS_DEPTH_FAIL:
+    case GL_STENCIL_PASS_DEPTH_PASS:
+    case GL_STENCIL_REF:
+    case GL_STENCIL_WRITEMASK:
+    case GL_STENCIL_BACK_FUNC:
+    case GL_STENCIL_BACK_FAIL:
+    case GL_STENCIL_BACK_PASS_DEPTH_FAIL:
+    case GL_STENCIL_BACK_PASS_DEPTH_PASS:
+    case GL_STENCIL_BACK_REF:
+    case GL_STENCIL_BACK_VALUE_MASK:
+    case GL_STENCIL_BACK_WRITEMASK:
+    case GL_UNPACK_ALIGNMENT:
+    case GL_PACK_ALIGNMENT:
+    case GL_MAX_TEXTURE_SIZE:
+    case GL_MAX_CUBE_MAP_TEXTURE_SIZE:
+    case GL_MAX_RENDERBUFFER_SIZE:
+    case GL_MAX_VERTEX_ATTRIBS:
+    case GL_MAX_TEXTURE_IMAGE_UNITS:
+    case GL_MAX_VERTEX_TEXTURE_IMAGE_UNITS:
+    case GL_MAX_COMBINED_TEXTURE_IMAGE_UNITS:
+    case GL_MAX_VERTEX_UNIFORM_VECTORS:
+    case GL_MAX_VARYING_VECTORS:
+    case GL_MAX_FRAGMENT_UNIFORM_VECTORS:
+    case GL_SUBPIXEL_BITS:
+    case GL_RED_BITS:
+    case GL_GREEN_BITS:
+    case GL_BLUE_BITS:
+    case GL_ALPHA_BITS:
+    case GL_DEPTH_BITS:
+    case GL_STENCIL_BITS:
+    case GL_BLEND_EQUATION:
+    case GL_BLEND_EQUATION_ALPHA:
+    case GL_BLEND_SRC_RGB:
+    case GL_BLEND_DST_RGB:
+    case GL_BLEND_SRC_ALPHA:
+    case GL_BLEND_DST_ALPHA:
+    case GL_GENERATE_MIPMAP_HINT:
+    case GL_ACTIVE_TEXTURE:
+    case GL_SAMPLE_BUFFERS:
+    case GL_SAMPLES:
+    case GL_TEXTURE_BINDING_2D:
+    case GL_TEXTURE_BINDING_CUBE_MAP:
+    case GL_ARRAY_BUFFER_BINDING:
+    case GL_ELEMENT_ARRAY_BUFFER_BINDING:
+    case GL_CURRENT_PROGRAM:
+    case GL_FRAMEBUFFER_BINDING:
+    case GL_RENDERBUFFER_BINDING:
+    case GL_IMPLEMENTATION_COLOR_READ_TYPE:
+    case GL_IMPLEMENTATION_COLOR_READ_FORMAT:
+    case GL_NUM_COMPRESSED_TEXTURE_FORMATS:
+    case GL_NUM_SHADER_BINARY_FORMATS: {
+        GLint value = 0;
+        glGetIntegerv(name, &value);
+        return c.makeNumber(value);
+    }
+    case GL_DEPTH_RANGE:
+    case GL_ALIASED_POINT_SIZE_RANGE:
+    case GL_ALIASED_LINE_WIDTH_RANGE:
+        return floatArray(c, name, 2);
+    case GL_COLOR_CLEAR_VALUE:
+    case GL_BLEND_COLOR:
+        return floatArray(c, name, 4);
+    case GL_MAX_VIEWPORT_DIMS:
+        return intArray(c, name, 2);
+    case GL_VIEWPORT:
+    case GL_SCISSOR_BOX:
+        return intArray(c, name, 4);
+    case GL_COLOR_WRITEMASK: {
+        const Answer<uint8> answer = newAnswer<uint8>(c, 4, utils::makeUint8Array, utils::getUint8ArrayData);
+        glGetBooleanv(name, answer.data);
+        return answer.array;
+    }
+    case GL_COMPRESSED_TEXTURE_FORMATS:
+        return countedIntArray(c, GL_NUM_COMPRESSED_TEXTURE_FORMATS, name);
+    case GL_SHADER_BINARY_FORMATS:
+        return countedIntArray(c, GL_NUM_SHADER_BINARY_FORMATS, name);
+    default:
+        QPLX_LOG_WARNING("Unhandled WebGL enum in getParameter: %i", static_cast<int>(name));
+        return nullptr;
+    }
+})
+
+namespace {
+
+// The type of the active uniform of program at location; false when none is there.
+bool findUniformType(GLuint program, GLint location, GLenum* type) {
+    if (location == -1) {
+        return false;
+    }
+    GLint active = 0;
+    glGetProgramiv(program, GL_ACTIVE_UNIFORMS, &active);
+    for (GLint index = 0; index < active; ++index) {
+        char name[500] = {};
+        GLint size = 0;
+        GLenum uniformType = 0;
+        glGetActiveUniform(program, static_cast<GLuint>(index), sizeof(name), nullptr, &size, &uniformType, name);
+        std::string base(name);
+        const std::string::size_type bracket = base.rfind("[0]");
+        if (bracket != std::string::npos && bracket + 3 == base.size()) {
+            base.resize(bracket);
+        }
+        for (GLint element = 0; element < size; ++element) {
+            const std::string elementName =
+                element == 0 ? std::string(name) : base + "[" + std::to_string(element) + "]";
+            if (glGetUniformLocation(program, elementName.c_str()) == location) {
+                *type = uniformType;
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+WEBGL(getUniform, 2, THROWS, {
+    const GLuint program = c.obj(0);
+    const GLint location = c.loc(1);
+    GLenum type = 0;
+    if (!findUniformType(program, location, &type)) {
+        return c.makeNull();
+    }
+    switch (type) {
+    case GL_FLOAT: {
+        GLfloat value = 0;
+        glGetUniformfv(program, location, &value);
+        return c.makeNumber(value);
+    }
+    case GL_INT:
+    case GL_SAMPLER_2D:
+    case GL_SAMPLER_CUBE:
+    case GL_BOOL: {
+        GLint value = 0;
+        glGetUniformiv(program, location, &value);
+        return type == GL_BOOL ? c.makeBoolean(value != 0) : c.makeNumber(value);
+    }
+    case GL_FLOAT_VEC2:
+    case GL_FLOAT_VEC3:
+    case GL_FLOAT_VEC4:
+    case GL_FLOAT_MAT2:
+    case GL_FLOAT_MAT3:
+    case GL_FLOAT_MAT4: {
+        const uint32 sizes[] = {2, 3, 4};
+        const uint32 count = type <= GL_FLOAT_VEC4 ? sizes[type - GL_FLOAT_VEC2]
+                                                   : (type - GL_FLOAT_MAT2 + 2) * (type - GL_FLOAT_MAT2 + 2);
+        const Answer<float32> answer = floatAnswer(c, count);
+        glGetUniformfv(program, location, answer.data);
+        return answer.array;
+    }
+    case GL_INT_VEC2:
+    case GL_INT_VEC3:
+    case GL_INT_VEC4: {
+        const uint32 count = type - GL_INT_VEC2 + 2;
+        const Answer<int32> answer = intAnswer(c, count);
+        glGetUniformiv(program, location, answer.data);
+        return answer.array;
+    }
+    case GL_BOOL_VEC2:
+    case GL_BOOL_VEC3:
+    case GL_BOOL_VEC4: {
+        GLint values[4] = {};
+        glGetUniformiv(program, location, values);
+        std::vector<JSValueRef> booleans;
+        for (GLenum index = 0; index < type - GL_BOOL_VEC2 + 2; ++index) {
+            booleans.push_back(c.makeBoolean(values[index] != 0));
+        }
+        return JSUtilities::createJSArrayFromVector(c.ctx, booleans);
+    }
+    default:
+        return nullptr;
+    }
+})
+
+WEBGL(getVertexAttrib, 2, THROWS, {
+    const GLuint index = c.e(0);
+    const GLenum name = c.e(1);
+    if (name == GL_CURRENT_VERTEX_ATTRIB) {
+        const Answer<float32> answer = floatAnswer(c, 4);
+        glGetVertexAttribfv(index, name, answer.data);
+        return answer.array;
+    }
+    GLint value = 0;
+    glGetVertexAttribiv(index, name, &value);
+    return c.makeNumber(value);
+})
+
+WEBGL(getVertexAttribOffset, 2, THROWS, {
+    void* pointer = nullptr;
+    glGetVertexAttribPointerv(c.e(0), c.e(1), &pointer);
+    return c.makeNumber(static_cast<double>(reinterpret_cast<uintptr_t>(pointer)));
+})
+
+namespace {
+
+// getActiveAttrib and getActiveUniform: null for an index GL has no entry at (GL would write nothing).
+template <typename Query> JSValueRef activeInfo(const Call& call, GLenum countName, Query query) {
+    const GLuint program = call.obj(0);
+    const GLuint index = call.e(1);
+    GLint active = 0;
+    glGetProgramiv(program, countName, &active);
+    if (active <= 0 || index >= static_cast<GLuint>(active)) {
+        return call.makeNull();
+    }
+    char name[500] = {};
+    GLint size = 0;
+    GLenum type = 0;
+    query(program, index, static_cast<GLsizei>(sizeof(name)), nullptr, &size, &type, name);
+    name[sizeof(name) - 1] = '\0';
+    const JSObjectRef info = JSWebGLActiveInfo::JSClass()->makeObject(call.ctx);
+    JSUtilities::setPropertyAsValue(call.ctx, info, "size", call.makeNumber(size), false);
+    JSUtilities::setPropertyAsValue(call.ctx, info, "type", call.makeNumber(type), false);
+    JSUtilities::setPropertyAsValue(call.ctx, info, "name", call.makeString(name), false);
+    return info;
+}
+
+} // namespace
+
+WEBGL(getActiveAttrib, 2, THROWS, { return activeInfo(c, GL_ACTIVE_ATTRIBUTES, glGetActiveAttrib); })
+
+WEBGL(getActiveUniform, 2, THROWS, { return activeInfo(c, GL_ACTIVE_UNIFORMS, glGetActiveUniform); })
+
+WEBGL(getShaderPrecisionFormat, 2, THROWS, {
+    GLint range[2] = {0, 0};
+    GLint precision = 0;
+    glGetShaderPrecisionFormat(c.e(0), c.e(1), range, &precision);
+    const JSObjectRef format = JSWebGLShaderPrecisionFormat::JSClass()->makeObject(c.ctx);
+    JSUtilities::setPropertyAsValue(c.ctx, format, "rangeMin", c.makeNumber(range[0]), false);
+    JSUtilities::setPropertyAsValue(c.ctx, format, "rangeMax", c.makeNumber(range[1]), false);
+    JSUtilities::setPropertyAsValue(c.ctx, format, "precision", c.makeNumber(precision), false);
+    return format;
+})
+
+WEBGL(getAttachedShaders, 1, THROWS, {
+    GLuint names[1000] = {};
+    GLsizei count = 0;
+    glGetAttachedShaders(c.obj(0), 1000, &count, names);
+    count = std::max<GLsizei>(0, std::min<GLsizei>(count, 1000));
+    std::vector<JSValueRef> shaders;
+    for (GLsizei index = 0; index < count; ++index) {
+        // Copies: the objects createShader made own the names.
+        shaders.push_back(JSWebGLShader::JSClass()->makeObjectWithTypedData(c.ctx, names[index], false));
+    }
+    return JSUtilities::createJSArrayFromVector(c.ctx, shaders);
+})
+
+WEBGL(getShaderSource, 1, THROWS, {
+    const GLuint shader = c.obj(0);
+    GLint length = 0;
+    glGetShaderiv(shader, GL_SHADER_SOURCE_LENGTH, &length);
+    if (length <= 0) {
+        return c.makeString(std::string());
+    }
+    std::string source(static_cast<size_t>(length), '\0');
+    GLsizei written = 0;
+    glGetShaderSource(shader, length, &written, &source[0]);
+    source.resize(static_cast<size_t>(std::max<GLsizei>(0, std::min<GLsizei>(written, length))));
+    return c.makeString(source);
+})
+
+WEBGL(getShaderInfoLog, 1, THROWS, { return c.makeString(shaderInfoLogText(c.obj(0))); })
+
+WEBGL(getProgramInfoLog, 1, THROWS, { return c.makeString(programInfoLogText(c.obj(0))); })
+
+WEBGL(getProgramParameter, 2, THROWS, {
+    GLint value = 0;
+    glGetProgramiv(c.obj(0), c.e(1), &value);
+    return c.makeNumber(value);
+})
+
+WEBGL(getShaderParameter, 2, THROWS, {
+    GLint value = 0;
+    glGetShaderiv(c.obj(0), c.e(1), &value);
+    return c.makeNumber(value);
+})
+
+WEBGL(getBufferParameter, 2, THROWS, {
+    GLint value = 0;
+    glGetBufferParameteriv(c.e(0), c.e(1), &value);
+    return c.makeNumber(value);
+})
+
+WEBGL(getRenderbufferParameter, 2, THROWS, {
+    GLint value = 0;
+    glGetRenderbufferParameteriv(c.e(0), c.e(1), &value);
+    return c.makeNumber(value);
+})
+
+WEBGL(getTexParameter, 2, THROWS, {
+    GLint value = 0;
+    glGetTexParameteriv(c.e(0), c.e(1), &value);
+    return c.makeNumber(value);
+})
+
+WEBGL(getFramebufferAttachmentParameter, 3, THROWS, {
+    GLint value = 0;
+    glGetFramebufferAttachmentParameteriv(c.e(0), c.e(1), c.e(2), &value);
+    return c.makeNumber(value);
+})
+
+WEBGL(getError, 0, THROWS, {
+    // A refused call's error comes first, as GL keeps its first error.
+    WebGLRenderingContext* record = c.record();
+    if (record != nullptr && record->syntheticError != GL_NO_ERROR) {
+        const GLenum error = record->syntheticError;
+        record->syntheticError = GL_NO_ERROR;
+        return c.makeNumber(error);
+    }
+    return c.makeNumber(glGetError());
+})
+
+// Fixed answers: one context that is never lost, no extensions.
+
+WEBGL(getContextAttributes, 0, THROWS, { return nullptr; })
+
+WEBGL(getExtension, 1, THROWS, {
+    c.str(0);
+    return nullptr;
+})
+
+WEBGL(getSupportedExtensions, 0, THROWS,
+      { return JSUtilities::createJSArrayFromStrings(c.ctx, std::vector<std::string>()); })
+
+WEBGL(isContextLost, 0, THROWS, { return c.makeBoolean(false); })
+
+#undef WEBGL
+#undef WEBGL_FUNCTION
+
+namespace {
+
+#define WEBGL_ENTRY(name)                                                                                              \
+    { #name, JSWebGLRenderingContext::name, kJSPropertyAttributeReadOnly }
+
+const JSStaticFunction functions[] = {
+    WEBGL_ENTRY(activeTexture),
+    WEBGL_ENTRY(attachShader),
+    WEBGL_ENTRY(bindAttribLocation),
+    WEBGL_ENTRY(bindBuffer),
+    WEBGL_ENTRY(bindFramebuffer),
+    WEBGL_ENTRY(bindRenderbuffer),
+    WEBGL_ENTRY(bindTexture),
+    WEBGL_ENTRY(blendColor),
+    WEBGL_ENTRY(blendEquation),
+    WEBGL_ENTRY(blendEquationSeparate),
+    WEBGL_ENTRY(blendFunc),
+    WEBGL_ENTRY(blendFuncSeparate),
+    WEBGL_ENTRY(bufferData),
+    WEBGL_ENTRY(bufferSubData),
+    WEBGL_ENTRY(checkFramebufferStatus),
+    WEBGL_ENTRY(clear),
+    WEBGL_ENTRY(clearColor),
+    WEBGL_ENTRY(clearDepth),
+    WEBGL_ENTRY(clearStencil),
+    WEBGL_ENTRY(colorMask),
+    WEBGL_ENTRY(compileShader),
+    WEBGL_ENTRY(compressedTexImage2D),
+    WEBGL_ENTRY(compressedTexSubImage2D),
+    WEBGL_ENTRY(copyTexImage2D),
+    WEBGL_ENTRY(copyTexSubImage2D),
+    WEBGL_ENTRY(createBuffer),
+    WEBGL_ENTRY(createFramebuffer),
+    WEBGL_ENTRY(createProgram),
+    WEBGL_ENTRY(createRenderbuffer),
+    WEBGL_ENTRY(createShader),
+    WEBGL_ENTRY(createTexture),
+    WEBGL_ENTRY(cullFace),
+    WEBGL_ENTRY(deleteBuffer),
+    WEBGL_ENTRY(deleteFramebuffer),
+    WEBGL_ENTRY(deleteProgram),
+    WEBGL_ENTRY(deleteRenderbuffer),
+    WEBGL_ENTRY(deleteShader),
+    WEBGL_ENTRY(deleteTexture),
+    WEBGL_ENTRY(depthFunc),
+    WEBGL_ENTRY(depthMask),
+    WEBGL_ENTRY(depthRange),
+    WEBGL_ENTRY(detachShader),
+    WEBGL_ENTRY(disable),
+    WEBGL_ENTRY(disableVertexAttribArray),
+    WEBGL_ENTRY(drawArrays),
+    WEBGL_ENTRY(drawElements),
+    WEBGL_ENTRY(enable),
+    WEBGL_ENTRY(enableVertexAttribArray),
+    WEBGL_ENTRY(finish),
+    WEBGL_ENTRY(flush),
+    WEBGL_ENTRY(framebufferRenderbuffer),
+    WEBGL_ENTRY(framebufferTexture2D),
+    WEBGL_ENTRY(frontFace),
+    WEBGL_ENTRY(generateMipmap),
+    WEBGL_ENTRY(getActiveAttrib),
+    WEBGL_ENTRY(getActiveUniform),
+    WEBGL_ENTRY(getAttachedShaders),
+    WEBGL_ENTRY(getAttribLocation),
+    WEBGL_ENTRY(getBufferParameter),
+    WEBGL_ENTRY(getContextAttributes),
+    WEBGL_ENTRY(getError),
+    WEBGL_ENTRY(getExtension),
+    WEBGL_ENTRY(getFramebufferAttachmentParameter),
+    WEBGL_ENTRY(getParameter),
+    WEBGL_ENTRY(getProgramInfoLog),
+    WEBGL_ENTRY(getProgramParameter),
+    WEBGL_ENTRY(getRenderbufferParameter),
+    WEBGL_ENTRY(getShaderInfoLog),
+    WEBGL_ENTRY(getShaderParameter),
+    WEBGL_ENTRY(getShaderPrecisionFormat),
+    WEBGL_ENTRY(getShaderSource),
+    WEBGL_ENTRY(getSupportedExtensions),
+    WEBGL_ENTRY(getTexParameter),
+    WEBGL_ENTRY(getUniform),
+    WEBGL_ENTRY(getUniformLocation),
+    WEBGL_ENTRY(getVertexAttrib),
+    WEBGL_ENTRY(getVertexAttribOffset),
+    WEBGL_ENTRY(hint),
+    WEBGL_ENTRY(isBuffer),
+    WEBGL_ENTRY(isContextLost),
+    WEBGL_ENTRY(isEnabled),
+    WEBGL_ENTRY(isFramebuffer),
+    WEBGL_ENTRY(isProgram),
+    WEBGL_ENTRY(isRenderbuffer),
+    WEBGL_ENTRY(isShader),
+    WEBGL_ENTRY(isTexture),
+    WEBGL_ENTRY(lineWidth),
+    WEBGL_ENTRY(linkProgram),
+    WEBGL_ENTRY(pixelStorei),
+    WEBGL_ENTRY(polygonOffset),
+    WEBGL_ENTRY(readPixels),
+    WEBGL_ENTRY(renderbufferStorage),
+    WEBGL_ENTRY(sampleCoverage),
+    WEBGL_ENTRY(scissor),
+    WEBGL_ENTRY(shaderSource),
+    WEBGL_ENTRY(stencilFunc),
+    WEBGL_ENTRY(stencilFuncSeparate),
+    WEBGL_ENTRY(stencilMask),
+    WEBGL_ENTRY(stencilMaskSeparate),
+    WEBGL_ENTRY(stencilOp),
+    WEBGL_ENTRY(stencilOpSeparate),
+    WEBGL_ENTRY(texImage2D),
+    WEBGL_ENTRY(texParameterf),
+    WEBGL_ENTRY(texParameteri),
+    WEBGL_ENTRY(texSubImage2D),
+    WEBGL_ENTRY(uniform1f),
+    WEBGL_ENTRY(uniform1fv),
+    WEBGL_ENTRY(uniform1i),
+    WEBGL_ENTRY(uniform1iv),
+    WEBGL_ENTRY(uniform2f),
+    WEBGL_ENTRY(uniform2fv),
+    WEBGL_ENTRY(uniform2i),
+    WEBGL_ENTRY(uniform2iv),
+    WEBGL_ENTRY(uniform3f),
+    WEBGL_ENTRY(uniform3fv),
+    WEBGL_ENTRY(uniform3i),
+    WEBGL_ENTRY(uniform3iv),
+    WEBGL_ENTRY(uniform4f),
+    WEBGL_ENTRY(uniform4fv),
+    WEBGL_ENTRY(uniform4i),
+    WEBGL_ENTRY(uniform4iv),
+    WEBGL_ENTRY(uniformMatrix2fv),
+    WEBGL_ENTRY(uniformMatrix3fv),
+    WEBGL_ENTRY(uniformMatrix4fv),
+    WEBGL_ENTRY(useProgram),
+    WEBGL_ENTRY(validateProgram),
+    WEBGL_ENTRY(vertexAttrib1f),
+    WEBGL_ENTRY(vertexAttrib1fv),
+    WEBGL_ENTRY(vertexAttrib2f),
+    WEBGL_ENTRY(vertexAttrib2fv),
+    WEBGL_ENTRY(vertexAttrib3f),
+    WEBGL_ENTRY(vertexAttrib3fv),
+    WEBGL_ENTRY(vertexAttrib4f),
+    WEBGL_ENTRY(vertexAttrib4fv),
+    WEBGL_ENTRY(vertexAttribPointer),
+    WEBGL_ENTRY(viewport),
+    {nullptr, nullptr, 0},
+};
+
+#undef WEBGL_ENTRY
+
+} // namespace
+
+void JSWebGLRenderingContext::init() {
+    JSClassDefinition definition = kJSClassDefinitionEmpty;
+    definition.className = "WebGLRenderingContext";
+    definition.staticFunctions = functions;
+    definition.initialize = initialize;
+    definition.finalize = finalize;
+    classRef = createClass(definition);
+}
+
+} // namespace core
+} // namespace js
+} // namespace service
+} // namespace tessarine
+} // namespace com

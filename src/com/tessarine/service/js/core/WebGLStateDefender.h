@@ -1,0 +1,153 @@
+#ifndef COM_TESSARINE_SERVICE_JS_CORE_WEBGLSTATEDEFENDER_H
+#define COM_TESSARINE_SERVICE_JS_CORE_WEBGLSTATEDEFENDER_H
+
+#include <unordered_map>
+
+#include "com/tessarine/core/Rectangle.h"
+#include "com/tessarine/core/Types.h"
+#include "com/tessarine/core/graphics/GraphicsContext.h"
+
+namespace com {
+namespace tessarine {
+namespace service {
+namespace js {
+namespace core {
+
+/*!
+ @class WebGLStateDefender
+ Keeps WebGL's GL state apart from the 2D renderer's, which share one GL
+ context. The WebGL functions report what they set (the shadow); before the
+ first WebGL call that follows 2D drawing, restoreWebGLState puts that state
+ back, and before the 2D renderer draws again it calls handBackGLState (as
+ the graphics context's external-renderer delegate), which returns GL to
+ the 2D renderer's baseline.
+
+ Beyond the enables, program, buffers, framebuffer, blend function, active
+ unit, viewport and enabled arrays, the shadow keeps what the 2D renderer
+ overwrites: the textures bound on unit 0 and the pointers of arrays 0 to
+ 2. It also knows, for every array WebGL enabled, whether a buffer feeds
+ it, so that a draw reading client memory can be refused.
+
+ One keeper serves the whole process (webGLStateDefender). When it goes it
+ stops being the graphics context's delegate. Main thread only, like every
+ GL call; reports nothing and checks no GL error.
+*/
+class WebGLStateDefender : public com::tessarine::core::graphics::GraphicsContext::ExternalRendererDelegate {
+public:
+    /*! Where a vertex attribute array reads from, as vertexAttribPointer last set it. */
+    struct AttribPointer {
+        bool set = false;
+        uint32 buffer = 0; // 0: client memory, which WebGL never draws from
+        int32 size = 0;
+        uint32 type = 0;
+        bool normalized = false;
+        int32 stride = 0;
+        int32 offset = 0;
+    };
+
+    WebGLStateDefender();
+    /*! Stops being the external-renderer delegate when it is; touches no GL. */
+    ~WebGLStateDefender() override;
+
+    WebGLStateDefender(const WebGLStateDefender&) = delete;
+    WebGLStateDefender& operator=(const WebGLStateDefender&) = delete;
+
+    /*!
+     Start state of the first WebGL context of a global script context:
+     becomes the delegate, targets framebuffer and viewport, turns the five
+     tests off, unbinds buffers and textures, selects unit 0 and program 0,
+     sets blend ONE, ZERO and disables every array. clearMask stays.
+    */
+    void reset(uint32 framebuffer, const com::tessarine::core::Rectangle& viewport);
+
+    /*! Points WebGL at another render target; restores the rest when the 2D renderer holds GL. */
+    void setRenderTarget(uint32 framebuffer, const com::tessarine::core::Rectangle& viewport);
+
+    /*! Retargets only the framebuffer (a resized canvas), keeping the viewport WebGL set. */
+    void retargetFramebuffer(uint32 oldFramebuffer, uint32 newFramebuffer);
+
+    /*! Re-applies the shadow after 2D drawing; marks WebGL as holding GL. */
+    void restoreWebGLState();
+
+    /*! Returns GL to the 2D renderer's baseline. The shadow stays as it is. */
+    void handBackGLState();
+
+    /*! The delegate's callback: handBackGLState. */
+    void restoreGLState() override;
+
+    // What the WebGL functions set, after making their GL call.
+    void setCapability(uint32 capability, bool enabled);
+    void setProgram(uint32 program);
+    void setTexture(uint32 target, uint32 texture);
+    void setActiveTexture(uint32 unit);
+    void setBuffer(uint32 target, uint32 buffer);
+    void setFramebuffer(uint32 framebuffer);
+    void setBlendFunc(uint32 source, uint32 destination);
+    /*! The integers GL received, kept as floats. */
+    void setViewport(const com::tessarine::core::Rectangle& viewport);
+    void setVertexAttribArrayEnabled(uint32 index, bool enabled);
+    /*! The array reads from the buffer bound to ARRAY_BUFFER now. */
+    void setVertexAttribPointer(uint32 index, int32 size, uint32 type, bool normalized, int32 stride, int32 offset);
+    /*! A deleted buffer: GL unbinds it everywhere, so does the shadow. */
+    void forgetBuffer(uint32 buffer);
+    /*! A deleted texture: GL unbinds it, so does the shadow. */
+    void forgetTexture(uint32 texture);
+
+    /*! Whether every array WebGL enabled, of the attribCount GL has, reads from a buffer. */
+    bool enabledArraysHaveBuffers(uint32 attribCount) const;
+
+    uint32 getFramebuffer() const { return framebuffer; }
+    uint32 getArrayBuffer() const { return arrayBuffer; }
+    uint32 getElementArrayBuffer() const { return elementArrayBuffer; }
+    uint32 getProgram() const { return program; }
+    uint32 getActiveTexture() const { return activeTexture; }
+    const com::tessarine::core::Rectangle& getViewport() const { return viewport; }
+
+    /*! Buffers cleared at the first restore after a frame WebGL drew in (DEPTH | STENCIL, or 0). */
+    uint32 clearMask;
+
+    /*! PACK_ALIGNMENT and UNPACK_ALIGNMENT as WebGL set them (GL's own may be the 2D renderer's). */
+    int32 packAlignment;
+    int32 unpackAlignment;
+
+    /*! The largest attribute index whose pointer is kept. */
+    static const uint32 maxAttribs = 32;
+
+private:
+    bool isUnit0() const;
+    // Looking 0, 1 or 2 up inserts it as disabled.
+    bool isArrayEnabled(uint32 index);
+    void applyViewport() const;
+
+    bool depthTestEnabled;
+    bool stencilTestEnabled;
+    bool blendEnabled;
+    bool cullFaceEnabled;
+    bool scissorTestEnabled;
+    uint32 program;
+    uint32 texture;
+    uint32 textureTarget;
+    uint32 activeTexture;
+    uint32 framebuffer;
+    uint32 arrayBuffer;
+    uint32 elementArrayBuffer;
+    uint32 blendSrc;
+    uint32 blendDst;
+    std::unordered_map<uint32, bool> vertexAttribArrays;
+    com::tessarine::core::Rectangle viewport;
+    // What the 2D renderer overwrites: unit 0's bindings and the pointers of arrays 0 to 2.
+    uint32 unit0Texture2D;
+    uint32 unit0TextureCubeMap;
+    AttribPointer attribPointers[maxAttribs];
+};
+
+/*! The process's single keeper. */
+extern WebGLStateDefender webGLStateDefender;
+
+} // namespace core
+} // namespace js
+} // namespace service
+} // namespace tessarine
+} // namespace com
+
+#endif

@@ -1,0 +1,312 @@
+#include "com/tessarine/service/js/core/JSWebGLRenderingContext.h"
+
+#include <GLES2/gl2.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "com/tessarine/core/graphics/GraphicsContext.h"
+#include "com/tessarine/service/js/core/JSCanvas.h"
+#include "com/tessarine/service/js/core/WebGLFrameFlags.h"
+#include "com/tessarine/service/js/core/WebGLStateDefender.h"
+#include "com/tessarine/service/js/utils/JSUtilities.h"
+#include "com/tessarine/service/js/utils/TypedArrayUtilities.h"
+#include "support/GLCallCounter.h"
+#include "support/WebGLTestPage.h"
+
+extern "C" void JSSynchronousGarbageCollectForDebugging(JSContextRef ctx);
+
+using com::tessarine::core::graphics::GraphicsContext;
+using com::tessarine::core::graphics::SPGraphicsContext;
+using com::tessarine::service::js::core::JSCanvas;
+using com::tessarine::service::js::core::JSWebGLRenderingContext;
+using com::tessarine::service::js::core::WebGLFrameFlags;
+using com::tessarine::service::js::core::webGLStateDefender;
+using com::tessarine::service::js::utils::JSUtilities;
+using testsupport::loggedGLCallsNamed;
+
+namespace {
+
+// A program drawing attribute "pos" (vec2) in uniform "color"; a helper making buffers of numbers.
+const char prelude[] = R"(
+function makeProgram(vertex, fragment) {
+    var vs = gl.createShader(gl.VERTEX_SHADER);
+    gl.shaderSource(vs, vertex || 'attribute vec2 pos; void main() { gl_Position = vec4(pos, 0.0, 1.0); }');
+    gl.compileShader(vs);
+    var fs = gl.createShader(gl.FRAGMENT_SHADER);
+    gl.shaderSource(fs, fragment || 'precision mediump float; uniform vec4 color; void main() { gl_FragColor = color; }');
+    gl.compileShader(fs);
+    var p = gl.createProgram();
+    gl.attachShader(p, vs);
+    gl.attachShader(p, fs);
+    gl.bindAttribLocation(p, 0, 'pos');
+    gl.linkProgram(p);
+    return p;
+}
+function makeBuffer(target, data) {
+    var b = gl.createBuffer();
+    gl.bindBuffer(target, b);
+    gl.bufferData(target, data, gl.STATIC_DRAW);
+    return b;
+}
+)";
+
+class JSWebGLRenderingContextTest : public testsupport::WebGLTestPage {
+protected:
+    void SetUp() override {
+        WebGLTestPage::SetUp();
+        ASSERT_NE(nullptr, page.script().evaluate(prelude));
+        testsupport::resetGLCallCounts();
+    }
+};
+
+TEST_F(JSWebGLRenderingContextTest, TheCallingFrameConvertsAndReportsAsScriptsExpect) {
+    page.script().evaluate("var p = makeProgram(); gl.useProgram(p); var loc = gl.getUniformLocation(p, 'color');");
+    testsupport::logGLCalls(true);
+    const struct Case {
+        const char* script;
+        const char* expected;
+    } cases[] = {
+        {"return gl.uniform1f(loc);", "threw TypeError: Not enough arguments"},
+        {"return gl.uniform4fv(loc);", "undefined"},
+        {"return gl.uniform4fv(loc, [1, 2, 3]);", "threw uniform4fv INVALID_VALUE"},
+        {"return gl.vertexAttrib4fv(0, [1]);", "threw vertexAttrib4fv INVALID_VALUE"},
+        {"return gl.createShader(0);", "threw createShader OpenGL error '1280'"},
+        {"return gl.createShader();", "threw TypeError: Not enough arguments"},
+        {"return gl.TEXTURE_2D + ',' + WebGLRenderingContext.TEXTURE_2D;", "3553,3553"},
+        {"return new WebGLRenderingContext();", "threw Illegal constructor"},
+        {"return gl.UNPACK_FLIP_Y_WEBGL + ',' + gl.BROWSER_DEFAULT_WEBGL + ',' + gl.STENCIL_INDEX;",
+         "37440,37444,6401"},
+        {"return [gl.getExtension('OES_texture_float'), gl.getSupportedExtensions().length, gl.isContextLost(), "
+         "gl.getContextAttributes()].join(',');",
+         ",0,false,"},
+        {"return gl.getProgramParameter(p, gl.LINK_STATUS);", "1"},
+        {"return gl.getUniformLocation(p, 'nothing');", "null"},
+        {"return gl.createTexture() instanceof WebGLTexture;", "true"},
+        {"return gl.bufferData(gl.ARRAY_BUFFER, null, gl.STATIC_DRAW);",
+         "threw bufferData Invalid ArrayBuffer, not and object."},
+        {"return gl.texImage2D(gl.TEXTURE_2D, 0, gl.RGBA, gl.RGBA, gl.UNSIGNED_BYTE, {});",
+         "threw texImage2D No binded Texture!"},
+        {"gl.bindTexture(gl.TEXTURE_2D, null); return gl.texImage2D(gl.TEXTURE_2D);",
+         "threw texImage2D No binded Texture!"},
+        {"gl.bindTexture(gl.TEXTURE_CUBE_MAP, gl.createTexture()); return gl.texImage2D(gl.TEXTURE_2D);",
+         "threw TypeError: Not enough arguments"},
+        {"return gl.texSubImage2D(gl.TEXTURE_2D, 0, 0, 0, 1, 1, gl.RGBA, gl.UNSIGNED_BYTE, null);",
+         "threw texSubImage2D Invalid ArrayBuffer, not and object."},
+        {"return Object.keys(WebGLRenderingContext).length;", "295"},
+    };
+    for (const Case& test : cases) {
+        EXPECT_EQ(test.expected, run(test.script)) << test.script;
+    }
+    EXPECT_TRUE(loggedGLCallsNamed("glUniform4fv").empty()) << "a list that does not fit reaches no GL call";
+    EXPECT_TRUE(loggedGLCallsNamed("glVertexAttrib4fv").empty()) << "a short list reaches no GL call";
+}
+
+TEST_F(JSWebGLRenderingContextTest, NumbersStringsAndObjectsConvertWithoutGuessing) {
+    page.script().evaluate("var p = makeProgram();");
+    testsupport::logGLCalls(true);
+    EXPECT_EQ("undefined", run("gl.enable('3042'); gl.useProgram({}); gl.useProgram(p); gl.useProgram(7);"));
+    const auto enables = loggedGLCallsNamed("glEnable");
+    ASSERT_EQ(1u, enables.size());
+    EXPECT_EQ(0, enables[0].args[0]) << "numeric strings are not converted";
+    const auto programs = loggedGLCallsNamed("glUseProgram");
+    ASSERT_EQ(3u, programs.size());
+    EXPECT_EQ(0, programs[0].args[0]) << "a plain object holds no name";
+    EXPECT_NE(0, programs[1].args[0]);
+    EXPECT_EQ(0, programs[2].args[0]) << "a number is boxed without a name";
+    EXPECT_EQ("null", run("gl.uniform1f(null, 1.0); return null;"));
+}
+
+TEST_F(JSWebGLRenderingContextTest, ListsAreReadInPlaceOrCopiedByTheirRules) {
+    page.script().evaluate("var p = makeProgram('attribute vec2 pos; uniform vec4 v[2]; uniform int n[4]; "
+                           "uniform float f[4]; uniform vec3 t[2]; void main() { gl_Position = v[0] + v[1] + "
+                           "vec4(float(n[0] + n[1] + n[2] + n[3]) + f[0] + f[1] + f[2] + f[3] + t[0].x + t[1].x); }',"
+                           "'void main() { gl_FragColor = vec4(1.0); }');"
+                           "gl.useProgram(p); var f32 = new Float32Array([1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12]);"
+                           "var sub = f32.subarray(4);");
+    const JSObjectRef f32 = page.script().globalAsObject("f32");
+    float* storage = nullptr;
+    uint32 length = 0;
+    ASSERT_TRUE(com::tessarine::service::js::utils::getFloat32ArrayData(ctx(), f32, &length, &storage));
+    testsupport::logGLCalls(true);
+    EXPECT_EQ("undefined", run("var v = gl.getUniformLocation(p, 'v'); gl.uniform4fv(v, sub);"
+                               "gl.uniform4fv(v, [1, 2, 3, 4, 5, 6, 7, 8]);"
+                               "gl.uniform1iv(gl.getUniformLocation(p, 'n'), [1.9, -1.9, NaN, 3e10]);"
+                               "gl.uniform1fv(gl.getUniformLocation(p, 'f'), [1, '2', null, undefined]);"
+                               "gl.uniform3fv(gl.getUniformLocation(p, 't'), []);"));
+    const auto vectors = loggedGLCallsNamed("glUniform4fv");
+    ASSERT_EQ(2u, vectors.size());
+    EXPECT_EQ(storage + 4, vectors[0].data) << "a subarray is passed from its own first element, not copied";
+    EXPECT_EQ(2, vectors[0].args[1]);
+    EXPECT_EQ((std::vector<double>{5, 6, 7, 8, 9, 10, 11, 12}), vectors[0].values);
+    EXPECT_EQ(2, vectors[1].args[1]);
+    EXPECT_EQ((std::vector<double>{1, 2, 3, 4, 5, 6, 7, 8}), vectors[1].values);
+    const auto ints = loggedGLCallsNamed("glUniform1iv");
+    ASSERT_EQ(1u, ints.size());
+    EXPECT_EQ((std::vector<double>{1, -1, 0, 2147483647}), ints[0].values);
+    const auto floats = loggedGLCallsNamed("glUniform1fv");
+    ASSERT_EQ(1u, floats.size());
+    ASSERT_EQ(4u, floats[0].values.size());
+    EXPECT_EQ(1, floats[0].values[0]);
+    EXPECT_EQ(2, floats[0].values[1]);
+    EXPECT_EQ(0, floats[0].values[2]);
+    EXPECT_TRUE(std::isnan(floats[0].values[3]));
+    const auto empty = loggedGLCallsNamed("glUniform3fv");
+    ASSERT_EQ(1u, empty.size());
+    EXPECT_EQ(0, empty[0].args[1]) << "an empty list sets no item";
+
+    for (const char* list : {"new Float64Array(4)", "new Uint8Array(4)", "4", "'1,2'", "{length: 4}"}) {
+        EXPECT_EQ("threw uniform2fv Invalid Typed Array Or Sequence",
+                  run(std::string("gl.uniform2fv(null, ") + list + ");"))
+            << list;
+    }
+    EXPECT_EQ("threw uniform2iv Invalid Typed Array Or Sequence", run("gl.uniform2iv(null, new Float32Array(2));"));
+}
+
+TEST_F(JSWebGLRenderingContextTest, AnIndexedQuadDrawsItsColourAndFlagsTheFrame) {
+    WebGLFrameFlags::drewThisFrame = false;
+    EXPECT_EQ("0", run("var p = makeProgram(); gl.useProgram(p);"
+                       "makeBuffer(gl.ARRAY_BUFFER, new Float32Array([-1, -1, 1, -1, 1, 1, -1, 1]));"
+                       "makeBuffer(gl.ELEMENT_ARRAY_BUFFER, new Uint16Array([0, 1, 2, 0, 2, 3]));"
+                       "gl.enableVertexAttribArray(0); gl.vertexAttribPointer(0, 2, gl.FLOAT, false, 0, 0);"
+                       "gl.uniform4f(gl.getUniformLocation(p, 'color'), 0, 1, 0, 1);"
+                       "gl.clearColor(1, 0, 0, 1); gl.clear(gl.COLOR_BUFFER_BIT);"
+                       "gl.drawElements(gl.TRIANGLES, 6, gl.UNSIGNED_SHORT, 0); return gl.getError();"));
+    EXPECT_TRUE(WebGLFrameFlags::drewThisFrame);
+    EXPECT_EQ("0,255,0,255", run("var px = new Uint8Array(4); gl.readPixels(160, 240, 1, 1, gl.RGBA, "
+                                 "gl.UNSIGNED_BYTE, px); return Array.prototype.join.call(px);"));
+}
+
+TEST_F(JSWebGLRenderingContextTest, DrawsThatWouldReadClientMemoryAreRefusedInGLsOrder) {
+    page.script().evaluate("var p = makeProgram(); gl.useProgram(p);");
+    testsupport::logGLCalls(true);
+    const struct Case {
+        const char* script;
+        const char* errors; // getError, then getError again
+    } cases[] = {
+        {"gl.drawElements(gl.TRIANGLES, 6, gl.UNSIGNED_SHORT, 0);", "1282,0"},
+        {"gl.vertexAttribPointer(0, 2, gl.FLOAT, false, 0, 0);", "1282,0"},
+        {"gl.enableVertexAttribArray(1); gl.drawArrays(gl.TRIANGLES, 0, 3); gl.disableVertexAttribArray(1);", "1282,0"},
+        {"var b = makeBuffer(gl.ARRAY_BUFFER, new Float32Array(8)); gl.enableVertexAttribArray(0);"
+         "gl.vertexAttribPointer(0, 2, gl.FLOAT, false, 0, 0); gl.deleteBuffer(b); gl.drawArrays(gl.TRIANGLES, 0, 3);",
+         "1282,0"},
+        {"gl.bindBuffer(0x88EB, gl.createBuffer());", "1280,0"},
+        {"gl.pixelStorei(0x0CF2, 4);", "1280,0"},
+        // A refused call's error comes before GL's own, and GL's is still reported.
+        {"gl.bindBuffer(0x88EB, null); gl.activeTexture(0);", "1280,1280"},
+    };
+    for (const Case& test : cases) {
+        EXPECT_EQ(test.errors, run(std::string(test.script) + " return [gl.getError(), gl.getError()].join(',');"))
+            << test.script;
+    }
+    EXPECT_TRUE(loggedGLCallsNamed("glDrawElements").empty());
+    EXPECT_TRUE(loggedGLCallsNamed("glDrawArrays").empty());
+    EXPECT_EQ(1u, loggedGLCallsNamed("glVertexAttribPointer").size()) << "only the one with a buffer bound";
+    GLint packBuffer = -1;
+    glGetIntegerv(0x88ED /* PIXEL_PACK_BUFFER_BINDING */, &packBuffer);
+    EXPECT_EQ(0, packBuffer);
+    EXPECT_EQ("ok", run("gl.drawArrays(gl.TRIANGLES, 0, 3); return 'ok';")) << "the game goes on";
+    // Past a buffer's end GL reads nothing outside it (the sanitizer build watches).
+    EXPECT_EQ("ok", run("makeBuffer(gl.ARRAY_BUFFER, new Float32Array([-1, -1, 1, -1, 1, 1]));"
+                        "gl.enableVertexAttribArray(0); gl.vertexAttribPointer(0, 2, gl.FLOAT, false, 0, 0);"
+                        "gl.drawArrays(gl.TRIANGLES, 0, 30000); gl.drawArrays(gl.TRIANGLES, 100000, 3);"
+                        "makeBuffer(gl.ELEMENT_ARRAY_BUFFER, new Uint16Array([0, 1, 60000, 2, 65535, 1]));"
+                        "gl.drawElements(gl.TRIANGLES, 6, gl.UNSIGNED_SHORT, 0);"
+                        "gl.drawElements(gl.TRIANGLES, 600, gl.UNSIGNED_SHORT, 0);"
+                        "gl.drawElements(gl.TRIANGLES, 3, gl.UNSIGNED_SHORT, 1000); return 'ok';"));
+}
+
+TEST_F(JSWebGLRenderingContextTest, DeletesHappenOnceAndCompileFailuresAreLogged) {
+    EXPECT_EQ("undefined", run("var t = gl.createTexture(); gl.deleteTexture(t); gl.deleteTexture(t);"
+                               "gl.deleteTexture(null);"));
+    EXPECT_EQ(1u, testsupport::glCallCounts().deletedTextures.size());
+    page.script().beginLogCapture();
+    run("var s = gl.createShader(gl.FRAGMENT_SHADER); gl.shaderSource(s, 'not glsl'); gl.compileShader(s);");
+    const std::string log = page.script().endLogCapture();
+    EXPECT_NE(std::string::npos, log.find("Found an error when compiling a GLSL shader: ")) << log;
+}
+
+TEST_F(JSWebGLRenderingContextTest, BindingNullTargetsTheCanvasFramebufferAndUndefinedZero) {
+    const uint32 screen = page.renderer().getGraphicsContext()->getFramebufferName();
+    ASSERT_NE(0u, screen);
+    run("gl.bindFramebuffer(gl.FRAMEBUFFER, gl.createFramebuffer()); gl.bindFramebuffer(gl.FRAMEBUFFER, null);");
+    EXPECT_EQ(screen, webGLStateDefender.getFramebuffer());
+    EXPECT_EQ(std::to_string(screen), run("return gl.getParameter(gl.FRAMEBUFFER_BINDING);"));
+    run("gl.bindFramebuffer(gl.FRAMEBUFFER, undefined);");
+    EXPECT_EQ(0u, webGLStateDefender.getFramebuffer());
+}
+
+// An offscreen graphics context of 64 × 32 made with the options.
+SPGraphicsContext makeOffscreen(bool preserveDrawingBuffer, bool depth) {
+    const SPGraphicsContext graphics = GraphicsContext::createGraphicsContext();
+    GraphicsContext::InitializationOptions options;
+    options.preserveDrawingBuffer = preserveDrawingBuffer;
+    options.depth = depth;
+    graphics->initRenderToTexture(64, 32, options);
+    return graphics;
+}
+
+// A context object kept nowhere.
+__attribute__((noinline)) void makeUnkeptContext(JSContextRef ctx, const SPGraphicsContext& graphics) {
+    for (int index = 0; index < 4; ++index) {
+        JSWebGLRenderingContext::JSClass()->makeObject(ctx, graphics);
+    }
+}
+
+TEST_F(JSWebGLRenderingContextTest, ALaterContextKeepsItsOptionsClearMaskAndACollectedOneLetsGo) {
+    const struct Case {
+        bool preserveDrawingBuffer;
+        bool depth;
+        uint32 clearMask;
+    } cases[] = {{true, true, 1280}, {false, true, 0}, {true, false, 0}};
+    for (const Case& test : cases) {
+        const SPGraphicsContext offscreen = makeOffscreen(test.preserveDrawingBuffer, test.depth);
+        makeUnkeptContext(ctx(), offscreen);
+        EXPECT_EQ(test.clearMask, webGLStateDefender.clearMask) << test.preserveDrawingBuffer << test.depth;
+        EXPECT_EQ(offscreen->getFramebufferName(), webGLStateDefender.getFramebuffer());
+        JSSynchronousGarbageCollectForDebugging(ctx());
+        EXPECT_EQ(1, offscreen.use_count()) << "a collected context ends its record";
+    }
+}
+
+TEST(JSWebGLRenderingContextCreationTest, TheTargetTableAndTheAttributes) {
+    const char* attributes[] = {"true", "1", "", "false"};
+    // Rows: webglScreenCanvasMode 0, 1, 2, 3, 4; columns: the attributes above; S screen, O offscreen.
+    const char* expected[] = {"SSSO", "SSOO", "SSSS", "OOOO", "SSOO"};
+    for (int mode = 0; mode <= 4; ++mode) {
+        std::string row;
+        for (const char* attribute : attributes) {
+            row += JSWebGLRenderingContext::drawsOnScreen(mode, attribute) ? "S" : "O";
+        }
+        EXPECT_EQ(expected[mode], row) << "mode " << mode;
+    }
+
+    testsupport::ScriptTestHost host;
+    const JSContextRef ctx = host.context();
+    GraphicsContext::InitializationOptions options;
+    float32 quality = 0;
+    JSWebGLRenderingContext::readAttributes(ctx, JSValueMakeUndefined(ctx), options, quality);
+    EXPECT_TRUE(options.depth && options.stencil && !options.preserveDrawingBuffer);
+    EXPECT_EQ(GraphicsContext::getDefaultRenderQuality(), quality);
+    JSWebGLRenderingContext::readAttributes(
+        ctx, host.evaluate("({depth: false, stencil: false, preserveDrawingBuffer: true, renderquality: 0.5})"),
+        options, quality);
+    EXPECT_TRUE(!options.depth && !options.stencil && options.preserveDrawingBuffer);
+    EXPECT_EQ(0.5f, quality);
+}
+
+TEST(JSWebGLRenderingContextCreationTest, WebGLNeedsOpenGLES2AndTheSetting) {
+    for (const bool openGLES2 : {true, false}) {
+        testsupport::PageTestHost page(openGLES2);
+        ASSERT_TRUE(page.ready());
+        EXPECT_EQ(openGLES2, JSWebGLRenderingContext::isAvailable());
+        JSCanvas::setWebGLEnabled(false);
+        EXPECT_FALSE(JSWebGLRenderingContext::isAvailable());
+        JSCanvas::setWebGLEnabled(true);
+    }
+}
+
+} // namespace

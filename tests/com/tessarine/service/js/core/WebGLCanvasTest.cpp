@@ -1,0 +1,81 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "com/tessarine/core/graphics/GraphicsContext.h"
+#include "com/tessarine/service/js/core/JSCanvas.h"
+#include "com/tessarine/service/js/core/WebGLStateDefender.h"
+#include "support/PageTestHost.h"
+
+using com::tessarine::service::js::core::JSCanvas;
+using com::tessarine::service::js::core::webGLStateDefender;
+
+namespace {
+
+std::string text(testsupport::PageTestHost& page, const std::string& script) {
+    const JSValueRef value = page.script().evaluate(script);
+    return value != nullptr ? page.script().text(value) : "(script failed)";
+}
+
+TEST(WebGLCanvasTest, GetContextMakesOneWebGLContextOnTheTargetItsSettingsChoose) {
+    testsupport::PageTestHost page;
+    ASSERT_TRUE(page.ready());
+    const uint32 screen = page.renderer().getGraphicsContext()->getFramebufferName();
+    const struct Case {
+        int32 mode;
+        const char* attribute; // null: absent
+        bool onScreen;
+    } cases[] = {{0, nullptr, true}, {0, "false", false}, {2, "false", true}, {3, "true", false}, {1, nullptr, false}};
+    for (const Case& test : cases) {
+        JSCanvas::setWebGLScreenCanvasMode(test.mode);
+        page.renderer().setScreenCanvasMode(false);
+        page.script().evaluate(std::string("var c = document.createElement('canvas');") +
+                               (test.attribute != nullptr ? "c.screencanvas = '" + std::string(test.attribute) + "';"
+                                                          : "") +
+                               "var gl = c.getContext('webgl');");
+        EXPECT_EQ("true,true,true", text(page, "[gl instanceof WebGLRenderingContext, gl.canvas === c, "
+                                               "c.getContext('experimental-webgl') === gl].join()"));
+        EXPECT_EQ(test.onScreen, webGLStateDefender.getFramebuffer() == screen) << test.mode;
+    }
+    JSCanvas::setWebGLScreenCanvasMode(0);
+    EXPECT_TRUE(page.renderer().isWebGLMode());
+}
+
+TEST(WebGLCanvasTest, A2DCanvasAnswersItsContextAndStillTurnsThePageToWebGL) {
+    testsupport::PageTestHost page;
+    ASSERT_TRUE(page.ready());
+    page.renderer().setWebGLMode(false);
+    EXPECT_EQ("true", text(page, "var c = document.createElement('canvas'); var g = c.getContext('2d');"
+                                 "c.getContext('webgl') === g"));
+    EXPECT_TRUE(page.renderer().isWebGLMode());
+}
+
+TEST(WebGLCanvasTest, WithoutOpenGLES2OrWithWebGLOffThereIsNoContext) {
+    {
+        testsupport::PageTestHost page(false);
+        ASSERT_TRUE(page.ready());
+        EXPECT_EQ("null", text(page, "document.createElement('canvas').getContext('webgl')"));
+    }
+    testsupport::PageTestHost page;
+    ASSERT_TRUE(page.ready());
+    JSCanvas::setWebGLEnabled(false);
+    EXPECT_EQ("null", text(page, "document.createElement('canvas').getContext('webgl')"));
+    JSCanvas::setWebGLEnabled(true);
+    EXPECT_FALSE(page.renderer().isWebGLMode());
+}
+
+TEST(WebGLCanvasTest, AResizedOffscreenCanvasKeepsWebGLDrawingIntoIt) {
+    testsupport::PageTestHost page;
+    ASSERT_TRUE(page.ready());
+    page.script().evaluate("var c = document.createElement('canvas'); c.screencanvas = 'false';"
+                           "var gl = c.getContext('webgl'); gl.viewport(0, 0, 10, 10);");
+    const uint32 before = webGLStateDefender.getFramebuffer();
+    EXPECT_EQ("0,255,0,255,0", text(page, "c.width = 64; c.height = 48; gl.clearColor(0, 1, 0, 1);"
+                                          "gl.clear(gl.COLOR_BUFFER_BIT); var px = new Uint8Array(4);"
+                                          "gl.readPixels(63, 47, 1, 1, gl.RGBA, gl.UNSIGNED_BYTE, px);"
+                                          "Array.prototype.join.call(px) + ',' + gl.getError()"));
+    EXPECT_NE(before, webGLStateDefender.getFramebuffer()) << "the keeper follows the new target";
+    EXPECT_EQ(10.0f, webGLStateDefender.getViewport().size.width) << "the viewport stays the script's";
+}
+
+} // namespace

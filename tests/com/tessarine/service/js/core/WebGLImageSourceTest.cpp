@@ -1,0 +1,172 @@
+#include "com/tessarine/service/js/core/WebGLImageSource.h"
+
+#include <GLES2/gl2.h>
+#include <gtest/gtest.h>
+#include <png.h>
+
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "com/tessarine/core/Data.h"
+#include "com/tessarine/core/TextureFrame.h"
+#include "com/tessarine/core/graphics/GraphicsContext.h"
+#include "com/tessarine/core/io/FileSystem.h"
+#include "com/tessarine/core/util/StringUtils.h"
+#include "com/tessarine/service/js/WebKitContext.h"
+#include "com/tessarine/service/js/WebKitTexture.h"
+#include "com/tessarine/service/js/core/JSWebGLRenderingContext.h"
+#include "com/tessarine/service/js/utils/JSUtilities.h"
+#include "support/GLCallCounter.h"
+#include "support/ImageFixtures.h"
+#include "support/WebGLTestPage.h"
+
+using com::tessarine::core::Data;
+using com::tessarine::core::graphics::GraphicsContext;
+using com::tessarine::core::graphics::SPGraphicsContext;
+using com::tessarine::core::io::FileSystem;
+using com::tessarine::core::util::StringUtils;
+using com::tessarine::service::js::SPWebKitTexture;
+using com::tessarine::service::js::WebKitContext;
+using com::tessarine::service::js::WebKitTexture;
+using com::tessarine::service::js::core::JSWebGLRenderingContext;
+using com::tessarine::service::js::utils::JSUtilities;
+using testsupport::loggedGLCallsNamed;
+
+namespace {
+
+typedef std::vector<uint8> Bytes;
+
+// A 1 × 2 PNG: a red top row, then (128, 64, 32) at alpha 128 (decoded premultiplied as 64, 32, 16).
+Bytes twoRowPng() {
+    const Bytes rows = {255, 0, 0, 255, 128, 64, 32, 128};
+    return testsupport::imagefixtures::png(1, 2, PNG_COLOR_TYPE_RGB_ALPHA, 8, rows);
+}
+
+std::string twoRowDataURI() {
+    const Bytes file = twoRowPng();
+    const auto data = std::make_shared<Data>(const_cast<uint8*>(file.data()), static_cast<uint32>(file.size()), true);
+    return "data:image/png;base64," + StringUtils::base64Encode(data);
+}
+
+const char prelude[] = R"(
+var texture = gl.createTexture();
+gl.bindTexture(gl.TEXTURE_2D, texture);
+var fb = gl.createFramebuffer();
+// The texture's rows, bottom (first uploaded) row first, as "r,g,b,a|r,g,b,a".
+function rows(height) {
+    gl.bindFramebuffer(gl.FRAMEBUFFER, fb);
+    gl.framebufferTexture2D(gl.FRAMEBUFFER, gl.COLOR_ATTACHMENT0, gl.TEXTURE_2D, texture, 0);
+    var px = new Uint8Array(4 * height);
+    gl.readPixels(0, 0, 1, height, gl.RGBA, gl.UNSIGNED_BYTE, px);
+    gl.bindFramebuffer(gl.FRAMEBUFFER, null);
+    var out = [];
+    for (var i = 0; i < height; ++i) out.push(Array.prototype.slice.call(px, 4 * i, 4 * i + 4).join(','));
+    return out.join('|');
+}
+)";
+
+class WebGLImageSourceTest : public testsupport::WebGLTestPage {
+protected:
+    void SetUp() override {
+        WebGLTestPage::SetUp();
+        ASSERT_NE(nullptr, page.script().evaluate(prelude));
+        WebKitContext::getInstance()->setBaseLocation(FileSystem::APP_STORAGE, "");
+        const Bytes file = twoRowPng();
+        std::ofstream(roots.packageFolder + "/two.png", std::ios::binary)
+            .write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
+        page.script().evaluate("var a = new Image(), b = new Image(), c = new Image(); a.src = '" + twoRowDataURI() +
+                               "'; b.src = 'two.png'; c.src = 'two.png';");
+        for (int frame = 0; frame < 3; ++frame) {
+            page.renderer().renderScene();
+            page.script().runMainLoop();
+        }
+        ASSERT_TRUE(node("a") && node("a")->getTextureFrame() && node("c") && node("c")->getTextureFrame());
+    }
+
+    SPWebKitTexture node(const char* global) {
+        return std::dynamic_pointer_cast<WebKitTexture>(page.nodeOf(page.script().global(global)));
+    }
+
+    static uint32 textureName(const SPWebKitTexture& element) {
+        return element->getTextureFrame() && element->getTextureFrame()->getTexture()
+                   ? element->getTextureFrame()->getTexture()->getName()
+                   : 0;
+    }
+};
+
+TEST_F(WebGLImageSourceTest, ImagesUploadUnpremultipliedFlippedAndAsTheirInternalFormatSays) {
+    const struct Case {
+        const char* flags;
+        const char* rows; // bottom texture row (the first uploaded) first
+    } cases[] = {
+        {"", "255,0,0,255|127,63,31,128"},
+        {"gl.pixelStorei(gl.UNPACK_PREMULTIPLY_ALPHA_WEBGL, true);", "255,0,0,255|64,32,16,128"},
+        {"gl.pixelStorei(gl.UNPACK_FLIP_Y_WEBGL, true);", "127,63,31,128|255,0,0,255"},
+    };
+    for (const Case& test : cases) {
+        EXPECT_EQ(test.rows, run(std::string("gl.pixelStorei(gl.UNPACK_FLIP_Y_WEBGL, false);"
+                                             "gl.pixelStorei(gl.UNPACK_PREMULTIPLY_ALPHA_WEBGL, false);") +
+                                 test.flags +
+                                 "gl.texImage2D(gl.TEXTURE_2D, 0, gl.RGBA, gl.RGBA, gl.UNSIGNED_BYTE, a);"
+                                 "return rows(2);"))
+            << test.flags;
+    }
+    testsupport::logGLCalls(true);
+    page.script().beginLogCapture();
+    EXPECT_EQ("undefined", run("gl.texImage2D(gl.TEXTURE_2D, 0, gl.RGB, gl.RGBA, gl.UNSIGNED_SHORT_5_6_5, a);"
+                               "gl.texImage2D(gl.TEXTURE_2D, 0, gl.ALPHA, gl.ALPHA, gl.UNSIGNED_BYTE, a);"));
+    const std::string log = page.script().endLogCapture();
+    EXPECT_NE(std::string::npos, log.find("Warning, using a 6406 color format in texImage2D or texSubImage2D. "
+                                          "Changed to GL_RGBA"))
+        << log;
+    const auto uploads = loggedGLCallsNamed("glTexImage2D");
+    ASSERT_EQ(2u, uploads.size());
+    EXPECT_EQ((std::vector<double>{GL_TEXTURE_2D, 0, GL_RGB, 1, 2, 0, GL_RGB, GL_UNSIGNED_BYTE}), uploads[0].args);
+    EXPECT_EQ((std::vector<double>{GL_TEXTURE_2D, 0, GL_RGBA, 1, 2, 0, GL_RGBA, GL_UNSIGNED_BYTE}), uploads[1].args);
+}
+
+TEST_F(WebGLImageSourceTest, AnUploadedImageLeavesItsTwinTheCacheAndACanvasTheirPictures) {
+    const uint32 shared = textureName(node("c"));
+    ASSERT_NE(0u, shared);
+    ASSERT_EQ(shared, textureName(node("b"))) << "one source, one cached frame";
+    EXPECT_EQ("undefined", run("gl.texImage2D(gl.TEXTURE_2D, 0, gl.RGBA, gl.RGBA, gl.UNSIGNED_BYTE, c);"));
+    EXPECT_EQ(shared, textureName(node("b"))) << "the image not uploaded still draws";
+    EXPECT_NE(shared, textureName(node("c")));
+    EXPECT_EQ("undefined", run("gl.texImage2D(gl.TEXTURE_2D, 0, gl.RGBA, gl.RGBA, gl.UNSIGNED_BYTE, a);"));
+    EXPECT_EQ("255,0,0,255|127,63,31,128",
+              run("gl.texImage2D(gl.TEXTURE_2D, 0, gl.RGBA, gl.RGBA, gl.UNSIGNED_BYTE, a); return rows(2);"))
+        << "a data-URI image uploads again, decoded from its source";
+
+    // A canvas: its framebuffer is read and it keeps its own texture.
+    const SPGraphicsContext canvas = GraphicsContext::createGraphicsContext();
+    const auto frame = canvas->initRenderToTexture(1, 2, GraphicsContext::InitializationOptions());
+    glBindFramebuffer(GL_FRAMEBUFFER, canvas->getFramebufferName());
+    glClearColor(0, 0, 1, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    const SPWebKitTexture element = node("b");
+    element->setTextureFrame(frame);
+    element->setFramebufferName(static_cast<int32>(canvas->getFramebufferName()));
+    element->setSize(1, 2);
+    EXPECT_EQ("0,0,255,255|0,0,255,255",
+              run("gl.texImage2D(gl.TEXTURE_2D, 0, gl.RGBA, gl.RGBA, gl.UNSIGNED_BYTE, b); return rows(2);"));
+    EXPECT_EQ(frame, element->getTextureFrame());
+    EXPECT_NE(0u, textureName(element)) << "the canvas still shows on the page and to drawImage";
+}
+
+TEST_F(WebGLImageSourceTest, BadSourcesAreReportedAndTheGameGoesOn) {
+    page.script().evaluate("var broken = new Image(); broken.src = 'no-such-file.png';");
+    page.renderer().renderScene();
+    page.script().runMainLoop();
+    const std::string broken =
+        run("gl.texImage2D(gl.TEXTURE_2D, 0, gl.RGBA, gl.RGBA, gl.UNSIGNED_BYTE, broken); return 'went on';");
+    EXPECT_TRUE(broken == "went on" || broken.rfind("threw texImage2D ", 0) == 0) << broken;
+    EXPECT_EQ("threw texImage2D Invalid Image or Canvas or ImageData in texImage2D",
+              run("gl.texImage2D(gl.TEXTURE_2D, 0, gl.RGBA, gl.RGBA, gl.UNSIGNED_BYTE, {});"));
+    EXPECT_EQ("threw texSubImage2D Invalid Image or Canvas or ImageData in texImage2D",
+              run("gl.texSubImage2D(gl.TEXTURE_2D, 0, 0, 0, gl.RGBA, gl.UNSIGNED_BYTE, 7);"));
+    EXPECT_EQ("ok", run("gl.clear(gl.COLOR_BUFFER_BIT); return 'ok';"));
+}
+
+} // namespace
