@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 #include <exception>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,7 @@
 #include "com/tessarine/service/js/core/CanvasContextRecord.h"
 #include "com/tessarine/service/js/core/JSCanvas.h"
 #include "com/tessarine/service/js/core/JSImage.h"
+#include "com/tessarine/service/js/core/JSImageData.h"
 #include "com/tessarine/service/js/core/JSWebGLDefinitionsHelper.h"
 #include "com/tessarine/service/js/core/WebGLConstants.h"
 #include "com/tessarine/service/js/core/WebGLFrameFlags.h"
@@ -1125,6 +1127,32 @@ Upload rawUpload(const Call& call, size_t index, GLint width, GLint height, GLen
     return upload;
 }
 
+// The pixel block of an ImageData argument; empty for any other value.
+com::tessarine::core::graphics::SPImageData imageDataArgument(const Call& call, size_t index) {
+    const JSValueRef source = call.at(index);
+    return source != nullptr ? JSImageData::getNativeImageData(call.ctx, source)
+                             : com::tessarine::core::graphics::SPImageData();
+}
+
+// Hands an ImageData's bytes as they are to glUpload (the unpack flags are for elements), once they are known
+// to hold what GL reads for the script's format and type; refused otherwise. The block holds width × height
+// RGBA pixels in rows without padding, so GL walks them unpadded whatever UNPACK_ALIGNMENT the script set.
+template <typename GLUpload>
+JSValueRef uploadImageData(const Call& call, const com::tessarine::core::graphics::ImageData& block, GLenum format,
+                           GLenum type, GLUpload glUpload) {
+    const uint64 length = static_cast<uint64>(block.width) * block.height * 4;
+    const GLenum error =
+        checkTransfer(static_cast<GLint>(block.width), static_cast<GLint>(block.height), format, type, 1,
+                      static_cast<uint32>(std::min<uint64>(length, std::numeric_limits<uint32>::max())));
+    if (error != GL_NO_ERROR) {
+        return call.refuse(error);
+    }
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glUpload(static_cast<GLint>(block.width), static_cast<GLint>(block.height), block.pixels);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, webGLStateDefender.unpackAlignment);
+    return nullptr;
+}
+
 // The pixels of an image or canvas element argument, ready for GL in format (changed to what they are).
 com::tessarine::core::SPImage elementPixels(const Call& call, size_t index, GLenum& format) {
     const JSValueRef source = call.at(index);
@@ -1208,6 +1236,14 @@ WEBGL(texImage2D, 0, THROWS, {
         return nullptr;
     }
     if (c.count == 6) {
+        if (const auto block = imageDataArgument(c, 5)) {
+            const GLenum format = c.e(3);
+            const GLenum type = c.e(4);
+            return uploadImageData(c, *block, format, type, [&](GLint width, GLint height, const void* pixels) {
+                glTexImage2D(target, level, static_cast<GLint>(internalformat), width, height, 0, format, type,
+                             pixels);
+            });
+        }
         GLenum format = internalformat;
         const com::tessarine::core::SPImage image = elementPixels(c, 5, format);
         glTexImage2D(target, level, static_cast<GLint>(format), image->getWidth(), image->getHeight(), 0, format,
@@ -1237,6 +1273,13 @@ WEBGL(texSubImage2D, 0, THROWS, {
         return nullptr;
     }
     if (c.count == 7) {
+        if (const auto block = imageDataArgument(c, 6)) {
+            const GLenum format = c.e(4);
+            const GLenum type = c.e(5);
+            return uploadImageData(c, *block, format, type, [&](GLint width, GLint height, const void* pixels) {
+                glTexSubImage2D(target, level, xoffset, yoffset, width, height, format, type, pixels);
+            });
+        }
         GLenum format = c.e(4);
         const com::tessarine::core::SPImage image = elementPixels(c, 6, format);
         glTexSubImage2D(target, level, xoffset, yoffset, image->getWidth(), image->getHeight(), format,

@@ -12,10 +12,12 @@
 #include "com/tessarine/core/Data.h"
 #include "com/tessarine/core/TextureFrame.h"
 #include "com/tessarine/core/graphics/GraphicsContext.h"
+#include "com/tessarine/core/graphics/ImageData.h"
 #include "com/tessarine/core/io/FileSystem.h"
 #include "com/tessarine/core/util/StringUtils.h"
 #include "com/tessarine/service/js/WebKitContext.h"
 #include "com/tessarine/service/js/WebKitTexture.h"
+#include "com/tessarine/service/js/core/JSImageData.h"
 #include "com/tessarine/service/js/core/JSWebGLRenderingContext.h"
 #include "com/tessarine/service/js/utils/JSUtilities.h"
 #include "support/GLCallCounter.h"
@@ -24,12 +26,14 @@
 
 using com::tessarine::core::Data;
 using com::tessarine::core::graphics::GraphicsContext;
+using com::tessarine::core::graphics::ImageData;
 using com::tessarine::core::graphics::SPGraphicsContext;
 using com::tessarine::core::io::FileSystem;
 using com::tessarine::core::util::StringUtils;
 using com::tessarine::service::js::SPWebKitTexture;
 using com::tessarine::service::js::WebKitContext;
 using com::tessarine::service::js::WebKitTexture;
+using com::tessarine::service::js::core::JSImageData;
 using com::tessarine::service::js::core::JSWebGLRenderingContext;
 using com::tessarine::service::js::utils::JSUtilities;
 using testsupport::loggedGLCallsNamed;
@@ -125,6 +129,39 @@ TEST_F(WebGLImageSourceTest, ImagesUploadUnpremultipliedFlippedAndAsTheirInterna
     ASSERT_EQ(2u, uploads.size());
     EXPECT_EQ((std::vector<double>{GL_TEXTURE_2D, 0, GL_RGB, 1, 2, 0, GL_RGB, GL_UNSIGNED_BYTE}), uploads[0].args);
     EXPECT_EQ((std::vector<double>{GL_TEXTURE_2D, 0, GL_RGBA, 1, 2, 0, GL_RGBA, GL_UNSIGNED_BYTE}), uploads[1].args);
+}
+
+TEST_F(WebGLImageSourceTest, ImageDataUploadsItsBytesAsTheyAreWhateverTheUnpackState) {
+    // 1 × 2 premultiplied RGBA, first row red: neither flipped nor un-premultiplied on the way to GL.
+    uint8* bytes = new uint8[8]{255, 0, 0, 255, 64, 32, 16, 128};
+    const JSObjectRef block =
+        JSImageData::JSClass()->makeObject(ctx(), std::make_shared<ImageData>(1, 2, bytes, true), nullptr);
+    ASSERT_NE(nullptr, block);
+    JSUtilities::setPropertyAsObject(ctx(), page.script().globalObject(), "block", block, false);
+    const char flags[] = "gl.pixelStorei(gl.UNPACK_FLIP_Y_WEBGL, true); gl.pixelStorei(gl.UNPACK_ALIGNMENT, 8);";
+    const struct Case {
+        const char* upload;
+        const char* result;
+    } cases[] = {
+        {"gl.texImage2D(gl.TEXTURE_2D, 0, gl.RGBA, gl.RGBA, gl.UNSIGNED_BYTE, block); return rows(2);",
+         "255,0,0,255|64,32,16,128"},
+        {"gl.texImage2D(gl.TEXTURE_2D, 0, gl.RGBA, 1, 3, 0, gl.RGBA, gl.UNSIGNED_BYTE, new Uint8Array(24));"
+         "gl.texSubImage2D(gl.TEXTURE_2D, 0, 0, 1, gl.RGBA, gl.UNSIGNED_BYTE, block); return rows(3);",
+         "0,0,0,0|255,0,0,255|64,32,16,128"},
+    };
+    for (const Case& test : cases) {
+        EXPECT_EQ(test.result, run(std::string(flags) + test.upload)) << test.upload;
+    }
+    // A type whose pixels the block may not hold (floats are four times its bytes): refused before GL reads.
+    testsupport::logGLCalls(true);
+    EXPECT_EQ("1280,1280", run("gl.texImage2D(gl.TEXTURE_2D, 0, gl.RGBA, gl.RGBA, gl.FLOAT, block);"
+                               "var first = gl.getError();"
+                               "gl.texSubImage2D(gl.TEXTURE_2D, 0, 0, 0, gl.RGBA, gl.FLOAT, block);"
+                               "return [first, gl.getError()].join(',');"));
+    EXPECT_TRUE(loggedGLCallsNamed("glTexImage2D").empty());
+    EXPECT_TRUE(loggedGLCallsNamed("glTexSubImage2D").empty());
+    // The keeper's alignment outlives this page's context.
+    run("gl.pixelStorei(gl.UNPACK_ALIGNMENT, 4);");
 }
 
 TEST_F(WebGLImageSourceTest, AnUploadedImageLeavesItsTwinTheCacheAndACanvasTheirPictures) {
