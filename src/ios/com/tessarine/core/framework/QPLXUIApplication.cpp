@@ -38,7 +38,16 @@ QPLXUIApplication::QPLXUIApplication(const ProgramOptions& options, std::unique_
     : options(options), delegate(std::move(delegate)), framesShown(0), state(INACTIVE), framesStarted(0) {
 }
 
-QPLXUIApplication::~QPLXUIApplication() = default;
+QPLXUIApplication::~QPLXUIApplication() {
+    // The view controller can outlive this object (others hold it): its frames must no longer reach this one.
+    if (delegate) {
+        if (const std::shared_ptr<QPLXUIViewController> controller = delegate->getQPLXUIViewController()) {
+            controller->setFrameObserver(nullptr);
+            controller->setFrameStartObserver(nullptr);
+            controller->setStepsWhileStopped(false);
+        }
+    }
+}
 
 int QPLXUIApplication::run() {
     platform::MainLoop& loop = platform::MainLoop::getMain();
