@@ -21,8 +21,7 @@ case "${1:-}" in
   --sanitize)
     build_dir=build-sanitize
     cmake_options=(-DPEVRIXJS_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug -DPEVRIXJS_BUILD_BENCHMARKS=OFF)
-    # LeakSanitizer's exit-time tracer now and then crashes beside Mesa's
-    # threads after a test has passed: a failed test gets a second run.
+    # A failed test gets a second run; one that fails again is a fault.
     ctest_options=(--repeat until-pass:2)
     ;;
   --threads)
