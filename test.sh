@@ -27,9 +27,8 @@ case "${1:-}" in
   --threads)
     build_dir=build-threads
     cmake_options=(-DPEVRIXJS_SANITIZE_THREADS=ON -DCMAKE_BUILD_TYPE=Debug -DPEVRIXJS_BUILD_BENCHMARKS=OFF)
-    # Programs that start no thread have nothing for ThreadSanitizer to find; games paced on real time outrun
-    # their time-out under its cost per frame.
-    ctest_options=(--label-exclude 'single-threaded|real-time' --repeat until-pass:2)
+    # Programs that start no thread have nothing for ThreadSanitizer to find.
+    ctest_options=(--label-exclude single-threaded --repeat until-pass:2)
     ;;
   *)
     echo "usage: $0 [--sanitize | --threads]" >&2

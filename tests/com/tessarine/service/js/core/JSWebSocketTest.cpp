@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "support/GamePackage.h"
+#include "support/ScriptFixturePackage.h"
 #include "support/WebSocketEchoServer.h"
 
 namespace {
@@ -22,30 +22,35 @@ unsigned short refusedPort() {
     return acceptor.local_endpoint().port();
 }
 
-class JSWebSocketTest : public GamePackage {
+class JSWebSocketTest : public testsupport::ScriptFixturePackage {
 protected:
     /*!
      Copies the fixture's game.js and writes its page and harness: the addresses it uses, and
-     done(), which logs "done" and stops holding each frame 3 ms of real
-     time (frames run back to back headless, far faster than a network).
+     done(), which logs "done". Each frame is held 3 ms of real time (frames run back to back headless,
+     far faster than a network); 50 frames after done() the game ends the run through the test host's
+     probe, so that what arrives just after still shows and a slow build never waits on a frame count.
+     A game that does not end the run stops holding its frames at done().
     */
-    void prepare(const std::string& fixture, const std::string& server, unsigned short silentPort = 0) {
+    void prepare(const std::string& fixture, const std::string& server, unsigned short silentPort = 0,
+                 bool endsTheRun = true) {
         copyFixture(fixture);
         writeGameFile("game/index.html", "<html><body><script src='harness.js'></script>"
                                          "<script src='game.js'></script></body></html>");
         writeGameFile("game/harness.js",
                       "var SERVER = '" + server + "', REFUSED_PORT = " + std::to_string(refusedPort()) +
                           ", SILENT_PORT = " + std::to_string(silentPort) +
+                          ", ENDS_THE_RUN = " + (endsTheRun ? "true" : "false") +
                           ";\n"
-                          "var finished = false;\n"
+                          "var finished = false, framesLeft = 50;\n"
                           "function done() { if (!finished) { finished = true; console.log('done'); } }\n"
                           "(function pace() {\n"
-                          "    if (finished) { return; }\n"
+                          "    if (finished && !ENDS_THE_RUN) { return; }\n"
+                          "    if (finished && --framesLeft === 0) { ext.QPLX_TEST_PROBE.makeCall('endRun'); }\n"
                           "    var until = Date.now() + 3;\n"
                           "    while (Date.now() < until) {}\n"
                           "    requestAnimationFrame(pace);\n"
                           "})();\n");
-        configure();
+        configure(withProbe());
     }
 
     // The resolver's text for a name that does not resolve depends on the machine: named by its place here.
@@ -63,7 +68,7 @@ protected:
 TEST_F(JSWebSocketTest, TextAndBinaryMessagesComeBackWithTheirBytesAndCloseIsGoingAway) {
     testsupport::PlainWebSocketServer server;
     prepare("websocket-echo", server.url());
-    const ProgramRun result = run(PEVRIXJS_PROGRAM, 10000);
+    const ProgramRun result = run(PEVRIXJS_TEST_HOST, UNTIL_THE_GAME_ENDS);
     ASSERT_EQ(0, result.status) << result.output;
     expectGoldenTranscript("websocket-echo", result.output);
     const std::vector<int> going = {1001, 1000};
@@ -72,7 +77,7 @@ TEST_F(JSWebSocketTest, TextAndBinaryMessagesComeBackWithTheirBytesAndCloseIsGoi
 
 TEST_F(JSWebSocketTest, RefusedURLsAndPortsAreLoggedOrFireOneError) {
     prepare("websocket-refusals", "ws://127.0.0.1:1/");
-    const ProgramRun result = run(PEVRIXJS_PROGRAM, 10000);
+    const ProgramRun result = run(PEVRIXJS_TEST_HOST, UNTIL_THE_GAME_ENDS);
     ASSERT_EQ(0, result.status) << result.output;
     std::ifstream golden(std::string(PEVRIXJS_SERVICE_FIXTURES) + "/websocket-refusals.transcript");
     std::vector<std::string> expected;
@@ -85,7 +90,7 @@ TEST_F(JSWebSocketTest, RefusedURLsAndPortsAreLoggedOrFireOneError) {
 TEST_F(JSWebSocketTest, AThousandMessagesArriveInOrderPastAThrowingListener) {
     testsupport::PlainWebSocketServer server;
     prepare("websocket-stream", server.url());
-    const ProgramRun result = run(PEVRIXJS_PROGRAM, 20000);
+    const ProgramRun result = run(PEVRIXJS_TEST_HOST, UNTIL_THE_GAME_ENDS);
     ASSERT_EQ(0, result.status) << result.output;
     expectGoldenTranscript("websocket-stream", result.output);
 }
@@ -102,7 +107,7 @@ TEST_F(JSWebSocketTest, SecureSocketsNeedATrustedCertificate) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.environment);
         prepare("websocket-secure", server.url());
-        const ProgramRun result = run(PEVRIXJS_PROGRAM, 10000, "", c.environment);
+        const ProgramRun result = run(PEVRIXJS_TEST_HOST, UNTIL_THE_GAME_ENDS, "", c.environment);
         ASSERT_EQ(0, result.status) << result.output;
         EXPECT_EQ(c.transcript, scriptTranscript(result.output)) << result.output;
     }
@@ -114,14 +119,11 @@ TEST_F(JSWebSocketTest, SocketsInEveryStateEndCleanlyWithTheGameAndTheProgram) {
     // Accepts connections and never answers their handshake.
     boost::asio::io_context io;
     boost::asio::ip::tcp::acceptor silent(io, {boost::asio::ip::address_v4::loopback(), 0});
-    prepare("websocket-lifetime", server.url(), silent.local_endpoint().port());
-    GamePackage::Configuration configuration;
-    configuration.services = R"(
-          <key>Prompter</key>
-          <dict><key>serviceClassName</key><string>shelltest::Prompter</string><key>mandatory</key><true/></dict>)";
-    configure(configuration);
+    prepare("websocket-lifetime", server.url(), silent.local_endpoint().port(), false);
     const auto started = std::chrono::steady_clock::now();
-    const ProgramRun result = run(PEVRIXJS_TEST_HOST, 400, "", "SHELLTEST_RELOAD_AT=300");
+    // The reload must come before the silent connection's handshake gives up (5 s), even under a sanitizer's
+    // slow frames: 100 frames in, the first 3 ms each until the open socket has opened.
+    const ProgramRun result = run(PEVRIXJS_TEST_HOST, 200, "", "SHELLTEST_RELOAD_AT=100");
     const auto seconds =
         std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - started).count();
     ASSERT_EQ(0, result.status) << result.output;
