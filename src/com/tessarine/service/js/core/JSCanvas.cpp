@@ -138,6 +138,31 @@ SPGraphicsContext makeOffscreenContext(const SPWebKitTexture& node, const Graphi
     return graphics;
 }
 
+// The scene renderer's own graphics context, which a screen canvas draws into, with the renderer and the node
+// switched to screen drawing; empty, and logged, when there is no renderer to draw with.
+SPGraphicsContext screenContext(const SPWebKitTexture& node) {
+    const SPWebKitSceneRenderer renderer = sceneRenderer();
+    if (!renderer || !renderer->getGraphicsContext()) {
+        QPLX_LOG_ERROR_MODULE("JS", "A screen canvas needs the scene renderer's graphics context");
+        return SPGraphicsContext();
+    }
+    renderer->setScreenCanvasMode(true);
+    node->setScreenCanvas(true);
+    const SPGraphicsContext graphics = renderer->getGraphicsContext();
+    node->setFramebufferName(static_cast<int32>(graphics->getFramebufferName()));
+    return graphics;
+}
+
+// Ties a new context object and its canvas to each other; null when no object could be made.
+JSValueRef attachContext(JSContextRef ctx, JSObjectRef canvas, JSObjectRef context) {
+    if (context == nullptr) {
+        return JSValueMakeNull(ctx);
+    }
+    JSUtilities::setPropertyAsObject(ctx, canvas, CONTEXT_PROPERTY, context, false);
+    JSUtilities::setPropertyAsObject(ctx, context, "canvas", canvas, false);
+    return context;
+}
+
 // The one place where "webgl" contexts are made: on the screen or into a target of the canvas's own, by the
 // WebGL screen-canvas mode and the "screencanvas" attribute; never auto-cleared.
 JSValueRef makeWebGLContext(JSContextRef ctx, JSObjectRef canvas, const SPWebKitTexture& node, size_t argumentCount,
@@ -149,26 +174,15 @@ JSValueRef makeWebGLContext(JSContextRef ctx, JSObjectRef canvas, const SPWebKit
     SPGraphicsContext graphics;
     if (JSWebGLRenderingContext::drawsOnScreen(JSCanvas::getWebGLScreenCanvasMode(),
                                                node->getAttribute("screencanvas", nullptr))) {
-        const SPWebKitSceneRenderer renderer = sceneRenderer();
-        if (!renderer || !renderer->getGraphicsContext()) {
-            QPLX_LOG_ERROR_MODULE("JS", "A screen canvas needs the scene renderer's graphics context");
+        graphics = screenContext(node);
+        if (!graphics) {
             return JSValueMakeNull(ctx);
         }
-        renderer->setScreenCanvasMode(true);
-        node->setScreenCanvas(true);
-        graphics = renderer->getGraphicsContext();
-        node->setFramebufferName(static_cast<int32>(graphics->getFramebufferName()));
         graphics->prepareStencilBuffer(settings.options);
     } else {
         graphics = makeOffscreenContext(node, settings.options, false, settings.renderQuality);
     }
-    const JSObjectRef context = JSWebGLRenderingContext::JSClass()->makeObject(ctx, graphics);
-    if (context == nullptr) {
-        return JSValueMakeNull(ctx);
-    }
-    JSUtilities::setPropertyAsObject(ctx, canvas, CONTEXT_PROPERTY, context, false);
-    JSUtilities::setPropertyAsObject(ctx, context, "canvas", canvas, false);
-    return context;
+    return attachContext(ctx, canvas, JSWebGLRenderingContext::JSClass()->makeObject(ctx, graphics));
 }
 
 JSValueRef make2DContext(JSContextRef ctx, JSObjectRef canvas, const SPWebKitTexture& node, size_t argumentCount,
@@ -176,23 +190,15 @@ JSValueRef make2DContext(JSContextRef ctx, JSObjectRef canvas, const SPWebKitTex
     SPGraphicsContext graphics;
     const std::string screen = node->getAttribute("screencanvas", nullptr);
     if (screen == "true" || screen == "1") {
-        const SPWebKitSceneRenderer renderer = sceneRenderer();
-        if (!renderer || !renderer->getGraphicsContext()) {
-            QPLX_LOG_ERROR_MODULE("JS", "A screen canvas needs the scene renderer's graphics context");
+        graphics = screenContext(node);
+        if (!graphics) {
             return JSValueMakeNull(ctx);
         }
-        renderer->setScreenCanvasMode(true);
-        node->setScreenCanvas(true);
-        graphics = renderer->getGraphicsContext();
-        node->setFramebufferName(static_cast<int32>(graphics->getFramebufferName()));
     } else {
         const OffscreenSettings settings = readSettings(ctx, argumentCount, arguments);
         graphics = makeOffscreenContext(node, settings.options, settings.autoClear, settings.renderQuality);
     }
-    const JSObjectRef context = JSCanvasRenderingContext2D::JSClass()->makeObject(ctx, graphics);
-    JSUtilities::setPropertyAsObject(ctx, canvas, CONTEXT_PROPERTY, context, false);
-    JSUtilities::setPropertyAsObject(ctx, context, "canvas", canvas, false);
-    return context;
+    return attachContext(ctx, canvas, JSCanvasRenderingContext2D::JSClass()->makeObject(ctx, graphics));
 }
 
 // A size as a script gives it: text through the C conversion, anything else as a number (0 when none); numbers
