@@ -13,6 +13,7 @@
 #include "com/tessarine/core/gui/TextDialogListener.h"
 #include "com/tessarine/core/io/FileSystem.h"
 #include "com/tessarine/service/js/AbstractJavaScriptExtension.h"
+#include "com/tessarine/service/js/JavaScriptService.h"
 
 namespace com {
 namespace tessarine {
@@ -116,6 +117,20 @@ public:
 
 protected:
     ApplicationJSExtension();
+
+    /*!
+     The storage kind a script names when it loads a game: "APP_STORAGE",
+     "INTERNAL_STORAGE", "EXTERNAL_STORAGE" or "TEMPORARY_STORAGE"; any
+     other name is the application package.
+    */
+    static com::tessarine::core::io::FileSystem::StorageType loadStorageOf(const std::string& name);
+
+    /*!
+     The asynchronous "forward": runs the first argument's text in bridge,
+     whose completion calls the callback (the last argument, when it is a
+     Function) with [the result's text, the error, empty when none].
+    */
+    static void forwardAsync(const std::shared_ptr<JavaScriptService>& bridge, const Arguments& arguments);
 
 private:
     typedef com::tessarine::core::SPObject (ApplicationJSExtension::*Handler)(const Arguments&,
