@@ -21,6 +21,7 @@
 #include "com/tessarine/core/input/Input.h"
 #include "com/tessarine/core/util/TraceLog.h"
 #include "com/tessarine/core/util/WebUtils.h"
+#include "com/tessarine/service/js/JavaScriptService.h"
 #include "com/tessarine/service/js/WebDialogHandler.h"
 
 namespace com {

@@ -13,13 +13,13 @@
 #include "com/tessarine/core/gui/TextDialogListener.h"
 #include "com/tessarine/core/io/FileSystem.h"
 #include "com/tessarine/service/js/AbstractJavaScriptExtension.h"
-#include "com/tessarine/service/js/JavaScriptService.h"
 
 namespace com {
 namespace tessarine {
 namespace service {
 namespace js {
 
+class JavaScriptService;
 class WebDialogHandler;
 
 /*!
