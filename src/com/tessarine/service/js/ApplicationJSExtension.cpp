@@ -99,7 +99,11 @@ core::io::FileSystem::StorageType ApplicationJSExtension::loadStorageOf(const st
     return found != kinds.end() ? found->second : core::io::FileSystem::APP_STORAGE;
 }
 
-void ApplicationJSExtension::forwardAsync(const std::shared_ptr<JavaScriptService>& bridge, const Arguments& arguments) {
+bool ApplicationJSExtension::forwardAsync(const std::shared_ptr<JavaScriptService>& bridge,
+                                          const std::string& functionName, const Arguments& arguments) {
+    if (functionName != "forward" || arguments.empty() || !bridge) {
+        return false;
+    }
     const core::SPFunction callback = std::dynamic_pointer_cast<core::Function>(arguments.back());
     bridge->evaluateJavaScriptAsync(getCheckedDefaultValue(arguments, 0, ""),
                                     [callback](const std::string& result, const core::SPError& failure) {
@@ -108,6 +112,19 @@ void ApplicationJSExtension::forwardAsync(const std::shared_ptr<JavaScriptServic
                                                                   core::Function::AsyncFunctionCallback());
                                         }
                                     });
+    return true;
+}
+
+void ApplicationJSExtension::listenToBridge(const std::shared_ptr<JavaScriptService>& bridge, bool listen) {
+    const SPJavaScriptServiceListener self = getSPThis<JavaScriptServiceListener>();
+    if (!bridge || !self) {
+        return;
+    }
+    if (listen) {
+        bridge->addServiceListener(self);
+    } else {
+        bridge->removeServiceListener(self);
+    }
 }
 
 ApplicationJSExtension::ApplicationJSExtension() : listening(false), nextWebDialogId(0) {

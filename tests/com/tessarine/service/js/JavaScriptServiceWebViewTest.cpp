@@ -185,7 +185,8 @@ TEST_F(WebViewPackageTest, TheFirstPageOfAFolderLoadsAndFixesTheBaseLocation) {
     writeFile(temporary + "/pevrixjs-package/level2.html", R"(<html><body><script>
 setTimeout(function () {
     console.log("the temporary level2.html runs");
-    ext.QPLX_APP.makeCall("loadURL", "game/sub/deeper.html", "APP_STORAGE");
+    // A storage name that is none of the four is the application package.
+    ext.QPLX_APP.makeCall("loadURL", "game/sub/deeper.html", "NO_SUCH_STORAGE");
 }, 0);
 </script></body></html>)");
     runAndExpectGolden("webview-first-page-and-paths", inTheWebView(), 30);

@@ -103,28 +103,21 @@ SPObject ApplicationJSExtensionJSCore::makeCall(const std::string& functionName,
 }
 
 void ApplicationJSExtensionJSCore::makeCallAsync(const std::string& functionName, const Arguments& arguments,
-                                                 tc::SPError& error) {
-    const SPJavaScriptService bridge = bridgedService();
-    if (functionName != "forward" || arguments.empty() || !bridge) {
+                                  tc::SPError& error) {
+    if (!forwardAsync(bridgedService(), functionName, arguments)) {
         ApplicationJSExtension::makeCallAsync(functionName, arguments, error);
-        return;
     }
-    forwardAsync(bridge, arguments);
 }
 
 void ApplicationJSExtensionJSCore::extensionInit() {
     logForwardCalls = false;
-    if (const SPJavaScriptService bridge = bridgedService()) {
-        bridge->addServiceListener(getSPThis<JavaScriptServiceListener>());
-    }
+    listenToBridge(bridgedService(), true);
     ApplicationJSExtension::extensionInit();
 }
 
 void ApplicationJSExtensionJSCore::extensionEnd() {
     logForwardCalls = false;
-    if (const SPJavaScriptService bridge = bridgedService()) {
-        bridge->removeServiceListener(getSPThis<JavaScriptServiceListener>());
-    }
+    listenToBridge(bridgedService(), false);
     ApplicationJSExtension::extensionEnd();
 }
 

@@ -50,28 +50,21 @@ SPObject ApplicationJSExtensionWebView::makeCall(const std::string& functionName
 }
 
 void ApplicationJSExtensionWebView::makeCallAsync(const std::string& functionName, const Arguments& arguments,
-                                                  tc::SPError& error) {
-    const SPJavaScriptService bridge = bridgeService();
-    if (functionName != "forward" || arguments.empty() || !bridge) {
+                                  tc::SPError& error) {
+    if (!forwardAsync(bridgedService(), functionName, arguments)) {
         ApplicationJSExtension::makeCallAsync(functionName, arguments, error);
-        return;
     }
-    forwardAsync(bridge, arguments);
 }
 
 void ApplicationJSExtensionWebView::extensionInit() {
     logForwardCalls = false;
-    if (const SPJavaScriptService bridge = bridgeService()) {
-        bridge->addServiceListener(getSPThis<JavaScriptServiceListener>());
-    }
+    listenToBridge(bridgedService(), true);
     ApplicationJSExtension::extensionInit();
 }
 
 void ApplicationJSExtensionWebView::extensionEnd() {
     logForwardCalls = false;
-    if (const SPJavaScriptService bridge = bridgeService()) {
-        bridge->removeServiceListener(getSPThis<JavaScriptServiceListener>());
-    }
+    listenToBridge(bridgedService(), false);
     ApplicationJSExtension::extensionEnd();
 }
 
@@ -95,7 +88,7 @@ bool ApplicationJSExtensionWebView::isLoggingForwardCalls() const {
     return logForwardCalls;
 }
 
-SPJavaScriptService ApplicationJSExtensionWebView::bridgeService() const {
+SPJavaScriptService ApplicationJSExtensionWebView::bridgedService() const {
     const std::shared_ptr<JavaScriptServiceWebView> owner = service.lock();
     return owner ? owner->getBridgeJavaScriptService() : SPJavaScriptService();
 }
@@ -159,7 +152,7 @@ bool ApplicationJSExtensionWebView::reload(const Arguments&, SPObject&) {
 }
 
 bool ApplicationJSExtensionWebView::forward(const Arguments& arguments, SPObject& result) {
-    const SPJavaScriptService bridge = bridgeService();
+    const SPJavaScriptService bridge = bridgedService();
     if (arguments.empty() || !bridge) {
         return false;
     }

@@ -83,7 +83,7 @@ private:
     bool setLogForwardCalls(const Arguments& arguments, com::tessarine::core::SPObject& result);
 
     // The bridge service of the service; empty without one.
-    SPJavaScriptService bridgeService() const;
+    SPJavaScriptService bridgedService() const;
 
     // Weak: the service keeps its extensions, so a strong pointer back would keep both for ever.
     std::weak_ptr<JavaScriptServiceWebView> service;
