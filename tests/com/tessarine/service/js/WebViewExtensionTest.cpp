@@ -119,6 +119,13 @@ protected:
         bridge->bind();
     }
 
+    // The extension keeps its bridge as a delegate, as the service's end undoes it.
+    ~WebViewExtensionTest() override {
+        if (bridge) {
+            bridge->unbind();
+        }
+    }
+
     // The page's synchronous call with the argument text, as the view calls its bound method.
     std::string call(const std::string& argumentsJSON, SPError& error, std::size_t method = 0) {
         const SPString result = view->bindings.at("ext.TEST").at(method)->function(argumentsJSON, SPData(), error);
