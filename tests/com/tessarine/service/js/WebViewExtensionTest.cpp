@@ -97,6 +97,9 @@ public:
         if (functionName == "nothing") {
             return SPObject();
         }
+        if (functionName == "bytes") {
+            return Data::New(std::string("no JSON form"));
+        }
         return std::make_shared<Array>(arguments);
     }
     void makeCallAsync(const std::string& functionName, const Arguments& arguments, SPError& error) override {
@@ -201,6 +204,8 @@ TEST_F(WebViewExtensionTest, FailuresAreLoggedAndReportedAsErrorsOfCodeZero) {
         {"[\"throwOdd\"]", 0, "Unknown"},
         {"[\"throw\",{\"f\":1}]", 1, "broken"},
         {"[\"throwOdd\"]", 1, "Unknown"},
+        // A result without a JSON form fails the same way.
+        {"[\"bytes\"]", 0, nullptr},
         {"not json", 0, nullptr},
         {"[\"echo\"", 1, nullptr},
     };
