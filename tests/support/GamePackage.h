@@ -19,8 +19,9 @@
 namespace testsupport {
 
 /*!
- A game package in a folder of its own: the launcher and the engine script
- service in the shape every game has, the game's files, and the program's
+ A game package in a folder of its own: the launcher, the engine script
+ service and the web-view script service ("WebViewService") in the shape
+ every game has, the game's files, and the program's
  data and temporary files beside it. The configuration is written as a
  property list and enciphered with the cipher tool (PEVRIXJS_CIPHER_TOOL);
  packages kept as fixtures (PEVRIXJS_SERVICE_FIXTURES/<name>) are copied in.
@@ -43,6 +44,8 @@ public:
         std::string services;
         /*! The least level written to the log. */
         int logMinimumLevel = 1;
+        /*! Entries of the web-view script service's "dependencies" dictionary (its extensions), as property-list XML. */
+        std::string webViewDependencies;
     };
 
 protected:
@@ -193,9 +196,18 @@ private:
             <key>dependencies</key>
             <dict>
               <key>JSService</key><dict><key>attributeName</key><string>jsService</string></dict>
-              <key>com::tessarine::service::js::JavaScriptService</key>
+              <key>com::tessarine::service::js::JavaScriptServiceWebView</key>
               <dict><key>attributeName</key><string>webviewService</string></dict>
             </dict>
+          </dict>
+          <key>WebViewService</key>
+          <dict>
+            <key>serviceClassName</key><string>com::tessarine::service::js::JavaScriptServiceWebView</string>
+            <key>mandatory</key><true/>)" +
+               (configuration.webViewDependencies.empty()
+                    ? std::string()
+                    : "<key>dependencies</key><dict>" + configuration.webViewDependencies + "</dict>") +
+               R"(
           </dict>)" +
                configuration.services + R"(
         </dict>

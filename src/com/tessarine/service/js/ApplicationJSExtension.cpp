@@ -5,8 +5,10 @@
 #include "com/tessarine/core/Exception.h"
 #include "com/tessarine/core/Float32.h"
 #include "com/tessarine/core/Float64.h"
+#include "com/tessarine/core/Function.h"
 #include "com/tessarine/core/IllegalStateException.h"
 #include "com/tessarine/core/Int32.h"
+#include "com/tessarine/core/String.h"
 #include "com/tessarine/core/UInt32.h"
 #include "com/tessarine/core/framework/Application.h"
 #include "com/tessarine/core/framework/ApplicationDecisionMaker.h"
@@ -19,6 +21,7 @@
 #include "com/tessarine/core/input/Input.h"
 #include "com/tessarine/core/util/TraceLog.h"
 #include "com/tessarine/core/util/WebUtils.h"
+#include "com/tessarine/service/js/JavaScriptService.h"
 #include "com/tessarine/service/js/WebDialogHandler.h"
 
 namespace com {
@@ -85,6 +88,44 @@ const char* const NOT_A_SETUP =
     "The main ApplicationDecisionMaker is not also an ApplicationDecisionMakerSetup so cannot ";
 
 } // namespace
+
+core::io::FileSystem::StorageType ApplicationJSExtension::loadStorageOf(const std::string& name) {
+    static const std::map<std::string, core::io::FileSystem::StorageType> kinds = {
+        {"APP_STORAGE", core::io::FileSystem::APP_STORAGE},
+        {"INTERNAL_STORAGE", core::io::FileSystem::INTERNAL_STORAGE},
+        {"EXTERNAL_STORAGE", core::io::FileSystem::EXTERNAL_STORAGE},
+        {"TEMPORARY_STORAGE", core::io::FileSystem::TEMPORARY_STORAGE}};
+    const auto found = kinds.find(name);
+    return found != kinds.end() ? found->second : core::io::FileSystem::APP_STORAGE;
+}
+
+bool ApplicationJSExtension::forwardAsync(const std::shared_ptr<JavaScriptService>& bridge,
+                                          const std::string& functionName, const Arguments& arguments) {
+    if (functionName != "forward" || arguments.empty() || !bridge) {
+        return false;
+    }
+    const core::SPFunction callback = std::dynamic_pointer_cast<core::Function>(arguments.back());
+    bridge->evaluateJavaScriptAsync(getCheckedDefaultValue(arguments, 0, ""),
+                                    [callback](const std::string& result, const core::SPError& failure) {
+                                        if (callback) {
+                                            callback->invokeAsync({core::String::New(result), failure},
+                                                                  core::Function::AsyncFunctionCallback());
+                                        }
+                                    });
+    return true;
+}
+
+void ApplicationJSExtension::listenToBridge(const std::shared_ptr<JavaScriptService>& bridge, bool listen) {
+    const SPJavaScriptServiceListener self = getSPThis<JavaScriptServiceListener>();
+    if (!bridge || !self) {
+        return;
+    }
+    if (listen) {
+        bridge->addServiceListener(self);
+    } else {
+        bridge->removeServiceListener(self);
+    }
+}
 
 ApplicationJSExtension::ApplicationJSExtension() : listening(false), nextWebDialogId(0) {
 }

@@ -19,6 +19,7 @@ namespace tessarine {
 namespace service {
 namespace js {
 
+class JavaScriptService;
 class WebDialogHandler;
 
 /*!
@@ -116,6 +117,30 @@ public:
 
 protected:
     ApplicationJSExtension();
+
+    /*!
+     The storage kind a script names when it loads a game: "APP_STORAGE",
+     "INTERNAL_STORAGE", "EXTERNAL_STORAGE" or "TEMPORARY_STORAGE"; any
+     other name is the application package.
+    */
+    static com::tessarine::core::io::FileSystem::StorageType loadStorageOf(const std::string& name);
+
+    /*!
+     The asynchronous "forward" of the derived classes that have a bridge
+     service: with a bridge and at least one argument, runs the first
+     argument's text there, whose completion calls the callback (the last
+     argument, when it is a Function) with [the result's text, the error,
+     empty when none], and answers true. Otherwise answers false and does
+     nothing.
+    */
+    static bool forwardAsync(const std::shared_ptr<JavaScriptService>& bridge, const std::string& functionName,
+                             const Arguments& arguments);
+    /*!
+     Adds this extension to bridge's service listeners (once) or removes it;
+     nothing without a bridge. The derived class must be a
+     JavaScriptServiceListener.
+    */
+    void listenToBridge(const std::shared_ptr<JavaScriptService>& bridge, bool listen);
 
 private:
     typedef com::tessarine::core::SPObject (ApplicationJSExtension::*Handler)(const Arguments&,

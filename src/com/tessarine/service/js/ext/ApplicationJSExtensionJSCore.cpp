@@ -34,17 +34,6 @@ tc::SPNumber firstNumber(const AbstractJavaScriptExtension::Arguments& arguments
     return std::dynamic_pointer_cast<tc::Number>(arguments.front());
 }
 
-// The storage kind of loadPath's name for it; any other name is the application package.
-FileSystem::StorageType loadStorageOf(const std::string& name) {
-    static const std::map<std::string, FileSystem::StorageType> kinds = {
-        {"APP_STORAGE", FileSystem::APP_STORAGE},
-        {"INTERNAL_STORAGE", FileSystem::INTERNAL_STORAGE},
-        {"EXTERNAL_STORAGE", FileSystem::EXTERNAL_STORAGE},
-        {"TEMPORARY_STORAGE", FileSystem::TEMPORARY_STORAGE}};
-    const auto found = kinds.find(name);
-    return found != kinds.end() ? found->second : FileSystem::APP_STORAGE;
-}
-
 // Adds a rule for argument: one per entry of an Array (null entries skipped), else one for its text.
 void addRules(const SPObject& argument, TextureReducerRules& rules,
               void (TextureReducerRules::*add)(const std::string&)) {
@@ -114,35 +103,21 @@ SPObject ApplicationJSExtensionJSCore::makeCall(const std::string& functionName,
 }
 
 void ApplicationJSExtensionJSCore::makeCallAsync(const std::string& functionName, const Arguments& arguments,
-                                                 tc::SPError& error) {
-    const SPJavaScriptService bridge = bridgedService();
-    if (functionName != "forward" || arguments.empty() || !bridge) {
+                                  tc::SPError& error) {
+    if (!forwardAsync(bridgedService(), functionName, arguments)) {
         ApplicationJSExtension::makeCallAsync(functionName, arguments, error);
-        return;
     }
-    const tc::SPFunction callback = std::dynamic_pointer_cast<tc::Function>(arguments.back());
-    bridge->evaluateJavaScriptAsync(getCheckedDefaultValue(arguments, 0, ""),
-                                    [callback](const std::string& result, const tc::SPError& failure) {
-                                        if (callback) {
-                                            callback->invokeAsync({std::make_shared<tc::String>(result), failure},
-                                                                  tc::Function::AsyncFunctionCallback());
-                                        }
-                                    });
 }
 
 void ApplicationJSExtensionJSCore::extensionInit() {
     logForwardCalls = false;
-    if (const SPJavaScriptService bridge = bridgedService()) {
-        bridge->addServiceListener(getSPThis<JavaScriptServiceListener>());
-    }
+    listenToBridge(bridgedService(), true);
     ApplicationJSExtension::extensionInit();
 }
 
 void ApplicationJSExtensionJSCore::extensionEnd() {
     logForwardCalls = false;
-    if (const SPJavaScriptService bridge = bridgedService()) {
-        bridge->removeServiceListener(getSPThis<JavaScriptServiceListener>());
-    }
+    listenToBridge(bridgedService(), false);
     ApplicationJSExtension::extensionEnd();
 }
 
