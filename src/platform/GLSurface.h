@@ -23,6 +23,12 @@ namespace platform {
 
  All calls are made on the main thread, where the surface's context stays
  current; a surface is made current when it is created.
+
+ Making a surface also keeps up to 64 MiB of freed heap memory in the
+ process instead of giving it back to the system at once: a software GL
+ driver frees the memory it sorted a frame's triangles into and takes as
+ much again for the next frame, and paying the page faults of fresh memory
+ each frame slowed drawing many images a frame by half.
 */
 class GLSurface {
 public:
@@ -76,6 +82,10 @@ public:
      left as it was.
     */
     virtual std::vector<uint8> readPixels() = 0;
+
+protected:
+    /*! Keeps freed heap memory in the process (see above). */
+    GLSurface();
 };
 
 } // namespace platform

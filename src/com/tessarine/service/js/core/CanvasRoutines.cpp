@@ -16,12 +16,10 @@ using com::tessarine::core::graphics::GraphicsContext;
 using com::tessarine::service::js::utils::JSUtilities;
 
 SPWebKitTexture CanvasRoutines::imageNodeOf(JSContextRef ctx, JSValueRef value) {
-    // A canvas element's class is made from the Image class, so the test admits both.
-    if (value == nullptr || !JSValueIsObjectOfClass(ctx, value, JSImage::JSClass()->getClassRef())) {
-        return SPWebKitTexture();
-    }
+    bool isCanvas = false;
+    SPWebKitTexture node = JSImage::getElementNode(ctx, value, isCanvas);
     // A canvas's drawing may still wait in its context's batches: its picture must be complete before it is read.
-    if (JSCanvas::isObjectOfClass(ctx, value)) {
+    if (node && isCanvas) {
         const JSObjectRef canvas = JSValueToObject(ctx, value, nullptr);
         const JSValueRef context = JSUtilities::getPropertyAsValue(ctx, canvas, "__context2d");
         const CanvasContextRecord* record = context != nullptr ? JSCanvas::getContextRecord(ctx, context) : nullptr;
@@ -29,7 +27,7 @@ SPWebKitTexture CanvasRoutines::imageNodeOf(JSContextRef ctx, JSValueRef value) 
             record->getGraphicsContext()->flush();
         }
     }
-    return JSImage::getTextureNode(ctx, value);
+    return node;
 }
 
 void CanvasRoutines::drawImage(GraphicsContext& graphics, const SPWebKitTexture& node, const float32* n,

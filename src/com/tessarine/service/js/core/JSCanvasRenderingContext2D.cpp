@@ -7,6 +7,7 @@
 #include "com/tessarine/service/js/core/CanvasDrawingFunctions.h"
 #include "com/tessarine/service/js/core/CanvasMathFunctions.h"
 #include "com/tessarine/service/js/core/CanvasStyleNames.h"
+#include "com/tessarine/service/js/core/ClassTestMemo.h"
 #include "com/tessarine/service/js/core/JSGradient.h"
 #include "com/tessarine/service/js/core/JSPattern.h"
 #include "com/tessarine/service/js/core/MeasureTextCache.h"
@@ -187,7 +188,11 @@ QPLX_CANVAS_SETTER(setFont) {
     return true;
 }
 
+// The context object last found by a class test: a drawing loop calls its methods on one context.
+ClassTestMemo contextMemo;
+
 void finalize(JSObjectRef object) {
+    contextMemo.forget(object);
     CanvasContextRecord* record = static_cast<CanvasContextRecord*>(JSObjectGetPrivate(object));
     if (record != nullptr) {
         record->end();
@@ -215,6 +220,7 @@ void JSCanvasRenderingContext2D::init() {
 }
 
 void JSCanvasRenderingContext2D::releaseClass() {
+    contextMemo.clear();
     MeasureTextCache::clear();
     JSAbstractObject::releaseClass();
 }
@@ -233,7 +239,14 @@ JSObjectRef JSCanvasRenderingContext2D::makeObject(JSContextRef ctx, const SPGra
 }
 
 CanvasContextRecord* JSCanvasRenderingContext2D::getRecord(JSContextRef ctx, JSValueRef value) {
-    return static_cast<CanvasContextRecord*>(privateOf(ctx, value));
+    bool unused = false;
+    if (!contextMemo.recall(value, unused)) {
+        if (!isObjectOfClass(ctx, value)) {
+            return nullptr;
+        }
+        contextMemo.remember(value, false);
+    }
+    return static_cast<CanvasContextRecord*>(JSObjectGetPrivate(const_cast<JSObjectRef>(value)));
 }
 
 SPGraphicsContext JSCanvasRenderingContext2D::getGraphicsContext(JSContextRef ctx, JSValueRef value) {

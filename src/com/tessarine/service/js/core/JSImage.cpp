@@ -14,7 +14,9 @@
 #include "com/tessarine/service/js/WebKitContext.h"
 #include "com/tessarine/service/js/WebKitSceneRenderer.h"
 #include "com/tessarine/service/js/WebKitVirtualTimeline.h"
+#include "com/tessarine/service/js/core/ClassTestMemo.h"
 #include "com/tessarine/service/js/core/ImageCache.h"
+#include "com/tessarine/service/js/core/JSCanvas.h"
 #include "com/tessarine/service/js/core/JSNode.h"
 #include "com/tessarine/service/js/utils/JSUtilities.h"
 
@@ -134,7 +136,13 @@ void initialize(JSContextRef ctx, JSObjectRef object) {
     JSUtilities::setPropertyAsBool(ctx, object, "complete", false, false);
 }
 
-void finalize(JSObjectRef) {}
+// The Image or canvas element object last found by getElementNode: a drawing loop draws one image many times.
+ClassTestMemo elementMemo;
+
+// Also run for canvas objects, whose class is made from this one.
+void finalize(JSObjectRef object) {
+    elementMemo.forget(object);
+}
 
 JSObjectRef construct(JSContextRef ctx, JSObjectRef, size_t, const JSValueRef[], JSValueRef*) {
     return JSImage::JSClass()->makeObject(ctx);
@@ -200,12 +208,28 @@ void JSImage::exportConstructor(JSContextRef ctx) {
 }
 
 void JSImage::releaseClass() {
+    elementMemo.clear();
     WebKitTexture::clearTextureReducerRules();
     JSAbstractObject::releaseClass();
 }
 
 SPWebKitTexture JSImage::getTextureNode(JSContextRef ctx, JSValueRef value) {
     return std::dynamic_pointer_cast<WebKitTexture>(JSNode::getNativeNode(ctx, value));
+}
+
+SPWebKitTexture JSImage::getElementNode(JSContextRef ctx, JSValueRef value, bool& canvas) {
+    if (!elementMemo.recall(value, canvas)) {
+        canvas = false;
+        const JSClassRef images = JSClass()->getClassRef();
+        if (value == nullptr || images == nullptr || !JSValueIsObjectOfClass(ctx, value, images)) {
+            return SPWebKitTexture();
+        }
+        canvas = JSCanvas::isObjectOfClass(ctx, value);
+        elementMemo.remember(value, canvas);
+    }
+    // The class is made from the Node class, whose objects hold their node as private data.
+    const auto* held = static_cast<SPWebKitNode*>(JSObjectGetPrivate(const_cast<JSObjectRef>(value)));
+    return held != nullptr ? std::dynamic_pointer_cast<WebKitTexture>(*held) : SPWebKitTexture();
 }
 
 void JSImage::ImageSrcCallback(const SPWebKitTexture& node) {

@@ -57,6 +57,15 @@ public:
     /*! The texture node of an image object; empty for anything else. */
     static SPWebKitTexture getTextureNode(JSContextRef ctx, JSValueRef value);
 
+    /*!
+     The texture node of an Image or canvas element object, with canvas set
+     when it is a canvas element; empty (canvas false) for anything else.
+     The object last asked about is remembered until it is finalized, so
+     drawing one image over and over reaches its node without the engine's
+     class tests.
+    */
+    static SPWebKitTexture getElementNode(JSContextRef ctx, JSValueRef value, bool& canvas);
+
     /*! The load step that runs as a timeline task: reads node's src when it runs. */
     static void ImageSrcCallback(const SPWebKitTexture& node);
 
