@@ -17,7 +17,6 @@
 #include "com/tessarine/service/js/core/JSPattern.h"
 #include "com/tessarine/service/js/core/JSShape.h"
 #include "com/tessarine/service/js/core/MeasureTextCache.h"
-#include "com/tessarine/service/js/core/NumberArguments.h"
 #include "com/tessarine/service/js/utils/JSUtilities.h"
 
 namespace com {
@@ -56,12 +55,12 @@ struct Call {
 
     // Argument i as a float: a number or a boolean, anything else (or a missing argument) the default.
     float32 number(size_t i, double defaultValue = 0.0) const {
-        return static_cast<float32>(i < count ? NumberArguments::read(ctx, arguments[i], defaultValue)
+        return static_cast<float32>(i < count ? JSUtilities::toNumberOrDefault(ctx, arguments[i], defaultValue)
                                               : defaultValue);
     }
 
     int32 integer(size_t i) const {
-        return i < count ? numberCast<int32>(NumberArguments::read(ctx, arguments[i], 0.0)) : 0;
+        return i < count ? numberCast<int32>(JSUtilities::toNumberOrDefault(ctx, arguments[i], 0.0)) : 0;
     }
 
     // The first n arguments as floats.
@@ -457,7 +456,7 @@ bool readPoints(const Call& call, bool marked, std::vector<Point3D>& points) {
             if (*call.exception != nullptr) {
                 return false;
             }
-            xy[k] = static_cast<float32>(NumberArguments::read(call.ctx, element, 0.0));
+            xy[k] = static_cast<float32>(JSUtilities::toNumberOrDefault(call.ctx, element, 0.0));
         }
         const float32 z = marked && points.size() % 2 == 0 ? LINE_START_MARKER : 0.0f;
         points.emplace_back(xy[0], xy[1], z);
