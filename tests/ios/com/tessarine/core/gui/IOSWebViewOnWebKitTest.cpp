@@ -1,0 +1,254 @@
+// The web view on real pages (WebKitGTK), which needs a display: run under Xvfb, skipped without one.
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "com/tessarine/core/Logger.h"
+#include "com/tessarine/core/framework/Application.h"
+#include "com/tessarine/core/gui/AbstractWebView.h"
+#include "com/tessarine/service/js/WebKitContext.h"
+#include "ios/com/tessarine/core/gui/IOSDialogQueue.h"
+#include "ios/com/tessarine/core/gui/IOSGUICreator.h"
+#include "ios/com/tessarine/core/gui/IOSWebView.h"
+#include "platform/GLibMainContextSource.h"
+#include "platform/GtkWebPage.h"
+#include "platform/MainLoop.h"
+#include "support/FakeSystemInfo.h"
+#include "support/LogAssertions.h"
+#include "support/ScriptTestHost.h"
+#include "support/TestApplication.h"
+
+using namespace com::tessarine::core;
+using namespace com::tessarine::core::gui;
+using ios::com::tessarine::core::gui::IOSGUICreator;
+using ios::com::tessarine::core::gui::IOSWebView;
+
+namespace {
+
+// WebKit's page process may take many seconds to start on a busy machine; a wait ends as soon as it can.
+const int64 TWO_MINUTES = 120000000000LL;
+
+std::string fixtureURL(const std::string& name) {
+    return std::string("file://") + PEVRIXJS_SCRIPT_FIXTURES + "/" + name;
+}
+
+class WebViewApplication : public testsupport::TestApplication {
+public:
+    using Application::guiCreator;
+};
+
+class LoadRecorder : public WebViewListener {
+public:
+    void loadStarted(const SPWebView&) override { events.push_back("started"); }
+    void loadFinished(const SPWebView&) override { events.push_back("finished"); }
+    void loadFailed(const SPWebView&, const SPError& error) override {
+        events.push_back("failed " + std::to_string(error->getCode()));
+    }
+    SPClass getClass() const override { return WebViewListener::classObject; }
+
+    bool ended() const {
+        return !events.empty() && (events.back() == "finished" || events.back().compare(0, 6, "failed") == 0);
+    }
+
+    std::vector<std::string> events;
+};
+
+// The messages the page logged through console, in order.
+std::vector<std::string> pageLines(const std::string& output) {
+    std::vector<std::string> lines;
+    const std::string marker = ": [WebView] Invoked in ";
+    std::size_t at = 0;
+    while ((at = output.find(marker, at)) != std::string::npos) {
+        const std::size_t message = output.find(": ", at + marker.size());
+        const std::size_t end = output.find('\n', at);
+        if (message == std::string::npos || message > end) {
+            break;
+        }
+        lines.push_back(output.substr(message + 2, end - message - 2));
+        at = end;
+    }
+    return lines;
+}
+
+SPJSObjectBindingMethod boundMethod(const std::string& name, bool asynchronous,
+                                    const WebView::JSObjectBindingMethod::Function& function) {
+    return std::make_shared<WebView::JSObjectBindingMethod>(name, function, asynchronous);
+}
+
+class IOSWebViewOnWebKitTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (std::getenv("DISPLAY") == nullptr) {
+            GTEST_SKIP() << "no display: pages run as scripts only";
+        }
+        // Before any script engine context of the process, as the platform layer does it.
+        if (!platform::GtkWebPage::startToolkit()) {
+            GTEST_SKIP() << "no display can be opened";
+        }
+        platform::MainLoop::getMain().addSource(&glibSource);
+        sourceAdded = true;
+        framework::Application::setInstance(application);
+        application->createPlatformLayer();
+        application->systemInfo = std::make_shared<testsupport::FakeSystemInfo>();
+        application->guiCreator = creator;
+        view = std::dynamic_pointer_cast<IOSWebView>(creator->createWebView());
+        view->addWebViewListener(loads);
+    }
+
+    void TearDown() override {
+        if (view) {
+            view->end();
+        }
+        framework::Application::setInstance(nullptr);
+        platform::MainLoop::getMain().runUntilIdle();
+        if (sourceAdded) {
+            platform::MainLoop::getMain().removeSource(&glibSource);
+        }
+    }
+
+    void load(const std::string& url) {
+        loads->events.clear();
+        view->loadURL(url);
+        EXPECT_TRUE(platform::MainLoop::getMain().runUntil([this]() { return loads->ended(); }, TWO_MINUTES)) << url;
+    }
+
+    platform::GLibMainContextSource glibSource;
+    bool sourceAdded = false;
+    const std::shared_ptr<WebViewApplication> application = std::make_shared<WebViewApplication>();
+    const std::shared_ptr<IOSGUICreator> creator = std::make_shared<IOSGUICreator>();
+    const std::shared_ptr<LoadRecorder> loads = std::make_shared<LoadRecorder>();
+    std::shared_ptr<IOSWebView> view;
+};
+
+TEST_F(IOSWebViewOnWebKitTest, ARealPageLoadsBesideTheGameAndItsBindingsAnswer) {
+    testsupport::ScriptTestHost game;
+    game.evaluate("var kept = {n: 1};");
+    const auto logArguments = [](const std::string& arguments, const SPData&, SPError&) {
+        QPLX_LOG_INFO_MODULE("WebView", "native code got %s", arguments);
+        return SPString();
+    };
+    const auto answer = [](const std::string& arguments, const SPData&, SPError&) -> SPString {
+        if (arguments == "[\"one\"]") {
+            return String::New("[1]");
+        }
+        if (arguments == "[\"tricky\"]") {
+            return String::New("[\"it's\",\"back\\\\slash\",\"line\\nbreak\",\n\"separator\xE2\x80\xA8\","
+                               "\"'); window.injected = true; ('\"]");
+        }
+        return SPString();
+    };
+    view->addJSObjectBinding("ext.test", {boundMethod("sync", false, answer), boundMethod("async", true, logArguments)},
+                             "");
+    view->addJSObjectBinding("ext.other", {boundMethod("async", true, logArguments)}, "");
+    view->addJSObjectBinding("ext.gone", {boundMethod("sync", false, answer)}, "");
+    view->addJSObjectBinding("ext.counted",
+                             {boundMethod("a", true, logArguments), boundMethod("b", true, logArguments),
+                              boundMethod("c", true, logArguments)},
+                             "window.counted = (window.counted || 0) + 1;");
+    view->addJSObjectBinding("ext.empty", {}, "window.emptyRan = true;");
+
+    ::testing::internal::CaptureStdout();
+    load(fixtureURL("webview-page.html"));
+    view->removeJSObjectBinding("ext.gone");
+    view->evaluateJavaScript("runBindings()");
+    platform::MainLoop::getMain().runUntilIdle();
+    const std::string output = ::testing::internal::GetCapturedStdout();
+
+    EXPECT_EQ((std::vector<std::string>{"started", "finished"}), loads->events);
+    EXPECT_EQ("file://" + std::string(PEVRIXJS_SCRIPT_FIXTURES) + "/webview-page.html", view->getURL());
+    // The page without a display logs the same lines, and one more: its timer set while loading is sure to run
+    // after the bindings exist, which a real page's is not.
+    std::vector<std::string> expected;
+    std::ifstream golden(std::string(PEVRIXJS_SCRIPT_FIXTURES) + "/webview-page.transcript");
+    for (std::string line; std::getline(golden, line);) {
+        if (line.find("a timer set while loading") == std::string::npos) {
+            expected.push_back(line.substr(std::string("INFO WebView: ").size()));
+        }
+    }
+    std::vector<std::string> logged;
+    for (const std::string& line : pageLines(output)) {
+        if (line.find("a timer set while loading") == std::string::npos) {
+            logged.push_back(line);
+        }
+    }
+    EXPECT_EQ(expected, logged);
+
+    EXPECT_EQ(game.context(), com::tessarine::service::js::WebKitContext::getInstance()->getGlobalContext());
+    EXPECT_EQ("1 undefined", game.text(game.evaluate("kept.n + ' ' + typeof ext")));
+}
+
+TEST_F(IOSWebViewOnWebKitTest, AlertsReachTheBridgeOrBecomeAMessageBoxAndEvaluationsAnswer) {
+    std::vector<std::string> calls;
+    std::vector<SPJSObjectBindingMethod> methods;
+    for (int index = 0; index < 6; ++index) {
+        methods.push_back(boundMethod("m" + std::to_string(index), true,
+                                      [&calls, index](const std::string& arguments, const SPData& data, SPError&) {
+                                          std::string call = "m" + std::to_string(index) + " " + arguments;
+                                          for (uint32 at = 0; data && at < data->getLength(); ++at) {
+                                              char hex[4];
+                                              std::snprintf(hex, sizeof hex, " %02x", data->getBytes()[at]);
+                                              call += hex;
+                                          }
+                                          calls.push_back(call);
+                                          return SPString();
+                                      }));
+    }
+    view->addJSObjectBinding("ext.test", methods, "");
+    ::testing::internal::CaptureStdout();
+    load(fixtureURL("webview-bad-input.html"));
+    EXPECT_TRUE(platform::MainLoop::getMain().runUntil(
+        [this]() { return view->evaluateJavaScriptWithResult("window.laterTimerRan === true") == "true"; },
+        TWO_MINUTES));
+    const std::string loading = ::testing::internal::GetCapturedStdout();
+    // The page's uncaught exceptions are logged with their place, and its scripts go on.
+    EXPECT_TRUE(testsupport::Logged(loading, "QPLX_LOG_ERROR",
+                                    "JavaScript Exception (Line: 5 File: '" + fixtureURL("webview-bad-input.html") +
+                                        "'): Error: a page script throws at top level"))
+        << loading;
+    EXPECT_TRUE(testsupport::Logged(loading, "QPLX_LOG_ERROR", "TypeError: a timer throws")) << loading;
+
+    const struct {
+        std::string alert;
+        std::string call;    // empty: no native call
+        std::string boxText; // empty: no message box
+    } cases[] = {
+        {"pevrixjs://105[1,2]", "m5 [1,2]", ""},
+        {"pevrixjs://7", "", ""},
+        {"pevrixjb://100[ab]", "m0 [ 61 00 62 00 5d 00", ""},
+        {"PEVRIXJS://1[1]", "", "PEVRIXJS://1[1]"},
+        {"Hello, it's me", "", "Hello, it's me"},
+    };
+    for (const auto& test : cases) {
+        calls.clear();
+        const std::size_t boxes = creator->getOpenDialogs()->size();
+        ::testing::internal::CaptureStdout();
+        view->evaluateJavaScript("alert('" + AbstractWebView::quoteForScript(test.alert) + "')");
+        const std::string output = ::testing::internal::GetCapturedStdout();
+        EXPECT_EQ(test.call.empty() ? std::vector<std::string>() : std::vector<std::string>{test.call}, calls)
+            << test.alert;
+        EXPECT_EQ(boxes + (test.boxText.empty() ? 0 : 1), creator->getOpenDialogs()->size()) << test.alert;
+    }
+
+    ::testing::internal::CaptureStdout();
+    EXPECT_EQ("3", view->evaluateJavaScriptWithResult("var three = 1 + 2; three"));
+    EXPECT_EQ("3", view->evaluateJavaScriptWithResult("three"));
+    EXPECT_EQ("", view->evaluateJavaScriptWithResult("undefined"));
+    EXPECT_EQ("null", view->evaluateJavaScriptWithResult("null"));
+    EXPECT_EQ("", view->evaluateJavaScriptWithResult("(function () { throw new Error('an evaluation throws'); })()"));
+    const std::string output = ::testing::internal::GetCapturedStdout();
+    EXPECT_TRUE(testsupport::Logged(output, "QPLX_LOG_ERROR", "an evaluation throws")) << output;
+
+    std::string asyncResult = "none";
+    view->evaluateJavaScriptAsync("6 * 7", [&asyncResult](std::string& result, const SPError&) { asyncResult = result; });
+    EXPECT_EQ("none", asyncResult);
+    platform::MainLoop::getMain().runUntilIdle();
+    EXPECT_EQ("42", asyncResult);
+}
+
+} // namespace
