@@ -4,6 +4,7 @@
 #include <webkit2/webkit2.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <exception>
 #include <functional>
@@ -56,6 +57,10 @@ const char* const EVALUATION_BODY = "var value = (0, eval)(s); return value === 
 
 bool toolkitStarted = false;
 bool toolkitTried = false;
+
+// The open pages, for their pictures, and whether what is to be shown of them changed. Loop thread only.
+std::vector<GtkWebPage::View*> openPages;
+bool picturesChanged = false;
 
 struct Evaluation {
     bool done = false;
@@ -193,6 +198,14 @@ struct GtkWebPage::View {
         return std::string();
     }
 
+    // The page drew anew: its picture is read again before it is next shown.
+    static gboolean damaged(GtkWidget*, GdkEvent*, gpointer data) {
+        View* view = static_cast<View*>(data);
+        view->drawnAnew = true;
+        picturesChanged = picturesChanged || view->visible;
+        return FALSE;
+    }
+
     static void evaluated(GObject* source, GAsyncResult* result, gpointer data) {
         const std::unique_ptr<std::shared_ptr<Evaluation>> held(static_cast<std::shared_ptr<Evaluation>*>(data));
         Evaluation& evaluation = **held;
@@ -225,6 +238,8 @@ struct GtkWebPage::View {
     bool visible = false;
     float32 frame[4] = {0, 0, 0, 0};
     int alertDepth = 0;
+    bool drawnAnew = true;
+    GLSurface::Overlay picture;
     // Statements evaluated while the page waits inside alert: run by the page before alert returns.
     std::string heldStatements;
 };
@@ -269,7 +284,9 @@ GtkWebPage::GtkWebPage(MainLoop& loop, Delegate& delegate) : loop(loop), view(st
     gtk_container_add(GTK_CONTAINER(view->window), GTK_WIDGET(view->webView));
     gtk_window_set_default_size(GTK_WINDOW(view->window), 1, 1);
     // The page lays out and draws only while its window is mapped; being offscreen, it is seen by nobody.
+    g_signal_connect(view->window, "damage-event", G_CALLBACK(&View::damaged), view.get());
     gtk_widget_show_all(view->window);
+    openPages.push_back(view.get());
 }
 
 GtkWebPage::~GtkWebPage() {
@@ -343,6 +360,7 @@ void GtkWebPage::setFrame(float32 x, float32 y, float32 width, float32 height) {
     view->frame[1] = y;
     view->frame[2] = width;
     view->frame[3] = height;
+    picturesChanged = picturesChanged || view->visible;
     const int pixelWidth = std::max(1, static_cast<int>(std::min(width, 16384.0f)));
     const int pixelHeight = std::max(1, static_cast<int>(std::min(height, 16384.0f)));
     gtk_widget_set_size_request(GTK_WIDGET(view->webView), pixelWidth, pixelHeight);
@@ -350,6 +368,7 @@ void GtkWebPage::setFrame(float32 x, float32 y, float32 width, float32 height) {
 }
 
 void GtkWebPage::setVisible(bool visible) {
+    picturesChanged = picturesChanged || view->visible != visible;
     view->visible = visible;
 }
 
@@ -370,20 +389,23 @@ void GtkWebPage::close() {
     }
     view->delegate = nullptr;
     ++view->generation;
+    picturesChanged = picturesChanged || view->visible;
+    openPages.erase(std::remove(openPages.begin(), openPages.end(), view.get()), openPages.end());
     view->heldStatements.clear();
     webkit_web_view_stop_loading(view->webView);
 }
 
 bool GtkWebPage::copyPixels(std::vector<uint8>& pixels, uint32& width, uint32& height) const {
-    if (!view->isOpen()) {
-        return false;
-    }
-    cairo_surface_t* drawn = gtk_offscreen_window_get_surface(GTK_OFFSCREEN_WINDOW(view->window));
+    return view->isOpen() && readPicture(*view, pixels, width, height);
+}
+
+bool GtkWebPage::readPicture(const View& view, std::vector<uint8>& pixels, uint32& width, uint32& height) {
+    cairo_surface_t* drawn = gtk_offscreen_window_get_surface(GTK_OFFSCREEN_WINDOW(view.window));
     if (drawn == nullptr) {
         return false;
     }
-    const int surfaceWidth = gtk_widget_get_allocated_width(view->window);
-    const int surfaceHeight = gtk_widget_get_allocated_height(view->window);
+    const int surfaceWidth = gtk_widget_get_allocated_width(view.window);
+    const int surfaceHeight = gtk_widget_get_allocated_height(view.window);
     if (surfaceWidth <= 0 || surfaceHeight <= 0) {
         return false;
     }
@@ -421,6 +443,28 @@ bool GtkWebPage::copyPixels(std::vector<uint8>& pixels, uint32& width, uint32& h
     }
     cairo_surface_destroy(image);
     return ok;
+}
+
+bool GtkWebPage::takeShownPictures(std::vector<GLSurface::Overlay>& pictures) {
+    if (!picturesChanged) {
+        return false;
+    }
+    picturesChanged = false;
+    pictures.clear();
+    for (View* page : openPages) {
+        if (!page->visible) {
+            continue;
+        }
+        if (page->drawnAnew) {
+            GtkWebPage::readPicture(*page, page->picture.pixels, page->picture.width, page->picture.height);
+            page->drawnAnew = false;
+        }
+        GLSurface::Overlay picture = page->picture;
+        picture.x = static_cast<int32>(std::lround(std::max(-1e6f, std::min(page->frame[0], 1e6f))));
+        picture.y = static_cast<int32>(std::lround(std::max(-1e6f, std::min(page->frame[1], 1e6f))));
+        pictures.push_back(picture);
+    }
+    return true;
 }
 
 } // namespace platform

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/GLSurface.h"
 #include "platform/MainLoop.h"
 #include "platform/WebPage.h"
 
@@ -81,10 +82,21 @@ public:
     */
     bool copyPixels(std::vector<uint8>& pixels, uint32& width, uint32& height) const;
 
+    /*!
+     The pictures of the shown pages, in the order the pages were made, each
+     at its frame (a point being a pixel here), when anything of them changed
+     since the last call: a page drew anew, moved, was shown, hidden or
+     closed. False, with nothing written, when nothing changed. For whoever
+     draws the pages over the game, once a frame.
+    */
+    static bool takeShownPictures(std::vector<GLSurface::Overlay>& pictures);
+
     /*! The page's native state, shared with WebKit's callbacks and the loop's tasks. */
     struct View;
 
 private:
+    static bool readPicture(const View& view, std::vector<uint8>& pixels, uint32& width, uint32& height);
+
     MainLoop& loop;
     std::shared_ptr<View> view;
 };

@@ -251,4 +251,33 @@ TEST_F(IOSWebViewOnWebKitTest, AlertsReachTheBridgeOrBecomeAMessageBoxAndEvaluat
     EXPECT_EQ("42", asyncResult);
 }
 
+TEST_F(IOSWebViewOnWebKitTest, AShownPagesPictureGoesOverTheGameAtItsFrameUntilHidden) {
+    view->setFrame(Rectangle(10, 20, 64, 48));
+    view->show();
+    load("data:text/html,<body style='margin:0;background:rgb(0,200,0)'></body>");
+
+    // The page draws on its own time: the picture shown changes once it has.
+    std::vector<platform::GLSurface::Overlay> shown;
+    const auto greenAtItsFrame = [&shown]() {
+        std::vector<platform::GLSurface::Overlay> pictures;
+        if (platform::GtkWebPage::takeShownPictures(pictures)) {
+            shown = pictures;
+        }
+        if (shown.size() != 1 || shown[0].width != 64 || shown[0].height != 48 || shown[0].x != 10 ||
+            shown[0].y != 20 || shown[0].pixels.size() != 64u * 48u * 4u) {
+            return false;
+        }
+        const std::size_t middle = (24u * 64u + 32u) * 4u;
+        return std::vector<uint8>(&shown[0].pixels[middle], &shown[0].pixels[middle + 4]) ==
+               std::vector<uint8>{0, 200, 0, 255};
+    };
+    EXPECT_TRUE(platform::MainLoop::getMain().runUntil(greenAtItsFrame, TWO_MINUTES));
+
+    view->hide();
+    std::vector<platform::GLSurface::Overlay> pictures{platform::GLSurface::Overlay()};
+    EXPECT_TRUE(platform::GtkWebPage::takeShownPictures(pictures));
+    EXPECT_TRUE(pictures.empty());
+    EXPECT_FALSE(platform::GtkWebPage::takeShownPictures(pictures));
+}
+
 } // namespace
