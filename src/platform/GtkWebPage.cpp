@@ -254,6 +254,9 @@ bool GtkWebPage::startToolkit() {
     if (!gtk_init_check(nullptr, nullptr)) {
         return false;
     }
+    // Pages are drawn in software: their pictures are read from their windows, and a compositing WebKit would
+    // make GL contexts of its own current on the thread that draws the game (unless the user chose otherwise).
+    g_setenv("WEBKIT_DISABLE_COMPOSITING_MODE", "1", FALSE);
     // WebKit readies its shared state here; a script engine context made before this would stall every page.
     webkit_web_context_get_default();
     toolkitStarted = true;
@@ -291,6 +294,9 @@ GtkWebPage::GtkWebPage(MainLoop& loop, Delegate& delegate) : loop(loop), view(st
 
 GtkWebPage::~GtkWebPage() {
     close();
+    // WebKit may still report the page's end while it goes: nobody hears it now.
+    g_signal_handlers_disconnect_by_data(view->webView, view.get());
+    g_signal_handlers_disconnect_by_data(view->window, view.get());
     gtk_widget_destroy(view->window);
     g_object_unref(view->webView);
 }

@@ -27,6 +27,7 @@
 #include "ios_osx/com/tessarine/core/location/IOSAndOSXCompassManager.h"
 #include "ios_osx/com/tessarine/core/util/IOSAndOSXCipher.h"
 #include "ios_osx/com/tessarine/core/util/IOSAndOSXDateTime.h"
+#include "platform/GLSurface.h"
 #include "platform/GLibMainContextSource.h"
 #include "platform/GtkWebPage.h"
 #include "platform/MainLoop.h"
@@ -63,6 +64,11 @@ void IOSApplication::createPlatformLayer() {
         glibSource.reset(new ::platform::GLibMainContextSource());
         ::platform::MainLoop::getMain().addSource(glibSource.get());
         QPLX_LOG_INFO_MODULE("WebView", "Web views show real pages");
+        // Setting WebKit up may leave a GL context of its own current: the game's comes back.
+        const std::shared_ptr<QPLXGLUIView> view = delegate->getQPLXGLUIView();
+        if (view && view->getQPKGLRenderer()) {
+            view->getQPKGLRenderer()->getSurface().makeCurrent();
+        }
     }
     fileSystem = std::make_shared<io::IOSFileSystem>();
     cipher = std::make_shared<::ios_osx::com::tessarine::core::util::IOSAndOSXCipher>();

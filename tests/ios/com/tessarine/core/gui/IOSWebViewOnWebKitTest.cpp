@@ -23,6 +23,7 @@
 #include "support/LogAssertions.h"
 #include "support/ScriptTestHost.h"
 #include "support/TestApplication.h"
+#include "support/WebViewFixtures.h"
 
 using namespace com::tessarine::core;
 using namespace com::tessarine::core::gui;
@@ -34,30 +35,12 @@ namespace {
 // WebKit's page process may take many seconds to start on a busy machine; a wait ends as soon as it can.
 const int64 TWO_MINUTES = 120000000000LL;
 
+using testsupport::LoadRecorder;
+using testsupport::WebViewApplication;
+
 std::string fixtureURL(const std::string& name) {
-    return std::string("file://") + PEVRIXJS_SCRIPT_FIXTURES + "/" + name;
+    return testsupport::webViewFixtureURL(name);
 }
-
-class WebViewApplication : public testsupport::TestApplication {
-public:
-    using Application::guiCreator;
-};
-
-class LoadRecorder : public WebViewListener {
-public:
-    void loadStarted(const SPWebView&) override { events.push_back("started"); }
-    void loadFinished(const SPWebView&) override { events.push_back("finished"); }
-    void loadFailed(const SPWebView&, const SPError& error) override {
-        events.push_back("failed " + std::to_string(error->getCode()));
-    }
-    SPClass getClass() const override { return WebViewListener::classObject; }
-
-    bool ended() const {
-        return !events.empty() && (events.back() == "finished" || events.back().compare(0, 6, "failed") == 0);
-    }
-
-    std::vector<std::string> events;
-};
 
 // The messages the page logged through console, in order.
 std::vector<std::string> pageLines(const std::string& output) {
@@ -74,11 +57,6 @@ std::vector<std::string> pageLines(const std::string& output) {
         at = end;
     }
     return lines;
-}
-
-SPJSObjectBindingMethod boundMethod(const std::string& name, bool asynchronous,
-                                    const WebView::JSObjectBindingMethod::Function& function) {
-    return std::make_shared<WebView::JSObjectBindingMethod>(name, function, asynchronous);
 }
 
 class IOSWebViewOnWebKitTest : public ::testing::Test {
@@ -129,29 +107,7 @@ protected:
 TEST_F(IOSWebViewOnWebKitTest, ARealPageLoadsBesideTheGameAndItsBindingsAnswer) {
     testsupport::ScriptTestHost game;
     game.evaluate("var kept = {n: 1};");
-    const auto logArguments = [](const std::string& arguments, const SPData&, SPError&) {
-        QPLX_LOG_INFO_MODULE("WebView", "native code got %s", arguments);
-        return SPString();
-    };
-    const auto answer = [](const std::string& arguments, const SPData&, SPError&) -> SPString {
-        if (arguments == "[\"one\"]") {
-            return String::New("[1]");
-        }
-        if (arguments == "[\"tricky\"]") {
-            return String::New("[\"it's\",\"back\\\\slash\",\"line\\nbreak\",\n\"separator\xE2\x80\xA8\","
-                               "\"'); window.injected = true; ('\"]");
-        }
-        return SPString();
-    };
-    view->addJSObjectBinding("ext.test", {boundMethod("sync", false, answer), boundMethod("async", true, logArguments)},
-                             "");
-    view->addJSObjectBinding("ext.other", {boundMethod("async", true, logArguments)}, "");
-    view->addJSObjectBinding("ext.gone", {boundMethod("sync", false, answer)}, "");
-    view->addJSObjectBinding("ext.counted",
-                             {boundMethod("a", true, logArguments), boundMethod("b", true, logArguments),
-                              boundMethod("c", true, logArguments)},
-                             "window.counted = (window.counted || 0) + 1;");
-    view->addJSObjectBinding("ext.empty", {}, "window.emptyRan = true;");
+    testsupport::addWebViewPageBindings(*view);
 
     ::testing::internal::CaptureStdout();
     load(fixtureURL("webview-page.html"));
@@ -185,21 +141,7 @@ TEST_F(IOSWebViewOnWebKitTest, ARealPageLoadsBesideTheGameAndItsBindingsAnswer) 
 
 TEST_F(IOSWebViewOnWebKitTest, AlertsReachTheBridgeOrBecomeAMessageBoxAndEvaluationsAnswer) {
     std::vector<std::string> calls;
-    std::vector<SPJSObjectBindingMethod> methods;
-    for (int index = 0; index < 6; ++index) {
-        methods.push_back(boundMethod("m" + std::to_string(index), true,
-                                      [&calls, index](const std::string& arguments, const SPData& data, SPError&) {
-                                          std::string call = "m" + std::to_string(index) + " " + arguments;
-                                          for (uint32 at = 0; data && at < data->getLength(); ++at) {
-                                              char hex[4];
-                                              std::snprintf(hex, sizeof hex, " %02x", data->getBytes()[at]);
-                                              call += hex;
-                                          }
-                                          calls.push_back(call);
-                                          return SPString();
-                                      }));
-    }
-    view->addJSObjectBinding("ext.test", methods, "");
+    view->addJSObjectBinding("ext.test", testsupport::recordingMethods(calls), "");
     ::testing::internal::CaptureStdout();
     load(fixtureURL("webview-bad-input.html"));
     EXPECT_TRUE(platform::MainLoop::getMain().runUntil(
@@ -213,18 +155,7 @@ TEST_F(IOSWebViewOnWebKitTest, AlertsReachTheBridgeOrBecomeAMessageBoxAndEvaluat
         << loading;
     EXPECT_TRUE(testsupport::Logged(loading, "QPLX_LOG_ERROR", "TypeError: a timer throws")) << loading;
 
-    const struct {
-        std::string alert;
-        std::string call;    // empty: no native call
-        std::string boxText; // empty: no message box
-    } cases[] = {
-        {"pevrixjs://105[1,2]", "m5 [1,2]", ""},
-        {"pevrixjs://7", "", ""},
-        {"pevrixjb://100[ab]", "m0 [ 61 00 62 00 5d 00", ""},
-        {"PEVRIXJS://1[1]", "", "PEVRIXJS://1[1]"},
-        {"Hello, it's me", "", "Hello, it's me"},
-    };
-    for (const auto& test : cases) {
+    for (const auto& test : testsupport::alertCases()) {
         calls.clear();
         const std::size_t boxes = creator->getOpenDialogs()->size();
         ::testing::internal::CaptureStdout();
@@ -233,6 +164,9 @@ TEST_F(IOSWebViewOnWebKitTest, AlertsReachTheBridgeOrBecomeAMessageBoxAndEvaluat
         EXPECT_EQ(test.call.empty() ? std::vector<std::string>() : std::vector<std::string>{test.call}, calls)
             << test.alert;
         EXPECT_EQ(boxes + (test.boxText.empty() ? 0 : 1), creator->getOpenDialogs()->size()) << test.alert;
+        if (!test.boxText.empty()) {
+            EXPECT_NE(std::string::npos, output.find("Message box 'Alert': " + test.boxText + " [Ok]")) << output;
+        }
     }
 
     ::testing::internal::CaptureStdout();
