@@ -22,6 +22,8 @@ packages=(
   libfreetype-dev libfontconfig-dev fonts-dejavu-core fonts-dejavu-extra libpng-dev libjpeg-dev libgif-dev
   # window and input
   libsdl2-dev
+  # web views with a display: real pages in WebKitGTK (its tests run under xvfb, listed with the tests)
+  libwebkit2gtk-4.1-dev
   # tests
   libgtest-dev libgmock-dev
   xvfb xauth vorbis-tools sox openssl python3

@@ -21,8 +21,8 @@ GLES1TextureQuad::GLES1TextureQuad() {
     glTexCoordPointer(2, GL_FLOAT, 0, texels);
 }
 
-void GLES1TextureQuad::draw(uint32 texture, uint32 width, uint32 height) {
-    glViewport(0, 0, static_cast<GLsizei>(width), static_cast<GLsizei>(height));
+void GLES1TextureQuad::drawAt(uint32 texture, int32 x, int32 y, uint32 width, uint32 height) {
+    glViewport(x, y, static_cast<GLsizei>(width), static_cast<GLsizei>(height));
     // Bound again every time: a texture changed by another context of the share group is only seen anew after
     // it is bound again.
     glBindTexture(GL_TEXTURE_2D, texture);

@@ -15,7 +15,7 @@ public:
     /*! Sets up the current context's state for drawing quads. */
     GLES1TextureQuad();
 
-    void draw(uint32 texture, uint32 width, uint32 height) override;
+    void drawAt(uint32 texture, int32 x, int32 y, uint32 width, uint32 height) override;
 };
 
 } // namespace platform

@@ -22,7 +22,7 @@ public:
     /*! Compiles the program and sets up the current context's state; false, with the reason in error, on failure. */
     bool build(std::string& error);
 
-    void draw(uint32 texture, uint32 width, uint32 height) override;
+    void drawAt(uint32 texture, int32 x, int32 y, uint32 width, uint32 height) override;
 
 private:
     uint32 program;

@@ -36,4 +36,7 @@ uint32 GLSurface::takeError() {
     return glGetError();
 }
 
+void GLSurface::setOverlays(const std::vector<Overlay>&) {
+}
+
 } // namespace platform

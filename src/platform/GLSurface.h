@@ -83,6 +83,26 @@ public:
     */
     virtual std::vector<uint8> readPixels() = 0;
 
+    /*!
+     A picture shown over the frame: height rows of width RGBA pixels, the top
+     row first, its top left corner x, y pixels from the drawable's.
+    */
+    struct Overlay {
+        std::vector<uint8> pixels;
+        uint32 width = 0;
+        uint32 height = 0;
+        int32 x = 0;
+        int32 y = 0;
+    };
+
+    /*!
+     The pictures shown over every frame from now on, the last on top, until
+     the next call (an empty list shows none). Only a window shows them: the
+     default framebuffer and readPixels never hold them. A surface that shows
+     nothing ignores them.
+    */
+    virtual void setOverlays(const std::vector<Overlay>& overlays);
+
 protected:
     /*! Keeps freed heap memory in the process (see above). */
     GLSurface();

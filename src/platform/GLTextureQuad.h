@@ -27,7 +27,10 @@ public:
     virtual ~GLTextureQuad();
 
     /*! Draws texture (a complete RGBA texture) over a viewport of width by height pixels. */
-    virtual void draw(uint32 texture, uint32 width, uint32 height) = 0;
+    void draw(uint32 texture, uint32 width, uint32 height);
+
+    /*! The same over the viewport whose lower left corner is at x, y. */
+    virtual void drawAt(uint32 texture, int32 x, int32 y, uint32 width, uint32 height) = 0;
 };
 
 } // namespace platform

@@ -3,6 +3,9 @@
 #include <GLES2/gl2.h>
 #include <SDL.h>
 
+#include <algorithm>
+#include <cstddef>
+
 #include "platform/GLProcAddress.h"
 #include "platform/GLTextureQuad.h"
 #include "platform/SDLLibrary.h"
@@ -118,6 +121,7 @@ void WindowGLSurface::close() {
     if (presenter != nullptr) {
         SDL_GL_MakeCurrent(sdlWindow(window), presenter);
         quad.reset();
+        deleteOverlayTextures();
     }
     if (context != nullptr) {
         SDL_GL_MakeCurrent(sdlWindow(window), context);
@@ -192,6 +196,7 @@ void WindowGLSurface::present() {
             SDL_GL_MakeCurrent(sdlWindow(window), presenter);
         }
         quad->draw(framebuffer.getColorTexture(), width, height);
+        drawOverlays(width, height);
         SDL_GL_SwapWindow(sdlWindow(window));
     }
     presentedWidth = width;
@@ -201,6 +206,60 @@ void WindowGLSurface::present() {
 
 std::vector<uint8> WindowGLSurface::readPixels() {
     return framebuffer.readPixels();
+}
+
+void WindowGLSurface::setOverlays(const std::vector<Overlay>& pictures) {
+    overlays = pictures;
+    overlaysChanged = true;
+}
+
+void WindowGLSurface::deleteOverlayTextures() {
+    if (!overlayTextures.empty()) {
+        glDeleteTextures(static_cast<GLsizei>(overlayTextures.size()), overlayTextures.data());
+        overlayTextures.clear();
+    }
+}
+
+void WindowGLSurface::drawOverlays(uint32 width, uint32 height) {
+    if (overlaysChanged) {
+        overlaysChanged = false;
+        deleteOverlayTextures();
+        for (const Overlay& overlay : overlays) {
+            GLuint texture = 0;
+            glGenTextures(1, &texture);
+            overlayTextures.push_back(texture);
+            glBindTexture(GL_TEXTURE_2D, texture);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+            const std::size_t rowBytes = static_cast<std::size_t>(overlay.width) * 4;
+            if (overlay.pixels.size() != rowBytes * overlay.height || overlay.width == 0 || overlay.height == 0) {
+                continue; // nothing to show; the texture stays empty and is passed over
+            }
+            // The quad takes a texture's first row as the bottom one, as GL keeps frames.
+            std::vector<uint8> flipped(overlay.pixels.size());
+            for (uint32 row = 0; row < overlay.height; ++row) {
+                std::copy(overlay.pixels.begin() + static_cast<std::ptrdiff_t>(row * rowBytes),
+                          overlay.pixels.begin() + static_cast<std::ptrdiff_t>((row + 1) * rowBytes),
+                          flipped.begin() + static_cast<std::ptrdiff_t>((overlay.height - 1 - row) * rowBytes));
+            }
+            glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, static_cast<GLsizei>(overlay.width),
+                         static_cast<GLsizei>(overlay.height), 0, GL_RGBA, GL_UNSIGNED_BYTE, flipped.data());
+        }
+    }
+    for (std::size_t index = 0; index < overlays.size() && index < overlayTextures.size(); ++index) {
+        const Overlay& overlay = overlays[index];
+        if (overlay.width == 0 || overlay.height == 0 ||
+            overlay.pixels.size() != static_cast<std::size_t>(overlay.width) * overlay.height * 4) {
+            continue;
+        }
+        const int64 bottom = static_cast<int64>(height) - overlay.y - overlay.height;
+        quad->drawAt(overlayTextures[index], overlay.x, static_cast<int32>(bottom), overlay.width, overlay.height);
+    }
+    // The frame's quad finds its state as it left it.
+    glViewport(0, 0, static_cast<GLsizei>(width), static_cast<GLsizei>(height));
 }
 
 } // namespace platform

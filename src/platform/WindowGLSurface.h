@@ -46,6 +46,8 @@ public:
     bool resize(uint32& framebufferStatus, std::string& error) override;
     void present() override;
     std::vector<uint8> readPixels() override;
+    /*! Drawn by the presenter over the frame in the window, never into the default framebuffer. */
+    void setOverlays(const std::vector<Overlay>& overlays) override;
 
 private:
     WindowGLSurface();
@@ -53,6 +55,9 @@ private:
     // Opens the window with contexts of the major version; false with the reason in error.
     bool open(const std::string& title, uint32 width, uint32 height, int majorVersion, std::string& error);
     void close();
+    // In the presenter's context: the overlays' textures made anew when they changed, then drawn.
+    void drawOverlays(uint32 width, uint32 height);
+    void deleteOverlayTextures();
 
     void* window;    // SDL_Window
     void* context;   // the system's SDL_GLContext
@@ -62,6 +67,9 @@ private:
     std::unique_ptr<GLTextureQuad> quad; // lives in the presenter's context
     uint32 presentedWidth;               // the window's drawable size at the last present
     uint32 presentedHeight;
+    std::vector<Overlay> overlays;
+    std::vector<uint32> overlayTextures; // the presenter's, one for each overlay once drawn
+    bool overlaysChanged = false;
 };
 
 } // namespace platform

@@ -199,6 +199,55 @@ TEST_P(WindowGLSurfaceTest, PresentLeavesTheContextsStateAsItFoundIt) {
     EXPECT_EQ(GL_NO_ERROR, glGetError());
 }
 
+TEST_P(WindowGLSurfaceTest, OverlaysLieOverTheFrameInTheWindowOnlyUntilReplaced) {
+    // A picture of two rows, red over green, at (5, 6) from the top left, and one partly outside the window.
+    platform::GLSurface::Overlay twoRows;
+    twoRows.width = 3;
+    twoRows.height = 2;
+    twoRows.x = 5;
+    twoRows.y = 6;
+    twoRows.pixels = {255, 0, 0, 255, 255, 0, 0, 255, 255, 0, 0, 255, 0, 255, 0, 255, 0, 255, 0, 255, 0, 255, 0, 255};
+    platform::GLSurface::Overlay clipped;
+    clipped.width = 4;
+    clipped.height = 1;
+    clipped.x = 158;
+    clipped.y = 119;
+    clipped.pixels = std::vector<uint8>(16, 255);
+    platform::GLSurface::Overlay broken; // fewer pixels than its size: shown as nothing
+    broken.width = 10;
+    broken.height = 10;
+    broken.pixels = std::vector<uint8>(4, 255);
+    surface->setOverlays({twoRows, clipped, broken});
+    draw(0.0f, 0.0f, 1.0f);
+    surface->present();
+    {
+        const WindowContents contents(window);
+        ASSERT_TRUE(contents.isRead());
+        const struct {
+            int x, y;
+            unsigned long colour;
+        } expected[] = {{5, 6, 0xFF0000u},   {7, 6, 0xFF0000u},  {5, 7, 0x00FF00u}, {7, 7, 0x00FF00u},
+                        {4, 6, 0x0000FFu},   {8, 7, 0x0000FFu},  {5, 5, 0x0000FFu}, {5, 8, 0x0000FFu},
+                        {158, 119, 0xFFFFFFu}, {159, 119, 0xFFFFFFu}, {157, 119, 0x0000FFu}, {0, 0, 0x0000FFu},
+                        {30, 40, 0xFFFF00u}};
+        for (const auto& point : expected) {
+            EXPECT_EQ(point.colour, contents.pixel(point.x, point.y)) << "at " << point.x << ", " << point.y;
+        }
+    }
+    // The frame itself never holds them.
+    const std::vector<uint8> pixels = surface->readPixels();
+    EXPECT_EQ((std::vector<uint8>{0, 0, 255, 255}),
+              std::vector<uint8>(&pixels[(6 * 160 + 5) * 4], &pixels[(6 * 160 + 6) * 4]));
+
+    surface->setOverlays({});
+    surface->present();
+    const WindowContents contents(window);
+    ASSERT_TRUE(contents.isRead());
+    EXPECT_EQ(0x0000FFu, contents.pixel(5, 6));
+    EXPECT_EQ(0x0000FFu, contents.pixel(159, 119));
+    EXPECT_EQ(GL_NO_ERROR, glGetError());
+}
+
 TEST_P(WindowGLSurfaceTest, TheDefaultFramebufferFollowsTheWindowsSizeAndKeepsItsName) {
     platform::MainLoop loop;
     int resizes = 0;

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "com/tessarine/core/ClassRegistration.h"
+#include "com/tessarine/core/Logger.h"
 #include "com/tessarine/core/util/DefaultTimer.h"
 #include "com/tessarine/core/util/PreferencesToCipheredFile.h"
 #include "ios/com/tessarine/core/framework/IOSSystemInfo.h"
@@ -26,6 +27,10 @@
 #include "ios_osx/com/tessarine/core/location/IOSAndOSXCompassManager.h"
 #include "ios_osx/com/tessarine/core/util/IOSAndOSXCipher.h"
 #include "ios_osx/com/tessarine/core/util/IOSAndOSXDateTime.h"
+#include "platform/GLSurface.h"
+#include "platform/GLibMainContextSource.h"
+#include "platform/GtkWebPage.h"
+#include "platform/MainLoop.h"
 #include "platform/SimulatedAdClient.h"
 #include "platform/ScreenSaver.h"
 
@@ -45,9 +50,26 @@ std::shared_ptr<::platform::SimulatedAdClient> IOSApplication::getAdClient() con
     return adClient;
 }
 
-IOSApplication::~IOSApplication() = default;
+IOSApplication::~IOSApplication() {
+    if (glibSource) {
+        ::platform::MainLoop::getMain().removeSource(glibSource.get());
+    }
+}
 
 void IOSApplication::createPlatformLayer() {
+    // WebKit shares the script engine's library and must come first: no context may exist yet. A headless run
+    // stays the same on every machine, display or not, so it keeps pages of scripts only.
+    const bool window = delegate != nullptr && !delegate->getScreen().headless;
+    if (window && !glibSource && ::platform::GtkWebPage::startToolkit()) {
+        glibSource.reset(new ::platform::GLibMainContextSource());
+        ::platform::MainLoop::getMain().addSource(glibSource.get());
+        QPLX_LOG_INFO_MODULE("WebView", "Web views show real pages");
+        // Setting WebKit up may leave a GL context of its own current: the game's comes back.
+        const std::shared_ptr<QPLXGLUIView> view = delegate->getQPLXGLUIView();
+        if (view && view->getQPKGLRenderer()) {
+            view->getQPKGLRenderer()->getSurface().makeCurrent();
+        }
+    }
     fileSystem = std::make_shared<io::IOSFileSystem>();
     cipher = std::make_shared<::ios_osx::com::tessarine::core::util::IOSAndOSXCipher>();
     timer = std::make_shared<::com::tessarine::core::util::DefaultTimer>();

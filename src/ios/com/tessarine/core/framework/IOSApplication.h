@@ -6,6 +6,7 @@
 #include "com/tessarine/core/framework/Application.h"
 
 namespace platform {
+class GLibMainContextSource;
 class SimulatedAdClient;
 } // namespace platform
 
@@ -31,7 +32,13 @@ public:
     explicit IOSApplication(QPLXUIApplicationDelegate* delegate);
     ~IOSApplication() override;
 
-    /*! Creates the platform objects in their fixed order (the scheduler before the audio system starts). */
+    /*!
+     Creates the platform objects in their fixed order (the scheduler before
+     the audio system starts). First, in a window, web views are set up for
+     real pages (WebKitGTK) when a display can be opened, before any script
+     engine context exists; headless runs, and windows without a display for
+     GTK, keep pages of scripts only.
+    */
     void createPlatformLayer() override;
     /*! Application::init, then the display link starts. */
     void init(uint32 width, uint32 height) override;
@@ -66,6 +73,8 @@ public:
 private:
     QPLXUIApplicationDelegate* const delegate;
     const std::shared_ptr<::platform::SimulatedAdClient> adClient;
+    // GLib's default context on the main loop, where real pages hear from WebKit; only when they are on.
+    std::unique_ptr<::platform::GLibMainContextSource> glibSource;
 };
 
 } // namespace framework

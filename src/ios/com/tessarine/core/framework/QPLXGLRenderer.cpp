@@ -3,6 +3,7 @@
 #include "com/tessarine/core/IllegalStateException.h"
 #include "com/tessarine/core/Logger.h"
 #include "platform/GLSurface.h"
+#include "platform/GtkWebPage.h"
 #include "platform/HeadlessGLSurface.h"
 #include "platform/WindowGLSurface.h"
 
@@ -61,6 +62,11 @@ bool QPLXGLRenderer::resizeFromLayer() {
 }
 
 void QPLXGLRenderer::render() {
+    // Web views' pages lie over the game: their latest pictures go with the frame.
+    std::vector<platform::GLSurface::Overlay> pages;
+    if (platform::GtkWebPage::takeShownPictures(pages)) {
+        surface->setOverlays(pages);
+    }
     surface->present();
 }
 

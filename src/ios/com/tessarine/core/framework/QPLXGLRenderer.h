@@ -42,7 +42,7 @@ public:
      made complete at the new size (an incomplete framebuffer is logged).
     */
     bool resizeFromLayer();
-    /*! Shows the frame drawn into the default framebuffer. */
+    /*! Shows the frame drawn into the default framebuffer, with the shown web pages over it. */
     void render();
 
     /*! The drawable's size in pixels. */

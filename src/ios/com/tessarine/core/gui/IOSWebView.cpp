@@ -11,6 +11,7 @@
 #include "com/tessarine/core/io/FileSystem.h"
 #include "ios/com/tessarine/core/QPLXMultiplatformAndObjectiveCUtils.h"
 #include "ios/com/tessarine/core/gui/IOSWebViewPageReader.h"
+#include "platform/GtkWebPage.h"
 #include "platform/MainLoop.h"
 #include "platform/ScriptWebPage.h"
 #include "platform/TextEncoding.h"
@@ -49,7 +50,11 @@ bool hasPrefix(const std::string& text, const char* prefix) {
     return text.size() > PREFIX_LENGTH && text.compare(0, PREFIX_LENGTH, prefix) == 0;
 }
 
-std::shared_ptr<platform::WebPage> makeScriptPage(platform::WebPage::Delegate& delegate) {
+// Real pages where the platform layer readied WebKit (a display), pages of scripts only otherwise.
+std::shared_ptr<platform::WebPage> makePage(platform::WebPage::Delegate& delegate) {
+    if (platform::GtkWebPage::isToolkitStarted()) {
+        return std::make_shared<platform::GtkWebPage>(platform::MainLoop::getMain(), delegate);
+    }
     return std::make_shared<platform::ScriptWebPage>(platform::MainLoop::getMain(), delegate,
                                                      &IOSWebViewPageReader::read);
 }
@@ -129,7 +134,7 @@ private:
     const std::weak_ptr<IOSWebView> view;
 };
 
-IOSWebView::IOSWebView() : IOSWebView(&makeScriptPage) {
+IOSWebView::IOSWebView() : IOSWebView(&makePage) {
 }
 
 IOSWebView::IOSWebView(const PageMaker& pageMaker) : pageMaker(pageMaker) {

@@ -19,9 +19,11 @@ namespace gui {
 /*!
  @class IOSWebView
  The platform's web view: a native page (platform::WebPage) made by the
- view's page maker, by default the script-only page (no display, nothing
- drawn, no DOM). Every load starts in a fresh native page that keeps the
- frame and visibility of the last one, with the bindings in its blank page.
+ view's page maker. By default that is a real page in WebKitGTK
+ (platform::GtkWebPage) once the platform layer set WebKit up (a window with
+ a display), else the script-only page (nothing drawn, no DOM). Every load
+ starts in a fresh native page that keeps the frame and visibility of the
+ last one, with the bindings in its blank page.
 
  The page's alert texts that begin with "pevrixjs://" or "pevrixjb://" (and
  are longer than the prefix) reach the bridge while the page waits inside

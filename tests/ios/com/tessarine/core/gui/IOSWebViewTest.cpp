@@ -25,6 +25,7 @@
 #include "support/LoopbackServer.h"
 #include "support/ScriptTestHost.h"
 #include "support/TestApplication.h"
+#include "support/WebViewFixtures.h"
 
 using namespace com::tessarine::core;
 using namespace com::tessarine::core::gui;
@@ -36,30 +37,13 @@ namespace {
 // Generous: sanitizer builds on a busy machine are slow, and a wait ends as soon as its condition holds.
 const int64 A_MINUTE = 60000000000LL;
 
+using testsupport::boundMethod;
+using testsupport::LoadRecorder;
+using testsupport::WebViewApplication;
+
 std::string fixtureURL(const std::string& name) {
-    return std::string("file://") + PEVRIXJS_SCRIPT_FIXTURES + "/" + name;
+    return testsupport::webViewFixtureURL(name);
 }
-
-class WebViewApplication : public testsupport::TestApplication {
-public:
-    using Application::guiCreator;
-};
-
-class LoadRecorder : public WebViewListener {
-public:
-    void loadStarted(const SPWebView&) override { events.push_back("started"); }
-    void loadFinished(const SPWebView&) override { events.push_back("finished"); }
-    void loadFailed(const SPWebView&, const SPError& error) override {
-        events.push_back("failed " + std::to_string(error->getCode()));
-    }
-    SPClass getClass() const override { return WebViewListener::classObject; }
-
-    bool ended() const {
-        return !events.empty() && (events.back() == "finished" || events.back().compare(0, 6, "failed") == 0);
-    }
-
-    std::vector<std::string> events;
-};
 
 // The log lines of the modules "WebView" and "JS" in output, as "<level> <module>: <message>".
 std::vector<std::string> transcriptOf(const std::string& output) {
@@ -82,11 +66,6 @@ std::vector<std::string> transcriptOf(const std::string& output) {
         }
     }
     return lines;
-}
-
-SPJSObjectBindingMethod boundMethod(const std::string& name, bool asynchronous,
-                                    const WebView::JSObjectBindingMethod::Function& function) {
-    return std::make_shared<WebView::JSObjectBindingMethod>(name, function, asynchronous);
 }
 
 // Pages without a display: the script-only page serves whatever the machine has.
@@ -132,29 +111,7 @@ protected:
 };
 
 TEST_F(IOSWebViewTest, APageRunsItsScriptsInOrderAndReachesItsBindings) {
-    const auto logArguments = [](const std::string& arguments, const SPData&, SPError&) {
-        QPLX_LOG_INFO_MODULE("WebView", "native code got %s", arguments);
-        return SPString();
-    };
-    const auto answer = [](const std::string& arguments, const SPData&, SPError&) -> SPString {
-        if (arguments == "[\"one\"]") {
-            return String::New("[1]");
-        }
-        if (arguments == "[\"tricky\"]") {
-            return String::New("[\"it's\",\"back\\\\slash\",\"line\\nbreak\",\n\"separator\xE2\x80\xA8\","
-                               "\"'); window.injected = true; ('\"]");
-        }
-        return SPString();
-    };
-    view->addJSObjectBinding("ext.test", {boundMethod("sync", false, answer), boundMethod("async", true, logArguments)},
-                             "");
-    view->addJSObjectBinding("ext.other", {boundMethod("async", true, logArguments)}, "");
-    view->addJSObjectBinding("ext.gone", {boundMethod("sync", false, answer)}, "");
-    view->addJSObjectBinding("ext.counted",
-                             {boundMethod("a", true, logArguments), boundMethod("b", true, logArguments),
-                              boundMethod("c", true, logArguments)},
-                             "window.counted = (window.counted || 0) + 1;");
-    view->addJSObjectBinding("ext.empty", {}, "window.emptyRan = true;");
+    testsupport::addWebViewPageBindings(*view);
 
     ::testing::internal::CaptureStdout();
     load(fixtureURL("webview-page.html"));
@@ -169,38 +126,9 @@ TEST_F(IOSWebViewTest, APageRunsItsScriptsInOrderAndReachesItsBindings) {
 
 TEST_F(IOSWebViewTest, AlertTextsReachTheBridgeOrBecomeAMessageBox) {
     std::vector<std::string> calls;
-    std::vector<SPJSObjectBindingMethod> methods;
-    for (int index = 0; index < 6; ++index) {
-        methods.push_back(boundMethod("m" + std::to_string(index), true,
-                                      [&calls, index](const std::string& arguments, const SPData& data, SPError&) {
-                                          std::string call = "m" + std::to_string(index) + " " + arguments;
-                                          for (uint32 at = 0; data && at < data->getLength(); ++at) {
-                                              char hex[4];
-                                              std::snprintf(hex, sizeof hex, " %02x", data->getBytes()[at]);
-                                              call += hex;
-                                          }
-                                          calls.push_back(call);
-                                          return SPString();
-                                      }));
-    }
-    view->addJSObjectBinding("ext.test", methods, "");
+    view->addJSObjectBinding("ext.test", testsupport::recordingMethods(calls), "");
 
-    const struct {
-        std::string alert;
-        std::string call;    // empty: no native call
-        std::string boxText; // empty: no message box
-    } cases[] = {
-        {"pevrixjs://105[1,2]", "m5 [1,2]", ""},
-        {"pevrixjs://7", "", ""},
-        {"pevrixjs://abc[]", "", ""},
-        {"pevrixjs://99999999999999999999[1]", "", ""},
-        {"pevrixjb://100[ab]", "m0 [ 61 00 62 00 5d 00", ""},
-        {"pevrixjb://100", "", ""},
-        {"pevrixjs://", "", "pevrixjs://"},
-        {"PEVRIXJS://1[1]", "", "PEVRIXJS://1[1]"},
-        {"Hello, it's me", "", "Hello, it's me"},
-    };
-    for (const auto& test : cases) {
+    for (const auto& test : testsupport::alertCases()) {
         calls.clear();
         const std::size_t boxes = creator->getOpenDialogs()->size();
         ::testing::internal::CaptureStdout();

@@ -1,0 +1,106 @@
+#ifndef PLATFORM_GTKWEBPAGE_H
+#define PLATFORM_GTKWEBPAGE_H
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/GLSurface.h"
+#include "platform/MainLoop.h"
+#include "platform/WebPage.h"
+
+namespace platform {
+
+/*!
+ @class GtkWebPage
+ The page view of a desktop with a display: a real page (DOM, styles,
+ drawing) in WebKitGTK's web view, inside an offscreen GTK window of the
+ page's frame size. Nothing of it is on the screen by itself; whoever shows
+ pages reads its picture (copyPixels) and draws it. No input reaches it.
+
+ The page's alert never shows a dialog: it reaches the delegate while the
+ page's script waits inside alert. Scripts evaluated while the delegate hears
+ an alert cannot run then (the page is suspended): they are kept and run by
+ the page, in order, right before its alert returns, and evaluate answers
+ empty for them. That is how a bridge's result reaches a synchronous call.
+ console lines and the page's uncaught exceptions reach the delegate too.
+
+ WebKitGTK's signals and evaluation results come through GLib's default
+ main context: the program must run it (GLibMainContextSource on the main
+ loop). evaluate waits for its answer by running that context alone, so no
+ other task of the main loop runs meanwhile; load reports are handed to the
+ delegate on a later pass of the loop, never inside evaluate.
+
+ Before any page: startToolkit, once, before the process makes its first
+ script engine context (the engine's library is WebKit's own, and pages made
+ after a context came first never load). Loop thread only.
+*/
+class GtkWebPage : public WebPage {
+public:
+    /*!
+     Readies GTK (without touching the process's locale) and WebKit, once;
+     answers whether pages can be made. False when no display can be opened,
+     and then nothing else is done. Call before the first script engine
+     context; later calls answer the first call's answer.
+    */
+    static bool startToolkit();
+
+    /*! Whether startToolkit succeeded in this process. */
+    static bool isToolkitStarted();
+
+    /*! A blank page on loop; the toolkit must be started. delegate must outlive it or the page must be closed first. */
+    GtkWebPage(MainLoop& loop, Delegate& delegate);
+    /*! Closes the page and lets WebKit's view and its window go. Not from inside the page's own delegate calls. */
+    ~GtkWebPage() override;
+
+    GtkWebPage(const GtkWebPage&) = delete;
+    GtkWebPage& operator=(const GtkWebPage&) = delete;
+
+    void load(const std::string& url) override;
+    std::string getURL() const override;
+    /*!
+     Runs script in the page's global scope and waits for its answer (the
+     page's first use starts WebKit's page process, which may take seconds).
+     Empty when the page does not answer within half a minute (logged as an
+     exception of the page).
+    */
+    std::string evaluate(const std::string& script) override;
+    void setFrame(float32 x, float32 y, float32 width, float32 height) override;
+    void setVisible(bool visible) override;
+    void close() override;
+
+    /*! Whether the page is to be shown. */
+    bool isVisible() const;
+
+    /*! The frame in points, as set. */
+    void getFrame(float32& x, float32& y, float32& width, float32& height) const;
+
+    /*!
+     The page's current picture: height rows of width RGBA pixels (not
+     premultiplied), the top row first. False, with nothing written, when
+     the page has drawn nothing yet or is closed.
+    */
+    bool copyPixels(std::vector<uint8>& pixels, uint32& width, uint32& height) const;
+
+    /*!
+     The pictures of the shown pages, in the order the pages were made, each
+     at its frame (a point being a pixel here), when anything of them changed
+     since the last call: a page drew anew, moved, was shown, hidden or
+     closed. False, with nothing written, when nothing changed. For whoever
+     draws the pages over the game, once a frame.
+    */
+    static bool takeShownPictures(std::vector<GLSurface::Overlay>& pictures);
+
+    /*! The page's native state, shared with WebKit's callbacks and the loop's tasks. */
+    struct View;
+
+private:
+    static bool readPicture(const View& view, std::vector<uint8>& pixels, uint32& width, uint32& height);
+
+    MainLoop& loop;
+    std::shared_ptr<View> view;
+};
+
+} // namespace platform
+
+#endif

@@ -1,0 +1,217 @@
+// The web view on real pages (WebKitGTK), which needs a display: run under Xvfb, skipped without one.
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "com/tessarine/core/Logger.h"
+#include "com/tessarine/core/framework/Application.h"
+#include "com/tessarine/core/gui/AbstractWebView.h"
+#include "com/tessarine/service/js/WebKitContext.h"
+#include "ios/com/tessarine/core/gui/IOSDialogQueue.h"
+#include "ios/com/tessarine/core/gui/IOSGUICreator.h"
+#include "ios/com/tessarine/core/gui/IOSWebView.h"
+#include "platform/GLibMainContextSource.h"
+#include "platform/GtkWebPage.h"
+#include "platform/MainLoop.h"
+#include "support/FakeSystemInfo.h"
+#include "support/LogAssertions.h"
+#include "support/ScriptTestHost.h"
+#include "support/TestApplication.h"
+#include "support/WebViewFixtures.h"
+
+using namespace com::tessarine::core;
+using namespace com::tessarine::core::gui;
+using ios::com::tessarine::core::gui::IOSGUICreator;
+using ios::com::tessarine::core::gui::IOSWebView;
+
+namespace {
+
+// WebKit's page process may take many seconds to start on a busy machine; a wait ends as soon as it can.
+const int64 TWO_MINUTES = 120000000000LL;
+
+using testsupport::LoadRecorder;
+using testsupport::WebViewApplication;
+
+std::string fixtureURL(const std::string& name) {
+    return testsupport::webViewFixtureURL(name);
+}
+
+// The messages the page logged through console, in order.
+std::vector<std::string> pageLines(const std::string& output) {
+    std::vector<std::string> lines;
+    const std::string marker = ": [WebView] Invoked in ";
+    std::size_t at = 0;
+    while ((at = output.find(marker, at)) != std::string::npos) {
+        const std::size_t message = output.find(": ", at + marker.size());
+        const std::size_t end = output.find('\n', at);
+        if (message == std::string::npos || message > end) {
+            break;
+        }
+        lines.push_back(output.substr(message + 2, end - message - 2));
+        at = end;
+    }
+    return lines;
+}
+
+class IOSWebViewOnWebKitTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (std::getenv("DISPLAY") == nullptr) {
+            GTEST_SKIP() << "no display: pages run as scripts only";
+        }
+        // Before any script engine context of the process, as the platform layer does it.
+        if (!platform::GtkWebPage::startToolkit()) {
+            GTEST_SKIP() << "no display can be opened";
+        }
+        platform::MainLoop::getMain().addSource(&glibSource);
+        sourceAdded = true;
+        framework::Application::setInstance(application);
+        application->createPlatformLayer();
+        application->systemInfo = std::make_shared<testsupport::FakeSystemInfo>();
+        application->guiCreator = creator;
+        view = std::dynamic_pointer_cast<IOSWebView>(creator->createWebView());
+        view->addWebViewListener(loads);
+    }
+
+    void TearDown() override {
+        if (view) {
+            view->end();
+        }
+        framework::Application::setInstance(nullptr);
+        platform::MainLoop::getMain().runUntilIdle();
+        if (sourceAdded) {
+            platform::MainLoop::getMain().removeSource(&glibSource);
+        }
+    }
+
+    void load(const std::string& url) {
+        loads->events.clear();
+        view->loadURL(url);
+        EXPECT_TRUE(platform::MainLoop::getMain().runUntil([this]() { return loads->ended(); }, TWO_MINUTES)) << url;
+    }
+
+    platform::GLibMainContextSource glibSource;
+    bool sourceAdded = false;
+    const std::shared_ptr<WebViewApplication> application = std::make_shared<WebViewApplication>();
+    const std::shared_ptr<IOSGUICreator> creator = std::make_shared<IOSGUICreator>();
+    const std::shared_ptr<LoadRecorder> loads = std::make_shared<LoadRecorder>();
+    std::shared_ptr<IOSWebView> view;
+};
+
+TEST_F(IOSWebViewOnWebKitTest, ARealPageLoadsBesideTheGameAndItsBindingsAnswer) {
+    testsupport::ScriptTestHost game;
+    game.evaluate("var kept = {n: 1};");
+    testsupport::addWebViewPageBindings(*view);
+
+    ::testing::internal::CaptureStdout();
+    load(fixtureURL("webview-page.html"));
+    view->removeJSObjectBinding("ext.gone");
+    view->evaluateJavaScript("runBindings()");
+    platform::MainLoop::getMain().runUntilIdle();
+    const std::string output = ::testing::internal::GetCapturedStdout();
+
+    EXPECT_EQ((std::vector<std::string>{"started", "finished"}), loads->events);
+    EXPECT_EQ("file://" + std::string(PEVRIXJS_SCRIPT_FIXTURES) + "/webview-page.html", view->getURL());
+    // The page without a display logs the same lines, and one more: its timer set while loading is sure to run
+    // after the bindings exist, which a real page's is not.
+    std::vector<std::string> expected;
+    std::ifstream golden(std::string(PEVRIXJS_SCRIPT_FIXTURES) + "/webview-page.transcript");
+    for (std::string line; std::getline(golden, line);) {
+        if (line.find("a timer set while loading") == std::string::npos) {
+            expected.push_back(line.substr(std::string("INFO WebView: ").size()));
+        }
+    }
+    std::vector<std::string> logged;
+    for (const std::string& line : pageLines(output)) {
+        if (line.find("a timer set while loading") == std::string::npos) {
+            logged.push_back(line);
+        }
+    }
+    EXPECT_EQ(expected, logged);
+
+    EXPECT_EQ(game.context(), com::tessarine::service::js::WebKitContext::getInstance()->getGlobalContext());
+    EXPECT_EQ("1 undefined", game.text(game.evaluate("kept.n + ' ' + typeof ext")));
+}
+
+TEST_F(IOSWebViewOnWebKitTest, AlertsReachTheBridgeOrBecomeAMessageBoxAndEvaluationsAnswer) {
+    std::vector<std::string> calls;
+    view->addJSObjectBinding("ext.test", testsupport::recordingMethods(calls), "");
+    ::testing::internal::CaptureStdout();
+    load(fixtureURL("webview-bad-input.html"));
+    EXPECT_TRUE(platform::MainLoop::getMain().runUntil(
+        [this]() { return view->evaluateJavaScriptWithResult("window.laterTimerRan === true") == "true"; },
+        TWO_MINUTES));
+    const std::string loading = ::testing::internal::GetCapturedStdout();
+    // The page's uncaught exceptions are logged with their place, and its scripts go on.
+    EXPECT_TRUE(testsupport::Logged(loading, "QPLX_LOG_ERROR",
+                                    "JavaScript Exception (Line: 5 File: '" + fixtureURL("webview-bad-input.html") +
+                                        "'): Error: a page script throws at top level"))
+        << loading;
+    EXPECT_TRUE(testsupport::Logged(loading, "QPLX_LOG_ERROR", "TypeError: a timer throws")) << loading;
+
+    for (const auto& test : testsupport::alertCases()) {
+        calls.clear();
+        const std::size_t boxes = creator->getOpenDialogs()->size();
+        ::testing::internal::CaptureStdout();
+        view->evaluateJavaScript("alert('" + AbstractWebView::quoteForScript(test.alert) + "')");
+        const std::string output = ::testing::internal::GetCapturedStdout();
+        EXPECT_EQ(test.call.empty() ? std::vector<std::string>() : std::vector<std::string>{test.call}, calls)
+            << test.alert;
+        EXPECT_EQ(boxes + (test.boxText.empty() ? 0 : 1), creator->getOpenDialogs()->size()) << test.alert;
+        if (!test.boxText.empty()) {
+            EXPECT_NE(std::string::npos, output.find("Message box 'Alert': " + test.boxText + " [Ok]")) << output;
+        }
+    }
+
+    ::testing::internal::CaptureStdout();
+    EXPECT_EQ("3", view->evaluateJavaScriptWithResult("var three = 1 + 2; three"));
+    EXPECT_EQ("3", view->evaluateJavaScriptWithResult("three"));
+    EXPECT_EQ("", view->evaluateJavaScriptWithResult("undefined"));
+    EXPECT_EQ("null", view->evaluateJavaScriptWithResult("null"));
+    EXPECT_EQ("", view->evaluateJavaScriptWithResult("(function () { throw new Error('an evaluation throws'); })()"));
+    const std::string output = ::testing::internal::GetCapturedStdout();
+    EXPECT_TRUE(testsupport::Logged(output, "QPLX_LOG_ERROR", "an evaluation throws")) << output;
+
+    std::string asyncResult = "none";
+    view->evaluateJavaScriptAsync("6 * 7", [&asyncResult](std::string& result, const SPError&) { asyncResult = result; });
+    EXPECT_EQ("none", asyncResult);
+    platform::MainLoop::getMain().runUntilIdle();
+    EXPECT_EQ("42", asyncResult);
+}
+
+TEST_F(IOSWebViewOnWebKitTest, AShownPagesPictureGoesOverTheGameAtItsFrameUntilHidden) {
+    view->setFrame(Rectangle(10, 20, 64, 48));
+    view->show();
+    load("data:text/html,<body style='margin:0;background:rgb(0,200,0)'></body>");
+
+    // The page draws on its own time: the picture shown changes once it has.
+    std::vector<platform::GLSurface::Overlay> shown;
+    const auto greenAtItsFrame = [&shown]() {
+        std::vector<platform::GLSurface::Overlay> pictures;
+        if (platform::GtkWebPage::takeShownPictures(pictures)) {
+            shown = pictures;
+        }
+        if (shown.size() != 1 || shown[0].width != 64 || shown[0].height != 48 || shown[0].x != 10 ||
+            shown[0].y != 20 || shown[0].pixels.size() != 64u * 48u * 4u) {
+            return false;
+        }
+        const std::size_t middle = (24u * 64u + 32u) * 4u;
+        return std::vector<uint8>(&shown[0].pixels[middle], &shown[0].pixels[middle + 4]) ==
+               std::vector<uint8>{0, 200, 0, 255};
+    };
+    EXPECT_TRUE(platform::MainLoop::getMain().runUntil(greenAtItsFrame, TWO_MINUTES));
+
+    view->hide();
+    std::vector<platform::GLSurface::Overlay> pictures{platform::GLSurface::Overlay()};
+    EXPECT_TRUE(platform::GtkWebPage::takeShownPictures(pictures));
+    EXPECT_TRUE(pictures.empty());
+    EXPECT_FALSE(platform::GtkWebPage::takeShownPictures(pictures));
+}
+
+} // namespace
