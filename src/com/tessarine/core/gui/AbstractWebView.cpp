@@ -133,7 +133,15 @@ void AbstractWebView::registerJSObjectBinding(const std::string& name,
     const int32 objectIndex = ++objectCounter;
     const std::string suffix = script.empty() ? std::string() : "(function(){" + script + "}).call(" + name + ");";
     const std::string object = std::string(NAMESPACE_FUNCTION) + "('" + quoteForScript(name) + "')";
-    std::map<int32, SPJSObjectBindingMethod> objectMethods;
+    // Callable before the page sees them: a page in a process of its own runs on while each method is installed,
+    // and may call one at once. An object with too many methods is never callable.
+    if (methods.size() <= static_cast<std::size_t>(MAX_METHODS_PER_OBJECT)) {
+        std::map<int32, SPJSObjectBindingMethod> objectMethods;
+        for (std::size_t index = 0; index < methods.size(); ++index) {
+            objectMethods[static_cast<int32>(index)] = methods[index];
+        }
+        methodTable[objectIndex] = objectMethods;
+    }
     for (std::size_t index = 0; index < methods.size(); ++index) {
         if (index >= static_cast<std::size_t>(MAX_METHODS_PER_OBJECT)) {
             QPLX_THROW(IllegalStateException, "registerJSObjectBinding found too many methods in a single object");
@@ -144,9 +152,7 @@ void AbstractWebView::registerJSObjectBinding(const std::string& name,
             object + "['" + quoteForScript(method->name) + "'] = " +
             getJSObjectBindingMethodScript(objectIndex * MAX_METHODS_PER_OBJECT + methodIndex, method->asynchronous) +
             " " + suffix);
-        objectMethods[methodIndex] = method;
     }
-    methodTable[objectIndex] = objectMethods;
 }
 
 void AbstractWebView::callMethod(int32 objectIndex, int32 methodIndex, const std::string& argumentsJSON,

@@ -70,8 +70,9 @@ public:
 
     /*!
      Installs one object in the current page under the next object index and
-     makes its methods callable. Throws IllegalStateException for a 101st
-     method; the methods before it stay in the page but none is callable.
+     makes its methods callable, each before the page can see it. Throws
+     IllegalStateException for a 101st method; the methods before it stay in
+     the page but none is callable.
     */
     void registerJSObjectBinding(const std::string& name, const std::vector<SPJSObjectBindingMethod>& methods,
                                  const std::string& script);

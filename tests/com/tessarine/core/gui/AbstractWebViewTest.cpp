@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -24,7 +25,15 @@ public:
     std::string getJSObjectBindingMethodScript(int32 methodNumber, bool asynchronous) override {
         return std::string(asynchronous ? "async " : "sync ") + std::to_string(methodNumber) + ";";
     }
-    void evaluateJavaScript(const std::string& script) override { evaluated.push_back(script); }
+    // Run after each evaluation, as a page may run its own code meanwhile.
+    std::function<void(const std::string&)> pageRuns;
+
+    void evaluateJavaScript(const std::string& script) override {
+        evaluated.push_back(script);
+        if (pageRuns) {
+            pageRuns(script);
+        }
+    }
     std::string evaluateJavaScriptWithResult(const std::string& script) override {
         evaluated.push_back(script);
         return std::string();
@@ -158,6 +167,22 @@ TEST_F(AbstractWebViewTest, ObjectsAreNumberedInAddOrderAndAfterALoadInNameOrder
     view->processMessage("pevrixjs://200[]");
     ASSERT_EQ(1u, calls.size());
     EXPECT_EQ("m", calls[0].method);
+}
+
+// A page in a process of its own goes on running while its objects are installed, one method at a time.
+TEST_F(AbstractWebViewTest, AMethodIsCallableAsSoonAsThePageHasIt) {
+    view->pageRuns = [this](const std::string& script) {
+        if (script.find("('ext.first')['f0'] = ") != std::string::npos) {
+            view->processMessage("pevrixjs://100[1]");
+        }
+    };
+    view->addJSObjectBinding("ext.first", methods("f", 2), "");
+    view->notifyWebViewListenersLoadFinished();
+    ASSERT_EQ(2u, calls.size());
+    for (const Call& call : calls) {
+        EXPECT_EQ("f0", call.method);
+        EXPECT_EQ("[1]", call.arguments);
+    }
 }
 
 TEST_F(AbstractWebViewTest, AnObjectHoldsAtMostAHundredMethods) {

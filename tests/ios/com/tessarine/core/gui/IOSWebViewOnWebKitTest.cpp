@@ -1,7 +1,9 @@
-// The web view on real pages (WebKitGTK), which needs a display: run under Xvfb, skipped without one.
+// The web view on real pages (WebKitGTK), which needs a display: run under Xvfb, skipped without one. Beside the
+// view in this process, a game package run by the test host in a window.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -22,6 +24,7 @@
 #include "support/FakeSystemInfo.h"
 #include "support/LogAssertions.h"
 #include "support/ScriptTestHost.h"
+#include "support/ServiceTranscripts.h"
 #include "support/TestApplication.h"
 #include "support/WebViewFixtures.h"
 
@@ -212,6 +215,46 @@ TEST_F(IOSWebViewOnWebKitTest, AShownPagesPictureGoesOverTheGameAtItsFrameUntilH
     EXPECT_TRUE(platform::GtkWebPage::takeShownPictures(pictures));
     EXPECT_TRUE(pictures.empty());
     EXPECT_FALSE(platform::GtkWebPage::takeShownPictures(pictures));
+}
+
+// The test host in a window: the engine service hands its folder's webview.html to the web-view service, whose
+// page is a real one, and the page reaches the test host's extension. Had a script engine context been made before
+// WebKit was set up, the page would never load.
+class WebViewPackageInAWindowTest : public testsupport::ServiceTranscriptPackage {};
+
+TEST_F(WebViewPackageInAWindowTest, TheBridgedPageLoadsAndItsExtensionAnswers) {
+    if (std::getenv("DISPLAY") == nullptr) {
+        GTEST_SKIP() << "no display: pages run as scripts only";
+    }
+    copyFixture("webview-page-in-a-window");
+    Configuration configuration;
+    configuration.services = R"(
+          <key>TestExtension</key>
+          <dict><key>serviceClassName</key><string>shelltest::WebViewTestExtension</string><key>mandatory</key><true/></dict>
+          <key>Probe</key>
+          <dict><key>serviceClassName</key><string>shelltest::ScriptProbe</string><key>mandatory</key><true/></dict>)";
+    configuration.webViewDependencies =
+        "<key>TestExtension</key><dict><key>attributeName</key><string>extension</string></dict>"
+        "<key>Probe</key><dict><key>attributeName</key><string>extension</string></dict>";
+    configuration.scriptDependencies =
+        "<key>WebViewService</key><dict><key>attributeName</key><string>bridgeJavaScriptService</string></dict>";
+    configure(configuration);
+
+    // Not headless, and no count of frames: the page ends the run once answered.
+    const testsupport::ProgramRun result = testsupport::runProgram(
+        "timeout 300 env -u WAYLAND_DISPLAY -u PEVRIXJS_REPORT_URL XDG_DATA_HOME='" + folder.path + "/data' TMPDIR='" +
+        temporary + "' " + PEVRIXJS_TEST_HOST + " --size 320x240 '" + package + "'");
+    ASSERT_EQ(0, result.status) << result.output;
+    // The page runs on its own time: it may call before or after the extension hears the load finish.
+    std::vector<std::string> lines = transcriptOf(result.output);
+    const auto init = std::find(lines.begin(), lines.end(), "shelltest: TEST_EXT extensionInit");
+    ASSERT_NE(lines.end(), init) << result.output;
+    lines.erase(init);
+    EXPECT_EQ((std::vector<std::string>{"INFO [WebView] Web views show real pages", "INFO [WebView] the page runs",
+                                        "shelltest: TEST_EXT makeCall echo [1,\"a\"]",
+                                        "INFO [WebView] echo [1,\"a\"]"}),
+              lines)
+        << result.output;
 }
 
 } // namespace
