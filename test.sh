@@ -21,6 +21,15 @@ case "${1:-}" in
   --sanitize)
     build_dir=build-sanitize
     cmake_options=(-DPEVRIXJS_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug -DPEVRIXJS_BUILD_BENCHMARKS=OFF)
+    # GCC 12's sanitizer runtime takes a thread's dynamic TLS block that
+    # happens to start at a certain offset in its page for one with the header
+    # of glibc before 2.25, and LeakSanitizer's end-of-run tracer then reads
+    # wild memory and dies after the test has passed. Mesa's driver has dynamic
+    # TLS, so the crash came and went with the heap's layout: the interceptor
+    # stays off. A run in a window sets GTK and WebKit up, which keep some
+    # allocations for the life of the process (lsan-webkit-suppressions.txt).
+    export ASAN_OPTIONS=intercept_tls_get_addr=0
+    export LSAN_OPTIONS="suppressions=$PWD/tests/lsan-webkit-suppressions.txt"
     # A failed test gets a second run; one that fails again is a fault.
     ctest_options=(--repeat until-pass:2)
     ;;
