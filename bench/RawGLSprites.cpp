@@ -27,16 +27,16 @@ GLuint compile(GLenum type, const char* source) {
 
 RawGLSprites::RawGLSprites(uint32_t maxSprites, uint32_t viewWidth, uint32_t viewHeight)
     : maxSprites(maxSprites), program(0), vertexBuffer(0), indexBuffer(0), projectionLocation(-1), projection() {
-    // The shaders of the batch renderer's coloured-texture program: the same per-vertex and per-pixel work.
+    // The shaders of the batch renderer's plain texture program, which draws white sprites: the least per-pixel
+    // work a textured sprite can cost.
     using com::tessarine::core::graphics::gles2::ProgramSources;
-    const ProgramSources::Program& source = ProgramSources::get(ProgramSources::COLORED_TEXTURE);
+    const ProgramSources::Program& source = ProgramSources::get(ProgramSources::TEXTURE);
     const GLuint vertexShader = compile(GL_VERTEX_SHADER, source.vertexSource);
     const GLuint fragmentShader = compile(GL_FRAGMENT_SHADER, source.fragmentSource);
     program = glCreateProgram();
     glAttachShader(program, vertexShader);
     glAttachShader(program, fragmentShader);
     glBindAttribLocation(program, 0, "position");
-    glBindAttribLocation(program, 1, "color");
     glBindAttribLocation(program, 2, "texCoord");
     glLinkProgram(program);
     glDeleteShader(vertexShader);
@@ -85,10 +85,10 @@ void RawGLSprites::add(float x, float y, float width, float height) {
     if (vertices.size() >= maxSprites * 4) {
         return;
     }
-    vertices.push_back({x, y, 0.0f, 0.0f, {255, 255, 255, 255}});
-    vertices.push_back({x + width, y, 1.0f, 0.0f, {255, 255, 255, 255}});
-    vertices.push_back({x, y + height, 0.0f, 1.0f, {255, 255, 255, 255}});
-    vertices.push_back({x + width, y + height, 1.0f, 1.0f, {255, 255, 255, 255}});
+    vertices.push_back({x, y, 0.0f, 0.0f});
+    vertices.push_back({x + width, y, 1.0f, 0.0f});
+    vertices.push_back({x, y + height, 0.0f, 1.0f});
+    vertices.push_back({x + width, y + height, 1.0f, 1.0f});
 }
 
 void RawGLSprites::draw(uint32_t texture) {
@@ -101,12 +101,10 @@ void RawGLSprites::draw(uint32_t texture) {
     glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer);
     glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex)), vertices.data());
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer);
-    for (GLuint attribute = 0; attribute < 3; ++attribute) {
-        glEnableVertexAttribArray(attribute);
-    }
+    glEnableVertexAttribArray(0);
+    glDisableVertexAttribArray(1);
+    glEnableVertexAttribArray(2);
     glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<const void*>(0));
-    glVertexAttribPointer(1, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex),
-                          reinterpret_cast<const void*>(offsetof(Vertex, color)));
     glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<const void*>(offsetof(Vertex, u)));
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(vertices.size() / 4 * 6), GL_UNSIGNED_SHORT, nullptr);
     glBindBuffer(GL_ARRAY_BUFFER, 0);

@@ -26,7 +26,7 @@ public:
 
     /*! Starts a frame's list of quads. */
     void begin();
-    /*! Queues the whole texture at (x, y, width, height) in premultiplied white. */
+    /*! Queues the whole texture at (x, y, width, height), as it is. */
     void add(float x, float y, float width, float height);
     /*! Uploads and draws the queued quads with texture, blending (ONE, ONE_MINUS_SRC_ALPHA). */
     void draw(uint32_t texture);
@@ -34,7 +34,6 @@ public:
 private:
     struct Vertex {
         float x, y, u, v;
-        uint8_t color[4];
     };
 
     uint32_t maxSprites;

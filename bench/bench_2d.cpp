@@ -9,7 +9,9 @@
 // "sprites-raw-gl" draws the sprites of "sprites" in plain GL, without the
 // graphics context: the floor the context is measured against. It takes turns
 // with "sprites" (also when "sprites" alone is asked for), a few frames each,
-// so that both see the same machine load.
+// so that both see the same machine load. "bunnies" and "bunnies-raw-gl" do
+// the same with the bunny game's frames (bench/run-bunnies.sh) from its 100th
+// on: the raw-GL limit that the game's frame rate is compared with.
 //
 //   pevrixjs-bench-2d [--scene NAME] [--count N] [--frames F] [--alone]
 //
@@ -31,6 +33,7 @@
 #include <string>
 #include <vector>
 
+#include "BunnyField.h"
 #include "CountedAllocations.h"
 #include "RawGLSprites.h"
 #include "com/tessarine/core/Texture2D.h"
@@ -154,6 +157,42 @@ std::vector<Scene> scenes(const SPTextureFrame& sprite, const SPTextureFrame& ot
                             for (uint32 i = 0; i < count; ++i) {
                                 raw->add(spread(i, 1, WIDTH - SPRITE_WIDTH), spread(i, 2, HEIGHT - SPRITE_HEIGHT),
                                          SPRITE_WIDTH, SPRITE_HEIGHT);
+                            }
+                            raw->draw(sprite->getTexture()->getName());
+                        }});
+    }
+    // The bunny game's frames: the bunnies it draws where it draws them, each frame one step on.
+    const uint32 settleFrames = 100;
+    const auto stepped = [settleFrames](BunnyField& field, uint32 count) {
+        if (field.count() != count) {
+            field.reset(count, settleFrames);
+        }
+        field.step();
+    };
+    const auto gameField = std::make_shared<BunnyField>(WIDTH, HEIGHT, SPRITE_WIDTH, SPRITE_HEIGHT);
+    list.push_back({"bunnies",
+                    {1000, 5000, 10000},
+                    [sprite, gameField, stepped](GraphicsContext& c, uint32 count, uint32) {
+                        stepped(*gameField, count);
+                        c.clearRect(0, 0, WIDTH, HEIGHT);
+                        for (uint32 i = 0; i < count; ++i) {
+                            c.drawImage(sprite, static_cast<float32>(gameField->x(i)),
+                                        static_cast<float32>(gameField->y(i)), SPRITE_WIDTH, SPRITE_HEIGHT, false);
+                        }
+                    },
+                    raw != nullptr ? "bunnies-raw-gl" : ""});
+    if (raw != nullptr) {
+        const auto rawField = std::make_shared<BunnyField>(WIDTH, HEIGHT, SPRITE_WIDTH, SPRITE_HEIGHT);
+        list.push_back({"bunnies-raw-gl", {1000, 5000, 10000},
+                        [sprite, raw, rawField, stepped](GraphicsContext&, uint32 count, uint32) {
+                            stepped(*rawField, count);
+                            GraphicsContext::notifyExternalGLStateChanged();
+                            raw->begin();
+                            for (uint32 i = 0; i < count; ++i) {
+                                // The plain projection has y up: the canvas's rows are counted from the bottom.
+                                raw->add(static_cast<float>(rawField->x(i)),
+                                         static_cast<float>(HEIGHT - SPRITE_HEIGHT - rawField->y(i)), SPRITE_WIDTH,
+                                         SPRITE_HEIGHT);
                             }
                             raw->draw(sprite->getTexture()->getName());
                         }});

@@ -1,5 +1,6 @@
 #include "com/tessarine/core/graphics/DrawingGeometry.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -15,6 +16,52 @@ const uint16 DrawingGeometry::STROKE_RECT_INDICES[24] = {0, 1, 2, 2, 1, 3, 4,  5
 void DrawingGeometry::rectCorners(float32 x, float32 y, float32 w, float32 h, float32 corners[8]) {
     const float32 values[8] = {x, y, x + w, y, x, y + h, x + w, y + h};
     std::memcpy(corners, values, sizeof values);
+}
+
+namespace {
+
+// Rounds an edge that lies within a quarter pixel of a whole pixel; false for any other.
+bool wholePixelEdge(float32 value, float32& rounded) {
+    rounded = std::round(value);
+    return std::fabs(value - rounded) < 0.25f;
+}
+
+// Whether value lies on one of the two edges (to within rounding error).
+bool onEitherEdge(float32 value, float32 low, float32 high) {
+    const float32 tolerance = 1.0e-3f;
+    return std::fabs(value - low) < tolerance || std::fabs(value - high) < tolerance;
+}
+
+} // namespace
+
+bool DrawingGeometry::wholePixelBox(const float32 windowCorners[8], float32 maxX, float32 maxY, int32 box[4]) {
+    float32 left = windowCorners[0], right = windowCorners[0];
+    float32 bottom = windowCorners[1], top = windowCorners[1];
+    for (int i = 1; i < 4; ++i) {
+        left = std::min(left, windowCorners[2 * i]);
+        right = std::max(right, windowCorners[2 * i]);
+        bottom = std::min(bottom, windowCorners[2 * i + 1]);
+        top = std::max(top, windowCorners[2 * i + 1]);
+    }
+    // Every corner on a corner of the bounds: the quad is that box, not a slanted shape within it.
+    for (int i = 0; i < 4; ++i) {
+        if (!onEitherEdge(windowCorners[2 * i], left, right) || !onEitherEdge(windowCorners[2 * i + 1], bottom, top)) {
+            return false;
+        }
+    }
+    if (!(wholePixelEdge(left, left) && wholePixelEdge(right, right) && wholePixelEdge(bottom, bottom) &&
+          wholePixelEdge(top, top))) {
+        return false;
+    }
+    left = std::min(std::max(left, 0.0f), maxX);
+    right = std::min(std::max(right, 0.0f), maxX);
+    bottom = std::min(std::max(bottom, 0.0f), maxY);
+    top = std::min(std::max(top, 0.0f), maxY);
+    box[0] = static_cast<int32>(left);
+    box[1] = static_cast<int32>(bottom);
+    box[2] = static_cast<int32>(right - left);
+    box[3] = static_cast<int32>(top - bottom);
+    return true;
 }
 
 bool DrawingGeometry::isDrawableRect(const TransformationMatrix& matrix, float32 x, float32 y, float32 w,

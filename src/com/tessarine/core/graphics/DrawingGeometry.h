@@ -40,6 +40,16 @@ public:
     /*! Maps count x, y pairs through matrix, in place. */
     static void mapPairs(const TransformationMatrix& matrix, float32* pairs, uint32 count);
 
+    /*!
+     The whole-pixel box that a quad over four window-space corners (in
+     rectCorners' order) covers, as x, y, width, height, clamped to a target of
+     maxX × maxY. There is one when the corners lie on an axis-aligned box
+     whose edges are within a quarter pixel of whole pixels: a pixel is
+     covered when its centre is inside, so such a quad covers what the rounded
+     box does. Returns false when there is none.
+    */
+    static bool wholePixelBox(const float32 windowCorners[8], float32 maxX, float32 maxY, int32 box[4]);
+
     /*! How wide a line of lineWidth looks through matrix: the length of its mapped (0, lineWidth) vector. */
     static float32 transformedLineWidth(const TransformationMatrix& matrix, float32 lineWidth);
 };

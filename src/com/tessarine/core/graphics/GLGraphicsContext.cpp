@@ -167,6 +167,38 @@ void GLGraphicsContext::setProjectionRect(const Rectangle& rectangle) {
     makeCurrent(true);
 }
 
+bool GLGraphicsContext::clearWholePixels(const float32 corners[8]) {
+    if (isClipping() || (scissorRect.size.width != 0.0f && scissorRect.size.height != 0.0f)) {
+        return false;
+    }
+    // Device space to window space: the projection's box onto the viewport (0, 0, width, height).
+    const bool projected = projectionRect.size.width > 0.0f;
+    const float32 left = projected ? projectionRect.origin.x : 0.0f;
+    const float32 right = projected ? projectionRect.size.width : static_cast<float32>(width);
+    const float32 bottom = projected ? projectionRect.origin.y : 0.0f;
+    const float32 top = projected ? projectionRect.size.height : static_cast<float32>(height);
+    if (right == left || top == bottom) {
+        return false;
+    }
+    float32 window[8];
+    for (int i = 0; i < 4; ++i) {
+        window[2 * i] = (corners[2 * i] - left) / (right - left) * static_cast<float32>(width);
+        window[2 * i + 1] = (corners[2 * i + 1] - bottom) / (top - bottom) * static_cast<float32>(height);
+    }
+    int32 box[4];
+    if (!DrawingGeometry::wholePixelBox(window, static_cast<float32>(width), static_cast<float32>(height), box)) {
+        return false;
+    }
+    if (box[2] > 0 && box[3] > 0) {
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(box[0], box[1], box[2], box[3]);
+        glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+        glDisable(GL_SCISSOR_TEST);
+    }
+    return true;
+}
+
 void GLGraphicsContext::updateClipState() {
     stencil.update(isClipping());
 }

@@ -75,6 +75,15 @@ protected:
     /*! Fills or strokes the current path with the current style. */
     void fillOrStroke(bool stroke);
 
+    /*!
+     Empties the pixels of a quad over four device-space corners (in
+     rectCorners' order) with a scissored glClear, where that empties exactly
+     the pixels that drawing the quad with blending off would: nothing clips or
+     scissors, and the quad is a whole-pixel box on the target. Clearing a
+     whole screen this way costs a fraction of drawing it. Returns whether it
+     cleared; the caller draws the quad otherwise.
+    */
+    bool clearWholePixels(const float32 corners[8]);
     void applyBlendFunction();
     bool isClearingOperation() const;
     /*! The line width as the current transform draws it. */

@@ -43,6 +43,35 @@ SPTextureFrame makeQuarters(uint32 side, bool opaque) {
 
 namespace {
 
+void clearRectPixelBoxes(GraphicsContext& c) {
+    c.setFillColor(Color4<unsigned char>(0, 160, 255, 255));
+    c.fillRect(0, 0, 256, 256);
+    c.clearRect(10, 10, 50, 40);         // whole pixels
+    c.clearRect(70.3f, 10.6f, 40.4f, 30.2f); // edges well inside pixels
+    c.clearRect(120.1f, 10.2f, 40, 30);  // edges near whole pixels
+    c.clearRect(240, 10, -30, 20);       // a negative width
+    c.clearRect(236, 236, 40, 40);       // partly outside the target
+    c.save();
+    c.translate(0.5f, 0);                // edges on pixel centres
+    c.clearRect(10, 60, 40, 30);
+    c.restore();
+    c.save();
+    c.scale(2, 1.5f);
+    c.clearRect(40, 50, 20, 20);
+    c.restore();
+    c.save();
+    c.translate(200, 200);
+    c.rotate(static_cast<float32>(M_PI) / 2);
+    c.clearRect(0, 0, 30, 20);
+    c.restore();
+    c.save();
+    c.rotate(0.3f);
+    c.clearRect(150, 100, 30, 30);
+    c.restore();
+    c.setFillColor(Color4<unsigned char>(255, 0, 0, 128));
+    c.fillRect(0, 120, 256, 40);
+}
+
 SPTextureFrame sceneQuarters(bool opaque) {
     return makeQuarters(128, opaque);
 }
@@ -284,6 +313,10 @@ const std::vector<Scene> SCENES = {
          c.clip();
          c.clearRect(60, 60, 200, 100);
      }},
+    // Rectangles cleared in whole pixels, in fractions of pixels and under transforms, on both kinds of target:
+    // each empties the pixels a quad over it covers, and drawing goes on blended afterwards.
+    {"clear-rect-pixel-boxes", false, clearRectPixelBoxes},
+    {"clear-rect-pixel-boxes-on-screen", true, clearRectPixelBoxes},
     {"gradients-strokes-text-strokes", true,
      [](GraphicsContext& c) {
          c.setStrokeStyleType(GraphicsContext::STYLE_TYPE_GRADIENT);

@@ -55,7 +55,8 @@ BatchRenderer::BatchRenderer()
       texCoordArrayEnabled(false),
       projection(nullptr),
       stencilEnabled(false),
-      scissorEnabled(false) {
+      scissorEnabled(false),
+      texturedBatchIsWhite(true) {
     texturedVertices.reserve(INITIAL_LIST_CAPACITY);
     coloredVertices.reserve(INITIAL_LIST_CAPACITY);
     texturedIndices.reserve(INITIAL_LIST_CAPACITY);
@@ -189,6 +190,10 @@ void BatchRenderer::addTexturedQuad(const SPTextureFrame& frame, const Transform
             flushTextured();
         }
         const uint8 r = color[0], g = color[1], b = color[2], a = color[3];
+        if (texturedVertices.empty()) {
+            texturedBatchIsWhite = true;
+        }
+        texturedBatchIsWhite = texturedBatchIsWhite && (r & g & b & a) == 255;
         BatchVertex quad[4] = {{dx, dy, uLeft, vTop, {r, g, b, a}},
                                {dx + dw, dy, uRight, vTop, {r, g, b, a}},
                                {dx, dy + dh, uLeft, vBottom, {r, g, b, a}},
@@ -292,14 +297,16 @@ void BatchRenderer::setTexCoordArrayEnabled(bool enabled) {
     }
 }
 
-void BatchRenderer::drawTexturedColorList() {
+void BatchRenderer::drawTexturedColorList(bool withColors) {
     bindTexture(currentFrame->getTexture()->getName());
-    setColorArrayEnabled(true);
+    setColorArrayEnabled(withColors);
     setTexCoordArrayEnabled(true);
     const char* base = reinterpret_cast<const char*>(texturedVertices.data());
     glVertexAttribPointer(ShaderProgram::ATTRIBUTE_POSITION, 2, GL_FLOAT, GL_FALSE, sizeof(BatchVertex), base);
-    glVertexAttribPointer(ShaderProgram::ATTRIBUTE_COLOR, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(BatchVertex),
-                          base + offsetof(BatchVertex, color));
+    if (withColors) {
+        glVertexAttribPointer(ShaderProgram::ATTRIBUTE_COLOR, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(BatchVertex),
+                              base + offsetof(BatchVertex, color));
+    }
     glVertexAttribPointer(ShaderProgram::ATTRIBUTE_TEX_COORD, 2, GL_FLOAT, GL_FALSE, sizeof(BatchVertex),
                           base + offsetof(BatchVertex, u));
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(texturedIndices.size()), GL_UNSIGNED_SHORT,
@@ -309,8 +316,10 @@ void BatchRenderer::drawTexturedColorList() {
 
 void BatchRenderer::flushTextured() {
     if (!texturedVertices.empty() && currentFrame) {
-        useProgram(ProgramSources::COLORED_TEXTURE);
-        drawTexturedColorList();
+        // Images drawn at full opacity (the common case) multiply by white: the plain texture program draws the
+        // same pixels without interpolating a colour for each of them, which a software rasteriser feels.
+        useProgram(texturedBatchIsWhite ? ProgramSources::TEXTURE : ProgramSources::COLORED_TEXTURE);
+        drawTexturedColorList(!texturedBatchIsWhite);
     } else if (!opaqueVertices.empty() && currentFrame) {
         ShaderProgram& program = useProgram(ProgramSources::TINTED_TEXTURE);
         bindTexture(currentFrame->getTexture()->getName());
@@ -338,7 +347,7 @@ void BatchRenderer::flushTexturedAlphaTested(float32 alphaValue) {
     if (!texturedVertices.empty() && currentFrame) {
         ShaderProgram& program = useProgram(ProgramSources::ALPHA_TESTED_COLORED_TEXTURE);
         program.setUniform1f(ShaderProgram::UNIFORM_ALPHA_VALUE, alphaValue);
-        drawTexturedColorList();
+        drawTexturedColorList(true);
     }
     texturedVertices.clear();
     texturedIndices.clear();

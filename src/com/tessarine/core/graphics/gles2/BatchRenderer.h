@@ -172,8 +172,9 @@ private:
 
     void setColorArrayEnabled(bool enabled);
     void setTexCoordArrayEnabled(bool enabled);
-    // Draws the textured colour list with the selected program and empties it.
-    void drawTexturedColorList();
+    // Draws the textured colour list with the selected program and empties it; withColors feeds the vertices'
+    // colours to a program that reads them.
+    void drawTexturedColorList(bool withColors);
     /*! Makes room for vertexCount more coloured vertices: false (with an error line) when one draw cannot hold them. */
     bool reserveColored(uint32 vertexCount);
     void appendColoredIndices(const uint16* indices, uint32 indexCount, uint32 vertexCount);
@@ -195,6 +196,8 @@ private:
     const TransformationMatrix* projection;
     bool stencilEnabled;
     bool scissorEnabled;
+    /*! Every quad in the textured colour list is white and opaque: it draws with the plain texture program. */
+    bool texturedBatchIsWhite;
 };
 
 } // namespace gles2

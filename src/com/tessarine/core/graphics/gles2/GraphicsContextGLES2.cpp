@@ -518,6 +518,9 @@ void GraphicsContextGLES2::clearRect(float32 x, float32 y, float32 width, float3
     float32 corners[8];
     rectCorners(x, y, width, height, corners);
     mapPairs(currentState->matrix, corners, 4);
+    if (clearWholePixels(corners)) {
+        return;
+    }
     glDisable(GL_BLEND);
     renderer->drawSolid(corners, QUAD_INDICES, 6, TRANSPARENT_BLACK);
     glEnable(GL_BLEND);

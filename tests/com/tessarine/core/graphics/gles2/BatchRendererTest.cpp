@@ -138,6 +138,33 @@ TEST_F(BatchRendererTest, AQuadPastTheIndexLimitStartsANewBatchAtVertexZero) {
     EXPECT_EQ(0, testsupport::glCallCounts().lastDrawFirstIndex);
 }
 
+// White quads may draw without their vertex colours; a batch that mixes in any other colour must keep them all.
+TEST_F(BatchRendererTest, EachQuadKeepsItsColourWhateverTheBatchHolds) {
+    const uint8 half[4] = {128, 128, 128, 128};
+    struct Case {
+        const char* name;
+        const uint8* first;
+        const uint8* second;
+    } cases[] = {
+        {"white, then half", WHITE, half},
+        {"half, then white", half, WHITE},
+        {"white only", WHITE, WHITE},
+    };
+    const SPTextureFrame frame = std::make_shared<TextureFrame>(texture);
+    for (const Case& c : cases) {
+        glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+        renderer->addTexturedQuad(frame, identity, 0, 0, 10, 10, 5, 5, 10, 10, c.first, false);
+        renderer->addTexturedQuad(frame, identity, 0, 0, 10, 10, 50, 5, 10, 10, c.second, false);
+        renderer->flush();
+        uint8 pixels[2][4] = {{0}};
+        glReadPixels(10, 10, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixels[0]);
+        glReadPixels(55, 10, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixels[1]);
+        EXPECT_NEAR(c.first[0], pixels[0][0], 1) << c.name;
+        EXPECT_NEAR(c.second[0], pixels[1][0], 1) << c.name;
+    }
+}
+
 TEST_F(BatchRendererTest, OpaqueQuadsAreDrawnWithBlendingOff) {
     addQuad(std::make_shared<TextureFrame>(texture), true);
     testsupport::recordGLCalls(true);
