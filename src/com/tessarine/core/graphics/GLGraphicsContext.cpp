@@ -168,7 +168,9 @@ void GLGraphicsContext::setProjectionRect(const Rectangle& rectangle) {
 }
 
 bool GLGraphicsContext::clearWholePixels(const float32 corners[8]) {
-    if (isClipping() || (scissorRect.size.width != 0.0f && scissorRect.size.height != 0.0f)) {
+    // The quad would be drawn under whatever stencil and scissor tests are on, which a clear does not heed: the GL
+    // state is asked, since another context on the same framebuffer may have left its own.
+    if (glIsEnabled(GL_STENCIL_TEST) || glIsEnabled(GL_SCISSOR_TEST)) {
         return false;
     }
     // Device space to window space: the projection's box onto the viewport (0, 0, width, height).

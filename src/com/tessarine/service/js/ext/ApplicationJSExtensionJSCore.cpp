@@ -103,7 +103,7 @@ SPObject ApplicationJSExtensionJSCore::makeCall(const std::string& functionName,
 }
 
 void ApplicationJSExtensionJSCore::makeCallAsync(const std::string& functionName, const Arguments& arguments,
-                                  tc::SPError& error) {
+                                                 tc::SPError& error) {
     if (!forwardAsync(bridgedService(), functionName, arguments)) {
         ApplicationJSExtension::makeCallAsync(functionName, arguments, error);
     }

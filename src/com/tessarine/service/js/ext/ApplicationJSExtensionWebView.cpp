@@ -50,7 +50,7 @@ SPObject ApplicationJSExtensionWebView::makeCall(const std::string& functionName
 }
 
 void ApplicationJSExtensionWebView::makeCallAsync(const std::string& functionName, const Arguments& arguments,
-                                  tc::SPError& error) {
+                                                  tc::SPError& error) {
     if (!forwardAsync(bridgedService(), functionName, arguments)) {
         ApplicationJSExtension::makeCallAsync(functionName, arguments, error);
     }
