@@ -60,6 +60,9 @@ public:
 
     virtual ~AudioFileDecoder() = default;
 
+    AudioFileDecoder(const AudioFileDecoder&) = delete;
+    AudioFileDecoder& operator=(const AudioFileDecoder&) = delete;
+
     /*! Opens the file; answers 0 or the error code. */
     virtual int32 open(const std::string& path) = 0;
     /*! Finds the best audio stream and opens its decoder; answers 0 or the error code. After open. */
@@ -81,6 +84,9 @@ public:
     virtual int32 seek(uint64 frame) = 0;
     /*! The frame the next read starts at. */
     virtual uint64 tell() const = 0;
+
+protected:
+    AudioFileDecoder() = default;
 };
 
 } // namespace platform
