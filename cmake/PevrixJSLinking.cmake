@@ -18,7 +18,8 @@ function(pevrixjs_add_subsystem name)
   set_property(GLOBAL APPEND PROPERTY PEVRIXJS_SUBSYSTEMS ${name})
 endfunction()
 
-# Links every subsystem library, whole, into a program.
+# Links every subsystem library, whole, into a program, and builds the
+# modules (pevrixjs_add_module) before it.
 #
 #   pevrixjs_link_system(<target>)
 function(pevrixjs_link_system target)
@@ -26,4 +27,35 @@ function(pevrixjs_link_system target)
   foreach(library IN LISTS subsystems)
     target_link_libraries(${target} PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${library}>")
   endforeach()
+  add_dependencies(${target} pevrixjs_modules)
+endfunction()
+
+# Libraries that only some runs need (WebKitGTK's pages, the media libraries)
+# are not linked into the programs: each lives in a module of its own that the
+# platform layer loads when a run first needs it (platform::LoadableModule),
+# from lib/pevrixjs/ in the build folder. Every program that links the system
+# may load them, so every such program depends on them (pevrixjs_link_system).
+add_custom_target(pevrixjs_modules)
+
+# Adds a module: a library loaded at run time, named <file>.so in the modules'
+# folder. It exports only what it marks so itself (its entry point), and must
+# be complete as linked: it may not reach back into the program that loads
+# it, which exports nothing to it.
+#
+#   pevrixjs_add_module(<name> FILE <file> SOURCES <source>...)
+function(pevrixjs_add_module name)
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "FILE" "SOURCES")
+  if(NOT arg_FILE OR NOT arg_SOURCES OR arg_UNPARSED_ARGUMENTS)
+    message(FATAL_ERROR "pevrixjs_add_module: usage: pevrixjs_add_module(<name> FILE <file> SOURCES <source>...)")
+  endif()
+  add_library(${name} MODULE ${arg_SOURCES})
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/src)
+  set_target_properties(${name} PROPERTIES
+    PREFIX ""
+    OUTPUT_NAME ${arg_FILE}
+    LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/lib/pevrixjs
+    CXX_VISIBILITY_PRESET hidden
+    VISIBILITY_INLINES_HIDDEN ON)
+  target_link_options(${name} PRIVATE "LINKER:-z,defs")
+  add_dependencies(pevrixjs_modules ${name})
 endfunction()

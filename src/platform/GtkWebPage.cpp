@@ -1,476 +1,98 @@
 #include "platform/GtkWebPage.h"
 
-#include <gtk/gtk.h>
-#include <webkit2/webkit2.h>
-
-#include <algorithm>
-#include <cmath>
 #include <cstdlib>
-#include <exception>
-#include <functional>
+
+#include "platform/LoadableModule.h"
 
 namespace platform {
 
 namespace {
 
-// How long evaluate waits for the page: its first use may start WebKit's page process, slow on a busy machine.
-const guint EVALUATION_TIME_LIMIT_MILLISECONDS = 30000;
-
-// The page's hooks ask prompt with one of these as the default text, so that the dialog handler knows them
-// from the page's own prompts.
-const char* const HOOK_MARKER = "pevrixjs-page-hook:";
-const char* const ALERT_HOOK = "alert";
-const char* const CONSOLE_HOOK = "console:";
-const char* const ERROR_HOOK = "error:";
-
-// Run in every page before its own scripts. alert asks the native side through prompt, whose answer holds the
-// statements native code evaluated meanwhile; they run before alert returns. prompt and eval are taken now,
-// before the page can replace them. console and uncaught exceptions go the same way.
-const char* const PAGE_HOOKS =
-    "(function () {\n"
-    "  var ask = window.prompt, run = window.eval, marker = 'pevrixjs-page-hook:';\n"
-    "  var text = function (value) { try { return String(value); } catch (e) { return ''; } };\n"
-    "  var report = function (error, line, file) {\n"
-    "    ask.call(window, text(error), marker + 'error:' + (line || 0) + ':' + (file || ''));\n"
-    "  };\n"
-    "  var hook = function alert(message) {\n"
-    "    var statements = ask.call(window, arguments.length ? text(message) : '', marker + 'alert');\n"
-    "    if (statements) {\n"
-    "      try { run(statements); } catch (e) { report(e, e && e.line, e && e.sourceURL); }\n"
-    "    }\n"
-    "  };\n"
-    "  Object.defineProperty(window, 'alert', {value: hook, writable: true, configurable: true});\n"
-    "  var levels = {debug: 0, log: 1, info: 1, warn: 2, error: 3};\n"
-    "  Object.keys(levels).forEach(function (name) {\n"
-    "    window.console[name] = function () {\n"
-    "      ask.call(window, Array.prototype.map.call(arguments, text).join(' '), marker + 'console:' + levels[name]);\n"
-    "    };\n"
-    "  });\n"
-    "  window.addEventListener('error', function (event) {\n"
-    "    report(event.error != null ? event.error : event.message, event.lineno, event.filename);\n"
-    "  });\n"
-    "})();\n";
-
-// Evaluates s in the page's global scope and answers the string conversion of its value, undefined staying
-// undefined: the answer is always something WebKit can hand over.
-const char* const EVALUATION_BODY = "var value = (0, eval)(s); return value === undefined ? undefined : String(value);";
-
-bool toolkitStarted = false;
+// The module's toolkit once it started; null before, and for good when the module or a display was missing.
+GtkWebPageToolkit* toolkit = nullptr;
 bool toolkitTried = false;
+std::string toolkitError;
 
-// The open pages, for their pictures, and whether what is to be shown of them changed. Loop thread only.
-std::vector<GtkWebPage::View*> openPages;
-bool picturesChanged = false;
-
-struct Evaluation {
-    bool done = false;
-    bool failed = false;
-    std::string text;
-};
-
-std::string validUTF8(const std::string& text) {
-    if (g_utf8_validate(text.data(), static_cast<gssize>(text.size()), nullptr)) {
-        return text;
-    }
-    gchar* valid = g_utf8_make_valid(text.data(), static_cast<gssize>(text.size()));
-    std::string made = valid;
-    g_free(valid);
-    return made;
+bool hasDisplay() {
+    const char* x11 = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    return (x11 != nullptr && *x11 != '\0') || (wayland != nullptr && *wayland != '\0');
 }
 
-bool startsWith(const std::string& text, const std::string& prefix) {
-    return text.compare(0, prefix.size(), prefix) == 0;
+GtkWebPageToolkit* loadToolkit(std::string& error) {
+    static LoadableModule module(LoadableModule::pathBesideProgram(GTK_WEB_PAGE_MODULE_FILE));
+    void* entry = nullptr;
+    if (!module.findEntryPoint(GTK_WEB_PAGE_MODULE_ENTRY, entry, error)) {
+        return nullptr;
+    }
+    return reinterpret_cast<GtkWebPageToolkitEntry>(entry)();
 }
 
 } // namespace
 
-struct GtkWebPage::View {
-    View(MainLoop& loop, Delegate& delegate) : loop(loop), delegate(&delegate) {}
-
-    bool isOpen() const { return delegate != nullptr; }
-
-    // A load report goes to the delegate on a later pass: never inside an evaluation's wait, nor inside
-    // WebKit's own emission.
-    void report(const std::shared_ptr<View>& self, const std::function<void(Delegate&)>& tell) {
-        const std::weak_ptr<View> weak = self;
-        const uint64 current = generation;
-        loop.post([weak, current, tell]() {
-            const std::shared_ptr<View> alive = weak.lock();
-            if (alive && alive->isOpen() && alive->generation == current) {
-                tell(*alive->delegate);
+bool GtkWebPage::startToolkit(std::string& error) {
+    if (!toolkitTried) {
+        toolkitTried = true;
+        // GTK could not open a display anyway, and mapping WebKit's libraries alone costs a run much of its start.
+        if (hasDisplay()) {
+            GtkWebPageToolkit* loaded = loadToolkit(toolkitError);
+            if (loaded != nullptr && loaded->start()) {
+                toolkit = loaded;
             }
-        });
-    }
-
-    static void loadChanged(WebKitWebView*, WebKitLoadEvent event, gpointer data) {
-        View* view = static_cast<View*>(data);
-        if (!view->isOpen()) {
-            return;
-        }
-        const std::shared_ptr<View> self = view->self.lock();
-        if (!self) {
-            return;
-        }
-        if (event == WEBKIT_LOAD_STARTED) {
-            view->failedLoad = false;
-            view->report(self, [](Delegate& delegate) { delegate.pageLoadStarted(); });
-        } else if (event == WEBKIT_LOAD_FINISHED && !view->failedLoad) {
-            view->report(self, [](Delegate& delegate) { delegate.pageLoadFinished(); });
         }
     }
-
-    static gboolean loadFailed(WebKitWebView*, WebKitLoadEvent, gchar*, GError* error, gpointer data) {
-        View* view = static_cast<View*>(data);
-        view->failedLoad = true;
-        const std::shared_ptr<View> self = view->self.lock();
-        // A load that a newer one replaced tells nobody.
-        const bool cancelled = error != nullptr && error->domain == WEBKIT_NETWORK_ERROR &&
-                               error->code == WEBKIT_NETWORK_ERROR_CANCELLED;
-        if (self && view->isOpen() && !cancelled) {
-            const int32 code = error != nullptr ? error->code : 0;
-            const std::string message = error != nullptr && error->message != nullptr ? error->message : "";
-            view->report(self, [code, message](Delegate& delegate) { delegate.pageLoadFailed(code, message); });
-        }
-        return TRUE;
-    }
-
-    // Every dialog of the page is answered here, and none is shown.
-    static gboolean scriptDialog(WebKitWebView*, WebKitScriptDialog* dialog, gpointer data) {
-        View* view = static_cast<View*>(data);
-        const char* rawMessage = webkit_script_dialog_get_message(dialog);
-        const std::string message = rawMessage != nullptr ? rawMessage : "";
-        switch (webkit_script_dialog_get_dialog_type(dialog)) {
-        case WEBKIT_SCRIPT_DIALOG_PROMPT: {
-            const char* rawDefault = webkit_script_dialog_prompt_get_default_text(dialog);
-            const std::string hook = rawDefault != nullptr ? rawDefault : "";
-            if (startsWith(hook, HOOK_MARKER)) {
-                const std::string statements = view->hook(hook.substr(std::string(HOOK_MARKER).size()), message);
-                webkit_script_dialog_prompt_set_text(dialog, statements.c_str());
-            }
-            break;
-        }
-        case WEBKIT_SCRIPT_DIALOG_ALERT:
-            // An alert the hooks did not see (a frame's own): to the delegate, without results.
-            view->hook(ALERT_HOOK, message);
-            break;
-        case WEBKIT_SCRIPT_DIALOG_CONFIRM:
-            webkit_script_dialog_confirm_set_confirmed(dialog, FALSE);
-            break;
-        case WEBKIT_SCRIPT_DIALOG_BEFORE_UNLOAD_CONFIRM:
-            webkit_script_dialog_confirm_set_confirmed(dialog, TRUE);
-            break;
-        }
-        return TRUE;
-    }
-
-    // One call of the page's hooks: answers the statements the page is to run before its call returns.
-    std::string hook(const std::string& kind, const std::string& message) {
-        if (!isOpen()) {
-            return std::string();
-        }
-        // Held for the call: the delegate may close this page meanwhile, never destroy it.
-        const std::shared_ptr<View> alive = self.lock();
-        if (kind == ALERT_HOOK) {
-            std::string statements;
-            std::swap(statements, heldStatements);
-            ++alertDepth;
-            try {
-                delegate->pageAlert(message);
-            } catch (...) {
-                // Nothing may unwind through WebKit's frames.
-            }
-            --alertDepth;
-            std::swap(statements, heldStatements);
-            if (!isOpen()) {
-                return std::string();
-            }
-            return statements;
-        }
-        if (startsWith(kind, CONSOLE_HOOK)) {
-            const int32 level = std::atoi(kind.c_str() + std::string(CONSOLE_HOOK).size());
-            delegate->pageConsoleMessage(std::min(std::max(level, 0), 3), message);
-        } else if (startsWith(kind, ERROR_HOOK)) {
-            const std::string place = kind.substr(std::string(ERROR_HOOK).size());
-            const std::size_t colon = place.find(':');
-            const int32 line = std::atoi(place.c_str());
-            delegate->pageScriptException(message, line, colon == std::string::npos ? "" : place.substr(colon + 1));
-        }
-        return std::string();
-    }
-
-    // The page drew anew: its picture is read again before it is next shown.
-    static gboolean damaged(GtkWidget*, GdkEvent*, gpointer data) {
-        View* view = static_cast<View*>(data);
-        view->drawnAnew = true;
-        picturesChanged = picturesChanged || view->visible;
-        return FALSE;
-    }
-
-    static void evaluated(GObject* source, GAsyncResult* result, gpointer data) {
-        const std::unique_ptr<std::shared_ptr<Evaluation>> held(static_cast<std::shared_ptr<Evaluation>*>(data));
-        Evaluation& evaluation = **held;
-        GError* error = nullptr;
-        JSCValue* value = webkit_web_view_call_async_javascript_function_finish(WEBKIT_WEB_VIEW(source), result, &error);
-        evaluation.done = true;
-        if (value == nullptr) {
-            evaluation.failed = true;
-            evaluation.text = error != nullptr && error->message != nullptr ? error->message : "";
-        } else if (!jsc_value_is_undefined(value)) {
-            gchar* text = jsc_value_to_string(value);
-            evaluation.text = text != nullptr ? text : "";
-            g_free(text);
-        }
-        if (value != nullptr) {
-            g_object_unref(value);
-        }
-        if (error != nullptr) {
-            g_error_free(error);
-        }
-    }
-
-    MainLoop& loop;
-    Delegate* delegate;
-    std::weak_ptr<View> self;
-    GtkWidget* window = nullptr;
-    WebKitWebView* webView = nullptr;
-    uint64 generation = 0;
-    bool failedLoad = false;
-    bool visible = false;
-    float32 frame[4] = {0, 0, 0, 0};
-    int alertDepth = 0;
-    bool drawnAnew = true;
-    GLSurface::Overlay picture;
-    // Statements evaluated while the page waits inside alert: run by the page before alert returns.
-    std::string heldStatements;
-};
-
-bool GtkWebPage::startToolkit() {
-    if (toolkitTried) {
-        return toolkitStarted;
-    }
-    toolkitTried = true;
-    // The process's locale stays the program's: GTK would take the user's, and numbers would print differently.
-    gtk_disable_setlocale();
-    if (!gtk_init_check(nullptr, nullptr)) {
-        return false;
-    }
-    // Pages are drawn in software: their pictures are read from their windows, and a compositing WebKit would
-    // make GL contexts of its own current on the thread that draws the game (unless the user chose otherwise).
-    g_setenv("WEBKIT_DISABLE_COMPOSITING_MODE", "1", FALSE);
-    // WebKit readies its shared state here; a script engine context made before this would stall every page.
-    webkit_web_context_get_default();
-    toolkitStarted = true;
-    return true;
+    error = toolkitError;
+    return toolkit != nullptr;
 }
 
 bool GtkWebPage::isToolkitStarted() {
-    return toolkitStarted;
+    return toolkit != nullptr;
 }
 
-GtkWebPage::GtkWebPage(MainLoop& loop, Delegate& delegate) : loop(loop), view(std::make_shared<View>(loop, delegate)) {
-    view->self = view;
-    WebKitUserContentManager* content = webkit_user_content_manager_new();
-    WebKitUserScript* hooks =
-        webkit_user_script_new(PAGE_HOOKS, WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
-                               WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
-    webkit_user_content_manager_add_script(content, hooks);
-    webkit_user_script_unref(hooks);
-    view->webView = WEBKIT_WEB_VIEW(webkit_web_view_new_with_user_content_manager(content));
-    g_object_unref(content);
-    g_object_ref_sink(view->webView);
-    // A game's page reads its own files, as pages packed with an application do.
-    webkit_settings_set_allow_file_access_from_file_urls(webkit_web_view_get_settings(view->webView), TRUE);
-    g_signal_connect(view->webView, "load-changed", G_CALLBACK(&View::loadChanged), view.get());
-    g_signal_connect(view->webView, "load-failed", G_CALLBACK(&View::loadFailed), view.get());
-    g_signal_connect(view->webView, "script-dialog", G_CALLBACK(&View::scriptDialog), view.get());
-    view->window = gtk_offscreen_window_new();
-    gtk_container_add(GTK_CONTAINER(view->window), GTK_WIDGET(view->webView));
-    gtk_window_set_default_size(GTK_WINDOW(view->window), 1, 1);
-    // The page lays out and draws only while its window is mapped; being offscreen, it is seen by nobody.
-    g_signal_connect(view->window, "damage-event", G_CALLBACK(&View::damaged), view.get());
-    gtk_widget_show_all(view->window);
-    openPages.push_back(view.get());
+GtkWebPage::GtkWebPage(MainLoop& loop, Delegate& delegate)
+    : page(toolkit->makePage([&loop](const std::function<void()>& task) { return loop.post(task); }, delegate)) {
 }
 
-GtkWebPage::~GtkWebPage() {
-    close();
-    // WebKit may still report the page's end while it goes: nobody hears it now.
-    g_signal_handlers_disconnect_by_data(view->webView, view.get());
-    g_signal_handlers_disconnect_by_data(view->window, view.get());
-    gtk_widget_destroy(view->window);
-    g_object_unref(view->webView);
-}
+GtkWebPage::~GtkWebPage() = default;
 
 void GtkWebPage::load(const std::string& url) {
-    if (!view->isOpen()) {
-        return;
-    }
-    webkit_web_view_load_uri(view->webView, validUTF8(url).c_str());
+    page->load(url);
 }
 
 std::string GtkWebPage::getURL() const {
-    const gchar* uri = webkit_web_view_get_uri(view->webView);
-    return uri != nullptr ? uri : "";
+    return page->getURL();
 }
 
 std::string GtkWebPage::evaluate(const std::string& script) {
-    if (!view->isOpen()) {
-        return std::string();
-    }
-    if (view->alertDepth > 0) {
-        // The page waits inside alert and cannot run anything now: it runs this before alert returns.
-        view->heldStatements += script + "\n;\n";
-        return std::string();
-    }
-    const std::shared_ptr<View> alive = view;
-    const auto evaluation = std::make_shared<Evaluation>();
-    GVariantDict arguments;
-    g_variant_dict_init(&arguments, nullptr);
-    g_variant_dict_insert_value(&arguments, "s", g_variant_new_string(validUTF8(script).c_str()));
-    webkit_web_view_call_async_javascript_function(alive->webView, EVALUATION_BODY, -1, g_variant_dict_end(&arguments),
-                                                   nullptr, nullptr, nullptr, &View::evaluated,
-                                                   new std::shared_ptr<Evaluation>(evaluation));
-    // Only GLib's context runs while the page works: WebKit answers through it, and nothing else of the
-    // program's main loop runs in between.
-    bool late = false;
-    const guint limit = g_timeout_add(EVALUATION_TIME_LIMIT_MILLISECONDS,
-                                      [](gpointer flag) -> gboolean {
-                                          *static_cast<bool*>(flag) = true;
-                                          return G_SOURCE_REMOVE;
-                                      },
-                                      &late);
-    while (!evaluation->done && !late) {
-        g_main_context_iteration(g_main_context_default(), TRUE);
-    }
-    if (!late) {
-        g_source_remove(limit);
-    }
-    if (!alive->isOpen()) {
-        return std::string();
-    }
-    if (!evaluation->done) {
-        alive->delegate->pageScriptException("The page did not answer within " +
-                                                  std::to_string(EVALUATION_TIME_LIMIT_MILLISECONDS / 1000) + " s",
-                                              0, std::string());
-        return std::string();
-    }
-    if (evaluation->failed) {
-        alive->delegate->pageScriptException(evaluation->text, 0, std::string());
-        return std::string();
-    }
-    return evaluation->text;
+    return page->evaluate(script);
 }
 
 void GtkWebPage::setFrame(float32 x, float32 y, float32 width, float32 height) {
-    view->frame[0] = x;
-    view->frame[1] = y;
-    view->frame[2] = width;
-    view->frame[3] = height;
-    picturesChanged = picturesChanged || view->visible;
-    const int pixelWidth = std::max(1, static_cast<int>(std::min(width, 16384.0f)));
-    const int pixelHeight = std::max(1, static_cast<int>(std::min(height, 16384.0f)));
-    gtk_widget_set_size_request(GTK_WIDGET(view->webView), pixelWidth, pixelHeight);
-    gtk_window_resize(GTK_WINDOW(view->window), pixelWidth, pixelHeight);
+    page->setFrame(x, y, width, height);
 }
 
 void GtkWebPage::setVisible(bool visible) {
-    picturesChanged = picturesChanged || view->visible != visible;
-    view->visible = visible;
-}
-
-bool GtkWebPage::isVisible() const {
-    return view->isOpen() && view->visible;
-}
-
-void GtkWebPage::getFrame(float32& x, float32& y, float32& width, float32& height) const {
-    x = view->frame[0];
-    y = view->frame[1];
-    width = view->frame[2];
-    height = view->frame[3];
+    page->setVisible(visible);
 }
 
 void GtkWebPage::close() {
-    if (!view->isOpen()) {
-        return;
-    }
-    view->delegate = nullptr;
-    ++view->generation;
-    picturesChanged = picturesChanged || view->visible;
-    openPages.erase(std::remove(openPages.begin(), openPages.end(), view.get()), openPages.end());
-    view->heldStatements.clear();
-    webkit_web_view_stop_loading(view->webView);
+    page->close();
+}
+
+bool GtkWebPage::isVisible() const {
+    return page->isVisible();
+}
+
+void GtkWebPage::getFrame(float32& x, float32& y, float32& width, float32& height) const {
+    page->getFrame(x, y, width, height);
 }
 
 bool GtkWebPage::copyPixels(std::vector<uint8>& pixels, uint32& width, uint32& height) const {
-    return view->isOpen() && readPicture(*view, pixels, width, height);
-}
-
-bool GtkWebPage::readPicture(const View& view, std::vector<uint8>& pixels, uint32& width, uint32& height) {
-    cairo_surface_t* drawn = gtk_offscreen_window_get_surface(GTK_OFFSCREEN_WINDOW(view.window));
-    if (drawn == nullptr) {
-        return false;
-    }
-    const int surfaceWidth = gtk_widget_get_allocated_width(view.window);
-    const int surfaceHeight = gtk_widget_get_allocated_height(view.window);
-    if (surfaceWidth <= 0 || surfaceHeight <= 0) {
-        return false;
-    }
-    // The window's surface may live in the window system: painted into memory of a known layout first.
-    cairo_surface_t* image = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, surfaceWidth, surfaceHeight);
-    cairo_t* painter = cairo_create(image);
-    cairo_set_source_surface(painter, drawn, 0, 0);
-    cairo_set_operator(painter, CAIRO_OPERATOR_SOURCE);
-    cairo_paint(painter);
-    cairo_destroy(painter);
-    cairo_surface_flush(image);
-    const bool ok = cairo_surface_status(image) == CAIRO_STATUS_SUCCESS;
-    if (ok) {
-        width = static_cast<uint32>(surfaceWidth);
-        height = static_cast<uint32>(surfaceHeight);
-        pixels.resize(static_cast<std::size_t>(width) * height * 4);
-        const unsigned char* data = cairo_image_surface_get_data(image);
-        const int stride = cairo_image_surface_get_stride(image);
-        for (uint32 row = 0; row < height; ++row) {
-            const uint32* source = reinterpret_cast<const uint32*>(data + static_cast<std::size_t>(row) * stride);
-            uint8* target = &pixels[static_cast<std::size_t>(row) * width * 4];
-            for (uint32 column = 0; column < width; ++column) {
-                // Cairo keeps premultiplied ARGB in native 32-bit words.
-                const uint32 pixel = source[column];
-                const uint32 alpha = pixel >> 24;
-                const auto straight = [alpha](uint32 channel) {
-                    return static_cast<uint8>(alpha == 0 ? 0 : std::min<uint32>(255, (channel * 255 + alpha / 2) / alpha));
-                };
-                target[column * 4 + 0] = straight((pixel >> 16) & 0xFF);
-                target[column * 4 + 1] = straight((pixel >> 8) & 0xFF);
-                target[column * 4 + 2] = straight(pixel & 0xFF);
-                target[column * 4 + 3] = static_cast<uint8>(alpha);
-            }
-        }
-    }
-    cairo_surface_destroy(image);
-    return ok;
+    return page->copyPixels(pixels, width, height);
 }
 
 bool GtkWebPage::takeShownPictures(std::vector<GLSurface::Overlay>& pictures) {
-    if (!picturesChanged) {
-        return false;
-    }
-    picturesChanged = false;
-    pictures.clear();
-    for (View* page : openPages) {
-        if (!page->visible) {
-            continue;
-        }
-        if (page->drawnAnew) {
-            GtkWebPage::readPicture(*page, page->picture.pixels, page->picture.width, page->picture.height);
-            page->drawnAnew = false;
-        }
-        GLSurface::Overlay picture = page->picture;
-        picture.x = static_cast<int32>(std::lround(std::max(-1e6f, std::min(page->frame[0], 1e6f))));
-        picture.y = static_cast<int32>(std::lround(std::max(-1e6f, std::min(page->frame[1], 1e6f))));
-        pictures.push_back(picture);
-    }
-    return true;
+    return toolkit != nullptr && toolkit->takeShownPictures(pictures);
 }
 
 } // namespace platform

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/GLSurface.h"
+#include "platform/GtkWebPageToolkit.h"
 #include "platform/MainLoop.h"
 #include "platform/WebPage.h"
 
@@ -34,16 +35,22 @@ namespace platform {
  Before any page: startToolkit, once, before the process makes its first
  script engine context (the engine's library is WebKit's own, and pages made
  after a context came first never load). Loop thread only.
+
+ WebKitGTK and GTK live in a module of their own (GtkWebPageToolkit), which
+ startToolkit loads: a program that never shows pages never maps them.
 */
 class GtkWebPage : public WebPage {
 public:
     /*!
-     Readies GTK (without touching the process's locale) and WebKit, once;
-     answers whether pages can be made. False when no display can be opened,
-     and then nothing else is done. Call before the first script engine
-     context; later calls answer the first call's answer.
+     Loads the pages' module and readies GTK (without touching the process's
+     locale) and WebKit, once; answers whether pages can be made. False when
+     no display can be opened (neither DISPLAY nor WAYLAND_DISPLAY set: the
+     module is not even loaded), and then nothing else is done. False too,
+     with the reason in error, when the module cannot be loaded; error is
+     empty otherwise. Call before the first script engine context; later
+     calls answer the first call's answer.
     */
-    static bool startToolkit();
+    static bool startToolkit(std::string& error);
 
     /*! Whether startToolkit succeeded in this process. */
     static bool isToolkitStarted();
@@ -91,14 +98,8 @@ public:
     */
     static bool takeShownPictures(std::vector<GLSurface::Overlay>& pictures);
 
-    /*! The page's native state, shared with WebKit's callbacks and the loop's tasks. */
-    struct View;
-
 private:
-    static bool readPicture(const View& view, std::vector<uint8>& pixels, uint32& width, uint32& height);
-
-    MainLoop& loop;
-    std::shared_ptr<View> view;
+    std::unique_ptr<GtkWebPageToolkit::Page> page;
 };
 
 } // namespace platform

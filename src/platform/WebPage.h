@@ -15,6 +15,9 @@ namespace platform {
  only). A page is never reused for a second view; close it before releasing
  it, and release it outside its own delegate calls (the page is running
  script then). Loop thread only.
+
+ Defined in this header alone: the pages' module (GtkWebPageToolkit)
+ implements it and calls its delegates without linking the program.
 */
 class WebPage {
 public:
@@ -26,7 +29,7 @@ public:
     */
     class Delegate {
     public:
-        virtual ~Delegate();
+        virtual ~Delegate() = default;
 
         virtual void pageLoadStarted() = 0;
         /*! The page and its scripts have loaded. */
@@ -41,7 +44,7 @@ public:
         virtual void pageScriptException(const std::string& message, int32 line, const std::string& file) = 0;
     };
 
-    virtual ~WebPage();
+    virtual ~WebPage() = default;
 
     /*! Starts loading url on a later pass, replacing a load in progress. */
     virtual void load(const std::string& url) = 0;

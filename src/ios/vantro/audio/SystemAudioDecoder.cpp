@@ -35,7 +35,12 @@ bool SystemAudioDecoder::fail() {
 
 bool SystemAudioDecoder::openFile(const std::string& path) {
     this->path = path;
-    file.reset(new platform::AudioFileDecoder());
+    std::string error;
+    file = platform::AudioFileDecoder::make(error);
+    if (!file) {
+        QPLX_LOG_ERROR("The system's audio decoder is missing (%s), file: %s", error, path);
+        return false;
+    }
     const int32 status = file->open(path);
     if (status != 0) {
         QPLX_LOG_ERROR("Error found while trying to open file in SystemAudioDecoder, Error = %ld, file: %s",

@@ -1,5 +1,6 @@
 #include "ios/com/tessarine/core/framework/IOSApplication.h"
 
+#include <string>
 #include <utility>
 
 #include "com/tessarine/core/ClassRegistration.h"
@@ -60,7 +61,8 @@ void IOSApplication::createPlatformLayer() {
     // WebKit shares the script engine's library and must come first: no context may exist yet. A headless run
     // stays the same on every machine, display or not, so it keeps pages of scripts only.
     const bool window = delegate != nullptr && !delegate->getScreen().headless;
-    if (window && !glibSource && ::platform::GtkWebPage::startToolkit()) {
+    std::string toolkitError;
+    if (window && !glibSource && ::platform::GtkWebPage::startToolkit(toolkitError)) {
         glibSource.reset(new ::platform::GLibMainContextSource());
         ::platform::MainLoop::getMain().addSource(glibSource.get());
         QPLX_LOG_INFO_MODULE("WebView", "Web views show real pages");
@@ -69,6 +71,8 @@ void IOSApplication::createPlatformLayer() {
         if (view && view->getQPKGLRenderer()) {
             view->getQPKGLRenderer()->getSurface().makeCurrent();
         }
+    } else if (!toolkitError.empty()) {
+        QPLX_LOG_ERROR_MODULE("WebView", "Web views run pages of scripts only: %s", toolkitError);
     }
     fileSystem = std::make_shared<io::IOSFileSystem>();
     cipher = std::make_shared<::ios_osx::com::tessarine::core::util::IOSAndOSXCipher>();

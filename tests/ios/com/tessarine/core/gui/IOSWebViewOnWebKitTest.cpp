@@ -69,7 +69,9 @@ protected:
             GTEST_SKIP() << "no display: pages run as scripts only";
         }
         // Before any script engine context of the process, as the platform layer does it.
-        if (!platform::GtkWebPage::startToolkit()) {
+        std::string error;
+        if (!platform::GtkWebPage::startToolkit(error)) {
+            ASSERT_EQ("", error);
             GTEST_SKIP() << "no display can be opened";
         }
         platform::MainLoop::getMain().addSource(&glibSource);

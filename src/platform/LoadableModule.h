@@ -1,0 +1,62 @@
+#ifndef PLATFORM_LOADABLEMODULE_H
+#define PLATFORM_LOADABLEMODULE_H
+
+#include <string>
+
+namespace platform {
+
+/*!
+ @class LoadableModule
+ One of the system's own libraries that a program loads only when a run
+ needs it, so that the large libraries it links (WebKitGTK, the media
+ libraries) cost a program nothing at start. A module offers itself through
+ one entry point, a C function found by name.
+
+ The module is loaded on the first findEntryPoint, with every symbol bound
+ at once: a module that cannot be fully linked fails there, never later in
+ a call. Whatever the first load answered (the module, or why it could not
+ be loaded) is answered again, without another try. A loaded module stays
+ for the life of the process, also when this object goes: the objects it
+ made may outlive it, and some of what it links cannot be unloaded.
+
+ One thread at a time; the classes that load a module keep one for the
+ process.
+*/
+class LoadableModule {
+public:
+    /*!
+     The path of the module file fileName in the modules' folder of the
+     running program, lib/pevrixjs/ beside the program's own folder
+     (bin/pevrixjs and tests/core_tests both find lib/pevrixjs/).
+    */
+    static std::string pathBesideProgram(const std::string& fileName);
+
+    /*! The module at path, not loaded yet. */
+    explicit LoadableModule(const std::string& path);
+
+    LoadableModule(const LoadableModule&) = delete;
+    LoadableModule& operator=(const LoadableModule&) = delete;
+
+    /*!
+     Loads the module if it is not loaded yet and answers, in address, its
+     symbol named symbol. False, with address null and the reason in error
+     (naming the module's file, or the symbol it lacks), when either cannot
+     be found.
+    */
+    bool findEntryPoint(const std::string& symbol, void*& address, std::string& error);
+
+    /*! The module's file. */
+    const std::string& getPath() const;
+
+private:
+    bool load(std::string& error);
+
+    std::string path;
+    void* handle;
+    bool tried;
+    std::string loadError;
+};
+
+} // namespace platform
+
+#endif

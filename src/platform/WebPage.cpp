@@ -1,9 +1,0 @@
-#include "platform/WebPage.h"
-
-namespace platform {
-
-WebPage::Delegate::~Delegate() = default;
-
-WebPage::~WebPage() = default;
-
-} // namespace platform
