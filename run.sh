@@ -9,7 +9,10 @@ cd "$(dirname "$0")"
 export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=1 CCACHE_MAXSIZE="${CCACHE_MAXSIZE:-20G}"
 
 ./scripts/install-dependencies.sh
-cmake -S . -B build
+# Ninja for a new build folder; one made earlier keeps its generator.
+generator=()
+[ -f build/CMakeCache.txt ] || generator=(-G Ninja)
+cmake -S . -B build "${generator[@]}"
 cmake --build build -j "$(nproc)" --target pevrixjs sample_package
 if [ $# -eq 0 ]; then
   set -- --headless --frames 120 --screenshot sample.png build/samples/sample

@@ -3,10 +3,11 @@
 #   ./test.sh              the normal build, in build/
 #   ./test.sh --sanitize   everything built with AddressSanitizer and
 #                          UndefinedBehaviorSanitizer, in build-sanitize/
-#   ./test.sh --threads    everything built with ThreadSanitizer, in
-#                          build-threads/; the programs that start no
-#                          thread of their own are passed over. Neither
-#                          sanitizer build makes the benchmark programs.
+#   ./test.sh --threads    built with ThreadSanitizer, in build-threads/;
+#                          the test programs that start no thread of their
+#                          own are neither made nor run. Neither sanitizer
+#                          build makes the benchmark programs.
+# Each step's time is printed when it ends.
 set -euo pipefail
 cd "$(dirname "$0")"
 # The compiler cache compares files by their place inside this clone, so that
@@ -37,7 +38,7 @@ case "${1:-}" in
     build_dir=build-threads
     cmake_options=(-DPEVRIXJS_SANITIZE_THREADS=ON -DCMAKE_BUILD_TYPE=Debug -DPEVRIXJS_BUILD_BENCHMARKS=OFF)
     # Programs that start no thread have nothing for ThreadSanitizer to find.
-    ctest_options=(--label-exclude single-threaded --repeat until-pass:2)
+    ctest_options=(--repeat until-pass:2)
     ;;
   *)
     echo "usage: $0 [--sanitize | --threads]" >&2
@@ -45,7 +46,17 @@ case "${1:-}" in
     ;;
 esac
 
+# Runs a step and says how long it took.
+timed() {
+  local name=$1 start=$SECONDS
+  shift
+  "$@"
+  echo "== $name ($build_dir): $((SECONDS - start)) s"
+}
+
 ./scripts/install-dependencies.sh
-cmake -S . -B "$build_dir" "${cmake_options[@]}"
-cmake --build "$build_dir" -j "$(nproc)"
-ctest --test-dir "$build_dir" --output-on-failure -j "$(nproc)" "${ctest_options[@]}"
+# Ninja for a new build folder; one made earlier keeps its generator.
+[ -f "$build_dir/CMakeCache.txt" ] || cmake_options+=(-G Ninja)
+timed configure cmake -S . -B "$build_dir" "${cmake_options[@]}"
+timed build cmake --build "$build_dir" -j "$(nproc)"
+timed tests ctest --test-dir "$build_dir" --output-on-failure -j "$(nproc)" "${ctest_options[@]}"

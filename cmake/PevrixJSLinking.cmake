@@ -14,6 +14,9 @@
 #   pevrixjs_add_subsystem(<name> <source>...)
 function(pevrixjs_add_subsystem name)
   add_library(${name} STATIC ${ARGN})
+  # Eight sources are compiled as one, so that the headers they share are read
+  # once; src/CMakeLists.txt lists those that must be compiled on their own.
+  set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   set_property(GLOBAL APPEND PROPERTY PEVRIXJS_SUBSYSTEMS ${name})
 endfunction()

@@ -6,7 +6,7 @@ set -euo pipefail
 
 packages=(
   # tool chain
-  build-essential cmake pkg-config ccache
+  build-essential cmake ninja-build lld pkg-config ccache
   # script engine, physics, networking
   libjavascriptcoregtk-4.1-dev libbox2d-dev libwebsocketpp-dev
   libboost-dev libboost-system-dev libboost-filesystem-dev libboost-regex-dev

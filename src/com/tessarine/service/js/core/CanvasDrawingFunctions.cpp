@@ -530,3 +530,5 @@ const JSStaticFunction* CanvasDrawingFunctions::getFunctions() {
 } // namespace service
 } // namespace tessarine
 } // namespace com
+
+#undef QPLX_CANVAS_METHOD

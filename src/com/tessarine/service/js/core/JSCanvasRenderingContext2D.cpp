@@ -277,3 +277,6 @@ void JSCanvasRenderingContext2D::object_init(JSContextRef ctx, JSObjectRef objec
 } // namespace service
 } // namespace tessarine
 } // namespace com
+
+#undef QPLX_CANVAS_GETTER
+#undef QPLX_CANVAS_SETTER

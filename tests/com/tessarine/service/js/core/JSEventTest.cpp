@@ -48,7 +48,9 @@ protected:
     }
 
     // Makes count targets and a touch event on each that holds the target and one touch; only the events are kept.
-    void keepTouchEventsOnFreshTargets(int count) {
+    // Never inlined: the collector scans the caller's frame and registers conservatively, and the array must not
+    // stay there once the script lets it go.
+    __attribute__((noinline)) void keepTouchEventsOnFreshTargets(int count) {
         const JSObjectRef kept = JSValueToObject(ctx, host.evaluate("var kept = []; kept"), nullptr);
         for (int i = 0; i < count; ++i) {
             const JSObjectRef target = JSObjectMake(ctx, targetClass, nullptr);
