@@ -8,15 +8,33 @@
 # the application again), so the libraries declare no links among themselves:
 # every program links the whole system, once, through pevrixjs_link_system.
 
+# Compiles a target's sources eight to a unit, so that the headers they share
+# are read once instead of eight times.
+#
+#   pevrixjs_compile_in_units(<target>)
+function(pevrixjs_compile_in_units target)
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+endfunction()
+
+# Compiles sources (paths relative to the calling folder) each on its own,
+# outside the units of their library or program: those whose file-local names
+# (helpers in an anonymous namespace, static functions, a namespace a using
+# directive makes ambiguous) are also another source's, and those that set a
+# library's headers up before including them.
+#
+#   pevrixjs_compile_alone(<source>...)
+function(pevrixjs_compile_alone)
+  list(TRANSFORM ARGN PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/ OUTPUT_VARIABLE sources)
+  set_source_files_properties(${sources} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+endfunction()
+
 # Adds one subsystem's static library; its external libraries are linked to it
 # by the caller and reach every program that links the system.
 #
 #   pevrixjs_add_subsystem(<name> <source>...)
 function(pevrixjs_add_subsystem name)
   add_library(${name} STATIC ${ARGN})
-  # Eight sources are compiled as one, so that the headers they share are read
-  # once; src/CMakeLists.txt lists those that must be compiled on their own.
-  set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+  pevrixjs_compile_in_units(${name})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   set_property(GLOBAL APPEND PROPERTY PEVRIXJS_SUBSYSTEMS ${name})
 endfunction()
