@@ -228,14 +228,17 @@ setTimeout(function () { pg.makeCallAsync('init'); }, 100);
 }
 
 TEST_F(GooglePlayGamesServiceJSExtensionTest, AnAnswerAfterTheGameReloadedReachesNoScript) {
-    // The first page's request is answered 100 ms later, after the reload: 600 frames last longer than that.
+    // The first page's request is held by the server until the reloaded page asks it to answer, so that the
+    // answer comes after the reload however slowly the frames run; local storage tells the pages apart.
     const testsupport::LoopbackServer server;
     ASSERT_TRUE(server.isRunning());
     boost::filesystem::create_directories(package + "/game");
     writeGameFile("game/index.html", R"(<html><body><script>
 var pg = ext.QPLX_SRV_GOOGLE_PLAY_GAMES;
+var reloaded = localStorage.getItem('loaded') === 'yes';
+localStorage.setItem('loaded', 'yes');
 pg.addEventListener('onSessionChanged', function () {
-    pg.makeCallAsync('request', {path: '/slow', params: {ms: '100'}}, function () { console.log('answered'); });
+    pg.makeCallAsync('request', {path: reloaded ? '/release' : '/hold'}, function () { console.log('answered'); });
     console.log('sent');
 });
 setTimeout(function () { pg.makeCallAsync('init', 'client'); }, 100);
