@@ -77,6 +77,10 @@ function(pevrixjs_add_module name)
     LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/lib/pevrixjs
     CXX_VISIBILITY_PRESET hidden
     VISIBILITY_INLINES_HIDDEN ON)
-  target_link_options(${name} PRIVATE "LINKER:-z,defs")
+  # Clang links a sanitizer's run time into the program alone, so a module
+  # built with one finds it there when loaded.
+  if(NOT (CMAKE_CXX_COMPILER_ID STREQUAL "Clang" AND (PEVRIXJS_SANITIZE OR PEVRIXJS_SANITIZE_THREADS)))
+    target_link_options(${name} PRIVATE "LINKER:-z,defs")
+  endif()
   add_dependencies(pevrixjs_modules ${name})
 endfunction()

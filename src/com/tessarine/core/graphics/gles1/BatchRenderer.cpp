@@ -4,6 +4,7 @@
 #include <GLES/glext.h>
 
 #include <cstddef>
+#include <cstdint>
 
 #include "com/tessarine/core/Logger.h"
 #include "com/tessarine/core/Texture2D.h"
@@ -28,10 +29,11 @@ BatchRenderer* instance = nullptr;
 uint32 useCount = 0;
 
 // Points the vertex and texture-coordinate arrays at opaque vertices (16 bytes each), from base: a client pointer
-// or a buffer offset.
-void pointAtOpaqueVertices(const char* base) {
-    glVertexPointer(2, GL_FLOAT, sizeof(BatchVertexOpaque), base);
-    glTexCoordPointer(2, GL_FLOAT, sizeof(BatchVertexOpaque), base + offsetof(BatchVertexOpaque, u));
+// or a buffer offset. A buffer offset is no address, so the member's offset is added as an integer.
+void pointAtOpaqueVertices(std::uintptr_t base) {
+    glVertexPointer(2, GL_FLOAT, sizeof(BatchVertexOpaque), reinterpret_cast<const void*>(base));
+    glTexCoordPointer(2, GL_FLOAT, sizeof(BatchVertexOpaque),
+                      reinterpret_cast<const void*>(base + offsetof(BatchVertexOpaque, u)));
 }
 
 } // namespace
@@ -313,7 +315,7 @@ void BatchRenderer::drawVBO(const TextureGeometryVBO& geometry, uint32 texture, 
     boundTexture = static_cast<int32>(texture);
     glBindBuffer(GL_ARRAY_BUFFER, geometry.getVertexBuffer());
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, geometry.getIndexBuffer());
-    pointAtOpaqueVertices(nullptr);
+    pointAtOpaqueVertices(0);
     static const uint8 white[4] = {255, 255, 255, 255};
     if (color == nullptr) {
         glDisable(GL_BLEND);
@@ -334,7 +336,7 @@ void BatchRenderer::drawOpaqueQuads(uint32 texture, const BatchVertexOpaque* ver
     }
     enableTexturing();
     bindTexture(texture);
-    pointAtOpaqueVertices(reinterpret_cast<const char*>(vertices));
+    pointAtOpaqueVertices(reinterpret_cast<std::uintptr_t>(vertices));
     static const uint8 white[4] = {255, 255, 255, 255};
     if (color == nullptr) {
         glDisable(GL_BLEND);

@@ -80,7 +80,7 @@ private:
     friend class JSAbstractObject;
 
     /*! What the system information holds: it forwards to the singleton, which it does not own. */
-    class NetworkListenerHelper : public com::tessarine::core::framework::NetworkStateListener {
+    class NetworkListenerHelper final : public com::tessarine::core::framework::NetworkStateListener {
     public:
         explicit NetworkListenerHelper(JSWindow* window);
         void notifyNetworkStateChanged(bool reachable) override;
