@@ -7,9 +7,6 @@
 #                          the test programs that start no thread of their
 #                          own are neither made nor run. Neither sanitizer
 #                          build makes the benchmark programs.
-# The address-sanitizer build is compiled with Clang, which compiles code
-# without optimisation in about half of GCC's time; the other two use the
-# system's default compiler.
 # Each step's time is printed when it ends.
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -20,13 +17,12 @@ export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=1 CCACHE_MAXSIZE="${CCACHE_MAXSIZE
 build_dir=build
 cmake_options=()
 ctest_options=()
-clang=(-DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++)
 case "${1:-}" in
   "") ;;
   --sanitize)
     build_dir=build-sanitize
-    cmake_options=(-DPEVRIXJS_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug -DPEVRIXJS_BUILD_BENCHMARKS=OFF "${clang[@]}")
-    # The sanitizer runtime takes a thread's dynamic TLS block that
+    cmake_options=(-DPEVRIXJS_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug -DPEVRIXJS_BUILD_BENCHMARKS=OFF)
+    # GCC 12's sanitizer runtime takes a thread's dynamic TLS block that
     # happens to start at a certain offset in its page for one with the header
     # of glibc before 2.25, and LeakSanitizer's end-of-run tracer then reads
     # wild memory and dies after the test has passed. Mesa's driver has dynamic
@@ -40,8 +36,6 @@ case "${1:-}" in
     ;;
   --threads)
     build_dir=build-threads
-    # GCC's: with Clang's run time, the script engine's signal handler, which
-    # stops its threads for the collector, was reported for changing errno.
     cmake_options=(-DPEVRIXJS_SANITIZE_THREADS=ON -DCMAKE_BUILD_TYPE=Debug -DPEVRIXJS_BUILD_BENCHMARKS=OFF)
     # Programs that start no thread have nothing for ThreadSanitizer to find.
     ctest_options=(--repeat until-pass:2)

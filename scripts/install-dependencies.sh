@@ -7,8 +7,6 @@ set -euo pipefail
 packages=(
   # tool chain
   build-essential cmake ninja-build lld pkg-config ccache
-  # Clang and its sanitizer run times, for the sanitizer builds
-  clang libclang-rt-14-dev
   # script engine, physics, networking
   libjavascriptcoregtk-4.1-dev libbox2d-dev libwebsocketpp-dev
   libboost-dev libboost-system-dev libboost-filesystem-dev libboost-regex-dev
