@@ -47,35 +47,8 @@ const std::string* findHeader(const std::vector<std::pair<std::string, std::stri
     return nullptr;
 }
 
-int hexDigit(char c) {
-    if (c >= '0' && c <= '9') {
-        return c - '0';
-    }
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
-    }
-    if (c >= 'A' && c <= 'F') {
-        return c - 'A' + 10;
-    }
-    return -1;
-}
-
-// A request's URL text was percent-escaped when it was opened; a local path gets its own bytes back.
-std::string unescape(const std::string& text) {
-    std::string bytes;
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '%' && i + 2 < text.size() && hexDigit(text[i + 1]) >= 0 && hexDigit(text[i + 2]) >= 0) {
-            bytes += static_cast<char>(hexDigit(text[i + 1]) * 16 + hexDigit(text[i + 2]));
-            i += 2;
-        } else {
-            bytes += text[i];
-        }
-    }
-    return bytes;
-}
-
-std::string fileURLForPath(const std::string& escapedPath) {
-    std::string path = unescape(escapedPath);
+std::string fileURLForPath(const std::string& localPath) {
+    std::string path = localPath;
     if (path.empty() || path[0] != '/') {
         char* const folder = getcwd(nullptr, 0);
         if (folder != nullptr) {
@@ -369,6 +342,11 @@ bool CurlHttpTransfer::setUp(const Request& request, Failure& failure) {
     incoming = Response();
     readingHeaders = false;
     credentialsOffered = false;
+    if (!request.refusal.empty()) {
+        failure.code = CURLE_FILE_COULDNT_READ_FILE;
+        failure.message = request.refusal;
+        return false;
+    }
     CURL* const easy = curl_easy_init();
     if (easy == nullptr) {
         failure.code = CURLE_FAILED_INIT;
@@ -381,7 +359,9 @@ bool CurlHttpTransfer::setUp(const Request& request, Failure& failure) {
     curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
     curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, handles->errorBuffer);
-    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https,ftp,file");
+    // A URL reaches the network only: a "file:" URL would read whatever file it names, past the checks that
+    // the caller made of its local paths.
+    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, request.isPath ? "file" : "http,https,ftp");
     // A server may send the request on to another server, never into the local files.
     curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https,ftp");
     curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);

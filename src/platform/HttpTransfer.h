@@ -44,9 +44,20 @@ public:
     struct Request {
         Request();
 
-        /*! A URL (http, https, ftp, file), or a local file path when isPath. */
+        /*!
+         A network URL (http, https or ftp: no other scheme is fetched, nor
+         followed in a redirect), or, when isPath, a local file's path as it
+         is written on this system (nothing in it is unescaped).
+        */
         std::string url;
         bool isPath;
+        /*!
+         Why the request may not be made, when not empty: nothing is
+         transferred, and the transfer fails with this message and the
+         library's code of a file it cannot read, as one that cannot start
+         does (for start, reported on a later pass).
+        */
+        std::string refusal;
         /*! "GET", "POST", "HEAD" or any other method name. */
         std::string method;
         /*! Sent in this order; an empty value is sent as an empty header. */

@@ -51,6 +51,12 @@ public:
     static std::string percentEncode(const std::string& text, bool (*keep)(unsigned char byte));
 
     /*!
+     text with every "%" that two hexadecimal digits (either case) follow
+     replaced by the byte they write; any other "%" stays as it is.
+    */
+    static std::string percentDecode(const std::string& text);
+
+    /*!
      The bytes of Base64 text, in a new Data that owns them. Reading stops
      quietly at the first "=" or at the first character outside the alphabet
      (white space and line breaks included); nothing after it is looked at.

@@ -10,6 +10,7 @@
 #include "com/tessarine/core/Logger.h"
 #include "com/tessarine/core/framework/Application.h"
 #include "com/tessarine/core/framework/SystemInfo.h"
+#include "com/tessarine/core/io/StorageConfinement.h"
 #include "com/tessarine/core/util/Cipher.h"
 #include "com/tessarine/core/util/GLContext.h"
 #include "com/tessarine/core/util/ResourceManager.h"
@@ -454,6 +455,7 @@ using com::tessarine::core::SPData;
 using com::tessarine::core::SPError;
 using com::tessarine::core::framework::Application;
 using com::tessarine::core::io::FileSystem;
+using com::tessarine::core::io::StorageConfinement;
 using com::tessarine::core::net::SPXMLHttpRequest;
 using com::tessarine::core::util::StringEncoding;
 
@@ -506,6 +508,21 @@ com::tessarine::core::util::SPWebUtils webUtilities() {
         QPLX_THROW(com::tessarine::core::IllegalStateException, "No web utilities to load resources with");
     }
     return webUtils;
+}
+
+// The application's file system; throws when there is none.
+std::shared_ptr<FileSystem> fileSystemFor(const std::string& path) {
+    const auto application = Application::getInstance();
+    const auto fileSystem = application ? application->getFileSystem() : nullptr;
+    if (!fileSystem) {
+        QPLX_THROW(com::tessarine::core::IllegalStateException, "There is no file system to read '" + path + "' from");
+    }
+    return fileSystem;
+}
+
+// Declared resources stand for the page's own addresses; a "file:" URL names one file, which is read as it is.
+bool asksResourceManager(const WebKitContext::ResourceTarget& target) {
+    return target.url.empty();
 }
 
 bool postToMainLoop(const com::tessarine::core::util::Scheduler::Call& call) {
@@ -637,6 +654,32 @@ void WebKitContext::resolveLocalResource(FileSystem::StorageType& storage, std::
     normalizeLocalPath(path);
 }
 
+WebKitContext::ResourceTarget WebKitContext::locateResource(const std::string& address) {
+    std::string local = address;
+    stripLocalHost(local);
+    ResourceTarget target;
+    if (baseIsURL || isURL(local)) {
+        target.url = resolveResourcePath(address);
+        if (!StorageConfinement::isFileURL(target.url)) {
+            target.isNetwork = true;
+            return target;
+        }
+        // A "file:" URL is no network address: it names a file of this machine, which the game may read only in
+        // its own storage.
+        const std::string path = StorageConfinement::pathOfFileURL(target.url);
+        const StorageConfinement::Location location = StorageConfinement(*fileSystemFor(path)).locate(path);
+        target.storage = location.storage;
+        target.path = location.path;
+        return target;
+    }
+    target.path = address;
+    resolveLocalResource(target.storage, target.path);
+    // Read as a browser reads a page's addresses, "a%20b.png" is "a b.png"; the check is made of the name read.
+    target.path = com::tessarine::core::util::StringUtils::percentDecode(target.path);
+    StorageConfinement(*fileSystemFor(target.path)).confine(target.storage, target.path);
+    return target;
+}
+
 std::string WebKitContext::cookWebCopyFileName(const std::string& url) {
     std::string copy = url;
     if (isURL(copy)) {
@@ -662,23 +705,20 @@ std::string WebKitContext::cookWebCopyFileName(const std::string& url) {
 }
 
 SPData WebKitContext::loadResource(const std::string& address) {
-    std::string local = address;
-    stripLocalHost(local);
     SPError error;
     SPData data;
-    if (baseIsURL || isURL(local)) {
-        try {
-            const SPXMLHttpRequest request = openRequest(resolveResourcePath(local), false, reloadRevalidatingCache);
+    try {
+        const ResourceTarget target = locateResource(address);
+        if (target.isNetwork) {
+            const SPXMLHttpRequest request = openRequest(target.url, false, reloadRevalidatingCache);
             request->send(SPData());
             error = request->getResponseError();
             data = error ? SPData() : request->getResponseData(true);
-        } catch (const std::exception& failure) {
-            error = makeError(failure.what());
+        } else {
+            data = readLocalData(target.storage, target.path, asksResourceManager(target), error);
         }
-    } else {
-        FileSystem::StorageType storage = storageType;
-        resolveLocalResource(storage, local);
-        data = readLocalData(storage, local, true, error);
+    } catch (const std::exception& failure) {
+        error = makeError(failure.what());
     }
     if (error) {
         std::string shown = address;
@@ -695,19 +735,20 @@ std::string WebKitContext::loadResourceString(const std::string& address, bool w
     SPError error;
     std::string text;
     StringEncoding encoding = com::tessarine::core::util::STRING_ENCODING_PROPRIETARY;
-    if (baseIsURL || isURL(local)) {
-        try {
-            const SPXMLHttpRequest request = openRequest(resolveResourcePath(local), false, reloadIgnoringCache);
+    try {
+        const ResourceTarget target = locateResource(address);
+        if (target.isNetwork) {
+            const SPXMLHttpRequest request = openRequest(target.url, false, reloadIgnoringCache);
             request->send(SPData());
             error = request->getResponseError();
             if (!error) {
                 text = request->getResponseText(&encoding, true);
             }
-        } catch (const std::exception& failure) {
-            error = makeError(failure.what());
+        } else {
+            text = readLocalText(address, target, encoding, error);
         }
-    } else {
-        text = readLocalText(address, encoding, error);
+    } catch (const std::exception& failure) {
+        error = makeError(failure.what());
     }
     if (error) {
         failLoad(local, error);
@@ -722,22 +763,23 @@ std::string WebKitContext::loadResourceString(const std::string& address, bool w
 }
 
 void WebKitContext::loadResourceAsync(const std::string& address, const LoadResourceAsyncCallback& callback) {
-    std::string local = address;
-    stripLocalHost(local);
-    if (baseIsURL || isURL(local)) {
-        const SPError error =
-            startAsynchronousRequest(local, [this, address, callback](const SPXMLHttpRequest& answered) {
+    SPError error;
+    SPData data;
+    try {
+        const ResourceTarget target = locateResource(address);
+        if (target.isNetwork) {
+            error = startAsynchronousRequest(target.url, [this, address, callback](const SPXMLHttpRequest& answered) {
                 loadResourceAsyncResponseReceived(address, callback, answered);
             });
-        if (error) {
-            postToMainLoop([address, callback, error]() { deliver(address, [&] { callback(SPData(), error); }); });
+            if (!error) {
+                return;
+            }
+        } else {
+            data = readLocalData(target.storage, target.path, asksResourceManager(target), error);
         }
-        return;
+    } catch (const std::exception& failure) {
+        error = makeError(failure.what());
     }
-    SPError error;
-    FileSystem::StorageType storage = storageType;
-    resolveLocalResource(storage, local);
-    const SPData data = readLocalData(storage, local, true, error);
     if (error) {
         QPLX_LOG_ERROR_MODULE("JS", "GET RESOURCE '%s': %s", address, error->getMessage());
     }
@@ -746,25 +788,25 @@ void WebKitContext::loadResourceAsync(const std::string& address, const LoadReso
 
 void WebKitContext::loadResourceStringAsync(const std::string& address, const LoadResourceStringAsyncCallback& callback,
                                             bool warnEncoding) {
-    std::string local = address;
-    stripLocalHost(local);
-    if (baseIsURL || isURL(local)) {
-        const SPError error =
-            startAsynchronousRequest(local, [this, address, warnEncoding, callback](const SPXMLHttpRequest& answered) {
-                loadResourceStringAsyncResponseReceived(address, warnEncoding, callback, answered);
-            });
-        if (error) {
-            postToMainLoop([address, callback, error]() {
-                deliver(address, [&] {
-                    callback(std::string(), com::tessarine::core::util::STRING_ENCODING_PROPRIETARY, error);
-                });
-            });
-        }
-        return;
-    }
     SPError error;
     StringEncoding encoding = com::tessarine::core::util::STRING_ENCODING_PROPRIETARY;
-    const std::string text = readLocalText(address, encoding, error);
+    std::string text;
+    try {
+        const ResourceTarget target = locateResource(address);
+        if (target.isNetwork) {
+            error = startAsynchronousRequest(
+                target.url, [this, address, warnEncoding, callback](const SPXMLHttpRequest& answered) {
+                    loadResourceStringAsyncResponseReceived(address, warnEncoding, callback, answered);
+                });
+            if (!error) {
+                return;
+            }
+        } else {
+            text = readLocalText(address, target, encoding, error);
+        }
+    } catch (const std::exception& failure) {
+        error = makeError(failure.what());
+    }
     if (error) {
         QPLX_LOG_ERROR_MODULE("JS", "GET RESOURCE '%s': %s", address, error->getMessage());
     }
@@ -830,18 +872,16 @@ SPXMLHttpRequest WebKitContext::openRequest(const std::string& url, bool async, 
 }
 
 SPError
-WebKitContext::startAsynchronousRequest(const std::string& address,
+WebKitContext::startAsynchronousRequest(const std::string& url,
                                         const com::tessarine::core::util::WebUtils::RequestCallback& completion) {
     try {
-        const SPXMLHttpRequest request = openRequest(resolveResourcePath(address), true, reloadRevalidatingCache);
+        const SPXMLHttpRequest request = openRequest(url, true, reloadRevalidatingCache);
         webUtilities()->readContentsOfURLAsync(request, completion,
                                                com::tessarine::core::util::WebUtils::RequestCallback());
         return SPError();
     } catch (const std::exception& failure) {
-        // Reported as any failed load: logged here, called back by the caller on the next pass.
-        const SPError error = makeError(failure.what());
-        QPLX_LOG_ERROR_MODULE("JS", "GET RESOURCE '%s': %s", address, error->getMessage());
-        return error;
+        // Reported as any failed load: logged and called back by the caller on the next pass.
+        return makeError(failure.what());
     }
 }
 
@@ -868,17 +908,24 @@ SPData WebKitContext::readLocalData(FileSystem::StorageType storage, const std::
     return SPData();
 }
 
-std::string WebKitContext::readLocalText(const std::string& address, StringEncoding& encoding, SPError& error) {
+std::string WebKitContext::readLocalText(const std::string& address, const ResourceTarget& target,
+                                         StringEncoding& encoding, SPError& error) {
     encoding = com::tessarine::core::util::STRING_ENCODING_PROPRIETARY;
-    std::string path = address;
-    FileSystem::StorageType storage = storageType;
-    resolveLocalResource(storage, path);
+    const FileSystem::StorageType storage = target.storage;
+    std::string path = target.path;
     const auto application = Application::getInstance();
     const auto fileSystem = application ? application->getFileSystem() : nullptr;
     const bool deciphering =
         !decipherKey.empty() && fileSystem && fileSystem->isFile(storage, path + cipheredTwinSuffix);
     if (deciphering) {
         path += cipheredTwinSuffix;
+        try {
+            // The twin is read in the file's place, so it must stay inside the storage root as the file does.
+            StorageConfinement(*fileSystem).confine(storage, path);
+        } catch (const std::exception& refused) {
+            error = makeError(refused.what());
+            return std::string();
+        }
     }
     SPData data = readLocalData(storage, path, false, error);
     if (error && error->getMessage() != fileNotFound) {

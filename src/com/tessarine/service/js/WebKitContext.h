@@ -288,6 +288,31 @@ public:
     */
     void resolveLocalResource(com::tessarine::core::io::FileSystem::StorageType& storage, std::string& path);
 
+    /*! Where a game's address leads: a network URL, or a file inside one of the game's storage roots. */
+    struct ResourceTarget {
+        /*!
+         Fetched over the network: url. Otherwise the file at path inside
+         storage; url is then the "file:" URL that named it, if one did.
+        */
+        bool isNetwork = false;
+        std::string url;
+        com::tessarine::core::io::FileSystem::StorageType storage = com::tessarine::core::io::FileSystem::APP_STORAGE;
+        std::string path;
+    };
+
+    /*!
+     Where every load of the game finds address (pseudo host removed): an
+     http, https or ftp URL, or any address under such a base, is fetched;
+     everything else names a file, which is read only inside the game's
+     storage roots. A page-relative or absolute address is resolved as
+     resolveLocalResource does, then percent-decoded; a "file:" URL (given,
+     or resolved against a "file:" base) names the file at its decoded path,
+     which must lie in one of the storage roots. Either way the file is
+     confined to its root, links resolved (io::StorageConfinement). Throws
+     the refusal, an IllegalArgumentException naming the path.
+    */
+    ResourceTarget locateResource(const std::string& address);
+
     /*! The web copier's file of url: "webcopier/" and url without the base folder and query, in INTERNAL_STORAGE. */
     std::string cookWebCopyFileName(const std::string& url);
 
@@ -454,16 +479,18 @@ private:
     bool isURL(const std::string& text) const;
     // A new request for url with the resource loads' settings, opened for a GET.
     com::tessarine::core::net::SPXMLHttpRequest openRequest(const std::string& url, bool async, int32 cachePolicy);
-    // Starts an asynchronous GET of address whose end calls completion; the logged error when it cannot start.
+    // Starts an asynchronous GET of url whose end calls completion; the error when it cannot start.
     com::tessarine::core::SPError startAsynchronousRequest(
-        const std::string& address,
+        const std::string& url,
         const boost::function<void(const com::tessarine::core::net::SPXMLHttpRequest&)>& completion);
     // The bytes of a local resource, or the error of reading them (code 0, "File not found" when missing).
     com::tessarine::core::SPData readLocalData(com::tessarine::core::io::FileSystem::StorageType storage,
                                                const std::string& path, bool askResourceManager,
                                                com::tessarine::core::SPError& error);
-    // The text of a local file, its ".cdf" twin deciphered when there is a key and a twin.
-    std::string readLocalText(const std::string& address, com::tessarine::core::util::StringEncoding& encoding,
+    // The text of the local file of target (address as the game wrote it), its ".cdf" twin deciphered when there
+    // is a key and a twin.
+    std::string readLocalText(const std::string& address, const ResourceTarget& target,
+                              com::tessarine::core::util::StringEncoding& encoding,
                               com::tessarine::core::SPError& error);
     // Logs "GET RESOURCE '%s': %s" and throws the error's message as IllegalStateException.
     static void failLoad(const std::string& address, const com::tessarine::core::SPError& error);

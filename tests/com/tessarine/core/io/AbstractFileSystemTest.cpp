@@ -17,6 +17,7 @@
 #include "com/tessarine/core/util/StringUtils.h"
 #include "support/ExceptionAssertions.h"
 #include "support/FileSizeLimit.h"
+#include "support/RootedFileSystem.h"
 #include "support/StorageRoots.h"
 #include "support/TestApplication.h"
 
@@ -27,17 +28,7 @@ namespace fs = boost::filesystem;
 
 namespace {
 
-// The file operations with roots that a test chooses; a kind without one has the empty root.
-class RootedFileSystem : public AbstractFileSystem {
-public:
-    bool isAvailable() const override { return true; }
-    std::string getStoragePath(StorageType storage) const override {
-        const auto root = roots.find(storage);
-        return root == roots.end() ? std::string() : root->second;
-    }
-
-    std::map<int, std::string> roots;
-};
+using testsupport::RootedFileSystem;
 
 std::string readFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);

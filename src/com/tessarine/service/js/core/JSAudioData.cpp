@@ -106,7 +106,6 @@ void JSAudioData::load() {
     }
     FileSystem::StorageType storage = FileSystem::APP_STORAGE;
     std::string path = src;
-    getBaseStorageAndRelativePath(&storage, &path);
     // The first load fills the node's own sound; a later one fills a sound of its own, so that an earlier load that
     // finishes late cannot put its file into the sound the node plays.
     SPAudio target = audio;
@@ -116,6 +115,7 @@ void JSAudioData::load() {
     soundLoadStarted = true;
     const auto observer = std::make_shared<JSAudioLoad>(getSPThis<JSAudioData>(), number);
     try {
+        getBaseStorageAndRelativePath(&storage, &path);
         if (isURL(path)) {
             system->loadAudioFromURL(target, path, observer);
         } else {
@@ -263,14 +263,12 @@ std::string JSAudioData::getFullPathForResource() {
 }
 
 void JSAudioData::getBaseStorageAndRelativePath(FileSystem::StorageType* storage, std::string* path) {
-    FileSystem::StorageType kind = FileSystem::APP_STORAGE;
-    std::string resolved = src;
-    WebKitContext::getInstance()->resolveLocalResource(kind, resolved);
+    const WebKitContext::ResourceTarget target = WebKitContext::getInstance()->locateResource(src);
     if (storage != nullptr) {
-        *storage = kind;
+        *storage = target.isNetwork ? FileSystem::EXTERNAL_STORAGE : target.storage;
     }
     if (path != nullptr) {
-        *path = resolved;
+        *path = target.isNetwork ? target.url : target.path;
     }
 }
 

@@ -79,7 +79,11 @@ public:
     virtual std::string getShortURL() const;
     /*! src resolved into a URL or a full local path (the script context's resolveResourcePath). */
     virtual std::string getFullPathForResource();
-    /*! The storage kind and the path inside it of src (the script context's resolveLocalResource). */
+    /*!
+     The storage kind and the path inside it of src, confined to the game's
+     storage (the script context's locateResource): a network URL comes as
+     itself in EXTERNAL_STORAGE. Throws the refusal of a file outside.
+    */
     virtual void getBaseStorageAndRelativePath(com::tessarine::core::io::FileSystem::StorageType* storage,
                                                std::string* path);
 

@@ -3,10 +3,14 @@
 #include <algorithm>
 #include <cctype>
 
+#include <boost/filesystem.hpp>
+
 #include "com/tessarine/core/ClassRegistration.h"
 #include "com/tessarine/core/Error.h"
+#include "com/tessarine/core/IllegalStateException.h"
 #include "com/tessarine/core/Logger.h"
 #include "com/tessarine/core/framework/Application.h"
+#include "com/tessarine/core/io/StorageConfinement.h"
 #include "com/tessarine/core/util/Scheduler.h"
 #include "com/tessarine/core/util/StringUtils.h"
 #include "com/tessarine/core/util/WebUtils.h"
@@ -30,6 +34,8 @@ using ::com::tessarine::core::SPError;
 using ::com::tessarine::core::SPObject;
 using ::com::tessarine::core::framework::Application;
 using ::com::tessarine::core::framework::SPApplication;
+using ::com::tessarine::core::io::SPFileSystem;
+using ::com::tessarine::core::io::StorageConfinement;
 using ::com::tessarine::core::net::AbstractXMLHttpRequest;
 using ::com::tessarine::core::net::SPXMLHttpRequest;
 using ::com::tessarine::core::net::XMLHttpRequest;
@@ -110,7 +116,14 @@ void IOSXMLHttpRequest::send(const SPData& body) {
 platform::HttpTransfer::Request IOSXMLHttpRequest::makeTransferRequest(const SPData& body) const {
     platform::HttpTransfer::Request request;
     request.url = getURL();
-    request.isPath = !WebUtils::isValidURL(request.url);
+    request.isPath = !WebUtils::isValidURL(request.url) || StorageConfinement::isFileURL(request.url);
+    if (request.isPath) {
+        try {
+            request.url = localFile(getURL());
+        } catch (const std::exception& refused) {
+            request.refusal = refused.what();
+        }
+    }
     request.method = getMethod();
     bool contentTypeGiven = false;
     for (const auto& header : getRequestHeaders()) {
@@ -128,6 +141,22 @@ platform::HttpTransfer::Request IOSXMLHttpRequest::makeTransferRequest(const SPD
     request.user = getUser();
     request.password = getPassword();
     return request;
+}
+
+std::string IOSXMLHttpRequest::localFile(const std::string& url) {
+    // The text was percent-escaped when the request was opened; the file's own bytes are what is checked and read.
+    std::string path =
+        StorageConfinement::isFileURL(url) ? StorageConfinement::pathOfFileURL(url) : StringUtils::percentDecode(url);
+    if (path.empty() || path[0] != '/') {
+        path = (boost::filesystem::current_path() / path).string();
+    }
+    const SPApplication application = Application::getInstance();
+    const SPFileSystem fileSystem = application ? application->getFileSystem() : SPFileSystem();
+    if (!fileSystem) {
+        QPLX_THROW(::com::tessarine::core::IllegalStateException,
+                   "There is no file system to read '" + path + "' from.");
+    }
+    return StorageConfinement(*fileSystem).locate(path).fullPath;
 }
 
 void IOSXMLHttpRequest::postLoadStart() {

@@ -38,9 +38,13 @@ namespace net {
  - An empty method or URL: send does nothing.
 
  Without a "Content-Type" request header (in any case) the request goes out
- with DEFAULT_CONTENT_TYPE. A text that is not a URL is read as a local file
- path. A response file that cannot be created or written ends the request
- with the error CANT_WRITE_FILE_MESSAGE (code 0).
+ with DEFAULT_CONTENT_TYPE. A text that is not a URL, and a "file:" URL, name
+ a local file (relative paths from the working folder): it is read only when
+ it lies inside the storage roots of the application's file system, links
+ resolved (StorageConfinement); any other fails the request as a file that
+ cannot be read does, with the refusal as its error. Other URLs are fetched
+ over http, https or ftp only. A response file that cannot be created or
+ written ends the request with the error CANT_WRITE_FILE_MESSAGE (code 0).
 
  Response text is decoded in the response's charset, else UTF-8; bytes that
  do not decode go through the string utilities' detecting decoder. A
@@ -83,6 +87,9 @@ private:
     void transferRefusedCredentials() override;
 
     platform::HttpTransfer::Request makeTransferRequest(const ::com::tessarine::core::SPData& body) const;
+    // The full path of the local file that url (a path, or a "file:" URL) names, confined to the application's
+    // storage roots; throws the refusal otherwise.
+    static std::string localFile(const std::string& url);
     void postLoadStart();
     void sendSynchronously(const platform::HttpTransfer::Request& request);
     // The error of a failed transfer: the time-out error for a time-out under a positive time-out.

@@ -16,6 +16,7 @@
 #include "com/tessarine/core/Class.h"
 #include "com/tessarine/core/Data.h"
 #include "com/tessarine/core/Error.h"
+#include "com/tessarine/core/io/FileSystem.h"
 #include "com/tessarine/core/net/XMLHttpRequest.h"
 #include "ios/com/tessarine/core/net/IOSXMLHttpRequest.h"
 #include "platform/HttpTransfer.h"
@@ -23,6 +24,7 @@
 #include "support/FakeSystemInfo.h"
 #include "support/LogAssertions.h"
 #include "support/LoopbackServer.h"
+#include "support/StorageRoots.h"
 #include "support/TestApplication.h"
 
 using com::tessarine::core::Class;
@@ -511,6 +513,56 @@ TEST_F(IOSXMLHttpRequestTest, ATextThatIsNoURLIsALocalFilePath) {
     ::testing::internal::GetCapturedStdout();
     EXPECT_EQ("error:4", listener->calls.at(listener->calls.size() - 2));
     ASSERT_EQ(0, chdir(workingFolder.c_str()));
+}
+
+// A local path or "file:" URL is read only inside the application's storage roots, links resolved; any other fails
+// as a file that cannot be read does, synchronously or not, with the refusal as its error.
+TEST_F(IOSXMLHttpRequestTest, LocalFilesAreReadOnlyInsideTheStorageRoots) {
+    const testsupport::StorageRoots roots;
+    const std::string package = roots.packageFolder;
+    const std::string temporaryRoot =
+        app->getFileSystem()->getStoragePath(com::tessarine::core::io::FileSystem::TEMPORARY_STORAGE);
+    std::ofstream(package + "/inside.txt") << "inside";
+    std::ofstream(temporaryRoot + "/shot.txt") << "shot";
+    std::ofstream(folder + "/outside.txt") << "outside";
+    ASSERT_EQ(0, symlink((folder + "/outside.txt").c_str(), (package + "/link.txt").c_str()));
+    const std::string leaf = folder.substr(folder.rfind('/') + 1);
+    const struct {
+        const char* what;
+        std::string target;
+        const char* text; // null: refused
+    } cases[] = {
+        {"a path in the package", package + "/inside.txt", "inside"},
+        {"a percent-escaped path", package + "/in%73ide.txt", "inside"},
+        {"a file: URL in temporary storage", "file://" + temporaryRoot + "/shot.txt", "shot"},
+        {"a path outside", folder + "/outside.txt", nullptr},
+        {"a path that climbs out", package + "/../../../" + leaf + "/outside.txt", nullptr},
+        {"a link out of the package", package + "/link.txt", nullptr},
+        {"a file: URL outside", "file://" + folder + "/outside.txt", nullptr},
+    };
+    for (const auto& c : cases) {
+        for (const bool async : {true, false}) {
+            SCOPED_TRACE(std::string(c.what) + (async ? ", asynchronous" : ", synchronous"));
+            listener->calls.clear();
+            listener->error.reset();
+            listener->ended = false;
+            ::testing::internal::CaptureStdout();
+            ASSERT_TRUE(get(c.target, async));
+            const std::string log = ::testing::internal::GetCapturedStdout();
+            if (c.text != nullptr) {
+                EXPECT_EQ(200, request->getStatus());
+                EXPECT_EQ(c.text, request->getResponseText(nullptr, false));
+                continue;
+            }
+            const Calls failed = async ? Calls{"change:1", "loadStart:3", "change:4", "error:4", "loadEnd:4"}
+                                       : Calls{"change:1", "change:4", "error:4", "loadEnd:4"};
+            EXPECT_EQ(failed, listener->calls);
+            EXPECT_EQ(0, request->getStatus());
+            ASSERT_TRUE(listener->error);
+            EXPECT_NE(std::string::npos, listener->error->getMessage().find(" storage root")) << log;
+            EXPECT_EQ("", request->getResponseText(nullptr, false));
+        }
+    }
 }
 
 TEST_F(IOSXMLHttpRequestTest, TheApplicationMakesNewRequestsFromItAsPrototype) {

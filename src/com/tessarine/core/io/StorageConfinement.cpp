@@ -1,0 +1,117 @@
+#include "com/tessarine/core/io/StorageConfinement.h"
+
+#include <boost/algorithm/string/predicate.hpp>
+#include <boost/filesystem.hpp>
+
+#include "com/tessarine/core/IllegalArgumentException.h"
+#include "com/tessarine/core/util/StringUtils.h"
+
+namespace com {
+namespace tessarine {
+namespace core {
+namespace io {
+
+namespace fs = boost::filesystem;
+
+namespace {
+
+const std::string FILE_SCHEME = "file://";
+
+// The kinds a path may lie in, in the order they are tried: the first whose root holds the path is its kind. A
+// root is asked for (and the platform makes its folder) only when those before it do not hold the path.
+const FileSystem::StorageType KINDS[] = {FileSystem::APP_STORAGE, FileSystem::INTERNAL_STORAGE,
+                                         FileSystem::EXTERNAL_STORAGE, FileSystem::TEMPORARY_STORAGE};
+
+// Whether path's elements begin with all of folder's.
+bool beginsWith(const fs::path& path, const fs::path& folder) {
+    fs::path::const_iterator element = path.begin();
+    for (const fs::path& wanted : folder) {
+        if (element == path.end() || *element != wanted) {
+            return false;
+        }
+        ++element;
+    }
+    return true;
+}
+
+// text with each run of separators written as one: the operating system reads them so.
+std::string singleSeparators(const std::string& text) {
+    std::string single;
+    single.reserve(text.size());
+    for (const char c : text) {
+        if (c != '/' || single.empty() || single.back() != '/') {
+            single += c;
+        }
+    }
+    return single;
+}
+
+} // namespace
+
+StorageConfinement::StorageConfinement(const FileSystem& fileSystem) : fileSystem(fileSystem) {
+}
+
+std::string StorageConfinement::confine(FileSystem::StorageType storage, const std::string& path) const {
+    // The file system's own rule: ".." may not climb above the root.
+    const std::string fullPath = fileSystem.getFullPath(storage, path);
+    boost::system::error_code error;
+    const fs::path root = fs::canonical(fileSystem.getStoragePath(storage), error);
+    if (error) {
+        // Without its root folder the kind holds no file to read.
+        return fullPath;
+    }
+    const fs::path resolved = fs::weakly_canonical(fullPath, error);
+    if (error) {
+        QPLX_THROW(IllegalArgumentException,
+                   "The path '" + std::string(path.c_str()) + "' cannot be followed: " + error.message() + ".");
+    }
+    if (!beginsWith(resolved, root)) {
+        QPLX_THROW(IllegalArgumentException,
+                   "The path '" + std::string(path.c_str()) + "' leads out of its storage root through a link.");
+    }
+    return fullPath;
+}
+
+StorageConfinement::Location StorageConfinement::locate(const std::string& fullPath) const {
+    const std::string path = singleSeparators(fullPath.c_str());
+    for (const FileSystem::StorageType kind : KINDS) {
+        std::string root = singleSeparators(fileSystem.getStoragePath(kind));
+        if (root.size() > 1 && root.back() == '/') {
+            root.pop_back();
+        }
+        // The root's own elements, whole: "/games/a" holds "/games/a/x", not "/games/ab".
+        const bool holds = !root.empty() && path.compare(0, root.size(), root) == 0 &&
+                           (path.size() == root.size() || path[root.size()] == '/' || root == "/");
+        if (holds) {
+            Location location;
+            location.storage = kind;
+            location.path = path.substr(root.size());
+            if (!location.path.empty() && location.path.front() == '/') {
+                location.path.erase(0, 1);
+            }
+            location.fullPath = confine(kind, location.path);
+            return location;
+        }
+    }
+    QPLX_THROW(IllegalArgumentException, "The path '" + path + "' lies outside the application's storage roots.");
+}
+
+bool StorageConfinement::isFileURL(const std::string& text) {
+    return boost::algorithm::istarts_with(text, FILE_SCHEME);
+}
+
+std::string StorageConfinement::pathOfFileURL(const std::string& url) {
+    const std::string rest = isFileURL(url) ? url.substr(FILE_SCHEME.size()) : std::string();
+    const std::string::size_type pathStart = rest.find('/');
+    const std::string host = rest.substr(0, pathStart);
+    if (pathStart == std::string::npos || (!host.empty() && !boost::algorithm::iequals(host, "localhost"))) {
+        QPLX_THROW(IllegalArgumentException, "The address '" + url + "' names no file of this machine.");
+    }
+    const std::string path = rest.substr(pathStart, rest.find_first_of("?#", pathStart) - pathStart);
+    return util::StringUtils::percentDecode(path);
+}
+
+} // namespace io
+} // namespace core
+} // namespace tessarine
+} // namespace com

@@ -1,0 +1,74 @@
+#ifndef COM_TESSARINE_CORE_IO_STORAGECONFINEMENT_H
+#define COM_TESSARINE_CORE_IO_STORAGECONFINEMENT_H
+
+#include <string>
+
+#include "com/tessarine/core/io/FileSystem.h"
+
+namespace com {
+namespace tessarine {
+namespace core {
+namespace io {
+
+/*!
+ @class StorageConfinement
+ Keeps the reads that a game asks for inside the application's storage roots
+ (the package, the data folder and the temporary folder of the file system
+ given): a file is read only when its path stays inside its root, both as
+ written (no ".." leads out of it, the file system's own rule) and with the
+ links on its way resolved, so that a link inside the package cannot lend a
+ game a file from elsewhere on the machine.
+
+ Every refusal is an IllegalArgumentException whose message names the path.
+ Holds only a reference to the file system, which must outlive it. Any thread.
+*/
+class StorageConfinement {
+public:
+    /*! Where a file lies: its storage kind, its path inside the kind and its full path, in normal form. */
+    struct Location {
+        FileSystem::StorageType storage = FileSystem::APP_STORAGE;
+        std::string path;
+        std::string fullPath;
+    };
+
+    explicit StorageConfinement(const FileSystem& fileSystem);
+
+    /*!
+     The full path of path inside storage, in normal form. Throws when ".."
+     leads out of the root ("The path '<path>' leads out of its storage
+     root.") or when the file or a folder on its way is a link whose target
+     lies outside the root ("... leads out of its storage root through a
+     link."). A path that does not exist is not refused: reading it fails.
+    */
+    std::string confine(FileSystem::StorageType storage, const std::string& path) const;
+
+    /*!
+     The storage kind of an absolute path: the first kind, in the order
+     package, internal, external, temporary, whose root the path begins with
+     (whole elements); the rest is the path inside it, confined as above.
+     Throws "The path '<path>' lies outside the application's storage roots."
+     when no root holds it.
+    */
+    Location locate(const std::string& fullPath) const;
+
+    /*! Whether text is a "file://" URL. */
+    static bool isFileURL(const std::string& text);
+
+    /*!
+     The local path a "file://" URL names: what follows its host, up to a
+     query or fragment, percent-decoded. Throws "The address '<url>' names no
+     file of this machine." when its host is neither empty nor "localhost",
+     or its path is not absolute.
+    */
+    static std::string pathOfFileURL(const std::string& url);
+
+private:
+    const FileSystem& fileSystem;
+};
+
+} // namespace io
+} // namespace core
+} // namespace tessarine
+} // namespace com
+
+#endif

@@ -1,0 +1,96 @@
+#include "com/tessarine/core/io/StorageConfinement.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+
+#include <boost/filesystem.hpp>
+
+#include "com/tessarine/core/IllegalArgumentException.h"
+#include "support/RootedFileSystem.h"
+#include "support/StorageRoots.h"
+
+using com::tessarine::core::IllegalArgumentException;
+using com::tessarine::core::io::FileSystem;
+using com::tessarine::core::io::StorageConfinement;
+namespace fs = boost::filesystem;
+
+namespace {
+
+// The outcome of locating path: "<kind> <path inside it>", or "refused" when the message of the refusal holds why.
+std::string located(const StorageConfinement& confinement, const std::string& path, const std::string& why) {
+    try {
+        const StorageConfinement::Location location = confinement.locate(path);
+        return std::to_string(location.storage) + " " + location.path;
+    } catch (const IllegalArgumentException& refusal) {
+        return std::string(refusal.what()).find(why) != std::string::npos ? "refused" : refusal.what();
+    }
+}
+
+} // namespace
+
+// A path belongs to the root it begins with, element by element, and stays inside it both as written and with its
+// links resolved; a path that does not exist is left for the read to fail.
+TEST(StorageConfinementTest, APathLiesInTheRootItBeginsWithAndStaysInsideItThroughItsLinks) {
+    const testsupport::TemporaryFolder folder;
+    const std::string package = folder.path + "/package";
+    const std::string temporary = folder.path + "/tmp/pevrixjs-package";
+    testsupport::RootedFileSystem files;
+    files.roots = {{FileSystem::APP_STORAGE, package}, {FileSystem::TEMPORARY_STORAGE, temporary + "/"}};
+    fs::create_directories(package + "/game");
+    fs::create_directories(temporary);
+    fs::create_directories(folder.path + "/package-other");
+    std::ofstream(package + "/game/a.txt") << "a";
+    std::ofstream(folder.path + "/secret.txt") << "secret";
+    fs::create_symlink(folder.path + "/secret.txt", package + "/game/out.txt");
+    fs::create_directory_symlink(folder.path, package + "/game/up");
+    fs::create_symlink("a.txt", package + "/game/near.txt");
+    const StorageConfinement confinement(files);
+
+    const struct {
+        std::string path;
+        const char* outcome;
+        const char* why; // what a refusal's message says
+    } cases[] = {
+        {package + "/game/a.txt", "0 game/a.txt", ""},
+        {package + "//game/a.txt", "0 game/a.txt", ""},
+        {package + "/game/missing.txt", "0 game/missing.txt", ""},
+        {package + "/game/near.txt", "0 game/near.txt", ""},
+        {temporary + "/shot.png", "3 shot.png", ""},
+        {folder.path + "/package-other/a.txt", "refused", "lies outside the application's storage roots."},
+        {folder.path + "/secret.txt", "refused", "lies outside the application's storage roots."},
+        {package + "/game/../../secret.txt", "refused", "The path 'game/../../secret.txt' leads out of its storage"},
+        {package + "/game/out.txt", "refused", "The path 'game/out.txt' leads out of its storage root through a link."},
+        {package + "/game/up/secret.txt", "refused", "through a link."},
+        // Out through a link and back in: the file read is the package's own.
+        {package + "/game/up/package/game/a.txt", "0 game/up/package/game/a.txt", ""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.outcome, located(confinement, c.path, c.why)) << c.path;
+    }
+}
+
+TEST(StorageConfinementTest, AFileURLNamesItsDecodedPathOnThisMachineOnly) {
+    const struct {
+        const char* url;
+        const char* path; // null: refused
+    } cases[] = {
+        {"file:///games/a%20b.txt", "/games/a b.txt"},
+        {"file:///games/a.txt?v=1#top", "/games/a.txt"},
+        {"file://localhost/games/a.txt", "/games/a.txt"},
+        {"FILE://LocalHost/games/%2e%2e/a.txt", "/games/../a.txt"},
+        {"file://server/games/a.txt", nullptr},
+        {"file://localhost", nullptr},
+    };
+    for (const auto& c : cases) {
+        EXPECT_TRUE(StorageConfinement::isFileURL(c.url)) << c.url;
+        if (c.path != nullptr) {
+            EXPECT_EQ(c.path, StorageConfinement::pathOfFileURL(c.url));
+        } else {
+            EXPECT_THROW(StorageConfinement::pathOfFileURL(c.url), IllegalArgumentException) << c.url;
+        }
+    }
+    EXPECT_FALSE(StorageConfinement::isFileURL("http://server/a.txt"));
+    EXPECT_FALSE(StorageConfinement::isFileURL("file:/a.txt"));
+}
