@@ -1,11 +1,9 @@
 #include "platform/FileReplacement.h"
 
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
-#include <random>
 
 #include "platform/DiskFlush.h"
 
@@ -35,34 +33,14 @@ FileReplacement::~FileReplacement() {
 }
 
 bool FileReplacement::open(std::string& error) {
-    const std::string folder = folderOf(path);
-    std::random_device random;
-    // A name of our own that no other writer picks: O_EXCL refuses one that exists, and another is tried.
-    for (int attempt = 0; attempt < 16; ++attempt) {
-        char suffix[16];
-        std::snprintf(suffix, sizeof suffix, "%08x", static_cast<unsigned>(random()));
-        const std::string candidate = folder + "/.~save-" + suffix;
-        // Mode 0666 lets the user's umask decide, as for any new file.
-        const int descriptor = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (descriptor < 0) {
-            if (errno == EEXIST) {
-                continue;
-            }
-            error = "The file " + path + " cannot be written: " + reason();
-            return false;
-        }
-        file = fdopen(descriptor, "wb");
-        if (file == nullptr) {
-            error = "The file " + path + " cannot be written: " + reason();
-            close(descriptor);
-            unlink(candidate.c_str());
-            return false;
-        }
-        temporaryPath = candidate;
-        return true;
+    std::string cause;
+    if (!temporary.create(folderOf(path), cause)) {
+        error = "The file " + path + " cannot be written: " + cause;
+        return false;
     }
-    error = "The file " + path + " cannot be written: no free temporary name in " + folder;
-    return false;
+    file = temporary.stream();
+    temporaryPath = temporary.path();
+    return true;
 }
 
 std::FILE* FileReplacement::stream() const {

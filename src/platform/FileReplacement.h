@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/SaveTemporaryFile.h"
+
 namespace platform {
 
 /*!
@@ -11,7 +13,8 @@ namespace platform {
  Writes a file so that it appears whole or not at all: the bytes go to a new
  file beside the target, which takes the target's place in one rename once
  everything is on the disk. A reader never sees half a file, and a failed or
- abandoned write leaves the old file (or no file) as it was.
+ abandoned write leaves the old file (or no file) as it was; one cut short
+ by the end of the process leaves a temporary file (SaveTemporaryFile).
 
  One object writes one file, on one thread.
 */
@@ -48,6 +51,8 @@ private:
     std::string path;
     std::string temporaryPath;
     std::FILE* file;
+    // Holds the temporary file's lock until the rename is done, and after a failure until it is removed.
+    SaveTemporaryFile temporary;
 };
 
 } // namespace platform

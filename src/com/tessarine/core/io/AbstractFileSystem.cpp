@@ -4,6 +4,7 @@
 #include <limits>
 #include <memory>
 #include <new>
+#include <string>
 
 #include <boost/filesystem.hpp>
 #include <boost/regex.hpp>
@@ -16,6 +17,7 @@
 #include "com/tessarine/core/framework/Application.h"
 #include "com/tessarine/core/util/StringUtils.h"
 #include "platform/DiskFlush.h"
+#include "platform/SaveTemporaryFile.h"
 
 QPLX_REGISTER_ABSTRACT_CLASS(com::tessarine::core::io::AbstractFileSystem)
 
@@ -380,13 +382,16 @@ void AbstractFileSystem::saveFile(const std::string& fullPath, const SPData& dat
     }
 
     // The new bytes go to a file of their own first: a crash or a full disk while writing must not cost the old
-    // file. Renaming within one folder then replaces the old file in one step.
-    const fs::path temporary = folder / fs::unique_path(".~save-%%%%%%%%%%%%%%%%");
-    std::FILE* file = std::fopen(temporary.c_str(), "wbx");
-    if (file == nullptr) {
-        std::perror("Error");
+    // file. Renaming within one folder then replaces the old file in one step. The temporary file stays locked
+    // until this function returns, after the rename: a start of the application that finds it meanwhile leaves it.
+    platform::SaveTemporaryFile made;
+    std::string cause;
+    if (!made.create(folder.empty() ? "." : folder.string(), cause)) {
+        std::fprintf(stderr, "Error: %s\n", cause.c_str());
         QPLX_THROW(IllegalArgumentException, cannotOpenMessage(fullPath));
     }
+    const fs::path temporary = made.path();
+    std::FILE* file = made.stream();
     const uint32 length = data->getLength();
     bool written = length == 0 || std::fwrite(data->getBytes(), length, 1, file) == 1;
     // The new bytes must be on the disk before the new file takes the old one's place: after a power loss the

@@ -11,6 +11,7 @@
 #include "com/tessarine/core/Logger.h"
 #include "com/tessarine/core/Number.h"
 #include "com/tessarine/core/String.h"
+#include "com/tessarine/service/box2d/Box2DBodyMass.h"
 #include "com/tessarine/service/box2d/Box2DInputCheck.h"
 
 namespace com {
@@ -279,14 +280,15 @@ int32 Box2DHelper::createFixture(int32 worldId, int32 bodyId, const core::SPDict
     b2EdgeShape edge;
     if (type->getText() == "circle") {
         circle.m_radius = realOr(*shapeDefinition, "radius", 1);
-        if (!Box2DInputCheck::positive("createFixture", "the radius", {circle.m_radius})) {
+        if (!Box2DInputCheck::positive("createFixture", "the radius", {circle.m_radius}) ||
+            !Box2DInputCheck::shapeCoordinates("createFixture", {circle.m_radius})) {
             return -1;
         }
         fixtureDef.shape = &circle;
     } else if (type->getText() == "box") {
         const float width = realOr(*shapeDefinition, "width", 1);
         const float height = realOr(*shapeDefinition, "height", 1);
-        if (!Box2DInputCheck::positive("createFixture", "a half extent", {width, height})) {
+        if (!Box2DInputCheck::box("createFixture", width, height)) {
             return -1;
         }
         polygon.SetAsBox(width, height);
@@ -335,8 +337,16 @@ int32 Box2DHelper::createFixture(int32 worldId, int32 bodyId, const core::SPDict
             static_cast<int16>(filter->getCheckedDefaultValue<Float64>("groupIndex", Float64(0))->int32Value());
     }
     if (!Box2DInputCheck::finite("createFixture", {fixtureDef.friction, fixtureDef.restitution}) ||
-        !Box2DInputCheck::notNegative("createFixture", "the density", {fixtureDef.density})) {
+        !Box2DInputCheck::density("createFixture", *fixtureDef.shape, fixtureDef.density)) {
         return -1;
+    }
+    // Box2D resets the body's mass when the new fixture has a density.
+    if (fixtureDef.density > 0.0f) {
+        Box2DBodyMass mass(*body);
+        mass.addFixture(*fixtureDef.shape, fixtureDef.density);
+        if (!mass.check("createFixture")) {
+            return -1;
+        }
     }
     WorldInfo* info = changeableWorld(worldId, "createFixture");
     if (!info) {
@@ -362,6 +372,11 @@ void Box2DHelper::deleteFixture(int32 worldId, int32 fixtureId) {
         return;
     }
     b2Fixture* fixture = info->fixtures[fixtureId];
+    Box2DBodyMass mass(*fixture->GetBody());
+    mass.removeFixture(*fixture);
+    if (!mass.check("deleteFixture")) {
+        return;
+    }
     fixture->GetBody()->DestroyFixture(fixture);
     info->fixtures.erase(fixtureId);
 }
@@ -712,7 +727,12 @@ void Box2DHelper::applyImpulse(int32 worldId, int32 bodyId, float impulseX, floa
 
 void Box2DHelper::setFixedRotation(int32 worldId, int32 bodyId, bool flag) {
     b2Body* body = changeableBody(worldId, bodyId, "setFixedRotation");
-    if (body) {
+    if (!body) {
+        return;
+    }
+    Box2DBodyMass mass(*body);
+    mass.setFixedRotation(flag);
+    if (mass.check("setFixedRotation")) {
         body->SetFixedRotation(flag);
     }
 }
@@ -726,7 +746,11 @@ void Box2DHelper::setType(int32 worldId, int32 bodyId, int32 type) {
         QPLX_LOG_ERROR("Recieved unknown body type. Should be 0,1 or 2");
         return;
     }
-    body->SetType(static_cast<b2BodyType>(type));
+    Box2DBodyMass mass(*body);
+    mass.setType(static_cast<b2BodyType>(type));
+    if (mass.check("setType")) {
+        body->SetType(static_cast<b2BodyType>(type));
+    }
 }
 
 float Box2DHelper::getMass(int32 worldId, int32 bodyId) {
@@ -757,7 +781,13 @@ void Box2DHelper::setSensor(int32 worldId, int32 fixtureId, bool flag) {
 
 void Box2DHelper::setDensity(int32 worldId, int32 fixtureId, float density) {
     b2Fixture* fixture = changeableFixture(worldId, fixtureId, "setDensity");
-    if (fixture && Box2DInputCheck::notNegative("setDensity", "the density", {density})) {
+    if (!fixture || !Box2DInputCheck::density("setDensity", *fixture->GetShape(), density)) {
+        return;
+    }
+    // Box2D only stores the density; the body's next mass reset uses it.
+    Box2DBodyMass mass(*fixture->GetBody());
+    mass.setDensity(*fixture, density);
+    if (mass.check("setDensity")) {
         fixture->SetDensity(density);
     }
 }

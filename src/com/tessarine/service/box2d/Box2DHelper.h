@@ -25,9 +25,13 @@ namespace box2d {
  operation takes ids, and reals go to Box2D as they come (no scale).
 
  Box2D aborts the process on a broken precondition, so every operation that
- reaches Box2D checks its values first (finite reals, shapes Box2D accepts,
- damping and density not negative, two distinct joint bodies) and refuses
- with an ERROR log and its failure answer instead. While a world runs its
+ reaches Box2D checks its values first (finite reals, shapes Box2D accepts
+ with bounded coordinates and an area, damping and density not negative,
+ densities that give a usable mass, two distinct joint bodies) and refuses
+ with an ERROR log and its failure answer instead. So does every operation
+ after which Box2D would recompute a dynamic body's mass (adding or
+ removing a fixture, a new density, type or fixed-rotation flag) when that
+ mass would stop Box2D or not be finite (Box2DBodyMass). While a world runs its
  step (its contact filter is being called), every operation that would
  change that world is refused with an ERROR log; reads and other worlds work.
  Main thread only.

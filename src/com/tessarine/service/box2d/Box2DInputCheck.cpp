@@ -9,6 +9,8 @@ namespace tessarine {
 namespace service {
 namespace box2d {
 
+const float Box2DInputCheck::MAX_SHAPE_COORDINATE = 1e9f;
+
 bool Box2DInputCheck::refuse(const char* command, const std::string& reason) {
     QPLX_LOG_ERROR("Box2D %s refused: %s", command, reason);
     return false;
@@ -47,8 +49,21 @@ bool Box2DInputCheck::positive(const char* command, const char* what, std::initi
     return true;
 }
 
+bool Box2DInputCheck::shapeCoordinates(const char* command, std::initializer_list<float> values) {
+    if (!finite(command, values)) {
+        return false;
+    }
+    for (const float value : values) {
+        if (std::fabs(value) > MAX_SHAPE_COORDINATE) {
+            return refuse(command, "a shape coordinate lies further than " +
+                                       std::to_string(static_cast<long long>(MAX_SHAPE_COORDINATE)) + " from 0");
+        }
+    }
+    return true;
+}
+
 bool Box2DInputCheck::edge(const char* command, const b2Vec2& p1, const b2Vec2& p2) {
-    if (!finite(command, {p1.x, p1.y, p2.x, p2.y})) {
+    if (!shapeCoordinates(command, {p1.x, p1.y, p2.x, p2.y})) {
         return false;
     }
     if (!(b2Distance(p1, p2) > b2_linearSlop)) {
@@ -64,7 +79,7 @@ bool Box2DInputCheck::polygon(const char* command, const std::vector<b2Vec2>& ve
                                    std::to_string(count));
     }
     for (const b2Vec2& vertex : vertices) {
-        if (!finite(command, {vertex.x, vertex.y})) {
+        if (!shapeCoordinates(command, {vertex.x, vertex.y})) {
             return false;
         }
     }
@@ -126,21 +141,64 @@ bool Box2DInputCheck::polygon(const char* command, const std::vector<b2Vec2>& ve
     if (m < 3) {
         return refuse(command, "the polygon's vertices are collinear");
     }
-    float area = 0.0f;
-    const b2Vec2 origin = points[hull[0]];
+    std::vector<b2Vec2> corners;
+    for (const int32 index : hull) {
+        corners.push_back(points[index]);
+    }
     for (int32 i = 0; i < m; ++i) {
-        const b2Vec2 edgeVector = points[hull[(i + 1) % m]] - points[hull[i]];
+        const b2Vec2 edgeVector = corners[(i + 1) % m] - corners[i];
         if (!(edgeVector.LengthSquared() > b2_epsilon * b2_epsilon)) {
             return refuse(command, "the polygon has an edge of no length");
         }
-        const b2Vec2 e1 = points[hull[i]] - origin;
-        const b2Vec2 e2 = points[hull[(i + 1) % m]] - origin;
-        area += 0.5f * b2Cross(e1, e2);
     }
-    if (!(area > b2_epsilon)) {
+    if (!(polygonArea(corners.data(), m) > b2_epsilon)) {
         return refuse(command, "the polygon's hull has no area");
     }
     return true;
+}
+
+bool Box2DInputCheck::box(const char* command, float halfWidth, float halfHeight) {
+    if (!positive(command, "a half extent", {halfWidth, halfHeight}) ||
+        !shapeCoordinates(command, {halfWidth, halfHeight})) {
+        return false;
+    }
+    b2PolygonShape shape;
+    shape.SetAsBox(halfWidth, halfHeight);
+    if (!(polygonArea(shape.m_vertices, shape.m_count) > b2_epsilon)) {
+        return refuse(command, "the box has no area");
+    }
+    return true;
+}
+
+bool Box2DInputCheck::density(const char* command, const b2Shape& shape, float density) {
+    if (!notNegative(command, "the density", {density})) {
+        return false;
+    }
+    // An edge or a chain has no area: Box2D gives it no mass whatever its density.
+    const bool hasArea = shape.GetType() == b2Shape::e_circle || shape.GetType() == b2Shape::e_polygon;
+    if (density == 0.0f || !hasArea) {
+        return true;
+    }
+    b2MassData mass;
+    shape.ComputeMass(&mass, density);
+    if (!(mass.mass > 0.0f) || !std::isfinite(mass.mass) || !std::isfinite(1.0f / mass.mass) ||
+        !std::isfinite(mass.center.x) || !std::isfinite(mass.center.y) || !std::isfinite(mass.I)) {
+        return refuse(command, "the density gives the fixture a mass too small or too large for Box2D");
+    }
+    return true;
+}
+
+float Box2DInputCheck::polygonArea(const b2Vec2* vertices, int32 count) {
+    // Triangles fanned out from the first vertex, which Box2D takes as the origin to keep round-off small.
+    const b2Vec2 origin = vertices[0];
+    float area = 0.0f;
+    for (int32 i = 0; i < count; ++i) {
+        const b2Vec2 e1 = vertices[i] - origin;
+        const b2Vec2 e2 = i + 1 < count ? vertices[i + 1] - origin : vertices[0] - origin;
+        const float triangleArea = 0.5f * b2Cross(e1, e2);
+        area += triangleArea;
+    }
+    return area;
 }
 
 } // namespace box2d

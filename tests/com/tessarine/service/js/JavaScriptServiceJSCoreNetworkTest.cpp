@@ -91,6 +91,25 @@ TEST_F(JavaScriptServiceJSCoreNetworkTest, ASecondRunOfAGameReadsWhatTheFirstSto
     expectLines(scriptGolden("local-storage-second-run"), consoleLines(second.output), second.output);
 }
 
+// A text the store's file cannot hold (a NUL character) is kept in memory and left out of the file; every other
+// item, set before it or after, reaches the next run.
+TEST_F(JavaScriptServiceJSCoreNetworkTest, ATextWithANulCharacterCostsNoOtherItemItsSave) {
+    copyFixture("local-storage-nul");
+    configure();
+    const ProgramRun first = run(PEVRIXJS_PROGRAM, 30);
+    ASSERT_EQ(0, first.status) << first.output;
+    expectLines({"in memory: \"binary\\u0000data\", 4 items"}, consoleLines(first.output), first.output);
+    for (const char* key : {"save", "key\\u0000with NUL"}) {
+        EXPECT_TRUE(logged(first.output, "ERROR", std::string("The local storage item '") + key + "' cannot be saved"))
+            << key << "\n" << first.output;
+    }
+    EXPECT_FALSE(logged(first.output, "ERROR", "Failed to save local storage dictionary file")) << first.output;
+
+    const ProgramRun second = run(PEVRIXJS_PROGRAM, 5);
+    ASSERT_EQ(0, second.status) << second.output;
+    expectLines({"the next run: after=2, before=1"}, consoleLines(second.output), second.output);
+}
+
 // A game's bodies reach the server byte for byte; its files read as bytes, and a ".cdf" twin is deciphered with
 // the game's key into both text and bytes.
 TEST_F(JavaScriptServiceJSCoreNetworkTest, BodiesReachTheServerExactlyAndFilesReadAsTheirBytes) {

@@ -2,12 +2,15 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 #include <string>
 #include <vector>
 
 #include "com/tessarine/core/NumberCast.h"
 #include "com/tessarine/core/Point3D.h"
 #include "com/tessarine/core/TextureFrame.h"
+#include "com/tessarine/core/graphics/AbstractGraphicsContext.h"
+#include "com/tessarine/core/graphics/ImageDataTransfer.h"
 #include "com/tessarine/service/js/core/CanvasRoutines.h"
 #include "com/tessarine/service/js/core/ImageDataTypedArrayAllocator.h"
 #include "com/tessarine/service/js/core/JSCanvasRenderingContext2D.h"
@@ -31,9 +34,11 @@ using com::tessarine::core::Point3D;
 using com::tessarine::core::SPTextureFrame;
 using com::tessarine::core::TextureFrame;
 using com::tessarine::core::numberCast;
+using com::tessarine::core::graphics::AbstractGraphicsContext;
 using com::tessarine::core::graphics::Gradient;
 using com::tessarine::core::graphics::GraphicsContext;
 using com::tessarine::core::graphics::ImageData;
+using com::tessarine::core::graphics::ImageDataTransfer;
 using com::tessarine::core::graphics::Pattern;
 using com::tessarine::core::graphics::SPGraphicsContext;
 using com::tessarine::core::graphics::SPImageData;
@@ -348,13 +353,69 @@ QPLX_CANVAS_METHOD(getImageData) {
     return JSImageData::JSClass()->makeObject(call.ctx, block, allocator.getTypedArray());
 }
 
+// What the context multiplies the corner of a block by: a render target's supersampling, for a block read at the
+// target's backing-store size.
+float32 cornerScale(const GraphicsContext& graphics, const ImageData& block) {
+    const auto* context = dynamic_cast<const AbstractGraphicsContext*>(&graphics);
+    if (!block.scaled || context == nullptr || !graphics.getTexture()) {
+        return 1.0f;
+    }
+    const float32 factor = context->getSuperSampling();
+    return factor > 0.0f ? factor : 1.0f;
+}
+
+// The part of block that lands in the target when its corner goes to (x, y), where x or y is negative: the columns
+// left of the target and the rows above it are cut off (counted in the block's pixels, of which a block read at the
+// backing-store size has several per target pixel), and so is what lies past the target on the side cut. Empty
+// when nothing lands inside.
+SPImageData insidePart(const GraphicsContext& graphics, const ImageData& block, int32 x, int32 y) {
+    const float32 factor = cornerScale(graphics, block);
+    const uint64 left = x < 0 ? ImageDataTransfer::scale(static_cast<uint32>(-static_cast<int64>(x)), factor) : 0;
+    const uint64 top = y < 0 ? ImageDataTransfer::scale(static_cast<uint32>(-static_cast<int64>(y)), factor) : 0;
+    if (left >= block.width || top >= block.height) {
+        return nullptr;
+    }
+    uint64 width = block.width - left;
+    uint64 height = block.height - top;
+    if (x < 0) {
+        width = std::min<uint64>(width, graphics.getWidth());
+    }
+    if (y < 0) {
+        height = std::min<uint64>(height, graphics.getHeight());
+    }
+    uint8* pixels = width == 0 || height == 0 ? nullptr : new (std::nothrow) uint8[width * height * 4];
+    if (pixels == nullptr) {
+        return nullptr;
+    }
+    for (uint64 row = 0; row < height; ++row) {
+        std::memcpy(pixels + row * width * 4, block.pixels + ((top + row) * block.width + left) * 4,
+                    static_cast<std::size_t>(width) * 4);
+    }
+    const SPImageData part =
+        std::make_shared<ImageData>(static_cast<uint32>(width), static_cast<uint32>(height), pixels, true);
+    part->scaled = block.scaled;
+    return part;
+}
+
 QPLX_CANVAS_METHOD(putImageData) {
     if (call.count < 3) {
         return call.undefined();
     }
     const SPImageData block = JSImageData::getNativeImageData(call.ctx, call.arguments[0]);
-    if (block && block->pixels != nullptr) {
-        call.graphics.putImageData(static_cast<uint32>(call.integer(1)), static_cast<uint32>(call.integer(2)), block);
+    if (!block || block->pixels == nullptr) {
+        return call.undefined();
+    }
+    const int32 x = call.integer(1);
+    const int32 y = call.integer(2);
+    if (x >= 0 && y >= 0) {
+        call.graphics.putImageData(static_cast<uint32>(x), static_cast<uint32>(y), block);
+        return call.undefined();
+    }
+    // The context takes a corner inside the target only (it cuts what lies past the far sides itself): a block
+    // that starts left of or above the target is cut to its part inside first.
+    const SPImageData inside = insidePart(call.graphics, *block, x, y);
+    if (inside) {
+        call.graphics.putImageData(static_cast<uint32>(std::max(x, 0)), static_cast<uint32>(std::max(y, 0)), inside);
     }
     return call.undefined();
 }

@@ -51,7 +51,7 @@ JSValueRef getItemProperty(JSContextRef ctx, JSObjectRef, JSStringRef name, JSVa
     }
     bool found = false;
     const std::string text = store().getItem(key, found);
-    return found ? JSUtilities::makeJSString(ctx, text) : nullptr;
+    return found ? JSUtilities::makeJSStringWithZeros(ctx, text.data(), text.size()) : nullptr;
 }
 
 bool setItemProperty(JSContextRef ctx, JSObjectRef, JSStringRef name, JSValueRef value, JSValueRef*) {
@@ -84,7 +84,8 @@ QPLX_STORAGE_FUNCTION(getItem) {
     }
     bool found = false;
     const std::string text = store().getItem(JSUtilities::valueToString(ctx, arguments[0]), found);
-    return found ? JSUtilities::makeJSString(ctx, text) : JSValueMakeNull(ctx);
+    // An item may hold a NUL character: it stays in memory, whole.
+    return found ? JSUtilities::makeJSStringWithZeros(ctx, text.data(), text.size()) : JSValueMakeNull(ctx);
 }
 
 QPLX_STORAGE_FUNCTION(removeItem) {
@@ -105,7 +106,8 @@ QPLX_STORAGE_FUNCTION(key) {
     if (argumentCount == 0) {
         return JSValueMakeUndefined(ctx);
     }
-    return JSUtilities::makeJSString(ctx, store().keyForIndex(indexOf(ctx, arguments[0])));
+    const std::string key = store().keyForIndex(indexOf(ctx, arguments[0]));
+    return JSUtilities::makeJSStringWithZeros(ctx, key.data(), key.size());
 }
 
 #undef QPLX_STORAGE_FUNCTION

@@ -300,28 +300,6 @@ bool isBase64Text(const std::string& text) {
     return fill == text.end() && text.end() - end <= 2;
 }
 
-// A script string of UTF-8 bytes that may hold zero bytes: each becomes U+0000 (the engine's UTF-8 reading ends at
-// the first), the pieces between them are read as UTF-8.
-JSValueRef makeStringWithZeros(JSContextRef ctx, const char* bytes, size_t length) {
-    std::vector<JSChar> characters;
-    const char* const end = bytes + length;
-    for (const char* piece = bytes; piece <= end;) {
-        const char* const zero = std::find(piece, end, '\0');
-        const std::string text(piece, zero);
-        const utils::ScopedJSString string(text.c_str());
-        const JSChar* const begin = JSStringGetCharactersPtr(string.get());
-        characters.insert(characters.end(), begin, begin + JSStringGetLength(string.get()));
-        if (zero == end) {
-            break;
-        }
-        characters.push_back(0);
-        piece = zero + 1;
-    }
-    const utils::ScopedJSString made =
-        utils::ScopedJSString::adopt(JSStringCreateWithCharacters(characters.data(), characters.size()));
-    return JSValueMakeString(ctx, made.get());
-}
-
 // atob(text): the decoded bytes read as UTF-8, all of them; text that is not Base64 is logged and decoded up to its
 // first character outside Base64.
 JSValueRef atob(JSContextRef ctx, JSObjectRef, JSObjectRef, size_t argumentCount, const JSValueRef arguments[],
@@ -335,7 +313,8 @@ JSValueRef atob(JSContextRef ctx, JSObjectRef, JSObjectRef, size_t argumentCount
                                       "is decoded");
     }
     const com::tessarine::core::SPData bytes = com::tessarine::core::util::StringUtils::base64Decode(text);
-    return makeStringWithZeros(ctx, reinterpret_cast<const char*>(bytes->getBytes()), bytes->getLength());
+    return JSUtilities::makeJSStringWithZeros(ctx, reinterpret_cast<const char*>(bytes->getBytes()),
+                                              bytes->getLength());
 }
 
 // ---- The rest ----

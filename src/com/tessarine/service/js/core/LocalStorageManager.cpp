@@ -56,6 +56,23 @@ std::shared_ptr<com::tessarine::core::util::Cipher> cipher() {
     return made;
 }
 
+// key as a log line can show it: control characters (a NUL among them) as \u00XX.
+std::string shownKey(const std::string& key) {
+    static const char hexDigits[] = "0123456789abcdef";
+    std::string shown;
+    for (const char c : key) {
+        const unsigned char byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7f) {
+            shown += "\\u00";
+            shown += hexDigits[byte >> 4];
+            shown += hexDigits[byte & 0xf];
+        } else {
+            shown += c;
+        }
+    }
+    return shown;
+}
+
 } // namespace
 
 LocalStorageManager& LocalStorageManager::getInstace() {
@@ -64,7 +81,8 @@ LocalStorageManager& LocalStorageManager::getInstace() {
 }
 
 LocalStorageManager::LocalStorageManager()
-    : dictionary(Dictionary::New()), savePending(false), saveTask(0), unreadableFileKept(false) {
+    : dictionary(Dictionary::New()), unsaved(Dictionary::New()), savePending(false), saveTask(0),
+      unreadableFileKept(false) {
 }
 
 SPDictionary LocalStorageManager::readFile() const {
@@ -133,24 +151,30 @@ void LocalStorageManager::loadData() {
     if (!exists) {
         QPLX_LOG_DEBUG_MODULE("JS", "Created new local storage dictionary");
         dictionary = Dictionary::New();
-        return;
+    } else {
+        try {
+            dictionary = readFile();
+            unreadableFileKept = false;
+            QPLX_LOG_DEBUG_MODULE("JS", "Loaded existing local storage dictionary: %zu items",
+                                  static_cast<size_t>(dictionary->size()));
+        } catch (const std::exception& failure) {
+            QPLX_LOG_ERROR_MODULE("JS", "The local storage dictionary file '%s' is unreadable: %s", FILE_NAME,
+                                  failure.what());
+            unreadableFileKept = !setAsideUnreadableFile();
+            QPLX_LOG_DEBUG_MODULE("JS", "Created new local storage dictionary");
+            dictionary = Dictionary::New();
+        }
     }
-    try {
-        dictionary = readFile();
-        unreadableFileKept = false;
-        QPLX_LOG_DEBUG_MODULE("JS", "Loaded existing local storage dictionary: %zu items",
-                              static_cast<size_t>(dictionary->size()));
-    } catch (const std::exception& failure) {
-        QPLX_LOG_ERROR_MODULE("JS", "The local storage dictionary file '%s' is unreadable: %s", FILE_NAME,
-                              failure.what());
-        unreadableFileKept = !setAsideUnreadableFile();
-        QPLX_LOG_DEBUG_MODULE("JS", "Created new local storage dictionary");
-        dictionary = Dictionary::New();
+    // The items the file cannot hold are not in it: they live on in memory for the rest of the run.
+    for (const auto& item : *unsaved) {
+        dictionary->put(item.first, item.second);
     }
 }
 
 void LocalStorageManager::setItem(const std::string& key, const std::string& value) {
     dictionary->put(key, com::tessarine::core::String::New(value));
+    unsaved->remove(key);
+    reportedKeys.erase(key);
     saveData();
 }
 
@@ -162,11 +186,15 @@ std::string LocalStorageManager::getItem(const std::string& key, bool& found) co
 
 void LocalStorageManager::removeItem(const std::string& key) {
     dictionary->remove(key);
+    unsaved->remove(key);
+    reportedKeys.erase(key);
     saveData();
 }
 
 void LocalStorageManager::clear() {
     dictionary->clear();
+    unsaved->clear();
+    reportedKeys.clear();
     saveData();
 }
 
@@ -198,16 +226,43 @@ void LocalStorageManager::saveData() {
     saveTask = scheduler->callFunctionAfterDelay([this]() { saveDelayed(); }, 0);
 }
 
+std::string LocalStorageManager::storeText() {
+    unsaved = Dictionary::New();
+    try {
+        return PListUtils::fromDictionaryToPList(dictionary);
+    } catch (const std::exception&) {
+        // An item the file cannot hold: the others are written without it.
+    }
+    const SPDictionary saved = Dictionary::New();
+    for (const auto& item : *dictionary) {
+        const SPDictionary single = Dictionary::New();
+        single->put(item.first, item.second);
+        try {
+            PListUtils::fromDictionaryToPList(single);
+            saved->put(item.first, item.second);
+        } catch (const std::exception& failure) {
+            unsaved->put(item.first, item.second);
+            if (reportedKeys.insert(item.first).second) {
+                QPLX_LOG_ERROR_MODULE("JS",
+                                      "The local storage item '%s' cannot be saved: it is kept until the game ends, "
+                                      "and the other items are saved without it (%s)",
+                                      shownKey(item.first), failure.what());
+            }
+        }
+    }
+    return PListUtils::fromDictionaryToPList(saved);
+}
+
 void LocalStorageManager::saveDelayed() {
     // First, so that a change made while saving schedules another save.
     savePending = false;
     saveTask = 0;
     try {
+        const SPData plain = Data::New(storeText());
         if (unreadableFileKept) {
             throw std::runtime_error("the unreadable file in its place could not be set aside");
         }
         const auto files = fileSystem();
-        const SPData plain = Data::New(PListUtils::fromDictionaryToPList(dictionary));
         files->saveFile(internalStorage, TEMPORARY_FILE_NAME, cipher()->cipherWithPassword(plain, PASSWORD));
         const boost::filesystem::path file(files->getFullPath(internalStorage, FILE_NAME));
         boost::filesystem::rename(files->getFullPath(internalStorage, TEMPORARY_FILE_NAME), file);

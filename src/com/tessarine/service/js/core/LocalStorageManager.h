@@ -1,6 +1,7 @@
 #ifndef COM_TESSARINE_SERVICE_JS_CORE_LOCALSTORAGEMANAGER_H
 #define COM_TESSARINE_SERVICE_JS_CORE_LOCALSTORAGEMANAGER_H
 
+#include <set>
 #include <string>
 
 #include "com/tessarine/core/Dictionary.h"
@@ -26,6 +27,12 @@ namespace core {
  so that the file on the disk is always a whole store. A save that fails is
  logged ("Failed to save local storage dictionary file: %s"); the items
  stay in memory and the next change saves again.
+
+ An item the file cannot hold (its key or text has a NUL character, which
+ the property list cannot carry) never stops the others from being saved:
+ the file is written without it, an ERROR names its key once for each value
+ set, and the item stays in memory, through reloads of the game, until the
+ process ends.
 
  An existing "ls.cdf" that cannot be read (a read error, or bytes that do
  not decipher or are no property list with a dictionary root) is logged at
@@ -87,8 +94,14 @@ private:
     com::tessarine::core::SPDictionary readFile() const;
     // Moves the unreadable file out of the way; false (logged) when it stays where it is.
     bool setAsideUnreadableFile();
+    // The property list of the items the file can hold; the others go to unsaved, logged (see the class).
+    std::string storeText();
 
     com::tessarine::core::SPDictionary dictionary;
+    // The items the last save left out of the file.
+    com::tessarine::core::SPDictionary unsaved;
+    // The keys whose left-out value has been logged.
+    std::set<std::string> reportedKeys;
     bool savePending;
     uint64 saveTask;
     // An unreadable file that could not be set aside: no save may replace it.

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <exception>
 #include <limits>
+#include <vector>
 
 #include "com/tessarine/core/IllegalArgumentException.h"
 #include "com/tessarine/core/Logger.h"
@@ -124,6 +125,26 @@ void getExceptionDetails(JSContextRef ctx, JSValueRef exceptionValue, std::strin
 
 JSValueRef JSUtilities::makeJSString(JSContextRef ctx, const std::string& text) {
     return JSValueMakeString(ctx, ScopedJSString(text.c_str()).get());
+}
+
+JSValueRef JSUtilities::makeJSStringWithZeros(JSContextRef ctx, const char* bytes, size_t length) {
+    // The engine's UTF-8 reading ends at the first zero byte: the pieces between them are read one by one.
+    std::vector<JSChar> characters;
+    const char* const end = bytes + length;
+    for (const char* piece = bytes; piece <= end;) {
+        const char* const zero = std::find(piece, end, '\0');
+        const std::string text(piece, zero);
+        const ScopedJSString string(text.c_str());
+        const JSChar* const begin = JSStringGetCharactersPtr(string.get());
+        characters.insert(characters.end(), begin, begin + JSStringGetLength(string.get()));
+        if (zero == end) {
+            break;
+        }
+        characters.push_back(0);
+        piece = zero + 1;
+    }
+    const ScopedJSString made = ScopedJSString::adopt(JSStringCreateWithCharacters(characters.data(), characters.size()));
+    return JSValueMakeString(ctx, made.get());
 }
 
 std::string JSUtilities::toLowerCase(const std::string& text) {

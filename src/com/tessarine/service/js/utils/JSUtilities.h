@@ -47,6 +47,12 @@ public:
     /*! A script string of text's UTF-8 bytes up to its first NUL byte. */
     static JSValueRef makeJSString(JSContextRef ctx, const std::string& text);
 
+    /*!
+     A script string of all length UTF-8 bytes, which may hold zero bytes: each becomes U+0000, and the pieces
+     between them are read as UTF-8.
+    */
+    static JSValueRef makeJSStringWithZeros(JSContextRef ctx, const char* bytes, size_t length);
+
     /*! The engine string's UTF-8 bytes; empty when the engine writes nothing. */
     static std::string jsStringToString(JSStringRef string);
 

@@ -1,7 +1,9 @@
 #include "ios/com/tessarine/core/framework/IOSApplication.h"
 
+#include <set>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "com/tessarine/core/ClassRegistration.h"
 #include "com/tessarine/core/Logger.h"
@@ -32,8 +34,9 @@
 #include "platform/GLibMainContextSource.h"
 #include "platform/GtkWebPage.h"
 #include "platform/MainLoop.h"
-#include "platform/SimulatedAdClient.h"
+#include "platform/SaveTemporaryFile.h"
 #include "platform/ScreenSaver.h"
+#include "platform/SimulatedAdClient.h"
 
 QPLX_REGISTER_ABSTRACT_CLASS(ios::com::tessarine::core::framework::IOSApplication)
 
@@ -42,6 +45,35 @@ namespace com {
 namespace tessarine {
 namespace core {
 namespace framework {
+
+namespace {
+
+using ::com::tessarine::core::io::FileSystem;
+
+// A save cut short by the end of its process (killed, or the power lost) leaves its temporary file beside the file
+// it was to replace, the old file whole. Nothing of this run has saved yet; a file that another run of the same
+// application is still writing is locked, and stays.
+void removeSaveLeftovers(const FileSystem& files) {
+    std::set<std::string> folders;
+    for (const FileSystem::StorageType storage :
+         {FileSystem::INTERNAL_STORAGE, FileSystem::EXTERNAL_STORAGE, FileSystem::TEMPORARY_STORAGE}) {
+        const std::string folder = files.getStoragePath(storage);
+        if (!folder.empty()) {
+            folders.insert(folder);
+        }
+    }
+    for (const std::string& folder : folders) {
+        std::vector<std::string> errors;
+        for (const std::string& removed : ::platform::SaveTemporaryFile::removeLeftovers(folder, errors)) {
+            QPLX_LOG_INFO("Removed the temporary file '%s' of a save that an earlier run did not finish", removed);
+        }
+        for (const std::string& error : errors) {
+            QPLX_LOG_WARNING("A temporary file of an unfinished save may be left: %s", error);
+        }
+    }
+}
+
+} // namespace
 
 IOSApplication::IOSApplication(QPLXUIApplicationDelegate* delegate)
     : delegate(delegate), adClient(std::make_shared<::platform::SimulatedAdClient>()) {
@@ -75,6 +107,7 @@ void IOSApplication::createPlatformLayer() {
         QPLX_LOG_ERROR_MODULE("WebView", "Web views run pages of scripts only: %s", toolkitError);
     }
     fileSystem = std::make_shared<io::IOSFileSystem>();
+    removeSaveLeftovers(*fileSystem);
     cipher = std::make_shared<::ios_osx::com::tessarine::core::util::IOSAndOSXCipher>();
     timer = std::make_shared<::com::tessarine::core::util::DefaultTimer>();
     scheduler = std::make_shared<util::IOSScheduler>();

@@ -195,6 +195,49 @@ TEST_F(JSLocalStorageTest, AReloadInThePassOfAChangeKeepsTheChange) {
     EXPECT_EQ(plistHeader + "<dict><key>set</key><string>just now</string></dict></plist>", storeText());
 }
 
+// The property list cannot carry a NUL character: such an item is left out of the file, with one ERROR naming its
+// key, and kept whole in memory through reloads until it is removed; the items around it are saved.
+TEST_F(JSLocalStorageTest, AnItemTheFileCannotHoldIsKeptInMemoryAndTheOthersAreSaved) {
+    const struct {
+        const char* what;
+        const char* key;    // as a script writes it
+        const char* shown;  // as the log shows it
+        const char* value;
+    } cases[] = {
+        {"a text with a NUL", "'save'", "save", "'binary\\u0000data'"},
+        {"a key with a NUL", "'a\\u0000b'", "a\\u0000b", "'x'"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        testsupport::ScriptTestHost host;
+        host.evaluate("localStorage.clear(); localStorage.setItem('kept', 'before')");
+        host.runMainLoop();
+        host.beginLogCapture();
+        host.evaluate(std::string("localStorage.setItem(") + c.key + ", " + c.value + ")");
+        host.runMainLoop();
+        host.evaluate("localStorage.setItem('later', 'after')");
+        host.runMainLoop();
+        const std::string log = host.endLogCapture();
+        const std::string error = std::string("The local storage item '") + c.shown + "' cannot be saved";
+        EXPECT_TRUE(testsupport::Logged(log, "QPLX_LOG_ERROR", error)) << log;
+        EXPECT_EQ(log.find(error), log.rfind(error)) << "once: " << log;
+        EXPECT_FALSE(testsupport::Logged(log, "QPLX_LOG_ERROR", "Failed to save")) << log;
+        EXPECT_EQ(plistHeader +
+                      "<dict><key>kept</key><string>before</string><key>later</key><string>after</string></dict>"
+                      "</plist>",
+                  storeText());
+
+        const std::string readBack = std::string("(localStorage.getItem(") + c.key + ") === " + c.value + ")";
+        com::tessarine::service::js::WebKitContext::getInstance()->resetGlobalContext();
+        EXPECT_EQ("true 3", host.text(host.evaluate(readBack + " + ' ' + localStorage.length")));
+        host.evaluate(std::string("localStorage.removeItem(") + c.key + ")");
+        host.runMainLoop();
+        com::tessarine::service::js::WebKitContext::getInstance()->resetGlobalContext();
+        EXPECT_EQ("null 2", host.text(host.evaluate(std::string("localStorage.getItem(") + c.key +
+                                                    ") + ' ' + localStorage.length")));
+    }
+}
+
 TEST_F(JSLocalStorageTest, ALeftoverTemporaryFileIsNeverRead) {
     writeBytes(path("ls_tmp.cdf"),
                enciphered(plistHeader + "<dict><key>stale</key><string>x</string></dict></plist>", password));

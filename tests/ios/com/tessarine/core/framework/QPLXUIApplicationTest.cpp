@@ -234,6 +234,58 @@ TEST_F(QPLXUIApplicationTest, TerminatedWhileBackgroundWorkRunsItEndsInOrderOnce
     EXPECT_EQ(std::string::npos, result.output.find("background calls still running")) << result.output;
 }
 
+// A save killed between writing its temporary file and renaming it leaves that file behind. The next start removes
+// such files from the application's data and temporary folders, and the folders under them, and nothing else: not
+// other names, not what links lead to, not other folders.
+TEST_F(QPLXUIApplicationTest, AStartRemovesTheTemporaryFilesOfSavesCutShortAndNothingElse) {
+    installConfiguration();
+    namespace fs = boost::filesystem;
+    const std::string data = folder.path + "/data/pevrixjs/package";
+    const std::string temporary = folder.path + "/tmp/pevrixjs-package";
+    const std::string outside = folder.path + "/outside";
+    for (const std::string& made : {data + "/shots", data + "/.~save-aaaaaaaa", temporary, outside,
+                                    folder.path + "/data/pevrixjs/other"}) {
+        fs::create_directories(made);
+    }
+    const auto write = [](const std::string& path) { std::ofstream(path) << "bytes"; };
+    const std::vector<std::string> leftovers = {data + "/.~save-0123456789abcdef", data + "/.~save-89abcdef",
+                                                data + "/shots/.~save-fedcba9876543210",
+                                                temporary + "/.~save-00000000"};
+    const std::vector<std::string> kept = {
+        data + "/ls.cdf",
+        data + "/.~save-0123",
+        data + "/.~save-0123456789ABCDEF",
+        data + "/.~save-0123456789abcdef0",
+        data + "/save-89abcdef",
+        data + "/.~save-aaaaaaaa/.~save-bbbbbbbb.png",
+        outside + "/.~save-cccccccc",
+        outside + "/target",
+        package + "/.~save-dddddddd",
+        folder.path + "/data/pevrixjs/other/.~save-eeeeeeee",
+        folder.path + "/tmp/.~save-ffffffff",
+    };
+    for (const std::string& path : leftovers) {
+        write(path);
+    }
+    for (const std::string& path : kept) {
+        write(path);
+    }
+    fs::create_symlink(outside + "/target", data + "/.~save-12345678");
+    fs::create_directory_symlink(outside, data + "/linked");
+
+    const ProgramRun result = runHost("--headless --size 320x240 --frames 2");
+    ASSERT_EQ(0, result.status) << result.output;
+    for (const std::string& path : leftovers) {
+        EXPECT_FALSE(fs::exists(path)) << path;
+        EXPECT_NE(std::string::npos, result.output.find("Removed the temporary file '" + path + "'")) << path;
+    }
+    for (const std::string& path : kept) {
+        EXPECT_TRUE(fs::exists(path)) << path;
+    }
+    EXPECT_TRUE(fs::is_symlink(fs::symlink_status(data + "/.~save-12345678")));
+    EXPECT_TRUE(fs::is_directory(data + "/.~save-aaaaaaaa"));
+}
+
 TEST_F(QPLXUIApplicationTest, AMissingConfigurationEndsTheRunWithAnError) {
     const ProgramRun result = runHost("--headless --frames 10");
     EXPECT_NE(0, result.status);
