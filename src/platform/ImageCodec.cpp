@@ -38,8 +38,26 @@ bool checkSides(const char* kind, uint32 width, uint32 height, uint32 maxSide, s
     return true;
 }
 
-bool allocate(std::unique_ptr<uint8[]>& buffer, uint32 width, uint32 height, std::string& error) {
-    buffer.reset(new (std::nothrow) uint8[static_cast<std::size_t>(width) * height * 4]());
+// A file of a few bytes can declare a picture of a billion pixels: no more than maxPixels are ever allocated.
+bool checkPixels(const std::string& what, uint32 width, uint32 height, uint64 maxPixels, std::string& error) {
+    if (static_cast<uint64>(width) * height > maxPixels) {
+        error = "The " + what + " of " + sizeText(width, height) + " pixels is larger than the " +
+                std::to_string(maxPixels) + " pixels an image may have";
+        return false;
+    }
+    return true;
+}
+
+bool checkSize(const char* kind, uint32 width, uint32 height, uint32 maxSide, uint64 maxPixels, std::string& error) {
+    return checkSides(kind, width, height, maxSide, error) &&
+           checkPixels(std::string(kind) + " image", width, height, maxPixels, error);
+}
+
+// The decoders write every pixel of a picture they decode whole, so only a GIF's screen, which its first frame need
+// not cover, starts cleared; pages never written are then never given memory.
+bool allocate(std::unique_ptr<uint8[]>& buffer, uint32 width, uint32 height, bool cleared, std::string& error) {
+    const std::size_t size = static_cast<std::size_t>(width) * height * 4;
+    buffer.reset(cleared ? new (std::nothrow) uint8[size]() : new (std::nothrow) uint8[size]);
     if (!buffer) {
         error = "There is not enough memory for an image of " + sizeText(width, height) + " pixels";
         return false;
@@ -63,7 +81,7 @@ void premultiply(ImageCodec::Pixels& pixels) {
 }
 
 // PNG: libpng's simplified reader converts every colour type, depth, palette and transparency to 8-bit RGBA.
-bool decodePng(const uint8* bytes, std::size_t length, uint32 maxSide, ImageCodec::Pixels& pixels,
+bool decodePng(const uint8* bytes, std::size_t length, uint32 maxSide, uint64 maxPixels, ImageCodec::Pixels& pixels,
                std::string& error) {
     png_image image;
     std::memset(&image, 0, sizeof image);
@@ -78,8 +96,8 @@ bool decodePng(const uint8* bytes, std::size_t length, uint32 maxSide, ImageCode
     decoded.height = image.height;
     // A transparent colour (tRNS) counts as alpha too.
     decoded.hasAlpha = (image.format & PNG_FORMAT_FLAG_ALPHA) != 0;
-    if (!checkSides("PNG", image.width, image.height, maxSide, error) ||
-        !allocate(decoded.rgba, image.width, image.height, error)) {
+    if (!checkSize("PNG", image.width, image.height, maxSide, maxPixels, error) ||
+        !allocate(decoded.rgba, image.width, image.height, false, error)) {
         png_image_free(&image);
         return false;
     }
@@ -101,7 +119,6 @@ struct JpegFailure {
     jpeg_error_mgr manager;
     std::jmp_buf jump;
     char message[JMSG_LENGTH_MAX];
-    bool cutShort;
 };
 
 [[noreturn]] void jumpOnError(j_common_ptr info) {
@@ -110,11 +127,13 @@ struct JpegFailure {
     std::longjmp(failure->jump, 1);
 }
 
-// Warnings would go to standard error; the only one that matters is the end of the data coming too soon, when
-// libjpeg fills the rest of the picture with grey.
+// Warnings would go to standard error; the only one that matters is the end of the data coming too soon, after
+// which libjpeg would fill the rest of the picture with grey: the picture fails at once instead.
 void noteWarning(j_common_ptr info, int level) {
     if (level < 0 && info->err->msg_code == JWRN_JPEG_EOF) {
-        reinterpret_cast<JpegFailure*>(info->err)->cutShort = true;
+        JpegFailure* failure = reinterpret_cast<JpegFailure*>(info->err);
+        std::snprintf(failure->message, sizeof failure->message, "%s", "its data ends too soon");
+        std::longjmp(failure->jump, 1);
     }
 }
 
@@ -126,11 +145,10 @@ void catchJpegErrors(jpeg_error_mgr& manager) {
 
 // Kept apart from decodeJpeg so that nothing this frame changes after setjmp is read after the jump: the buffer
 // lives in the caller, and the results are written only on success.
-bool readJpeg(const uint8* bytes, std::size_t length, uint32 maxSide, std::unique_ptr<uint8[]>& buffer, uint32& width,
-              uint32& height, std::string& error) {
+bool readJpeg(const uint8* bytes, std::size_t length, uint32 maxSide, uint64 maxPixels,
+              std::unique_ptr<uint8[]>& buffer, uint32& width, uint32& height, std::string& error) {
     jpeg_decompress_struct info;
     JpegFailure failure;
-    failure.cutShort = false;
     info.err = &failure.manager;
     catchJpegErrors(failure.manager);
     if (setjmp(failure.jump) != 0) {
@@ -141,8 +159,8 @@ bool readJpeg(const uint8* bytes, std::size_t length, uint32 maxSide, std::uniqu
     jpeg_create_decompress(&info);
     jpeg_mem_src(&info, bytes, static_cast<unsigned long>(length));
     jpeg_read_header(&info, TRUE);
-    if (!checkSides("JPEG", info.image_width, info.image_height, maxSide, error) ||
-        !allocate(buffer, info.image_width, info.image_height, error)) {
+    if (!checkSize("JPEG", info.image_width, info.image_height, maxSide, maxPixels, error) ||
+        !allocate(buffer, info.image_width, info.image_height, false, error)) {
         jpeg_destroy_decompress(&info);
         return false;
     }
@@ -155,21 +173,16 @@ bool readJpeg(const uint8* bytes, std::size_t length, uint32 maxSide, std::uniqu
         jpeg_read_scanlines(&info, &row, 1);
     }
     jpeg_finish_decompress(&info);
-    const bool cutShort = failure.cutShort;
     width = info.output_width;
     height = info.output_height;
     jpeg_destroy_decompress(&info);
-    if (cutShort) {
-        error = "The JPEG image cannot be decoded: its data ends too soon";
-        return false;
-    }
     return true;
 }
 
-bool decodeJpeg(const uint8* bytes, std::size_t length, uint32 maxSide, ImageCodec::Pixels& pixels,
+bool decodeJpeg(const uint8* bytes, std::size_t length, uint32 maxSide, uint64 maxPixels, ImageCodec::Pixels& pixels,
                 std::string& error) {
     ImageCodec::Pixels decoded;
-    if (!readJpeg(bytes, length, maxSide, decoded.rgba, decoded.width, decoded.height, error)) {
+    if (!readJpeg(bytes, length, maxSide, maxPixels, decoded.rgba, decoded.width, decoded.height, error)) {
         return false;
     }
     decoded.hasAlpha = false;
@@ -193,19 +206,102 @@ int readGifBytes(GifFileType* gif, GifByteType* buffer, int wanted) {
     return static_cast<int>(count);
 }
 
-// The first frame drawn on the logical screen; what it leaves uncovered, and its transparent index, is clear.
-void paintFirstFrame(const GifFileType& gif, ImageCodec::Pixels& pixels) {
-    const SavedImage& frame = gif.SavedImages[0];
-    const ColorMapObject* colours = frame.ImageDesc.ColorMap != nullptr ? frame.ImageDesc.ColorMap : gif.SColorMap;
+// giflib answers some failures without a code, for which it has no text.
+std::string gifErrorText(int code) {
+    const char* const text = GifErrorString(code);
+    return text != nullptr ? text : "unknown GIF error";
+}
+
+// The first frame of a GIF: its place on the screen, its colours, its transparent index and the colour index of
+// each of its pixels, row by row.
+struct GifFrame {
+    GifImageDesc place = {};
+    const ColorMapObject* colours = nullptr;
     int transparent = NO_TRANSPARENT_COLOR;
-    GraphicsControlBlock control;
-    if (DGifSavedExtensionToGCB(const_cast<GifFileType*>(&gif), 0, &control) == GIF_OK) {
-        transparent = control.TransparentColor;
+    std::unique_ptr<uint8[]> indices;
+};
+
+// Reads an extension to its end. The first graphics control extension before the frame names its transparent
+// index, as giflib's own reading of a frame takes it.
+bool readExtension(GifFileType* gif, bool& controlSeen, GifFrame& frame) {
+    int code = 0;
+    GifByteType* block = nullptr;
+    if (DGifGetExtension(gif, &code, &block) == GIF_ERROR) {
+        return false;
     }
-    const GifImageDesc& place = frame.ImageDesc;
+    if (code == GRAPHICS_EXT_FUNC_CODE && block != nullptr && !controlSeen) {
+        controlSeen = true;
+        GraphicsControlBlock control;
+        if (DGifExtensionToGCB(block[0], block + 1, &control) == GIF_OK) {
+            frame.transparent = control.TransparentColor;
+        }
+    }
+    while (block != nullptr) {
+        if (DGifGetExtensionNext(gif, &block) == GIF_ERROR) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Reads up to the first frame and its pixels, no further: the other frames are never shown. The frame's size is
+// checked before its pixels are allocated.
+bool readFirstFrame(GifFileType* gif, uint64 maxPixels, GifFrame& frame, std::string& error) {
+    bool controlSeen = false;
+    GifRecordType record = UNDEFINED_RECORD_TYPE;
+    do {
+        if (DGifGetRecordType(gif, &record) == GIF_ERROR ||
+            (record == EXTENSION_RECORD_TYPE && !readExtension(gif, controlSeen, frame)) ||
+            (record == IMAGE_DESC_RECORD_TYPE && DGifGetImageDesc(gif) == GIF_ERROR)) {
+            error = "The GIF image cannot be decoded: " + gifErrorText(gif->Error);
+            return false;
+        }
+        if (record == TERMINATE_RECORD_TYPE) {
+            error = "The GIF image holds no picture";
+            return false;
+        }
+    } while (record != IMAGE_DESC_RECORD_TYPE);
+    frame.place = gif->Image;
+    frame.colours = gif->Image.ColorMap != nullptr ? gif->Image.ColorMap : gif->SColorMap;
+    const int width = frame.place.Width;
+    const int height = frame.place.Height;
+    if (width <= 0 || height <= 0) {
+        error = "The GIF image's first frame is empty";
+        return false;
+    }
+    if (!checkPixels("GIF image's first frame", static_cast<uint32>(width), static_cast<uint32>(height), maxPixels,
+                     error)) {
+        return false;
+    }
+    frame.indices.reset(new (std::nothrow) uint8[static_cast<std::size_t>(width) * static_cast<std::size_t>(height)]);
+    if (!frame.indices) {
+        error = "There is not enough memory for a GIF frame of " +
+                sizeText(static_cast<uint32>(width), static_cast<uint32>(height)) + " pixels";
+        return false;
+    }
+    // An interlaced frame holds every eighth row from the first, then every eighth from the fifth, every fourth from
+    // the third and every second from the second.
+    static const int FIRST_ROW[] = {0, 4, 2, 1};
+    static const int ROW_STEP[] = {8, 8, 4, 2};
+    const int passes = frame.place.Interlace ? 4 : 1;
+    for (int pass = 0; pass < passes; ++pass) {
+        const int step = frame.place.Interlace ? ROW_STEP[pass] : 1;
+        for (int y = frame.place.Interlace ? FIRST_ROW[pass] : 0; y < height; y += step) {
+            if (DGifGetLine(gif, frame.indices.get() + static_cast<std::size_t>(y) * width, width) == GIF_ERROR) {
+                error = "The GIF image cannot be decoded: " + gifErrorText(gif->Error);
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+// The first frame drawn on the logical screen; what it leaves uncovered, and its transparent index, is clear.
+void paintFirstFrame(const GifFileType& gif, const GifFrame& frame, ImageCodec::Pixels& pixels) {
+    const GifImageDesc& place = frame.place;
     const bool coversScreen = place.Left == 0 && place.Top == 0 && place.Width >= gif.SWidth &&
                               place.Height >= gif.SHeight;
-    pixels.hasAlpha = transparent != NO_TRANSPARENT_COLOR || !coversScreen;
+    pixels.hasAlpha = frame.transparent != NO_TRANSPARENT_COLOR || !coversScreen;
     for (int y = 0; y < place.Height; ++y) {
         const long screenY = static_cast<long>(place.Top) + y;
         if (screenY < 0 || screenY >= static_cast<long>(pixels.height)) {
@@ -216,12 +312,13 @@ void paintFirstFrame(const GifFileType& gif, ImageCodec::Pixels& pixels) {
             if (screenX < 0 || screenX >= static_cast<long>(pixels.width)) {
                 continue;
             }
-            const int index = frame.RasterBits[static_cast<std::size_t>(y) * place.Width + x];
+            const int index = frame.indices[static_cast<std::size_t>(y) * place.Width + x];
             uint8* pixel = &pixels.rgba.get()[(static_cast<std::size_t>(screenY) * pixels.width + screenX) * 4];
             // An index beyond the colour table (a damaged file) is drawn as black.
-            if (index == transparent) {
+            if (index == frame.transparent) {
                 continue;
             }
+            const ColorMapObject* colours = frame.colours;
             const bool known = colours != nullptr && index < colours->ColorCount;
             pixel[0] = known ? colours->Colors[index].Red : 0;
             pixel[1] = known ? colours->Colors[index].Green : 0;
@@ -231,30 +328,24 @@ void paintFirstFrame(const GifFileType& gif, ImageCodec::Pixels& pixels) {
     }
 }
 
-bool decodeGif(const uint8* bytes, std::size_t length, uint32 maxSide, ImageCodec::Pixels& pixels,
+bool decodeGif(const uint8* bytes, std::size_t length, uint32 maxSide, uint64 maxPixels, ImageCodec::Pixels& pixels,
                std::string& error) {
     GifSource source = {bytes, length, 0};
     int code = 0;
     GifFileType* gif = DGifOpen(&source, readGifBytes, &code);
     if (gif == nullptr) {
-        error = std::string("The GIF image cannot be read: ") + GifErrorString(code);
+        error = "The GIF image cannot be read: " + gifErrorText(code);
         return false;
     }
     ImageCodec::Pixels decoded;
     decoded.width = gif->SWidth < 0 ? 0 : static_cast<uint32>(gif->SWidth);
     decoded.height = gif->SHeight < 0 ? 0 : static_cast<uint32>(gif->SHeight);
-    bool decodedWell = checkSides("GIF", decoded.width, decoded.height, maxSide, error);
-    if (decodedWell && DGifSlurp(gif) != GIF_OK) {
-        error = std::string("The GIF image cannot be decoded: ") + GifErrorString(gif->Error);
-        decodedWell = false;
-    }
-    if (decodedWell && (gif->ImageCount < 1 || gif->SavedImages[0].RasterBits == nullptr)) {
-        error = "The GIF image holds no picture";
-        decodedWell = false;
-    }
-    decodedWell = decodedWell && allocate(decoded.rgba, decoded.width, decoded.height, error);
+    GifFrame frame;
+    const bool decodedWell = checkSize("GIF", decoded.width, decoded.height, maxSide, maxPixels, error) &&
+                             readFirstFrame(gif, maxPixels, frame, error) &&
+                             allocate(decoded.rgba, decoded.width, decoded.height, true, error);
     if (decodedWell) {
-        paintFirstFrame(*gif, decoded);
+        paintFirstFrame(*gif, frame, decoded);
     }
     DGifCloseFile(gif, &code);
     if (!decodedWell) {
@@ -296,19 +387,20 @@ bool writeJpegRows(std::FILE* stream, uint32 width, uint32 height, const uint8* 
 
 } // namespace
 
-bool ImageCodec::decode(const uint8* bytes, std::size_t length, uint32 maxSide, Pixels& pixels, std::string& error) {
+bool ImageCodec::decode(const uint8* bytes, std::size_t length, uint32 maxSide, uint64 maxPixels, Pixels& pixels,
+                        std::string& error) {
     if (bytes == nullptr || length == 0) {
         error = "There are no image bytes to decode";
         return false;
     }
     if (startsWith(bytes, length, PNG_SIGNATURE, sizeof PNG_SIGNATURE)) {
-        return decodePng(bytes, length, maxSide, pixels, error);
+        return decodePng(bytes, length, maxSide, maxPixels, pixels, error);
     }
     if (startsWith(bytes, length, "\xff\xd8\xff", 3)) {
-        return decodeJpeg(bytes, length, maxSide, pixels, error);
+        return decodeJpeg(bytes, length, maxSide, maxPixels, pixels, error);
     }
     if (startsWith(bytes, length, "GIF87a", 6) || startsWith(bytes, length, "GIF89a", 6)) {
-        return decodeGif(bytes, length, maxSide, pixels, error);
+        return decodeGif(bytes, length, maxSide, maxPixels, pixels, error);
     }
     error = "The data is not a PNG, JPEG or GIF image";
     return false;

@@ -37,10 +37,13 @@ public:
      Decodes the PNG, JPEG or GIF file in bytes (told apart by their leading
      bytes; a GIF gives its first frame on its logical screen). Answers false,
      with the reason in error and pixels untouched, for any other data,
-     damaged or cut-short data, a side of 0 or above maxSide, or too little
-     memory.
+     damaged or cut-short data, a side of 0 or above maxSide, more than
+     maxPixels pixels (a GIF's screen or first frame), or too little memory.
+     The size is checked before any pixel is allocated, so a small file
+     declaring a huge picture costs nothing.
     */
-    static bool decode(const uint8* bytes, std::size_t length, uint32 maxSide, Pixels& pixels, std::string& error);
+    static bool decode(const uint8* bytes, std::size_t length, uint32 maxSide, uint64 maxPixels, Pixels& pixels,
+                       std::string& error);
 
     /*!
      Writes height rows of width RGB pixels (3 bytes each, the top row first)

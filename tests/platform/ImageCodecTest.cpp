@@ -17,6 +17,7 @@ namespace fixtures = testsupport::imagefixtures;
 namespace {
 
 const uint32 MAX_SIDE = 32767;
+const uint64 MAX_PIXELS = 8192ull * 8192;
 
 struct Decoded {
     bool ok;
@@ -27,7 +28,7 @@ struct Decoded {
 
 Decoded decode(const std::vector<uint8>& file) {
     Decoded result;
-    result.ok = ImageCodec::decode(file.data(), file.size(), MAX_SIDE, result.pixels, result.error);
+    result.ok = ImageCodec::decode(file.data(), file.size(), MAX_SIDE, MAX_PIXELS, result.pixels, result.error);
     if (result.ok) {
         const uint8* rgba = result.pixels.rgba.get();
         result.rgba.assign(rgba, rgba + static_cast<std::size_t>(result.pixels.width) * result.pixels.height * 4);
@@ -113,6 +114,10 @@ TEST(ImageCodecTest, RefusesDamagedDataAndSidesBeyondTheLimit) {
     std::vector<uint8> gifNoise(gif.begin(), gif.begin() + 6);
     gifNoise.resize(200, 0x5a);
     const std::vector<uint8> bytes1 = {1};
+    // 37 bytes: a frame 1 pixel wide and 0 high, which giflib refuses without giving a reason.
+    const std::vector<uint8> emptyFrameGif = {'G', 'I', 'F', '8', '9', 'a',  1,    0, 1, 0, 0x80, 0, 0,
+                                              0,   0,   0,   255, 255, 255,  0x2c, 0, 0, 0, 0,    1, 0,
+                                              0,   0,   0,   2,   4,   0x4c, 0x01, 0, 0, 0, 0x3b};
     const std::pair<const char*, std::vector<uint8>> cases[] = {
         {"PNG cut short", fixtures::firstHalf(png)},
         {"PNG signature then noise", pngNoise},
@@ -123,6 +128,7 @@ TEST(ImageCodecTest, RefusesDamagedDataAndSidesBeyondTheLimit) {
         {"GIF cut short", fixtures::firstHalf(gif)},
         {"GIF signature then noise", gifNoise},
         {"GIF 40000 wide", fixtures::gif(40000, 1, std::vector<uint8>(40000, 0), {{0, 0, 0}}, -1)},
+        {"GIF of an empty frame", emptyFrameGif},
         {"not an image", std::vector<uint8>(64, 'B')},
         {"one byte", bytes1},
     };
@@ -130,13 +136,72 @@ TEST(ImageCodecTest, RefusesDamagedDataAndSidesBeyondTheLimit) {
         ImageCodec::Pixels pixels;
         pixels.width = 7;
         std::string error;
-        EXPECT_FALSE(ImageCodec::decode(c.second.data(), c.second.size(), MAX_SIDE, pixels, error)) << c.first;
+        EXPECT_FALSE(ImageCodec::decode(c.second.data(), c.second.size(), MAX_SIDE, MAX_PIXELS, pixels, error))
+            << c.first;
         EXPECT_FALSE(error.empty()) << c.first;
         EXPECT_EQ(7u, pixels.width) << c.first << ": the pixels were touched";
     }
     ImageCodec::Pixels pixels;
     std::string error;
-    EXPECT_FALSE(ImageCodec::decode(nullptr, 0, MAX_SIDE, pixels, error));
+    EXPECT_FALSE(ImageCodec::decode(nullptr, 0, MAX_SIDE, MAX_PIXELS, pixels, error));
+}
+
+TEST(ImageCodecTest, DecodesAnInterlacedGifRowByRow) {
+    const std::vector<uint8> rows = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9};
+    std::vector<fixtures::PaletteColour> greys;
+    for (uint8 grey = 0; grey < 10; ++grey) {
+        greys.push_back({static_cast<uint8>(grey * 20), 0, 0});
+    }
+    const Decoded decoded = decode(fixtures::gif(1, 10, rows, greys, -1, true));
+    ASSERT_TRUE(decoded.ok) << decoded.error;
+    for (uint8 y = 0; y < 10; ++y) {
+        EXPECT_EQ(y * 20, decoded.rgba[y * 4u]) << "row " << int(y);
+    }
+}
+
+// A few bytes can declare a picture of hundreds of millions of pixels: its size is refused before any pixel is
+// allocated or decoded, whatever the file goes on with, and a picture of exactly the limit decodes.
+TEST(ImageCodecTest, RefusesAPictureOfMorePixelsThanTheLimitBeforeDecodingIt) {
+    // The signature, the header and an empty first data chunk of a PNG of 20000 × 20000 grey pixels.
+    const std::vector<uint8> pngHeader = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n', 0,    0, 0,    13,
+                                          'I',  'H', 'D', 'R', 0,    0,    0x4e, 0x20, 0,    0, 0x4e, 0x20,
+                                          8,    0,   0,   0,   0,    0xc6, 0x1b, 0x19, 0xe5, 0, 0,    0,
+                                          0,    'I', 'D', 'A', 'T',  0x35, 0xaf, 0x06, 0x1e};
+    // A JPEG of 124 bytes declaring 18758 × 20285 pixels: its tables, frame and scan headers, and no data.
+    std::vector<uint8> jpegHeaders = {0xff, 0xd8, 0xff, 0xdb, 0, 67, 0};
+    jpegHeaders.resize(jpegHeaders.size() + 64, 1);
+    for (const uint8 byte :
+         {0xff, 0xc0, 0, 11, 8, 0x4f, 0x3d, 0x49, 0x46, 1, 1, 0x11, 0, 0xff, 0xda, 0, 8, 1, 1, 0, 0, 0x3f, 0}) {
+        jpegHeaders.push_back(byte);
+    }
+    jpegHeaders.resize(124, 0);
+    // A GIF's screen, and its first frame, are each held whole.
+    const std::vector<uint8> gifScreen = {'G', 'I', 'F', '8', '9', 'a', 0x20, 0x4e, 0x20, 0x4e, 0,    0,    0, 0x2c, 0,
+                                          0,   0,   0,   1,   0,   1,   0,    0,    2,    2,    0x4c, 0x01, 0, 0x3b};
+    const std::vector<uint8> gifFrame = {'G', 'I', 'F', '8',  '9',  'a',  1,    0, 1, 0, 0,    0,    0, 0x2c, 0,
+                                         0,   0,   0,   0x20, 0x4e, 0x20, 0x4e, 0, 2, 2, 0x4c, 0x01, 0, 0x3b};
+    const std::pair<const char*, std::vector<uint8>> huge[] = {
+        {"PNG", pngHeader}, {"JPEG", jpegHeaders}, {"GIF screen", gifScreen}, {"GIF frame", gifFrame}};
+    for (const auto& c : huge) {
+        ImageCodec::Pixels pixels;
+        std::string error;
+        EXPECT_FALSE(ImageCodec::decode(c.second.data(), c.second.size(), MAX_SIDE, MAX_PIXELS, pixels, error))
+            << c.first;
+        EXPECT_NE(std::string::npos, error.find("pixels is larger than the 67108864 pixels an image may have"))
+            << c.first << ": " << error;
+    }
+    EXPECT_EQ(124u, jpegHeaders.size());
+
+    const std::vector<uint8> grey(64 * 64, 7);
+    const std::vector<uint8> files[] = {fixtures::png(64, 64, PNG_COLOR_TYPE_GRAY, 8, grey),
+                                        fixtures::jpeg(64, 64, flat(64, 64, {7, 7, 7})),
+                                        fixtures::gif(64, 64, grey, {{0, 0, 0}}, -1)};
+    for (const std::vector<uint8>& file : files) {
+        ImageCodec::Pixels pixels;
+        std::string error;
+        EXPECT_FALSE(ImageCodec::decode(file.data(), file.size(), MAX_SIDE, 64 * 64 - 1, pixels, error));
+        EXPECT_TRUE(ImageCodec::decode(file.data(), file.size(), MAX_SIDE, 64 * 64, pixels, error)) << error;
+    }
 }
 
 TEST(ImageCodecTest, WritesAJpegWholeOrNotAtAll) {

@@ -89,7 +89,7 @@ std::vector<uint8> jpeg(uint32 width, uint32 height, const std::vector<uint8>& r
 }
 
 std::vector<uint8> gif(uint32 width, uint32 height, const std::vector<uint8>& indices,
-                       const std::vector<PaletteColour>& colours, int transparentIndex) {
+                       const std::vector<PaletteColour>& colours, int transparentIndex, bool interlaced) {
     std::vector<uint8> file;
     int error = 0;
     GifFileType* writer = EGifOpen(&file, appendGifBytes, &error);
@@ -111,11 +111,17 @@ std::vector<uint8> gif(uint32 width, uint32 height, const std::vector<uint8>& in
         const std::size_t length = EGifGCBToExtension(&control, extension);
         made = made && EGifPutExtension(writer, GRAPHICS_EXT_FUNC_CODE, static_cast<int>(length), extension) == GIF_OK;
     }
-    made = made && EGifPutImageDesc(writer, 0, 0, static_cast<int>(width), static_cast<int>(height), false,
+    made = made && EGifPutImageDesc(writer, 0, 0, static_cast<int>(width), static_cast<int>(height), interlaced,
                                     nullptr) == GIF_OK;
-    for (uint32 y = 0; made && y < height; ++y) {
-        made = EGifPutLine(writer, const_cast<GifPixelType*>(indices.data() + y * width), static_cast<int>(width)) ==
-               GIF_OK;
+    // Interlaced: every eighth row from the first, every eighth from the fifth, every fourth from the third, then
+    // every second from the second.
+    const uint32 firstRows[] = {0, 4, 2, 1};
+    const uint32 rowSteps[] = {8, 8, 4, 2};
+    for (int pass = 0; pass < (interlaced ? 4 : 1); ++pass) {
+        for (uint32 y = interlaced ? firstRows[pass] : 0; made && y < height; y += interlaced ? rowSteps[pass] : 1) {
+            made = EGifPutLine(writer, const_cast<GifPixelType*>(indices.data() + y * width),
+                               static_cast<int>(width)) == GIF_OK;
+        }
     }
     EGifCloseFile(writer, &error);
     GifFreeMapObject(map);

@@ -34,10 +34,11 @@ std::vector<uint8> jpeg(uint32 width, uint32 height, const std::vector<uint8>& r
 
 /*!
  A GIF89a of one frame: width × height indices into colours; transparentIndex
- (-1 for none) is named in a graphics control block.
+ (-1 for none) is named in a graphics control block. An interlaced frame
+ stores its rows in the four passes of the format.
 */
 std::vector<uint8> gif(uint32 width, uint32 height, const std::vector<uint8>& indices,
-                       const std::vector<PaletteColour>& colours, int transparentIndex);
+                       const std::vector<PaletteColour>& colours, int transparentIndex, bool interlaced = false);
 
 /*! The first half of a file: a file cut short. */
 std::vector<uint8> firstHalf(const std::vector<uint8>& file);

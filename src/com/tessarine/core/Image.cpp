@@ -20,8 +20,8 @@ Image::~Image() {
     delete[] pixels;
 }
 
-bool Image::initWithData(const SPData& data, int32 format) {
-    return initWithBytes(data ? data->getBytes() : nullptr, data ? data->getLength() : 0, format, 0, 0, 8);
+bool Image::initWithData(const SPData& data, int32 format, int64 maxPixels) {
+    return initWithBytes(data ? data->getBytes() : nullptr, data ? data->getLength() : 0, format, 0, 0, 8, maxPixels);
 }
 
 int32 Image::getImageFormat(const SPData& data) {

@@ -47,6 +47,14 @@ public:
     /*! The longest side an image may have: the sides are signed 16-bit numbers. */
     static constexpr int32 MAX_SIDE = 32767;
 
+    /*!
+     The most pixels a decoded image may have: 8192 × 8192, 256 MB of pixels.
+     A file of a few bytes can declare a picture of a billion pixels, so its
+     size is checked before anything is allocated for it; a caller that
+     knows a lower limit (the screen's largest texture) gives it.
+    */
+    static constexpr int64 MAX_PIXELS = 8192LL * 8192;
+
     /*! An empty image: no pixels, 0 by 0, no alpha, not premultiplied, 0 bits. */
     Image();
     ~Image() override;
@@ -55,7 +63,7 @@ public:
     Image& operator=(const Image&) = delete;
 
     /*! initWithBytes with data's bytes and length, sides 0 and 8 bits a component; false for no data. */
-    bool initWithData(const SPData& data, int32 format);
+    bool initWithData(const SPData& data, int32 format, int64 maxPixels = MAX_PIXELS);
 
     /*!
      Records format, then makes the image from length bytes:
@@ -66,11 +74,12 @@ public:
        gives its first frame), decoded to premultiplied RGBA with alpha; the
        sides are the file's.
      Answers false, with an ERROR line, for no bytes, a side of 0 or less or
-     above MAX_SIDE, too few raw bytes, data that cannot be decoded, or too
-     little memory.
+     above MAX_SIDE, a decoded picture of more than maxPixels pixels (refused
+     before it is decoded), too few raw bytes, data that cannot be decoded,
+     or too little memory.
     */
     bool initWithBytes(const uint8* bytes, int64 length, int32 format, int32 width, int32 height,
-                       int32 bitsPerComponent);
+                       int32 bitsPerComponent, int64 maxPixels = MAX_PIXELS);
 
     /*!
      Renders text into new premultiplied RGBA pixels with the platform font

@@ -353,9 +353,9 @@ SPDictionary loadPList(TiXmlDocument& document, const std::string& source) {
 
 SPDictionary PListUtils::parsePList(const std::string& text) {
     TiXmlDocument document;
-    if (!util::XMLTextParser::parse(document, text)) {
-        QPLX_LOG_ERROR("The property-list text is not well-formed XML: %s (line %d, column %d).", document.ErrorDesc(),
-                       document.ErrorRow(), document.ErrorCol());
+    std::string error;
+    if (!util::XMLTextParser::parse(document, text, error)) {
+        QPLX_LOG_ERROR("The property-list text cannot be read: %s.", error);
         QPLX_THROW(IllegalArgumentException, "Could not parse the given string: " + text);
     }
     return loadPList(document, "string to be parsed: " + text);

@@ -137,9 +137,8 @@ bool platformCode(const std::string& name, uint32& code) {
     return true;
 }
 
-std::string loadErrorMessage(const TiXmlDocument& document) {
-    return StringUtils::format("ResourceManagerImpl::load = unable to load file [TinyXML says: %s]",
-                               document.ErrorDesc());
+std::string loadErrorMessage(const std::string& error) {
+    return StringUtils::format("ResourceManagerImpl::load = unable to load file [TinyXML says: %s]", error.c_str());
 }
 
 const TiXmlElement* getResourceManagerElement(const TiXmlDocument& document) {
@@ -243,8 +242,9 @@ void ResourceManagerMP::setUpLocally() {
 void ResourceManagerMP::readManifest(const std::string& text) {
     QPLX_LOG_DEBUG("ResourcesConfig.xml: \n%s", text);
     TiXmlDocument document;
-    if (!XMLTextParser::parse(document, text)) {
-        throw ResourceManagerException(loadErrorMessage(document));
+    std::string error;
+    if (!XMLTextParser::parse(document, text, error)) {
+        throw ResourceManagerException(loadErrorMessage(error));
     }
     const TiXmlElement* resourceManager = getResourceManagerElement(document);
     chooseDownloader(resourceManager);
@@ -379,8 +379,9 @@ void ResourceManagerMP::readSectionResource(const std::string& section, const st
             QPLX_LOG_WARNING("The i18n section '%s' names the resource '%s', which has no data", section, resourceId);
         } else {
             TiXmlDocument document;
-            if (!XMLTextParser::parse(document, data->toString())) {
-                throw ResourceManagerException(loadErrorMessage(document));
+            std::string error;
+            if (!XMLTextParser::parse(document, data->toString(), error)) {
+                throw ResourceManagerException(loadErrorMessage(error));
             }
             if (const TiXmlElement* nested = document.FirstChildElement()) {
                 readSection(nested, resourceChain);

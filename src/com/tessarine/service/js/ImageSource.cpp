@@ -58,9 +58,10 @@ int32 ImageSource::imageFormatOf(int32 fileType) {
     }
 }
 
-com::tessarine::core::SPImage ImageSource::decode(const com::tessarine::core::SPData& data, int32 fileType) {
+com::tessarine::core::SPImage ImageSource::decode(const com::tessarine::core::SPData& data, int32 fileType,
+                                                  int64 maxPixels) {
     const com::tessarine::core::SPImage image = std::make_shared<Image>();
-    if (!data || !image->initWithData(data, imageFormatOf(fileType))) {
+    if (!data || !image->initWithData(data, imageFormatOf(fileType), maxPixels)) {
         return com::tessarine::core::SPImage();
     }
     return image;

@@ -34,8 +34,13 @@ public:
     /*! The Image format of a file type: 100 JPEG, 101 PNG, 102 GIF, anything else FORMAT_OTHER. */
     static int32 imageFormatOf(int32 fileType);
 
-    /*! data decoded as the format of fileType, its bytes freed; null when it does not decode. */
-    static com::tessarine::core::SPImage decode(const com::tessarine::core::SPData& data, int32 fileType);
+    /*!
+     data decoded as the format of fileType, its bytes freed; null when it
+     does not decode or its picture has more than maxPixels pixels (checked
+     before it is decoded).
+    */
+    static com::tessarine::core::SPImage decode(const com::tessarine::core::SPData& data, int32 fileType,
+                                                int64 maxPixels = com::tessarine::core::Image::MAX_PIXELS);
 };
 
 } // namespace js

@@ -187,13 +187,18 @@ public:
 
     /*!
      Loads the page fileName, tidies it into XHTML and builds it, running its
-     scripts. A page that cannot be read, or a standard exception while it is
-     built, is logged; other exceptions reach the caller.
+     scripts. A page that cannot be read, one holding a NUL character (read
+     up to it), one that does not parse or nests too deep, or a standard
+     exception while it is tidied or built, is logged naming the page; other
+     exceptions reach the caller.
     */
     void loadParseAndEvaluateHTMLFileScripts(const std::string& fileName);
     /*! Registers every file of folder whose name ends in "ttf" (any case) with the font manager; failures are logged. */
     void loadCustomFonts(com::tessarine::core::io::FileSystem::StorageType storage, const std::string& folder);
-    /*! The page as XHTML (HTMLTidy); the input itself when Tidy cannot convert it. */
+    /*!
+     The page as XHTML (HTMLTidy); the input itself when Tidy cannot convert
+     it. A page nesting too deep throws IllegalArgumentException.
+    */
     std::string tidyHTMLToXHTML(const std::string& html);
 
     /*! True from the end of a game load until the next reset. */

@@ -180,11 +180,18 @@ void JavaScriptServiceJSCore::loadParseAndEvaluateHTMLFileScripts(const std::str
         QPLX_LOG_ERROR_MODULE("JS", "Cannot open the html file '%s': %s", fileName, exception.what());
         return;
     }
-    const std::string xhtml = tidyHTMLToXHTML(text);
-    QPLX_LOG_DEBUG_MODULE("JS", "Evaluate html file %s (%s)", fileName,
-                          AbstractWebUtils::stringEncodingToString(encoding));
+    const std::string::size_type nul = text.find('\0');
+    if (nul != std::string::npos) {
+        // Tidy reads the page as a C string: a binary file or a damaged one would otherwise just stop running.
+        const int line = 1 + static_cast<int>(std::count(text.begin(), text.begin() + static_cast<long>(nul), '\n'));
+        QPLX_LOG_ERROR_MODULE("JS", "The html file '%s' holds a NUL character on its line %d: nothing after it is read",
+                              fileName, line);
+    }
     try {
-        context->evaluateXHTMLDocument(xhtml);
+        const std::string xhtml = tidyHTMLToXHTML(text);
+        QPLX_LOG_DEBUG_MODULE("JS", "Evaluate html file %s (%s)", fileName,
+                              AbstractWebUtils::stringEncodingToString(encoding));
+        context->evaluateXHTMLDocument(xhtml, fileName);
     } catch (const std::exception& exception) {
         QPLX_LOG_ERROR_MODULE("JS", "Native exception evaluating '%s' html file: %s", fileName, exception.what());
     }

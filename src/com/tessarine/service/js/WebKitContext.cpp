@@ -17,6 +17,7 @@
 #include "com/tessarine/core/util/Scheduler.h"
 #include "com/tessarine/core/util/StringUtils.h"
 #include "com/tessarine/core/util/WebUtils.h"
+#include "com/tessarine/core/util/XMLTextParser.h"
 #include "com/tessarine/service/js/BindingClassTable.h"
 #include "com/tessarine/service/js/ContextDestroyListener.h"
 #include "com/tessarine/service/js/WebKitTextNode.h"
@@ -316,11 +317,12 @@ SPWebKitNode WebKitContext::getBody() const {
     return document ? document->getElementByTagName("body", false) : SPWebKitNode();
 }
 
-void WebKitContext::evaluateXHTMLDocument(const std::string& xhtml) {
+void WebKitContext::evaluateXHTMLDocument(const std::string& xhtml, const std::string& pageName) {
     xhtmlDocument = std::make_shared<TiXmlDocument>();
-    xhtmlDocument->Parse(xhtml.c_str(), nullptr, TIXML_ENCODING_UTF8);
-    if (xhtmlDocument->Error()) {
-        QPLX_LOG_ERROR_MODULE("JS", "Error parsing xhtml document: %s", xhtmlDocument->ErrorDesc());
+    std::string error;
+    if (!com::tessarine::core::util::XMLTextParser::parseMarkup(*xhtmlDocument, xhtml, error)) {
+        QPLX_LOG_ERROR_MODULE("JS", "Error parsing xhtml document: %s",
+                              pageName.empty() ? error : "'" + pageName + "': " + error);
     }
     const TiXmlElement* html = xhtmlDocument->FirstChildElement("html");
     if (html == nullptr) {

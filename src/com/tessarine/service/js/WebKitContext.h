@@ -162,12 +162,14 @@ public:
     SPWebKitNode getBody() const;
 
     /*!
-     Builds a page's XHTML under the window node: parses it (a parse error is
-     logged as "Error parsing xhtml document: %s" and what parsed is built),
-     then builds the children of its "html" element. The parsed document is
-     kept until the next call.
+     Builds a page's XHTML under the window node: parses it, then builds the
+     children of its "html" element. The parsed document is kept until the
+     next call. A parse error, text that cannot be read as markup, and
+     elements nested too deep to be read (XMLTextParser) are logged as "Error
+     parsing xhtml document: %s" with the reason, after the page's name when
+     one is given; what parsed is built.
     */
-    void evaluateXHTMLDocument(const std::string& xhtml);
+    void evaluateXHTMLDocument(const std::string& xhtml, const std::string& pageName = std::string());
 
     /*!
      Builds the children of element under parent, in document order: a text

@@ -8,6 +8,7 @@
 #include "com/tessarine/core/ClassRegistration.h"
 #include "com/tessarine/core/IllegalArgumentException.h"
 #include "com/tessarine/core/Logger.h"
+#include "com/tessarine/core/util/XMLTextParser.h"
 #include "com/tessarine/service/js/WebKitContext.h"
 #include "com/tessarine/service/js/WebKitTextNode.h"
 #include "com/tessarine/service/js/core/JSNode.h"
@@ -436,9 +437,9 @@ void WebKitNode::setInnerHTML(const std::string& text) {
         at += closedLineBreak.size();
     }
     TiXmlDocument document;
-    document.Parse(markup.c_str(), nullptr, TIXML_ENCODING_UTF8);
-    if (document.Error()) {
-        QPLX_LOG_ERROR_MODULE("JS", "Error parsing xhtml in setInnerHTML method. Error: %s", document.ErrorDesc());
+    std::string error;
+    if (!com::tessarine::core::util::XMLTextParser::parseMarkup(document, markup, error)) {
+        QPLX_LOG_ERROR_MODULE("JS", "Error parsing xhtml in setInnerHTML method. Error: %s", error);
         return;
     }
     const TiXmlElement* wrapper = document.FirstChildElement("pevrixjs");

@@ -30,7 +30,7 @@ bool validSide(int32 side) {
 } // namespace
 
 bool Image::initWithBytes(const uint8* bytes, int64 length, int32 format, int32 width, int32 height,
-                          int32 bitsPerComponent) {
+                          int32 bitsPerComponent, int64 maxPixels) {
     this->format = format;
     if (bytes == nullptr || length <= 0) {
         QPLX_LOG_ERROR("An image cannot be made from no bytes.");
@@ -63,7 +63,8 @@ bool Image::initWithBytes(const uint8* bytes, int64 length, int32 format, int32 
     }
     platform::ImageCodec::Pixels decoded;
     std::string error;
-    if (!platform::ImageCodec::decode(bytes, static_cast<std::size_t>(length), MAX_SIDE, decoded, error)) {
+    const uint64 pixelLimit = static_cast<uint64>(std::max<int64>(0, std::min(maxPixels, MAX_PIXELS)));
+    if (!platform::ImageCodec::decode(bytes, static_cast<std::size_t>(length), MAX_SIDE, pixelLimit, decoded, error)) {
         QPLX_LOG_ERROR("The image cannot be decoded: %s", error);
         return false;
     }

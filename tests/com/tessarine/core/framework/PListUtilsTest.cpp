@@ -337,6 +337,44 @@ TEST(PListUtilsTest, MalformedOrForeignTextThrowsTheReadersErrors) {
     }
 }
 
+// The reader would nest one call for each level: a list nesting past the bound is refused with its usual error,
+// before anything of it is read, and one within the bound reads whole.
+TEST(PListUtilsTest, AListNestingPastTheBoundThrowsTheReadersError) {
+    const auto nested = [](int levels) {
+        std::string text = "<plist><dict>";
+        for (int i = 0; i < levels; ++i) {
+            text += "<key>k</key><dict>";
+        }
+        text += "<key>k</key><true/>";
+        for (int i = 0; i < levels; ++i) {
+            text += "</dict>";
+        }
+        return text + "</dict></plist>";
+    };
+    SPDictionary inner = PListUtils::parsePList(nested(509));
+    for (int i = 0; i < 509; ++i) {
+        inner = std::dynamic_pointer_cast<Dictionary>(inner->get("k"));
+        ASSERT_TRUE(inner) << "level " << i;
+    }
+    EXPECT_TRUE(Boolean::New(true)->equals(inner->get("k")));
+
+    ::testing::internal::CaptureStdout();
+    for (const int levels : {511, 200000}) {
+        const std::string text = nested(levels);
+        try {
+            PListUtils::parsePList(text);
+            ADD_FAILURE() << levels << " levels were read";
+        } catch (const IllegalArgumentException& e) {
+            EXPECT_TRUE(testsupport::IsDecorated(e.what(), "IllegalArgumentException",
+                                                 "Could not parse the given string: " + text,
+                                                 "PListUtils::parsePList"));
+        }
+    }
+    EXPECT_NE(std::string::npos, ::testing::internal::GetCapturedStdout().find(
+                                     "The property-list text cannot be read: its elements nest more than 512 levels "
+                                     "deep (line 1, column "));
+}
+
 } // namespace
 
 // TinyXML takes a character's length from its first byte. A text that ends in a cut-off character must not be
@@ -351,5 +389,5 @@ TEST(PListUtilsTest, ACutOffLastCharacterIsNeverReadPastTheText) {
     ::testing::internal::CaptureStdout();
     EXPECT_THROW(PListUtils::parsePList(held), IllegalArgumentException);
     EXPECT_NE(std::string::npos,
-              ::testing::internal::GetCapturedStdout().find("The property-list text is not well-formed XML"));
+              ::testing::internal::GetCapturedStdout().find("The property-list text cannot be read"));
 }

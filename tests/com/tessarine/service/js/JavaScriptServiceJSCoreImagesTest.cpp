@@ -41,6 +41,21 @@ protected:
     void writePicture(const std::string& name, const Bytes& bytes) const { writeGameFile("game/" + name, text(bytes)); }
 };
 
+// 37 bytes: a GIF whose only frame is 1 pixel wide and 0 high, which giflib refuses without giving a reason.
+const Bytes EMPTY_FRAME_GIF = {'G',  'I', 'F', '8', '9', 'a', 1, 0, 1, 0, 0x80, 0, 0,    0,    0, 0, 255, 255, 255,
+                               0x2c, 0,   0,   0,   0,   1,   0, 0, 0, 0, 2,    4, 0x4c, 0x01, 0, 0, 0,   0x3b};
+
+// 124 bytes: a JPEG declaring 18758 × 20285 pixels (each side within what an image may have) whose data then ends.
+Bytes hugeJpeg() {
+    Bytes jpeg = {0xff, 0xd8, 0xff, 0xdb, 0, 67, 0};
+    jpeg.resize(jpeg.size() + 64, 1);
+    const Bytes frameAndScan = {0xff, 0xc0, 0,    11, 8, 0x4f, 0x3d, 0x49, 0x46, 1,    1, 0x11,
+                                0,    0xff, 0xda, 0,  8, 1,    1,    0,    0,    0x3f, 0};
+    jpeg.insert(jpeg.end(), frameAndScan.begin(), frameAndScan.end());
+    jpeg.resize(124, 0);
+    return jpeg;
+}
+
 TEST_F(JavaScriptServiceJSCoreImagesTest, AGameLoadsImagesOfEveryKindOnePerFrameAndBadOnesFailWithTheirReason) {
     copyFixture("images");
     writePicture("red.png", flatPng(4, 2, {255, 0, 0, 255}));
@@ -54,12 +69,15 @@ TEST_F(JavaScriptServiceJSCoreImagesTest, AGameLoadsImagesOfEveryKindOnePerFrame
     writePicture("header.gif", Bytes{'G', 'I', 'F', '8', '9', 'a'});
     writePicture("empty.png", Bytes());
     writePicture("text.png", Bytes{'n', 'o', ' ', 'p', 'i', 'c'});
+    writePicture("empty-frame.gif", EMPTY_FRAME_GIF);
+    writePicture("huge.jpg", hugeJpeg());
     for (const uint32 side : {2049u, 4097u, 8193u, 16385u}) {
         writePicture("wide-" + std::to_string(side) + ".png", png(side, 1, PNG_COLOR_TYPE_GRAY, 8, Bytes(side, 128)));
     }
     writeGameFile("game/data-uris.js", "var redURI = '" + dataURI("png", red) + "';\nvar upperURI = '" +
                                            dataURI("PNG", flatPng(1, 9, {0, 0, 0, 255})) + "';\nvar dotURI = '" +
-                                           dataURI("png", flatPng(2, 2, {0, 0, 255, 255})) + "';\n");
+                                           dataURI("png", flatPng(2, 2, {0, 0, 255, 255})) +
+                                           "';\nvar emptyFrameURI = '" + dataURI("gif", EMPTY_FRAME_GIF) + "';\n");
     configure();
     const ProgramRun result = run(PEVRIXJS_PROGRAM, 90);
     ASSERT_EQ(0, result.status) << result.output;
@@ -71,6 +89,10 @@ TEST_F(JavaScriptServiceJSCoreImagesTest, AGameLoadsImagesOfEveryKindOnePerFrame
          {"\n Failed to load Image: truncated.png", "\n Failed to load Image: garbage.jpg",
           "\n Failed to load Image: header.gif", "\n Failed to load Image: empty.png",
           "\n Failed to load Image: text.png", "\n Exception loading Image: missing.png Exception: File not found",
+          "\n Failed to load Image: empty-frame.gif", "\n Failed to load Image: huge.jpg",
+          "The image cannot be decoded: The GIF image's first frame is empty",
+          "The image cannot be decoded: The JPEG image of 18758x20285 pixels is larger than the 67108864 pixels an "
+          "image may have",
           "The given image src has no data", "The given image src format is not base64",
           "\n Failed to load Image: data:image"}) {
         EXPECT_TRUE(logged(result.output, "ERROR", reason)) << reason;

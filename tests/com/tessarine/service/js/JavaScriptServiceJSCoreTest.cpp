@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <map>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -108,6 +109,75 @@ TEST_F(JavaScriptServiceJSCoreTest, TheStartFileOfAFolderFollowsItsRules) {
         ASSERT_EQ(0, result.status) << result.output;
         EXPECT_EQ(c.transcript, scriptTranscript(result.output)) << result.output;
     }
+}
+
+// A page that cannot be built whole says so, naming itself, and crashes nothing: the run goes on to its last frame.
+// A page nesting its elements past the bound is refused before the recursive parsers read it; one that does not
+// parse runs none of its scripts, but is no longer silent about it.
+TEST_F(JavaScriptServiceJSCoreTest, APageThatCannotBeBuiltIsLoggedNamingItAndTheRunGoesOn) {
+    const auto nested = [](const std::string& tag, int count) {
+        std::string page = "<html><body>";
+        for (int i = 0; i < count; ++i) {
+            page += tag;
+        }
+        return page + "deep</body></html>";
+    };
+    std::string noise;
+    std::mt19937 random(49);
+    for (int i = 0; i < 2000; ++i) {
+        noise += static_cast<char>(random() % 255 + 1);
+    }
+    noise[1000] = '\0';
+    const std::string refused =
+        "ERROR Native exception evaluating 'index.html' html file: IllegalArgumentException: The page's elements nest "
+        "more than 512 levels deep";
+    const struct {
+        const char* what;
+        std::string page;
+        std::string error;
+    } cases[] = {
+        {"100,000 nested divs", nested("<div>", 100000), refused},
+        {"400,000 nested spans", nested("<span>", 400000), refused},
+        {"50,000 nested divs", nested("<div>", 50000), refused},
+        {"random bytes", noise + pageLogging("after the noise"),
+         "ERROR The html file 'index.html' holds a NUL character on its line "},
+        {"an internal document type subset", "<!DOCTYPE html [ <!ENTITY game \"Game\"> ]>\n" + pageLogging("typed"),
+         "ERROR Error parsing xhtml document: 'index.html': reading stopped at line "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        boost::filesystem::remove_all(package);
+        writeGameFile("game/index.html", c.page);
+        configure();
+        const ProgramRun result = run(PEVRIXJS_PROGRAM, 5);
+        ASSERT_EQ(0, result.status) << result.output.substr(0, 20000);
+        const std::vector<std::string> transcript = scriptTranscript(result.output);
+        EXPECT_TRUE(std::any_of(transcript.begin(), transcript.end(), [&c](const std::string& line) {
+            return line.rfind(c.error, 0) == 0;
+        })) << result.output.substr(0, 20000);
+        EXPECT_TRUE(std::none_of(transcript.begin(), transcript.end(),
+                                 [](const std::string& line) { return line.rfind("INFO ", 0) == 0; }))
+            << "nothing of the page ran: " << result.output.substr(0, 20000);
+    }
+}
+
+// The configuration is a property list like any other: one nesting too deep to be read ends the start.
+TEST_F(JavaScriptServiceJSCoreTest, AConfigurationNestingTooDeepEndsTheStart) {
+    Configuration configuration;
+    configuration.scriptData = "<key>deep</key>";
+    for (int i = 0; i < 200000; ++i) {
+        configuration.scriptData += "<dict><key>k</key>";
+    }
+    configuration.scriptData += "<true/>";
+    for (int i = 0; i < 200000; ++i) {
+        configuration.scriptData += "</dict>";
+    }
+    configure(configuration);
+    const ProgramRun result = run(PEVRIXJS_PROGRAM, 5);
+    EXPECT_EQ(1, result.status) << result.output.substr(0, 20000);
+    EXPECT_NE(std::string::npos,
+              result.output.find("The property-list text cannot be read: its elements nest more than 512 levels deep"))
+        << result.output.substr(0, 20000);
 }
 
 TEST_F(JavaScriptServiceJSCoreTest, AnUnreadableScriptIsLoggedAndSkipped) {

@@ -277,9 +277,12 @@ void JSImage::imageWebCallback(const SPWebKitTexture& node, const SPData& data,
 }
 
 void JSImage::loadImageFromSPData(SPData data, const SPWebKitTexture& node, int32 fileType) {
-    SPImage image = ImageSource::decode(data, fileType);
-    data.reset();
     const uint32 maximum = readMaxTextureSize();
+    // A picture of more pixels than the largest texture holds can never be shown: it is refused before decoding.
+    const int64 pixelLimit =
+        maximum != 0 ? static_cast<int64>(maximum) * maximum : com::tessarine::core::Image::MAX_PIXELS;
+    SPImage image = ImageSource::decode(data, fileType, pixelLimit);
+    data.reset();
     if (!image || node->isEnded()) {
         QPLX_LOG_ERROR_MODULE("JS", "\n Failed to load Image: %s", node->getDisplaySrc());
         dispatchImageError(node);

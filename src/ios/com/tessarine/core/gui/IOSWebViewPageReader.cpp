@@ -14,6 +14,7 @@
 #include "com/tessarine/core/framework/Application.h"
 #include "com/tessarine/core/net/XMLHttpRequest.h"
 #include "com/tessarine/core/util/WebUtils.h"
+#include "com/tessarine/core/util/XMLTextParser.h"
 #include "com/tessarine/service/js/utils/HTMLTidy.h"
 #include "platform/MainLoop.h"
 
@@ -162,10 +163,15 @@ public:
 private:
     void parse(const std::string& html) {
         TiXmlDocument document;
-        document.Parse(::com::tessarine::service::js::utils::HTMLTidy::toXHTML(html).c_str(), nullptr,
-                       TIXML_ENCODING_UTF8);
-        if (document.Error()) {
-            QPLX_LOG_ERROR_MODULE("WebView", "Error parsing the page %s: %s", url, document.ErrorDesc());
+        std::string error;
+        try {
+            ::com::tessarine::core::util::XMLTextParser::parseMarkup(
+                document, ::com::tessarine::service::js::utils::HTMLTidy::toXHTML(html), error);
+        } catch (const std::exception& refused) {
+            error = refused.what();
+        }
+        if (!error.empty()) {
+            QPLX_LOG_ERROR_MODULE("WebView", "Error parsing the page %s: %s", url, error);
         }
         if (const TiXmlElement* root = document.RootElement()) {
             collectScripts(*root, elements);
