@@ -1,0 +1,16 @@
+// Ogg Vorbis files: the sounds of a game's package and of downloads.
+
+#include "SoundFile.h"
+
+#include "vantro/audio/OggDecoder.h"
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    fuzz::silenceLog();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static fuzz::MemoryFile file;
+    fuzz::answering([&] { fuzz::decodeAsTheLoaderDoes<vantro::audio::OggDecoder>(file.hold(data, size)); });
+    return 0;
+}
