@@ -1,11 +1,13 @@
 #ifndef FUZZ_FUZZSUPPORT_H
 #define FUZZ_FUZZSUPPORT_H
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <utility>
 
 #include "com/tessarine/core/Exception.h"
 #include "com/tessarine/core/Logger.h"
@@ -39,6 +41,44 @@ template <typename Body> void answering(Body&& body) {
         body();
     } catch (const com::tessarine::core::Exception&) {
     }
+}
+
+namespace detail {
+
+const size_t MARK_COUNT = 256;
+
+// One function per mark: each is code of its own, which the fuzzer's coverage tells apart.
+template <size_t N> void marked() {
+    static volatile size_t times;
+    times = times + 1;
+}
+
+template <size_t... N> constexpr std::array<void (*)(), sizeof...(N)> markTable(std::index_sequence<N...>) {
+    return {{&marked<N>...}};
+}
+
+} // namespace detail
+
+/*!
+ Makes a value visible to the fuzzer's coverage: one of 256 functions runs
+ for it, and how often each ran counts too. The libraries that do most of
+ the work of some targets (Tidy, TinyXML, the image and sound codecs) have
+ no coverage of their own; marking what they give back (tags, sizes, kinds)
+ lets the fuzzer keep the inputs that make them give something new.
+*/
+inline void mark(size_t value) {
+    static constexpr auto table = detail::markTable(std::make_index_sequence<detail::MARK_COUNT>());
+    table[value % detail::MARK_COUNT]();
+}
+
+/*! A small number for a size, its bit length, so that sizes of one order of magnitude mark alike. */
+inline size_t magnitude(uint64_t size) {
+    size_t bits = 0;
+    while (size != 0) {
+        size >>= 1;
+        ++bits;
+    }
+    return bits;
 }
 
 /*! Fails the run when what the called code promises does not hold. */

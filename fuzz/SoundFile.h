@@ -41,7 +41,8 @@ private:
 /*!
  Decodes the sound file at path as the sound loader does, both ways: whole
  (a short sound), and chunk by chunk as a stream plays it, looping, after a
- seek. Decoder is the decoder's class; each way has a new one.
+ seek. Decoder is the decoder's class; each way has a new one. What the
+ decoder reads is marked (fuzz::mark): Tremor has no coverage of its own.
 */
 template <typename Decoder> void decodeAsTheLoaderDoes(const std::string& path) {
     const int CHUNK_FRAMES = 4096;
@@ -51,8 +52,10 @@ template <typename Decoder> void decodeAsTheLoaderDoes(const std::string& path) 
         if (!decoder.openFile(path) || !decoder.readFileInfo(&info)) {
             return;
         }
+        mark(info.channels);
+        mark(magnitude(info.sampleRate) * 8 + magnitude(info.frameCount));
         std::vector<uint8> pcm;
-        decoder.decodeFile(&pcm);
+        mark(decoder.decodeFile(&pcm) ? magnitude(pcm.size()) : 0);
     }
     Decoder decoder;
     vantro::audio::FileInfo info;
@@ -67,6 +70,7 @@ template <typename Decoder> void decodeAsTheLoaderDoes(const std::string& path) 
             return;
         }
         require(chunk.size() <= chunkBytes, "a chunk holds at most the frames asked for");
+        mark(magnitude(chunk.size()) * 2 + (endOfFile ? 1 : 0));
     }
     decoder.seekTime(info.duration() / 2);
     decoder.getCurrentTime();

@@ -6,7 +6,10 @@
 #include <gif_lib.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
+#include <functional>
+#include <iterator>
 
 #include "platform/ImageCodec.h"
 
@@ -73,6 +76,18 @@ bool hasFrameTheDecoderCannotTake(const uint8_t* data, size_t size) {
     return found;
 }
 
+// The codecs have no coverage of their own: what they answer is marked (the kind of file, the reason without
+// its numbers, the sizes' orders of magnitude), so that the fuzzer keeps the inputs that answer something new.
+void markAnswer(const uint8_t* data, size_t size, const platform::ImageCodec::Pixels& pixels,
+                const std::string& error) {
+    std::string reason;
+    std::remove_copy_if(error.begin(), error.end(), std::back_inserter(reason),
+                        [](char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; });
+    fuzz::mark(size > 0 ? data[0] : 0);
+    fuzz::mark(std::hash<std::string>()(reason));
+    fuzz::mark(fuzz::magnitude(pixels.width) * 32 + fuzz::magnitude(pixels.height) * 2 + (pixels.hasAlpha ? 1 : 0));
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -86,7 +101,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     platform::ImageCodec::Pixels pixels;
     std::string error;
-    if (!platform::ImageCodec::decode(data, size, MAX_SIDE, pixels, error)) {
+    const bool decoded = platform::ImageCodec::decode(data, size, MAX_SIDE, pixels, error);
+    markAnswer(data, size, pixels, error);
+    if (!decoded) {
         fuzz::require(!error.empty(), "a picture that does not decode has a reason");
         fuzz::require(!pixels.rgba, "a picture that does not decode leaves the pixels alone");
         return 0;
