@@ -36,9 +36,9 @@ int readGifBytes(GifFileType* gif, GifByteType* buffer, int wanted) {
 
 // What the GIF decoder cannot take yet (known faults): giflib's whole-file reader, which it calls, allocates
 // every frame whole before reading its data (a frame may declare 13058 x 63746 pixels on a screen of 4 x 6),
-// and refuses a frame of no pixels without an error code, whose missing text the decoder then reads. Such files
-// would stop every run at the first one: their frames are found with giflib's record reader, and they are
-// skipped.
+// and refuses some files without an error code (a frame of no pixels, a frame cut short before its data),
+// whose missing text the decoder then reads. Such files would stop every run at the first one: their frames
+// are read with giflib's record reader, and they are skipped.
 bool hasFrameTheDecoderCannotTake(const uint8_t* data, size_t size) {
     if (size < 6 || (std::memcmp(data, "GIF87a", 6) != 0 && std::memcmp(data, "GIF89a", 6) != 0)) {
         return false;
@@ -72,8 +72,9 @@ bool hasFrameTheDecoderCannotTake(const uint8_t* data, size_t size) {
             }
         }
     }
+    const bool refusedWithoutCode = !readable && gif->Error == 0;
     DGifCloseFile(gif, &code);
-    return found;
+    return found || refusedWithoutCode;
 }
 
 // The codecs have no coverage of their own: what they answer is marked (the kind of file, the reason without
