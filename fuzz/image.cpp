@@ -65,11 +65,12 @@ bool hasFrameTheDecoderCannotTake(const uint8_t* data, size_t size) {
                 readable = DGifGetCodeNext(gif, &block) == GIF_OK;
             }
         } else if (type == EXTENSION_RECORD_TYPE) {
+            // As the whole-file reader does, a block is read after the first even when that was the end.
             int function = 0;
             readable = DGifGetExtension(gif, &function, &block) == GIF_OK;
-            while (readable && block != nullptr) {
-                readable = DGifGetExtensionNext(gif, &block) == GIF_OK;
-            }
+            do {
+                readable = readable && DGifGetExtensionNext(gif, &block) == GIF_OK;
+            } while (readable && block != nullptr);
         }
     }
     const bool refusedWithoutCode = !readable && gif->Error == 0;
