@@ -10,6 +10,7 @@
 #include <cstring>
 #include <functional>
 #include <iterator>
+#include <vector>
 
 #include "platform/ImageCodec.h"
 
@@ -78,6 +79,41 @@ bool hasFrameTheDecoderCannotTake(const uint8_t* data, size_t size) {
     return found || refusedWithoutCode;
 }
 
+// The checksum of a PNG chunk: CRC-32 as zlib computes it.
+uint32_t chunkChecksum(const uint8_t* bytes, size_t length) {
+    uint32_t crc = 0xFFFFFFFFu;
+    for (size_t i = 0; i < length; ++i) {
+        crc ^= bytes[i];
+        for (int bit = 0; bit < 8; ++bit) {
+            crc = (crc & 1) != 0 ? (crc >> 1) ^ 0xEDB88320u : crc >> 1;
+        }
+    }
+    return crc ^ 0xFFFFFFFFu;
+}
+
+// A PNG chunk carries a checksum that almost any change breaks, and libpng refuses a picture whose chunks
+// do not match theirs: the checksums of the whole chunks are set right first, so that what the fuzzer changed
+// reaches the decoder.
+void setChunkChecksums(std::vector<uint8_t>& bytes) {
+    const uint8_t SIGNATURE[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    if (bytes.size() < sizeof SIGNATURE || std::memcmp(bytes.data(), SIGNATURE, sizeof SIGNATURE) != 0) {
+        return;
+    }
+    size_t at = sizeof SIGNATURE;
+    while (at + 12 <= bytes.size()) {
+        const uint32_t length = static_cast<uint32_t>(bytes[at]) << 24 | static_cast<uint32_t>(bytes[at + 1]) << 16 |
+                                static_cast<uint32_t>(bytes[at + 2]) << 8 | bytes[at + 3];
+        if (length > bytes.size() - at - 12) {
+            return;
+        }
+        const uint32_t crc = chunkChecksum(&bytes[at + 4], 4 + static_cast<size_t>(length));
+        for (int i = 0; i < 4; ++i) {
+            bytes[at + 8 + length + i] = static_cast<uint8_t>(crc >> (24 - 8 * i));
+        }
+        at += 12 + static_cast<size_t>(length);
+    }
+}
+
 // The codecs have no coverage of their own: what they answer is marked (the kind of file, the reason without
 // its numbers, the sizes' orders of magnitude), so that the fuzzer keeps the inputs that answer something new.
 void markAnswer(const uint8_t* data, size_t size, const platform::ImageCodec::Pixels& pixels,
@@ -97,7 +133,10 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     return 0;
 }
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* input, size_t size) {
+    std::vector<uint8_t> picture(input, input + size);
+    setChunkChecksums(picture);
+    const uint8_t* const data = picture.data();
     if (hasFrameTheDecoderCannotTake(data, size)) {
         return 0;
     }
