@@ -2,6 +2,7 @@
 # Installs every Debian 12 package that PevrixJS needs to build, run and test.
 # Does nothing when all of them are already there, so calling it on every
 # build costs nothing. Works as root, or through sudo for a normal user.
+# Packages named as arguments are installed too.
 set -euo pipefail
 
 packages=(
@@ -27,6 +28,8 @@ packages=(
   # tests
   libgtest-dev libgmock-dev
   xvfb xauth vorbis-tools sox openssl python3
+  # what the caller needs besides (scripts/fuzz.sh: Clang and libFuzzer)
+  "$@"
 )
 
 missing=()

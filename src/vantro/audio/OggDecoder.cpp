@@ -147,7 +147,9 @@ bool OggDecoder::decodeChunk(const int frames, bool loop, std::vector<uint8>* pc
 }
 
 float32 OggDecoder::getCurrentTime() {
-    if (!tremor->open) {
+    // A seek that failed leaves Tremor no position (-1) until the next read, and ov_time_tell would then divide
+    // by the rate of a stream before the first (nothing, or a division by zero that ended the program).
+    if (!tremor->open || ov_pcm_tell(&tremor->state) < 0) {
         return 0.0f;
     }
     return static_cast<float32>(ov_time_tell(&tremor->state)) / 1000.0f;

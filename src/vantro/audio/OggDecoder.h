@@ -34,7 +34,7 @@ public:
     */
     bool decodeFile(std::vector<uint8>* pcm) override;
     bool decodeChunk(const int frames, bool loop, std::vector<uint8>* pcm, bool* endOfFile) override;
-    /*! ov_time_tell, in seconds. */
+    /*! ov_time_tell, in seconds; 0 after a seek that failed, until the next read. */
     float32 getCurrentTime() override;
     /*! ov_time_seek to seconds × 1000 milliseconds. */
     void seekTime(float32 seconds) override;

@@ -194,6 +194,20 @@ TEST(AudioDecodersTest, SeeksLandInTheData) {
     EXPECT_NEAR(0.5f + 1000.0f / 22050, mp3->getCurrentTime(), 0.001f);
 }
 
+// Tremor has no position after a seek that failed, and asking its time then divided by the rate of a stream
+// before the first: a game reading a damaged sound's current time ended the program.
+TEST(AudioDecodersTest, AfterASeekThatFailedTheOggPositionIsTheStart) {
+    FileInfo info;
+    const SPAudioDecoder ogg = opened("stray-bytes.ogg", info);
+    ogg->seekTime(info.duration() / 2);
+    EXPECT_EQ(0.0f, ogg->getCurrentTime());
+    std::vector<uint8> pcm;
+    bool ended = false;
+    ogg->decodeChunk(1000, true, &pcm, &ended);
+    const float32 time = ogg->getCurrentTime();
+    EXPECT_TRUE(time >= 0.0f && time <= info.duration()) << time;
+}
+
 TEST(AudioDecodersTest, TheSystemDecoderGivesSixteenBitsAtTheFilesRate) {
     const struct {
         const char* name;
