@@ -16,7 +16,6 @@ export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=1 CCACHE_MAXSIZE="${CCACHE_MAXSIZE
 
 build_dir=build
 cmake_options=()
-ctest_options=()
 case "${1:-}" in
   "") ;;
   --sanitize)
@@ -31,14 +30,12 @@ case "${1:-}" in
     # allocations for the life of the process (lsan-webkit-suppressions.txt).
     export ASAN_OPTIONS=intercept_tls_get_addr=0
     export LSAN_OPTIONS="suppressions=$PWD/tests/lsan-webkit-suppressions.txt"
-    # A failed test gets a second run; one that fails again is a fault.
-    ctest_options=(--repeat until-pass:2)
     ;;
   --threads)
     build_dir=build-threads
+    # Programs that start no thread have nothing for ThreadSanitizer to find:
+    # the build leaves them out.
     cmake_options=(-DPEVRIXJS_SANITIZE_THREADS=ON -DCMAKE_BUILD_TYPE=Debug -DPEVRIXJS_BUILD_BENCHMARKS=OFF)
-    # Programs that start no thread have nothing for ThreadSanitizer to find.
-    ctest_options=(--repeat until-pass:2)
     ;;
   *)
     echo "usage: $0 [--sanitize | --threads]" >&2
@@ -59,4 +56,4 @@ timed() {
 [ -f "$build_dir/CMakeCache.txt" ] || cmake_options+=(-G Ninja)
 timed configure cmake -S . -B "$build_dir" "${cmake_options[@]}"
 timed build cmake --build "$build_dir" -j "$(nproc)"
-timed tests ctest --test-dir "$build_dir" --output-on-failure -j "$(nproc)" "${ctest_options[@]}"
+timed tests ctest --test-dir "$build_dir" --output-on-failure -j "$(nproc)"
