@@ -6,6 +6,7 @@
 
 #include <fuzzer/FuzzedDataProvider.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -33,6 +34,7 @@ typedef std::vector<SPObject> Arguments;
 
 const double NaN = std::numeric_limits<double>::quiet_NaN();
 const double INF = std::numeric_limits<double>::infinity();
+const float FLOAT_INF = std::numeric_limits<float>::infinity();
 
 // The commands and the kinds of their arguments: I an id, C an iteration count, R a real, B a flag, D a
 // definition, F the contact filter.
@@ -82,10 +84,15 @@ const Key SHAPE_KEYS[] = {{"type", 'T'}, {"radius", 'R'}, {"width", 'R'}, {"heig
 const Key FILTER_KEYS[] = {{"categoryBits", 'I'}, {"maskBits", 'I'}, {"groupIndex", 'I'}};
 const char* const SHAPE_TYPES[] = {"circle", "box", "edge", "polygon", "triangle"};
 
-// Reals: the values that trip checks, and a grid of steps of 1/8 from -5 to 5. Box2D stops the process on
-// shapes whose area or inertia underflows a float, on subnormal densities and on huge coordinates; the
-// extension does not refuse all of them yet (a known fault), so the reals stay where those cannot happen.
-const double SPECIAL_REALS[] = {0, -0.0, 1, -1, 0.5, 2, 10, -10, 1.0 / 60, NaN, INF, -INF};
+// Reals: the values that trip checks, the edges of float's range (the smallest subnormal, the largest finite,
+// doubles that round to 0 or overflow to infinity as floats) and of the shapes' coordinates, and a grid of steps
+// of 1/8 from -5 to 5, scaled now and then by a power of ten, so that shapes of no area or no inertia, densities
+// that give no mass and coordinates past 1e9 come often.
+const double SPECIAL_REALS[] = {
+    0, -0.0, 1, -1, 0.5, 2, 10, -10, 1.0 / 60, NaN, INF, -INF, 0.005, 0.0025, 1.1920929e-07, 1e-20, -1e-40, 1e-46,
+    1.401298464324817e-45, 1.1754943508222875e-38, 1e9, -1e9, 1.0000001e9, 2e9, 1e20, -1e30, 3.4028234663852886e38,
+    1e39, -1e300,
+};
 // Ids: the first few, and numbers that no id is.
 const double IDS[] = {0, 1, 2, 3, -1, 0.5, NaN, INF, 1e10, -3e9, 2147483648.0};
 // Iterations of a step: a game's own loop may take forever, so only a few.
@@ -124,10 +131,32 @@ public:
 
 private:
     double real() {
-        if (input.ConsumeBool()) {
-            return pick(input, SPECIAL_REALS);
+        double value = 0;
+        switch (input.ConsumeIntegralInRange<int>(0, 5)) {
+        case 0:
+            value = pick(input, SPECIAL_REALS);
+            break;
+        case 1:
+            value = input.ConsumeIntegralInRange<int>(-40, 40) / 8.0 *
+                    std::pow(10.0, input.ConsumeIntegralInRange<int>(-46, 40));
+            break;
+        case 2:
+            // One of the last reals again, or the float next to it: vertices that weld, edges of no length, hulls
+            // of collinear points.
+            if (used > 0) {
+                value = recent[input.ConsumeIntegralInRange<size_t>(0, std::min(used, RECENT) - 1)];
+                if (input.ConsumeBool()) {
+                    value = std::nextafter(static_cast<float>(value), input.ConsumeBool() ? FLOAT_INF : -FLOAT_INF);
+                }
+                break;
+            }
+            [[fallthrough]];
+        default:
+            value = input.ConsumeIntegralInRange<int>(-40, 40) / 8.0;
+            break;
         }
-        return input.ConsumeIntegralInRange<int>(-40, 40) / 8.0;
+        recent[used++ % RECENT] = value;
+        return value;
     }
 
     SPObject value(char kind, int depth) {
@@ -223,8 +252,12 @@ private:
             core::Function::AsyncFunctionWrapper());
     }
 
+    static constexpr size_t RECENT = 8;
+
     FuzzedDataProvider& input;
     Box2DServiceJSExtension& extension;
+    double recent[RECENT] = {};
+    size_t used = 0;
 };
 
 testsupport::PublishedApplication* application = nullptr;

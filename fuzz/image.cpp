@@ -3,8 +3,6 @@
 
 #include "FuzzSupport.h"
 
-#include <gif_lib.h>
-
 #include <algorithm>
 #include <cctype>
 #include <cstring>
@@ -12,72 +10,15 @@
 #include <iterator>
 #include <vector>
 
+#include "com/tessarine/core/Image.h"
 #include "platform/ImageCodec.h"
 
 namespace {
 
-// The program allows 32767 pixels a side. A picture that declares large sides but holds little data still
-// gets its whole pixel buffer first (a known fault, refused before the allocation once a pixel budget is in);
-// until then a smaller side keeps such inputs from filling the fuzzer's memory and hiding other faults.
-const uint32 MAX_SIDE = 2048;
-
-struct GifSource {
-    const uint8_t* bytes;
-    size_t length;
-    size_t offset;
-};
-
-int readGifBytes(GifFileType* gif, GifByteType* buffer, int wanted) {
-    GifSource* source = static_cast<GifSource*>(gif->UserData);
-    const size_t count = std::min(source->length - source->offset, static_cast<size_t>(std::max(wanted, 0)));
-    std::memcpy(buffer, source->bytes + source->offset, count);
-    source->offset += count;
-    return static_cast<int>(count);
-}
-
-// What the GIF decoder cannot take yet (known faults): giflib's whole-file reader, which it calls, allocates
-// every frame whole before reading its data (a frame may declare 13058 x 63746 pixels on a screen of 4 x 6),
-// and refuses some files without an error code (a frame of no pixels, a frame cut short before its data),
-// whose missing text the decoder then reads. Such files would stop every run at the first one: their frames
-// are read with giflib's record reader, and they are skipped.
-bool hasFrameTheDecoderCannotTake(const uint8_t* data, size_t size) {
-    if (size < 6 || (std::memcmp(data, "GIF87a", 6) != 0 && std::memcmp(data, "GIF89a", 6) != 0)) {
-        return false;
-    }
-    GifSource source = {data, size, 0};
-    int code = 0;
-    GifFileType* gif = DGifOpen(&source, readGifBytes, &code);
-    if (gif == nullptr) {
-        return false;
-    }
-    bool found = false;
-    bool readable = true;
-    GifRecordType type = UNDEFINED_RECORD_TYPE;
-    while (!found && readable && DGifGetRecordType(gif, &type) == GIF_OK && type != TERMINATE_RECORD_TYPE) {
-        GifByteType* block = nullptr;
-        if (type == IMAGE_DESC_RECORD_TYPE) {
-            readable = DGifGetImageDesc(gif) == GIF_OK;
-            const GifImageDesc& frame = gif->Image;
-            found = readable && (frame.Width <= 0 || frame.Height <= 0 || frame.Width > static_cast<int>(MAX_SIDE) ||
-                                 frame.Height > static_cast<int>(MAX_SIDE));
-            int codeSize = 0;
-            readable = readable && DGifGetCode(gif, &codeSize, &block) == GIF_OK;
-            while (readable && block != nullptr) {
-                readable = DGifGetCodeNext(gif, &block) == GIF_OK;
-            }
-        } else if (type == EXTENSION_RECORD_TYPE) {
-            // As the whole-file reader does, a block is read after the first even when that was the end.
-            int function = 0;
-            readable = DGifGetExtension(gif, &function, &block) == GIF_OK;
-            do {
-                readable = readable && DGifGetExtensionNext(gif, &block) == GIF_OK;
-            } while (readable && block != nullptr);
-        }
-    }
-    const bool refusedWithoutCode = !readable && gif->Error == 0;
-    DGifCloseFile(gif, &code);
-    return found || refusedWithoutCode;
-}
+// The program's limits: a side of 32767 pixels, and 8192 x 8192 pixels in all. Pictures that declare more get
+// nothing allocated for them.
+const uint32 MAX_SIDE = com::tessarine::core::Image::MAX_SIDE;
+const uint64 MAX_PIXELS = com::tessarine::core::Image::MAX_PIXELS;
 
 // The checksum of a PNG chunk: CRC-32 as zlib computes it.
 uint32_t chunkChecksum(const uint8_t* bytes, size_t length) {
@@ -137,12 +78,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* input, size_t size) {
     std::vector<uint8_t> picture(input, input + size);
     setChunkChecksums(picture);
     const uint8_t* const data = picture.data();
-    if (hasFrameTheDecoderCannotTake(data, size)) {
-        return 0;
-    }
     platform::ImageCodec::Pixels pixels;
     std::string error;
-    const bool decoded = platform::ImageCodec::decode(data, size, MAX_SIDE, pixels, error);
+    const bool decoded = platform::ImageCodec::decode(data, size, MAX_SIDE, MAX_PIXELS, pixels, error);
     markAnswer(data, size, pixels, error);
     if (!decoded) {
         fuzz::require(!error.empty(), "a picture that does not decode has a reason");
@@ -151,13 +89,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* input, size_t size) {
     }
     fuzz::require(pixels.width > 0 && pixels.width <= MAX_SIDE && pixels.height > 0 && pixels.height <= MAX_SIDE,
                   "a decoded picture has sides of 1 to the largest side");
+    fuzz::require(static_cast<uint64>(pixels.width) * pixels.height <= MAX_PIXELS,
+                  "a decoded picture has no more pixels than the limit");
     fuzz::require(pixels.rgba != nullptr, "a decoded picture has its pixels");
     // Reads every pixel: a buffer shorter than its sides say is a fault the address sanitizer reports here.
     const size_t bytes = static_cast<size_t>(pixels.width) * pixels.height * 4;
-    uint32 sum = 0;
+    size_t translucent = 0;
     for (size_t i = 0; i < bytes; i += 4) {
-        sum += pixels.rgba[i + 3];
+        translucent += pixels.rgba[i + 3] != 255 ? 1 : 0;
     }
-    fuzz::require(pixels.hasAlpha || sum == bytes / 4 * 255, "a picture without alpha is opaque");
+    fuzz::require(pixels.hasAlpha || translucent == 0, "a picture without alpha is opaque");
     return 0;
 }

@@ -1,5 +1,5 @@
 // Pages: a game's HTML is cleaned up into XHTML, which the XML parser reads
-// for the page builder.
+// for the page builder. A page nesting too deep is refused on either step.
 
 #include "FuzzSupport.h"
 
@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <functional>
 
+#include "com/tessarine/core/util/XMLTextParser.h"
 #include "com/tessarine/service/js/utils/HTMLTidy.h"
 
 namespace {
@@ -37,11 +38,13 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    // Never throws: any exception fails the run.
-    const std::string xhtml = com::tessarine::service::js::utils::HTMLTidy::toXHTML(fuzz::text(data, size));
-    TiXmlDocument document;
-    document.Parse(xhtml.c_str(), nullptr, TIXML_ENCODING_UTF8);
-    fuzz::mark(document.ErrorId());
-    markTree(document, 0);
+    fuzz::answering([&] {
+        const std::string xhtml = com::tessarine::service::js::utils::HTMLTidy::toXHTML(fuzz::text(data, size));
+        TiXmlDocument document;
+        std::string error;
+        fuzz::mark(com::tessarine::core::util::XMLTextParser::parseMarkup(document, xhtml, error) ? 0 : 1);
+        fuzz::mark(document.ErrorId());
+        markTree(document, 0);
+    });
     return 0;
 }

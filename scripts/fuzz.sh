@@ -63,10 +63,6 @@ for target in "${chosen[@]}"; do
   echo "== fuzz-$target: ${seconds} s"
   options=()
   case "$target" in
-    # Pages and property lists of 4 KB at most: those nesting hundreds of
-    # thousands of elements deep (a known fault) stay out of reach and do not
-    # hide the others. libFuzzer's own limit is as large as the largest seed.
-    page | plist) options=(-max_len=4096) ;;
     # The Box2D commands answer script arrays, which the script engine frees
     # some inputs later: libFuzzer would take every input for a leak and scan
     # the whole heap after it, ten times the input's own time. Leaks are

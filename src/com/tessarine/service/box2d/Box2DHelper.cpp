@@ -527,7 +527,7 @@ void Box2DHelper::step(int32 worldId, float timeStep, int32 velocityIterations, 
         return;
     }
     WorldInfo* info = changeableWorld(worldId, "step");
-    if (!info || !Box2DInputCheck::finite("step", {timeStep})) {
+    if (!info || !Box2DInputCheck::timeStep("step", timeStep, info->inverseOfLastStep)) {
         return;
     }
     info->contacts.clear();
@@ -537,6 +537,9 @@ void Box2DHelper::step(int32 worldId, float timeStep, int32 velocityIterations, 
     info->world->Step(timeStep, velocityIterations, positionIterations);
     info->stepping = false;
     info->world->SetContactListener(nullptr);
+    if (timeStep > 0.0f) {
+        info->inverseOfLastStep = 1.0f / timeStep;
+    }
 }
 
 uint32 Box2DHelper::getBodyCount(int32 worldId) {

@@ -27,7 +27,8 @@ namespace box2d {
  Box2D aborts the process on a broken precondition, so every operation that
  reaches Box2D checks its values first (finite reals, shapes Box2D accepts
  with bounded coordinates and an area, damping and density not negative,
- densities that give a usable mass, two distinct joint bodies) and refuses
+ densities that give a usable mass, two distinct joint bodies, time steps
+ whose inverse and ratio to the last step are finite) and refuses
  with an ERROR log and its failure answer instead. So does every operation
  after which Box2D would recompute a dynamic body's mass (adding or
  removing a fixture, a new density, type or fixed-rotation flag) when that
@@ -56,6 +57,8 @@ public:
         int32 nextFixtureId = 1;
         // True while b2World::Step runs: the world must not be changed then.
         bool stepping = false;
+        // The inverse of the last time step above 0 (0 before any), which Box2D keeps to start the next step.
+        float inverseOfLastStep = 0.0f;
     };
 
     Box2DHelper();
@@ -89,7 +92,10 @@ public:
     int32 createRevoluteJoint(int32 worldId, const core::SPDictionary& definition);
     void destroyJoint(int32 worldId, int32 jointId);
 
-    /*! Steps the world, recording the contacts that begin; logs a missing world. */
+    /*!
+     Steps the world, recording the contacts that begin; logs a missing world
+     and refuses a time step Box2D cannot take (Box2DInputCheck::timeStep).
+    */
     void step(int32 worldId, float timeStep, int32 velocityIterations, int32 positionIterations);
     /*! Box2D's body count of the world; 0 without the world. */
     uint32 getBodyCount(int32 worldId);

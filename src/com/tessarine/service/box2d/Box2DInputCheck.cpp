@@ -188,6 +188,23 @@ bool Box2DInputCheck::density(const char* command, const b2Shape& shape, float d
     return true;
 }
 
+bool Box2DInputCheck::timeStep(const char* command, float seconds, float inverseOfLastStep) {
+    if (!finite(command, {seconds})) {
+        return false;
+    }
+    // A step of 0 or less only finds contacts: Box2D neither inverts it nor keeps it.
+    if (!(seconds > 0.0f)) {
+        return true;
+    }
+    if (!std::isfinite(1.0f / seconds)) {
+        return refuse(command, "the time step is too short: its inverse overflows a float");
+    }
+    if (!std::isfinite(inverseOfLastStep * seconds)) {
+        return refuse(command, "the time step is too long after the last one: their ratio overflows a float");
+    }
+    return true;
+}
+
 float Box2DInputCheck::polygonArea(const b2Vec2* vertices, int32 count) {
     // Triangles fanned out from the first vertex, which Box2D takes as the origin to keep round-off small.
     const b2Vec2 origin = vertices[0];

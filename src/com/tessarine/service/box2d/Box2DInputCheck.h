@@ -66,6 +66,15 @@ public:
     */
     static bool density(const char* command, const b2Shape& shape, float density);
     /*!
+     A time step that Box2D can take after the last step above 0, whose
+     inverse was inverseOfLastStep (0 before any): finite, and when above 0,
+     with an inverse and a ratio to the last step (inverseOfLastStep ×
+     seconds) that are finite in float. Box2D starts a step from the last
+     step's impulses times that ratio: an infinite ratio makes them NaN, and
+     its contact solver stops the process on them.
+    */
+    static bool timeStep(const char* command, float seconds, float inverseOfLastStep);
+    /*!
      The area b2PolygonShape::ComputeMass (and ComputeCentroid) computes for
      the polygon of count vertices, in Box2D's order of operations.
     */
