@@ -22,7 +22,6 @@
 #include "com/tessarine/core/net/XMLHttpRequest.h"
 #include "com/tessarine/core/net/XMLHttpRequestListener.h"
 #include "ios/com/tessarine/core/net/IOSXMLHttpRequest.h"
-#include "platform/HttpTransfer.h"
 #include "platform/MainLoop.h"
 #include "support/TestApplication.h"
 
@@ -149,7 +148,6 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     }
     unsetenv("no_proxy");
     unsetenv("NO_PROXY");
-    platform::HttpTransfer::initializeLibrary();
     // The requests' scheduler and string utilities.
     application = new testsupport::PublishedApplication();
     return 0;

@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
 # Installs every Debian 12 package that PevrixJS needs to build, run and test.
+# The programs load SDL and libcurl by their run-time names when a run needs
+# them, so those libraries' run-time packages are named as well as the -dev.
 # Does nothing when all of them are already there, so calling it on every
 # build costs nothing. Works as root, or through sudo for a normal user.
 # Packages named as arguments are installed too.
@@ -12,7 +14,7 @@ packages=(
   libjavascriptcoregtk-4.1-dev libbox2d-dev libwebsocketpp-dev
   libboost-dev libboost-system-dev libboost-filesystem-dev libboost-regex-dev
   libboost-thread-dev libboost-date-time-dev libboost-random-dev
-  libssl-dev libcurl4-openssl-dev ca-certificates
+  libssl-dev libcurl4-openssl-dev libcurl4 ca-certificates
   # documents and text
   libtinyxml-dev libjsoncpp-dev libtidy-dev libicu-dev
   # graphics: GLU tessellator, EGL and OpenGL ES with Mesa's software driver
@@ -22,7 +24,7 @@ packages=(
   # fonts and images
   libfreetype-dev libfontconfig-dev fonts-dejavu-core fonts-dejavu-extra libpng-dev libjpeg-dev libgif-dev
   # window and input
-  libsdl2-dev
+  libsdl2-dev libsdl2-2.0-0
   # web views with a display: real pages in WebKitGTK (its tests run under xvfb, listed with the tests)
   libwebkit2gtk-4.1-dev
   # tests

@@ -7,11 +7,8 @@
 #include "com/tessarine/core/framework/Application.h"
 #include "ios/ProgramOptions.h"
 #include "ios/com/tessarine/core/framework/QPLXUIApplication.h"
-#include "platform/HttpTransfer.h"
 
 int main(int argc, char** argv) {
-    // The transfer library is readied once, before any thread starts.
-    platform::HttpTransfer::initializeLibrary();
     try {
         com::tessarine::core::framework::Application::setCommandLineArguments(argc, argv);
         const ios::ProgramOptions options = ios::ProgramOptions::parse(argc, argv);

@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "platform/Clock.h"
+#include "platform/CurlFunctions.h"
 #include "platform/MainLoop.h"
 
 namespace platform {
@@ -105,7 +106,7 @@ CurlHttpTransfer::Response::Response() : received(false), http(false), status(0)
 }
 
 CurlHttpTransfer::CurlHttpTransfer(MainLoop& loop)
-    : loop(loop), handles(new Handles), observer(nullptr), generation(0), running(false), kicked(false),
+    : loop(loop), curl(nullptr), handles(new Handles), observer(nullptr), generation(0), running(false), kicked(false),
       registered(false), synchronous(false), credentialsOffered(false), timerDeadline(-1), readingHeaders(false),
       bodyKept(false) {
 }
@@ -113,7 +114,7 @@ CurlHttpTransfer::CurlHttpTransfer(MainLoop& loop)
 CurlHttpTransfer::~CurlHttpTransfer() {
     cancel();
     if (handles->multi != nullptr) {
-        curl_multi_cleanup(handles->multi);
+        curl->multi_cleanup(handles->multi);
     }
 }
 
@@ -122,27 +123,14 @@ void CurlHttpTransfer::start(const Request& request, Observer* transferObserver)
     observer = transferObserver;
     ++generation;
     running = true;
-    if (handles->multi == nullptr) {
-        handles->multi = curl_multi_init();
-        if (handles->multi != nullptr) {
-            curl_multi_setopt(handles->multi, CURLMOPT_SOCKETFUNCTION, &CurlHttpTransfer::onSocket);
-            curl_multi_setopt(handles->multi, CURLMOPT_SOCKETDATA, this);
-            curl_multi_setopt(handles->multi, CURLMOPT_TIMERFUNCTION, &CurlHttpTransfer::onTimer);
-            curl_multi_setopt(handles->multi, CURLMOPT_TIMERDATA, this);
-        }
-    }
     Failure failure;
-    if (handles->multi == nullptr) {
-        failure.code = CURLE_FAILED_INIT;
-        failure.message = "The transfer library could not start a transfer";
-        queue(Event::FAILED, std::string(), failure);
-    } else if (!setUp(request, failure)) {
+    if (!makeMultiHandle(failure) || !setUp(request, failure)) {
         queue(Event::FAILED, std::string(), failure);
     } else {
-        const CURLMcode added = curl_multi_add_handle(handles->multi, handles->easy);
+        const CURLMcode added = curl->multi_add_handle(handles->multi, handles->easy);
         if (added != CURLM_OK) {
             failure.code = CURLE_FAILED_INIT;
-            failure.message = curl_multi_strerror(added);
+            failure.message = curl->multi_strerror(added);
             queue(Event::FAILED, std::string(), failure);
         } else {
             handles->easyInMulti = true;
@@ -169,7 +157,7 @@ bool CurlHttpTransfer::perform(const Request& request, Failure& failure) {
         return false;
     }
     synchronous = true;
-    const CURLcode result = curl_easy_perform(handles->easy);
+    const CURLcode result = curl->easy_perform(handles->easy);
     synchronous = false;
     const bool succeeded = result == CURLE_OK;
     if (succeeded) {
@@ -326,14 +314,46 @@ void CurlHttpTransfer::dispatch(const std::vector<pollfd>& fds) {
         if ((fd.revents & (POLLERR | POLLNVAL)) != 0) {
             mask |= CURL_CSELECT_ERR;
         }
-        curl_multi_socket_action(handles->multi, fd.fd, mask, &stillRunning);
+        curl->multi_socket_action(handles->multi, fd.fd, mask, &stillRunning);
     }
     if (timerDeadline >= 0 && Clock::systemMonotonicNanoseconds() >= timerDeadline) {
         timerDeadline = -1;
-        curl_multi_socket_action(handles->multi, CURL_SOCKET_TIMEOUT, 0, &stillRunning);
+        curl->multi_socket_action(handles->multi, CURL_SOCKET_TIMEOUT, 0, &stillRunning);
     }
     collectFinishedTransfers();
     deliverEvents();
+}
+
+bool CurlHttpTransfer::loadCurl(Failure& failure) {
+    if (curl == nullptr) {
+        std::string error;
+        curl = CurlFunctions::get(error);
+        if (curl == nullptr) {
+            failure.code = CURLE_FAILED_INIT;
+            failure.message = error;
+            return false;
+        }
+    }
+    return true;
+}
+
+bool CurlHttpTransfer::makeMultiHandle(Failure& failure) {
+    if (!loadCurl(failure)) {
+        return false;
+    }
+    if (handles->multi == nullptr) {
+        handles->multi = curl->multi_init();
+        if (handles->multi == nullptr) {
+            failure.code = CURLE_FAILED_INIT;
+            failure.message = "The transfer library could not start a transfer";
+            return false;
+        }
+        curl->multi_setopt(handles->multi, CURLMOPT_SOCKETFUNCTION, &CurlHttpTransfer::onSocket);
+        curl->multi_setopt(handles->multi, CURLMOPT_SOCKETDATA, this);
+        curl->multi_setopt(handles->multi, CURLMOPT_TIMERFUNCTION, &CurlHttpTransfer::onTimer);
+        curl->multi_setopt(handles->multi, CURLMOPT_TIMERDATA, this);
+    }
+    return true;
 }
 
 bool CurlHttpTransfer::setUp(const Request& request, Failure& failure) {
@@ -347,7 +367,10 @@ bool CurlHttpTransfer::setUp(const Request& request, Failure& failure) {
         failure.message = request.refusal;
         return false;
     }
-    CURL* const easy = curl_easy_init();
+    if (!loadCurl(failure)) {
+        return false;
+    }
+    CURL* const easy = curl->easy_init();
     if (easy == nullptr) {
         failure.code = CURLE_FAILED_INIT;
         failure.message = "The transfer library could not start a transfer";
@@ -356,36 +379,36 @@ bool CurlHttpTransfer::setUp(const Request& request, Failure& failure) {
     handles->easy = easy;
     handles->errorBuffer[0] = '\0';
     const std::string url = request.isPath ? fileURLForPath(request.url) : request.url;
-    curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, handles->errorBuffer);
+    curl->easy_setopt(easy, CURLOPT_URL, url.c_str());
+    curl->easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    curl->easy_setopt(easy, CURLOPT_ERRORBUFFER, handles->errorBuffer);
     // A URL reaches the network only: a "file:" URL would read whatever file it names, past the checks that
     // the caller made of its local paths.
-    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, request.isPath ? "file" : "http,https,ftp");
+    curl->easy_setopt(easy, CURLOPT_PROTOCOLS_STR, request.isPath ? "file" : "http,https,ftp");
     // A server may send the request on to another server, never into the local files.
-    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https,ftp");
-    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(easy, CURLOPT_MAXREDIRS, MAXIMUM_REDIRECTS);
-    curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &CurlHttpTransfer::onHeader);
-    curl_easy_setopt(easy, CURLOPT_HEADERDATA, this);
-    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &CurlHttpTransfer::onBody);
-    curl_easy_setopt(easy, CURLOPT_WRITEDATA, this);
+    curl->easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https,ftp");
+    curl->easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+    curl->easy_setopt(easy, CURLOPT_MAXREDIRS, MAXIMUM_REDIRECTS);
+    curl->easy_setopt(easy, CURLOPT_HEADERFUNCTION, &CurlHttpTransfer::onHeader);
+    curl->easy_setopt(easy, CURLOPT_HEADERDATA, this);
+    curl->easy_setopt(easy, CURLOPT_WRITEFUNCTION, &CurlHttpTransfer::onBody);
+    curl->easy_setopt(easy, CURLOPT_WRITEDATA, this);
 
     if (request.method == "HEAD") {
-        curl_easy_setopt(easy, CURLOPT_NOBODY, 1L);
+        curl->easy_setopt(easy, CURLOPT_NOBODY, 1L);
     } else if (request.hasBody) {
-        curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body.size()));
-        curl_easy_setopt(easy, CURLOPT_COPYPOSTFIELDS, request.body.data());
+        curl->easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body.size()));
+        curl->easy_setopt(easy, CURLOPT_COPYPOSTFIELDS, request.body.data());
         if (request.method != "POST") {
-            curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, request.method.c_str());
+            curl->easy_setopt(easy, CURLOPT_CUSTOMREQUEST, request.method.c_str());
         }
     } else if (request.method == "GET") {
-        curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
+        curl->easy_setopt(easy, CURLOPT_HTTPGET, 1L);
     } else if (request.method == "POST") {
-        curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(0));
-        curl_easy_setopt(easy, CURLOPT_COPYPOSTFIELDS, "");
+        curl->easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(0));
+        curl->easy_setopt(easy, CURLOPT_COPYPOSTFIELDS, "");
     } else {
-        curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, request.method.c_str());
+        curl->easy_setopt(easy, CURLOPT_CUSTOMREQUEST, request.method.c_str());
     }
 
     bool expectGiven = false;
@@ -393,27 +416,27 @@ bool CurlHttpTransfer::setUp(const Request& request, Failure& failure) {
         expectGiven = expectGiven || equalsIgnoringCase(header.first, "Expect");
         // "Name;" is curl's way of sending a header with an empty value ("Name:" would remove it).
         const std::string line = header.second.empty() ? header.first + ";" : header.first + ": " + header.second;
-        handles->headerList = curl_slist_append(handles->headerList, line.c_str());
+        handles->headerList = curl->slist_append(handles->headerList, line.c_str());
     }
     if (!expectGiven) {
         // No "100-continue" round trip before a body: the server's answer comes at once.
-        handles->headerList = curl_slist_append(handles->headerList, "Expect:");
+        handles->headerList = curl->slist_append(handles->headerList, "Expect:");
     }
-    curl_easy_setopt(easy, CURLOPT_HTTPHEADER, handles->headerList);
+    curl->easy_setopt(easy, CURLOPT_HTTPHEADER, handles->headerList);
 
     if (request.timeoutMilliseconds > 0) {
-        curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(request.timeoutMilliseconds));
+        curl->easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(request.timeoutMilliseconds));
     }
     if (!request.user.empty() && !request.password.empty()) {
-        curl_easy_setopt(easy, CURLOPT_HTTPAUTH, static_cast<long>(CURLAUTH_BASIC));
-        curl_easy_setopt(easy, CURLOPT_USERNAME, request.user.c_str());
-        curl_easy_setopt(easy, CURLOPT_PASSWORD, request.password.c_str());
+        curl->easy_setopt(easy, CURLOPT_HTTPAUTH, static_cast<long>(CURLAUTH_BASIC));
+        curl->easy_setopt(easy, CURLOPT_USERNAME, request.user.c_str());
+        curl->easy_setopt(easy, CURLOPT_PASSWORD, request.password.c_str());
         credentialsOffered = true;
     }
     const char* const acceptAny = std::getenv(ACCEPT_ANY_CERTIFICATE_VARIABLE);
     if (acceptAny != nullptr && std::strcmp(acceptAny, "1") == 0) {
-        curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 0L);
-        curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 0L);
+        curl->easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 0L);
+        curl->easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 0L);
     }
     return true;
 }
@@ -421,14 +444,14 @@ bool CurlHttpTransfer::setUp(const Request& request, Failure& failure) {
 void CurlHttpTransfer::releaseEasyHandle() {
     if (handles->easy != nullptr) {
         if (handles->easyInMulti) {
-            curl_multi_remove_handle(handles->multi, handles->easy);
+            curl->multi_remove_handle(handles->multi, handles->easy);
             handles->easyInMulti = false;
         }
-        curl_easy_cleanup(handles->easy);
+        curl->easy_cleanup(handles->easy);
         handles->easy = nullptr;
     }
     if (handles->headerList != nullptr) {
-        curl_slist_free_all(handles->headerList);
+        curl->slist_free_all(handles->headerList);
         handles->headerList = nullptr;
     }
 }
@@ -441,15 +464,18 @@ void CurlHttpTransfer::kick(uint64 startedGeneration) {
     kicked = true;
     if (handles->easyInMulti) {
         int stillRunning = 0;
-        curl_multi_socket_action(handles->multi, CURL_SOCKET_TIMEOUT, 0, &stillRunning);
+        curl->multi_socket_action(handles->multi, CURL_SOCKET_TIMEOUT, 0, &stillRunning);
         collectFinishedTransfers();
     }
     deliverEvents();
 }
 
 void CurlHttpTransfer::collectFinishedTransfers() {
+    if (handles->multi == nullptr) {
+        return; // nothing was started: curl could not be loaded or made no multi handle
+    }
     int left = 0;
-    while (CURLMsg* const message = curl_multi_info_read(handles->multi, &left)) {
+    while (CURLMsg* const message = curl->multi_info_read(handles->multi, &left)) {
         if (message->msg != CURLMSG_DONE || message->easy_handle != handles->easy) {
             continue;
         }
@@ -567,7 +593,7 @@ void CurlHttpTransfer::receiveResponseWithoutHeaders() {
     response.received = true;
     curl_off_t length = -1;
     if (handles->easy != nullptr &&
-        curl_easy_getinfo(handles->easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length) == CURLE_OK && length >= 0) {
+        curl->easy_getinfo(handles->easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length) == CURLE_OK && length >= 0) {
         response.expectedLength = length;
     }
     queue(Event::RESPONSE);
@@ -588,7 +614,7 @@ HttpTransfer::Failure CurlHttpTransfer::failureOf(int code) const {
     Failure failure;
     failure.code = code;
     failure.message = handles->errorBuffer[0] != '\0' ? std::string(handles->errorBuffer)
-                                                      : std::string(curl_easy_strerror(static_cast<CURLcode>(code)));
+                                                      : std::string(curl->easy_strerror(static_cast<CURLcode>(code)));
     failure.timedOut = code == CURLE_OPERATION_TIMEDOUT;
     return failure;
 }

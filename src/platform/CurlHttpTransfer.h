@@ -11,6 +11,8 @@
 
 namespace platform {
 
+class CurlFunctions;
+
 /*!
  @class CurlHttpTransfer
  The HttpTransfer on libcurl. An asynchronous transfer is an easy handle on
@@ -24,6 +26,9 @@ namespace platform {
 
  Only the final response of a transfer is reported: interim (1xx) answers
  and followed redirects are not. Credentials go out as Basic credentials.
+
+ libcurl is loaded when the first transfer starts (CurlFunctions); when it
+ cannot be, every transfer fails with the reason.
 
  Made by HttpTransfer::create and always held by a shared pointer. Loop
  thread only.
@@ -79,7 +84,11 @@ private:
         std::vector<std::pair<std::string, std::string>> headers;
     };
 
-    // Sets up a new easy handle for request; false, with failure, when curl refuses.
+    // Finds curl's functions the first time; false, with failure, when curl cannot be loaded.
+    bool loadCurl(Failure& failure);
+    // Makes the multi handle the first time; false, with failure, when curl cannot be loaded or refuses.
+    bool makeMultiHandle(Failure& failure);
+    // Sets up a new easy handle for request; false, with failure, when curl cannot be loaded or refuses.
     bool setUp(const Request& request, Failure& failure);
     void releaseEasyHandle();
     // The first step of an asynchronous transfer, posted by start.
@@ -104,6 +113,8 @@ private:
     static int onTimer(void* multi, long milliseconds, void* self);
 
     MainLoop& loop;
+    // Null until the first transfer starts; set whenever a handle exists.
+    const CurlFunctions* curl;
     const std::unique_ptr<Handles> handles;
     Observer* observer;
     uint64 generation;

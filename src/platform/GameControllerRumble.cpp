@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "platform/SDLFunctions.h"
 #include "platform/SDLLibrary.h"
 
 namespace platform {
@@ -19,7 +20,7 @@ public:
 
     ~Controllers() {
         if (controller != nullptr) {
-            SDL_GameControllerClose(controller);
+            SDLLibrary::functions().GameControllerClose(controller);
         }
     }
 
@@ -28,21 +29,22 @@ public:
         if (!start()) {
             return nullptr;
         }
+        const SDLFunctions& sdl = SDLLibrary::functions();
         // Takes in the controllers connected or removed since the last look.
-        SDL_GameControllerUpdate();
-        if (controller != nullptr && !SDL_GameControllerGetAttached(controller)) {
-            SDL_GameControllerClose(controller);
+        sdl.GameControllerUpdate();
+        if (controller != nullptr && !sdl.GameControllerGetAttached(controller)) {
+            sdl.GameControllerClose(controller);
             controller = nullptr;
         }
-        for (int index = 0; controller == nullptr && index < SDL_NumJoysticks(); ++index) {
-            if (!SDL_IsGameController(index)) {
+        for (int index = 0; controller == nullptr && index < sdl.NumJoysticks(); ++index) {
+            if (!sdl.IsGameController(index)) {
                 continue;
             }
-            SDL_GameController* candidate = SDL_GameControllerOpen(index);
-            if (candidate != nullptr && SDL_GameControllerHasRumble(candidate)) {
+            SDL_GameController* candidate = sdl.GameControllerOpen(index);
+            if (candidate != nullptr && sdl.GameControllerHasRumble(candidate)) {
                 controller = candidate;
             } else if (candidate != nullptr) {
-                SDL_GameControllerClose(candidate);
+                sdl.GameControllerClose(candidate);
             }
         }
         return controller;
@@ -83,7 +85,8 @@ bool GameControllerRumble::rumble(uint32 milliseconds) {
     Controllers& all = controllers();
     std::lock_guard<std::mutex> lock(all.mutex);
     SDL_GameController* controller = all.find();
-    return controller != nullptr && SDL_GameControllerRumble(controller, 0xFFFF, 0xFFFF, milliseconds) == 0;
+    return controller != nullptr &&
+           SDLLibrary::functions().GameControllerRumble(controller, 0xFFFF, 0xFFFF, milliseconds) == 0;
 }
 
 } // namespace platform

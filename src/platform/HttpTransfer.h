@@ -96,14 +96,12 @@ public:
         virtual void transferRefusedCredentials() = 0;
     };
 
-    /*! The libcurl transfer, on loop (which must outlive it). */
-    static std::shared_ptr<HttpTransfer> create(MainLoop& loop);
-
     /*!
-     Readies the transfer library for the whole process. Call once from
-     main, before any thread starts; later calls do nothing.
+     The libcurl transfer, on loop (which must outlive it). libcurl is
+     loaded and readied for the whole process when the first transfer
+     starts, not before: runs that transfer nothing never load it.
     */
-    static void initializeLibrary();
+    static std::shared_ptr<HttpTransfer> create(MainLoop& loop);
 
     virtual ~HttpTransfer();
 

@@ -30,7 +30,15 @@ std::string LoadableModule::pathBesideProgram(const std::string& fileName) {
     return folder + "/../lib/pevrixjs/" + fileName;
 }
 
-LoadableModule::LoadableModule(const std::string& path) : path(path), handle(nullptr), tried(false) {
+LoadableModule LoadableModule::systemLibrary(const std::string& fileName) {
+    return LoadableModule(fileName, "library");
+}
+
+LoadableModule::LoadableModule(const std::string& path) : LoadableModule(path, "module") {
+}
+
+LoadableModule::LoadableModule(const std::string& path, const char* kind)
+    : path(path), kind(kind), handle(nullptr), tried(false) {
 }
 
 bool LoadableModule::load(std::string& error) {
@@ -39,7 +47,7 @@ bool LoadableModule::load(std::string& error) {
         // Local: the module's symbols (and those of what it links) stay out of the program's and other modules' way.
         handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
         if (handle == nullptr) {
-            loadError = "Could not load the module " + path + ": " + lastLoaderError(path);
+            loadError = std::string("Could not load the ") + kind + " " + path + ": " + lastLoaderError(path);
         }
     }
     error = loadError;
@@ -54,7 +62,8 @@ bool LoadableModule::findEntryPoint(const std::string& symbol, void*& address, s
     dlerror();
     address = dlsym(handle, symbol.c_str());
     if (address == nullptr) {
-        error = "The module " + path + " has no entry point " + symbol + ": " + lastLoaderError(path);
+        error =
+            std::string("The ") + kind + " " + path + " has no entry point " + symbol + ": " + lastLoaderError(path);
         return false;
     }
     return true;

@@ -7,10 +7,11 @@ namespace platform {
 
 /*!
  @class LoadableModule
- One of the system's own libraries that a program loads only when a run
- needs it, so that the large libraries it links (WebKitGTK, the media
- libraries) cost a program nothing at start. A module offers itself through
- one entry point, a C function found by name.
+ A library that a program loads only when a run needs it, so that it and
+ what it links cost a program nothing at start: one of the system's own
+ modules (holding WebKitGTK, the media libraries), which offers itself
+ through one entry point, a C function found by name, or a library of the
+ operating system (SDL, libcurl), whose functions are found each by name.
 
  The module is loaded on the first findEntryPoint, with every symbol bound
  at once: a module that cannot be fully linked fails there, never later in
@@ -31,6 +32,14 @@ public:
     */
     static std::string pathBesideProgram(const std::string& fileName);
 
+    /*!
+     The operating system's library fileName (its run-time name, such as
+     libcurl.so.4), not loaded yet: it is looked for where the dynamic
+     loader looks for the libraries a program links. The messages call it a
+     library.
+    */
+    static LoadableModule systemLibrary(const std::string& fileName);
+
     /*! The module at path, not loaded yet. */
     explicit LoadableModule(const std::string& path);
 
@@ -45,13 +54,26 @@ public:
     */
     bool findEntryPoint(const std::string& symbol, void*& address, std::string& error);
 
+    /*! findEntryPoint for a function, answered as a pointer of its own type. */
+    template <typename FunctionPointer>
+    bool findFunction(const std::string& symbol, FunctionPointer& function, std::string& error) {
+        void* address = nullptr;
+        const bool found = findEntryPoint(symbol, address, error);
+        function = reinterpret_cast<FunctionPointer>(address);
+        return found;
+    }
+
     /*! The module's file. */
     const std::string& getPath() const;
 
 private:
+    LoadableModule(const std::string& path, const char* kind);
+
     bool load(std::string& error);
 
     std::string path;
+    // What the messages call it: "module" or "library".
+    const char* kind;
     void* handle;
     bool tried;
     std::string loadError;

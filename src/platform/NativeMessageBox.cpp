@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include "platform/SDLFunctions.h"
 #include "platform/SDLLibrary.h"
 
 namespace platform {
@@ -25,8 +26,9 @@ bool NativeMessageBox::ask(const std::string& title, const std::string& message,
     box.numbuttons = static_cast<int>(data.size());
     box.buttons = data.data();
     int answer = -1;
-    if (SDL_ShowMessageBox(&box, &answer) != 0) {
-        error = SDL_GetError();
+    const SDLFunctions& sdl = SDLLibrary::functions();
+    if (sdl.ShowMessageBox(&box, &answer) != 0) {
+        error = sdl.GetError();
         return false;
     }
     pressed = answer >= 0 && answer < static_cast<int>(buttons.size()) ? answer : -1;

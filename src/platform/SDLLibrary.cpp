@@ -1,6 +1,6 @@
 #include "platform/SDLLibrary.h"
 
-#include <SDL.h>
+#include "platform/SDLFunctions.h"
 
 namespace platform {
 
@@ -10,9 +10,14 @@ bool videoStarted = false;
 bool eventsStarted = false;
 bool gameControllersStarted = false;
 
-void setHints() {
-    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
+// SDL's functions with its hints set; null, with the reason in error, when SDL cannot be loaded.
+const SDLFunctions* prepare(std::string& error) {
+    const SDLFunctions* const sdl = SDLFunctions::get(error);
+    if (sdl != nullptr) {
+        sdl->SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+        sdl->SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
+    }
+    return sdl;
 }
 
 } // namespace
@@ -21,15 +26,18 @@ bool SDLLibrary::startVideo(std::string& error) {
     if (videoStarted) {
         return true;
     }
-    setHints();
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        error = SDL_GetError();
+    const SDLFunctions* const sdl = prepare(error);
+    if (sdl == nullptr) {
+        return false;
+    }
+    if (sdl->InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        error = sdl->GetError();
         return false;
     }
     // SDL unloads the GL library when its last GL window closes unless someone else holds it too.
-    if (SDL_GL_LoadLibrary(nullptr) != 0) {
-        error = SDL_GetError();
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    if (sdl->GL_LoadLibrary(nullptr) != 0) {
+        error = sdl->GetError();
+        sdl->QuitSubSystem(SDL_INIT_VIDEO);
         return false;
     }
     videoStarted = true;
@@ -40,9 +48,12 @@ bool SDLLibrary::startEvents(std::string& error) {
     if (eventsStarted) {
         return true;
     }
-    setHints();
-    if (SDL_InitSubSystem(SDL_INIT_EVENTS) != 0) {
-        error = SDL_GetError();
+    const SDLFunctions* const sdl = prepare(error);
+    if (sdl == nullptr) {
+        return false;
+    }
+    if (sdl->InitSubSystem(SDL_INIT_EVENTS) != 0) {
+        error = sdl->GetError();
         return false;
     }
     eventsStarted = true;
@@ -53,9 +64,12 @@ bool SDLLibrary::startGameControllers(std::string& error) {
     if (gameControllersStarted) {
         return true;
     }
-    setHints();
-    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
-        error = SDL_GetError();
+    const SDLFunctions* const sdl = prepare(error);
+    if (sdl == nullptr) {
+        return false;
+    }
+    if (sdl->InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
+        error = sdl->GetError();
         return false;
     }
     gameControllersStarted = true;
@@ -64,6 +78,11 @@ bool SDLLibrary::startGameControllers(std::string& error) {
 
 bool SDLLibrary::isVideoStarted() {
     return videoStarted;
+}
+
+const SDLFunctions& SDLLibrary::functions() {
+    std::string error;
+    return *SDLFunctions::get(error);
 }
 
 } // namespace platform

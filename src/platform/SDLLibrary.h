@@ -5,6 +5,8 @@
 
 namespace platform {
 
+class SDLFunctions;
+
 /*!
  @class SDLLibrary
  Starts the parts of SDL the program uses, each once for the life of the
@@ -12,6 +14,9 @@ namespace platform {
  connection and the GL driver for each window costs time, and those
  libraries keep memory in static data that only the end of the process
  reclaims cleanly (unloading the GL driver early loses it).
+
+ SDL itself is loaded by the first start (SDLFunctions); when it cannot be,
+ every start answers false with the reason.
 
  Before SDL first starts it is told to keep its hands off SIGINT and SIGTERM
  (TerminationSignals handles them) and to make OpenGL ES contexts through
@@ -32,6 +37,9 @@ public:
     static bool startGameControllers(std::string& error);
     /*! True once startVideo succeeded: there is a window system to talk to. */
     static bool isVideoStarted();
+
+    /*! SDL's functions, for the code that runs once one of the starts succeeded (SDL is loaded then). */
+    static const SDLFunctions& functions();
 };
 
 } // namespace platform

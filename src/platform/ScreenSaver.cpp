@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include "platform/SDLFunctions.h"
 #include "platform/SDLLibrary.h"
 
 namespace platform {
@@ -10,10 +11,11 @@ void ScreenSaver::setAllowed(bool allowed) {
     if (!SDLLibrary::isVideoStarted()) {
         return;
     }
+    const SDLFunctions& sdl = SDLLibrary::functions();
     if (allowed) {
-        SDL_EnableScreenSaver();
+        sdl.EnableScreenSaver();
     } else {
-        SDL_DisableScreenSaver();
+        sdl.DisableScreenSaver();
     }
 }
 

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include "platform/MainLoop.h"
+#include "platform/SDLFunctions.h"
 #include "platform/SDLLibrary.h"
 
 namespace platform {
@@ -29,7 +30,7 @@ bool startEvents() {
 }
 
 // Reads event as a change of a pointer; false for any other event, and for pointer events the program leaves.
-bool readPointer(const SDL_Event& event, bool& mouseDown, WindowEvents::Pointer& pointer) {
+bool readPointer(const SDLFunctions& sdl, const SDL_Event& event, bool& mouseDown, WindowEvents::Pointer& pointer) {
     using Pointer = WindowEvents::Pointer;
     pointer = Pointer();
     switch (event.type) {
@@ -64,16 +65,16 @@ bool readPointer(const SDL_Event& event, bool& mouseDown, WindowEvents::Pointer&
             return false;
         }
         // A finger's position is a fraction of the window it is on.
-        SDL_Window* window = SDL_GetWindowFromID(event.tfinger.windowID);
+        SDL_Window* window = sdl.GetWindowFromID(event.tfinger.windowID);
         if (window == nullptr) {
-            window = SDL_GetMouseFocus();
+            window = sdl.GetMouseFocus();
         }
         if (window == nullptr) {
             return false;
         }
         int width = 0;
         int height = 0;
-        SDL_GetWindowSize(window, &width, &height);
+        sdl.GetWindowSize(window, &width, &height);
         pointer.phase = event.type == SDL_FINGERDOWN ? Pointer::DOWN
                         : event.type == SDL_FINGERUP ? Pointer::UP
                                                      : Pointer::MOVE;
@@ -108,17 +109,18 @@ void WindowEvents::dispatch(const std::vector<pollfd>&) {
     if (!started) {
         return;
     }
+    const SDLFunctions& sdl = SDLLibrary::functions();
     // A close button also makes SDL post a quit when it was the last window: one request, not two.
     bool closeRequested = false;
     SDL_Event event;
-    while (SDL_PollEvent(&event) == 1) {
+    while (sdl.PollEvent(&event) == 1) {
         if (event.type == SDL_QUIT) {
             closeRequested = true;
             continue;
         }
         if (event.type != SDL_WINDOWEVENT) {
             Pointer pointer;
-            if (readPointer(event, mouseDown, pointer) && callbacks.pointer) {
+            if (readPointer(sdl, event, mouseDown, pointer) && callbacks.pointer) {
                 callbacks.pointer(pointer);
             }
             continue;

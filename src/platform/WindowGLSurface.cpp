@@ -8,6 +8,7 @@
 
 #include "platform/GLProcAddress.h"
 #include "platform/GLTextureQuad.h"
+#include "platform/SDLFunctions.h"
 #include "platform/SDLLibrary.h"
 
 namespace platform {
@@ -18,18 +19,19 @@ SDL_Window* sdlWindow(void* window) {
     return static_cast<SDL_Window*>(window);
 }
 
-void drawableSize(void* window, uint32& width, uint32& height) {
+void drawableSize(const SDLFunctions& sdl, void* window, uint32& width, uint32& height) {
     int drawableWidth = 0;
     int drawableHeight = 0;
-    SDL_GL_GetDrawableSize(sdlWindow(window), &drawableWidth, &drawableHeight);
+    sdl.GL_GetDrawableSize(sdlWindow(window), &drawableWidth, &drawableHeight);
     width = static_cast<uint32>(drawableWidth > 0 ? drawableWidth : 0);
     height = static_cast<uint32>(drawableHeight > 0 ? drawableHeight : 0);
 }
 
 } // namespace
 
-WindowGLSurface::WindowGLSurface()
-    : window(nullptr), context(nullptr), presenter(nullptr), openGLES2(false), presentedWidth(0), presentedHeight(0) {
+WindowGLSurface::WindowGLSurface(const SDLFunctions& sdl)
+    : sdl(sdl), window(nullptr), context(nullptr), presenter(nullptr), openGLES2(false), presentedWidth(0),
+      presentedHeight(0) {
 }
 
 std::unique_ptr<WindowGLSurface> WindowGLSurface::create(const std::string& title, uint32 width, uint32 height,
@@ -39,10 +41,11 @@ std::unique_ptr<WindowGLSurface> WindowGLSurface::create(const std::string& titl
         error = "The window system cannot be reached: " + sdlError;
         return nullptr;
     }
+    const SDLFunctions& sdl = SDLLibrary::functions();
     // When no window system answers, SDL falls back on drivers that show nothing; a window nobody can see is a
     // failure, unless that driver was asked for by name.
-    const std::string driver = SDL_GetCurrentVideoDriver() != nullptr ? SDL_GetCurrentVideoDriver() : "";
-    const char* const requested = SDL_getenv("SDL_VIDEODRIVER");
+    const std::string driver = sdl.GetCurrentVideoDriver() != nullptr ? sdl.GetCurrentVideoDriver() : "";
+    const char* const requested = sdl.getenv("SDL_VIDEODRIVER");
     if ((driver == "offscreen" || driver == "dummy") && (requested == nullptr || driver != requested)) {
         error = "No window system can be reached (SDL fell back on its \"" + driver + "\" driver)";
         return nullptr;
@@ -52,7 +55,7 @@ std::unique_ptr<WindowGLSurface> WindowGLSurface::create(const std::string& titl
         error = "A window cannot be " + std::to_string(width) + "x" + std::to_string(height) + " pixels";
         return nullptr;
     }
-    std::unique_ptr<WindowGLSurface> surface(new WindowGLSurface());
+    std::unique_ptr<WindowGLSurface> surface(new WindowGLSurface(sdl));
     std::string openGLES2Error;
     if (openGLES1 || !surface->open(title, width, height, 2, openGLES2Error)) {
         // The window's configuration depends on the API, so 1.1 gets a window of its own.
@@ -71,74 +74,74 @@ std::unique_ptr<WindowGLSurface> WindowGLSurface::create(const std::string& titl
 bool WindowGLSurface::open(const std::string& title, uint32 width, uint32 height, int majorVersion,
                            std::string& error) {
     const char* const api = majorVersion == 2 ? "OpenGL ES 2.0" : "OpenGL ES 1.1";
-    SDL_GL_ResetAttributes();
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, majorVersion);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, majorVersion == 2 ? 0 : 1);
-    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    sdl.GL_ResetAttributes();
+    sdl.GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    sdl.GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, majorVersion);
+    sdl.GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, majorVersion == 2 ? 0 : 1);
+    sdl.GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     // The window's own framebuffer only receives finished frames: the depth and stencil are the default
     // framebuffer's.
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
-    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
-    window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, static_cast<int>(width),
+    sdl.GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+    sdl.GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
+    window = sdl.CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, static_cast<int>(width),
                               static_cast<int>(height), SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN);
     if (window == nullptr) {
-        error = std::string("No window for ") + api + " can be opened: " + SDL_GetError();
+        error = std::string("No window for ") + api + " can be opened: " + sdl.GetError();
         return false;
     }
-    context = SDL_GL_CreateContext(sdlWindow(window));
+    context = sdl.GL_CreateContext(sdlWindow(window));
     if (context == nullptr) {
-        error = std::string("No ") + api + " context can be made for the window: " + SDL_GetError();
+        error = std::string("No ") + api + " context can be made for the window: " + sdl.GetError();
         return false;
     }
-    SDL_GL_SetAttribute(SDL_GL_SHARE_WITH_CURRENT_CONTEXT, 1);
-    presenter = SDL_GL_CreateContext(sdlWindow(window)); // made current by its creation
-    SDL_GL_SetAttribute(SDL_GL_SHARE_WITH_CURRENT_CONTEXT, 0);
+    sdl.GL_SetAttribute(SDL_GL_SHARE_WITH_CURRENT_CONTEXT, 1);
+    presenter = sdl.GL_CreateContext(sdlWindow(window)); // made current by its creation
+    sdl.GL_SetAttribute(SDL_GL_SHARE_WITH_CURRENT_CONTEXT, 0);
     if (presenter == nullptr) {
-        error = std::string("No second ") + api + " context can be made to present the window: " + SDL_GetError();
+        error = std::string("No second ") + api + " context can be made to present the window: " + sdl.GetError();
         return false;
     }
     // Frames are paced by the frame driver; a swap that waited for the display would pace them twice. Some
     // window systems cannot turn the wait off; that is no failure.
-    SDL_GL_SetSwapInterval(0);
+    sdl.GL_SetSwapInterval(0);
     quad = GLTextureQuad::create(majorVersion == 2, error);
     if (!quad) {
         return false;
     }
-    if (SDL_GL_MakeCurrent(sdlWindow(window), context) != 0) {
-        error = std::string("The window's ") + api + " context cannot be made current: " + SDL_GetError();
+    if (sdl.GL_MakeCurrent(sdlWindow(window), context) != 0) {
+        error = std::string("The window's ") + api + " context cannot be made current: " + sdl.GetError();
         return false;
     }
-    setCurrentGLProcAddressLoader(SDL_GL_GetProcAddress);
+    setCurrentGLProcAddressLoader(sdl.GL_GetProcAddress);
     openGLES2 = majorVersion == 2;
     uint32 drawableWidth = 0;
     uint32 drawableHeight = 0;
-    drawableSize(window, drawableWidth, drawableHeight);
-    return framebuffer.create(openGLES2, SDL_GL_GetProcAddress, drawableWidth, drawableHeight, error);
+    drawableSize(sdl, window, drawableWidth, drawableHeight);
+    return framebuffer.create(openGLES2, sdl.GL_GetProcAddress, drawableWidth, drawableHeight, error);
 }
 
 void WindowGLSurface::close() {
     if (presenter != nullptr) {
-        SDL_GL_MakeCurrent(sdlWindow(window), presenter);
+        sdl.GL_MakeCurrent(sdlWindow(window), presenter);
         quad.reset();
         deleteOverlayTextures();
     }
     if (context != nullptr) {
-        SDL_GL_MakeCurrent(sdlWindow(window), context);
+        sdl.GL_MakeCurrent(sdlWindow(window), context);
         framebuffer.destroy();
-        SDL_GL_MakeCurrent(sdlWindow(window), nullptr);
+        sdl.GL_MakeCurrent(sdlWindow(window), nullptr);
         setCurrentGLProcAddressLoader(nullptr);
     }
     if (presenter != nullptr) {
-        SDL_GL_DeleteContext(presenter);
+        sdl.GL_DeleteContext(presenter);
         presenter = nullptr;
     }
     if (context != nullptr) {
-        SDL_GL_DeleteContext(context);
+        sdl.GL_DeleteContext(context);
         context = nullptr;
     }
     if (window != nullptr) {
-        SDL_DestroyWindow(sdlWindow(window));
+        sdl.DestroyWindow(sdlWindow(window));
         window = nullptr;
     }
 }
@@ -148,12 +151,12 @@ WindowGLSurface::~WindowGLSurface() {
 }
 
 void WindowGLSurface::makeCurrent() {
-    SDL_GL_MakeCurrent(sdlWindow(window), context);
-    setCurrentGLProcAddressLoader(SDL_GL_GetProcAddress);
+    sdl.GL_MakeCurrent(sdlWindow(window), context);
+    setCurrentGLProcAddressLoader(sdl.GL_GetProcAddress);
 }
 
 bool WindowGLSurface::isCurrent() const {
-    return context != nullptr && SDL_GL_GetCurrentContext() == context;
+    return context != nullptr && sdl.GL_GetCurrentContext() == context;
 }
 
 bool WindowGLSurface::isOpenGLES2() const {
@@ -175,33 +178,33 @@ uint32 WindowGLSurface::getDefaultFramebuffer() const {
 bool WindowGLSurface::resize(uint32& framebufferStatus, std::string& error) {
     uint32 width = 0;
     uint32 height = 0;
-    drawableSize(window, width, height);
+    drawableSize(sdl, window, width, height);
     return framebuffer.resize(width, height, framebufferStatus, error);
 }
 
 void WindowGLSurface::present() {
     // The frame must be complete before the presenter reads it from the shared texture.
     glFlush();
-    SDL_GL_MakeCurrent(sdlWindow(window), presenter);
+    sdl.GL_MakeCurrent(sdlWindow(window), presenter);
     uint32 width = 0;
     uint32 height = 0;
-    drawableSize(window, width, height);
+    drawableSize(sdl, window, width, height);
     // Mesa's window buffers notice a new window size only at a swap, and take it when the context is next made
     // current, so the first frame at a new size would be shown clipped to the old one: it is shown twice, the
     // second time after making the presenter current anew, whole.
     const int showings = width == presentedWidth && height == presentedHeight ? 1 : 2;
     for (int i = 0; i < showings; ++i) {
         if (i > 0) {
-            SDL_GL_MakeCurrent(sdlWindow(window), context);
-            SDL_GL_MakeCurrent(sdlWindow(window), presenter);
+            sdl.GL_MakeCurrent(sdlWindow(window), context);
+            sdl.GL_MakeCurrent(sdlWindow(window), presenter);
         }
         quad->draw(framebuffer.getColorTexture(), width, height);
         drawOverlays(width, height);
-        SDL_GL_SwapWindow(sdlWindow(window));
+        sdl.GL_SwapWindow(sdlWindow(window));
     }
     presentedWidth = width;
     presentedHeight = height;
-    SDL_GL_MakeCurrent(sdlWindow(window), context);
+    sdl.GL_MakeCurrent(sdlWindow(window), context);
 }
 
 std::vector<uint8> WindowGLSurface::readPixels() {

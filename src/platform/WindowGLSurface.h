@@ -10,6 +10,7 @@
 namespace platform {
 
 class GLTextureQuad;
+class SDLFunctions;
 
 /*!
  @class WindowGLSurface
@@ -50,7 +51,7 @@ public:
     void setOverlays(const std::vector<Overlay>& overlays) override;
 
 private:
-    WindowGLSurface();
+    explicit WindowGLSurface(const SDLFunctions& sdl);
 
     // Opens the window with contexts of the major version; false with the reason in error.
     bool open(const std::string& title, uint32 width, uint32 height, int majorVersion, std::string& error);
@@ -59,6 +60,7 @@ private:
     void drawOverlays(uint32 width, uint32 height);
     void deleteOverlayTextures();
 
+    const SDLFunctions& sdl;
     void* window;    // SDL_Window
     void* context;   // the system's SDL_GLContext
     void* presenter; // the presenting SDL_GLContext, sharing the system's objects
