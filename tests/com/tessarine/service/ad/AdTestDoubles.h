@@ -90,7 +90,10 @@ private:
     const std::string name;
 };
 
-/*! A custom network's ad, banner or full screen, that reports when a test says. */
+/*!
+ A custom network's ad, banner or full screen, that reports when a test
+ says, and while it is released when onRelease says.
+*/
 class CustomTestAd : public AbstractCustomAd, public AdBanner, public AdFullScreen {
 public:
     explicit CustomTestAd(std::vector<std::string>& log) : log(log) {}
@@ -99,6 +102,9 @@ public:
     void requestAd() override { log.push_back("custom request"); }
     void release() override {
         log.push_back("custom release");
+        if (onRelease) {
+            onRelease(*this);
+        }
         AbstractCustomAd::release();
     }
     void setRectangle(const com::tessarine::core::Rectangle&) override {}
@@ -114,6 +120,8 @@ public:
     void fail() { notifyCustomAdFailed(); }
     void begin() { notifyCustomAdActionBegan(); }
     void end() { notifyCustomAdActionEnded(); }
+
+    std::function<void(CustomTestAd&)> onRelease;
 
 private:
     std::vector<std::string>& log;

@@ -20,7 +20,12 @@ AdoptedCustomAd::AdoptedCustomAd() : pendingReports(std::make_shared<std::vector
 }
 
 AdoptedCustomAd::~AdoptedCustomAd() {
-    release();
+    cancelReports();
+    if (customAd) {
+        const SPAd left = customAd;
+        customAd.reset();
+        left->release();
+    }
 }
 
 void AdoptedCustomAd::setManager(const ::com::tessarine::service::ad::SPAbstractCustomAdServiceManager& manager) {
@@ -51,37 +56,45 @@ bool AdoptedCustomAd::adopt(const std::string& networkName, const Maker& make, c
 }
 
 void AdoptedCustomAd::drop(const SPCustomAdListener& listener) {
-    if (!customAd) {
-        return;
-    }
-    const SPAd dropped = customAd;
-    customAd.reset();
-    const auto registry = manager.lock();
-    const SPAbstractAdService service = registry ? registry->getAdServiceForNetwork(networkName) : nullptr;
-    networkName.clear();
-    const auto custom = std::dynamic_pointer_cast<AbstractCustomAd>(dropped);
-    if (service && custom) {
-        custom->removeCustomAdListener(listener);
-        service->releaseAd(dropped);
-    }
+    handBack(listener, false);
 }
 
-void AdoptedCustomAd::release() {
+void AdoptedCustomAd::release(const SPCustomAdListener& listener) {
+    cancelReports();
+    handBack(listener, true);
+}
+
+void AdoptedCustomAd::cancelReports() {
+    const auto application = ::com::tessarine::core::framework::Application::getInstance();
     const std::shared_ptr<::com::tessarine::core::util::Scheduler> scheduler =
-        ::com::tessarine::core::framework::Application::getInstance()
-            ? ::com::tessarine::core::framework::Application::getInstance()->getScheduler()
-            : nullptr;
+        application ? application->getScheduler() : nullptr;
     for (const uint64 id : *pendingReports) {
         if (scheduler) {
             scheduler->cancelFunctionCallAfterDelay(id);
         }
     }
     pendingReports->clear();
-    if (customAd) {
-        const SPAd released = customAd;
-        customAd.reset();
-        networkName.clear();
-        released->release();
+}
+
+void AdoptedCustomAd::handBack(const SPCustomAdListener& listener, bool releaseWithoutService) {
+    if (!customAd) {
+        return;
+    }
+    const SPAd adopted = customAd;
+    const std::string network = networkName;
+    customAd.reset();
+    networkName.clear();
+    // Deaf to it before it is released: a custom ad may report while it gives its objects up, or later from a
+    // call of its own still on its way, and none of that may reach the ad that let it go.
+    if (const auto custom = std::dynamic_pointer_cast<AbstractCustomAd>(adopted)) {
+        custom->removeCustomAdListener(listener);
+    }
+    const auto registry = manager.lock();
+    const SPAbstractAdService service = registry ? registry->getAdServiceForNetwork(network) : nullptr;
+    if (service) {
+        service->releaseAd(adopted);
+    } else if (releaseWithoutService) {
+        adopted->release();
     }
 }
 

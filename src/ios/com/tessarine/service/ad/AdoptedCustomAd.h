@@ -21,8 +21,10 @@ namespace ad {
  the custom ad it adopted for the network's last custom event (with that
  network's name), and the delayed failure reports it has scheduled for the
  client. A custom ad must be an AbstractCustomAd; one of another kind is
- handed back to its service at once and counts as none. Releasing cancels
- the reports still waiting. Main thread only.
+ handed back to its service at once and counts as none. An ad that lets its
+ custom ad go stops listening to it first, so that nothing the custom ad
+ reports meanwhile or later reaches it. Releasing cancels the reports still
+ waiting. Main thread only.
 */
 class AdoptedCustomAd {
 public:
@@ -30,6 +32,7 @@ public:
     typedef std::function<SPAd(::com::tessarine::service::ad::AbstractAdService& service)> Maker;
 
     AdoptedCustomAd();
+    /*! Cancels the waiting reports and releases an ad still adopted (nobody listens to it then). */
     ~AdoptedCustomAd();
 
     AdoptedCustomAd(const AdoptedCustomAd&) = delete;
@@ -51,8 +54,11 @@ public:
      it; forgets it in any case.
     */
     void drop(const ::com::tessarine::service::ad::SPCustomAdListener& listener);
-    /*! The adopted ad's own release, then it is forgotten; every waiting report is cancelled. */
-    void release();
+    /*!
+     Cancels every waiting report, then drops the adopted ad as drop does; an
+     ad whose network no longer has a service is released here.
+    */
+    void release(const ::com::tessarine::service::ad::SPCustomAdListener& listener);
 
     /*! The adopted ad; null when none. */
     SPAd get() const;
@@ -66,6 +72,11 @@ public:
     void scheduleReport(uint32 seconds, const std::function<void()>& report);
 
 private:
+    void cancelReports();
+    // Forgets the adopted ad, deaf to it first, and hands it back to its network's service; without that service
+    // it is released here when releaseWithoutService says so.
+    void handBack(const ::com::tessarine::service::ad::SPCustomAdListener& listener, bool releaseWithoutService);
+
     std::weak_ptr<::com::tessarine::service::ad::AbstractCustomAdServiceManager> manager;
     std::string networkName;
     SPAd customAd;

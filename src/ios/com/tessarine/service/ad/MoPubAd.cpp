@@ -26,7 +26,7 @@ void MoPubAd::setCustomAdServiceManager(
 void MoPubAd::release() {
     // The delegate may hold the last other reference.
     const std::shared_ptr<MoPubAd> self = getSPThis<MoPubAd>();
-    custom.release();
+    custom.release(self);
     releasePlatformObjects();
     AbstractAd::release();
 }

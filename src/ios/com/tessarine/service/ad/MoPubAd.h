@@ -41,7 +41,11 @@ public:
 
     void setCustomAdServiceManager(const ::com::tessarine::service::ad::SPAbstractCustomAdServiceManager& manager);
 
-    /*! Gives up the custom ad, the waiting reports, the platform objects and the listeners. */
+    /*!
+     Gives up the waiting reports, the custom ad (deaf to it first, and back
+     to its network's service), the platform objects and the listeners:
+     nothing the custom ad reports from then on reaches this ad.
+    */
     void release() override;
     void customAdFailed(const ::com::tessarine::service::ad::SPAdEvent& event) override;
 

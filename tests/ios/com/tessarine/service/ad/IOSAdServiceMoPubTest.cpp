@@ -257,4 +257,48 @@ TEST(IOSAdServiceMoPubTest, ADelayedFailureReportDiesWithItsAdAndRefreshZeroRepo
     EXPECT_EQ(0u, countOf(output, "fullscreen 1: custom event failed")) << "released before its report";
 }
 
+// A custom ad may report while its ad releases it (a network that closes its ad on the way out), or later from a
+// call of its own still on its way. Neither reaches the released ad, its listeners or the client, and the custom ad
+// goes back to its network.
+TEST(IOSAdServiceMoPubTest, NothingACustomAdReportsDuringOrAfterItsAdsReleaseReachesThatAd) {
+    int view = 0;
+    const struct {
+        const char* report;
+        std::function<void(CustomTestAd&)> call;
+    } reports[] = {
+        {"loaded", [&view](CustomTestAd& ad) { ad.load(300, 50, &view); }},
+        {"action began", [](CustomTestAd& ad) { ad.begin(); }},
+        {"action ended", [](CustomTestAd& ad) { ad.end(); }},
+        {"failed", [](CustomTestAd& ad) { ad.fail(); }},
+    };
+    for (const char* kind : {"banner", "fullscreen"}) {
+        for (const auto& each : reports) {
+            SCOPED_TRACE(std::string(kind) + " " + each.report);
+            // Before the bed: ending the service at its end must not find the log gone.
+            Log log;
+            AdTestBed bed(1, 480, {{"refresh", number(0)}});
+            const auto network = std::make_shared<TestNetwork>(log);
+            bed.service->addCustomEventListener(network, "adcolony");
+            const SPAd ad = std::string(kind) == "banner"
+                                ? std::dynamic_pointer_cast<Ad>(bed.service->createAdBanner(nullptr))
+                                : std::dynamic_pointer_cast<Ad>(bed.service->createAdFullScreen(nullptr));
+            ad->addAdListener(std::make_shared<LoggingListener>(log, "ad"));
+            bed.client->simulate({kind, "1", "custom", "adcolony"});
+            const std::shared_ptr<CustomTestAd> custom = network->last;
+            ASSERT_NE(nullptr, custom);
+            custom->onRelease = each.call;
+
+            ::testing::internal::CaptureStdout();
+            bed.service->releaseAd(ad);
+            each.call(*custom);
+            AdTestBed::pass(0);
+            AdTestBed::pass(20000);
+            const std::string output = ::testing::internal::GetCapturedStdout();
+            EXPECT_EQ(0u, countOf(output, "custom event")) << output;
+            EXPECT_EQ((Log{"custom request", "custom release"}), log);
+            EXPECT_TRUE(network->getAds().empty()) << "handed back to its network";
+        }
+    }
+}
+
 } // namespace
