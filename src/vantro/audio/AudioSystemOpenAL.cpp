@@ -225,13 +225,30 @@ void AudioSystemOpenAL::submitLoad(const std::shared_ptr<Audio>& audio, const st
                   observer);
         return;
     }
+    // The task hands its sound and observer over to the load, which gives them back to the main thread: the task
+    // itself keeps nothing that the worker would let go when the task is done. (Copied into captures of their own:
+    // a plain capture of these const references would be const, and would only be copied again.)
     pool->addTask(threading::createFunctionTask(
-        "AudioLoadTask", [this, audio, path, storage, observer]() { loadAudioFile(audio, path, storage, observer); }));
+        "AudioLoadTask", [this, sound = audio, path, storage, watcher = observer]() mutable {
+            loadAudioFile(std::move(sound), path, storage, std::move(watcher));
+        }));
 }
 
-void AudioSystemOpenAL::loadAudioFile(const std::shared_ptr<Audio>& audio, const std::string& path,
-                                      FileSystem::StorageType storage,
-                                      const std::shared_ptr<AudioLoadObserver>& observer) {
+void AudioSystemOpenAL::loadAudioFile(std::shared_ptr<Audio> audio, const std::string& path,
+                                      FileSystem::StorageType storage, std::shared_ptr<AudioLoadObserver> observer) {
+    // The last owner of the sound, or of its observer (a script's audio element), may be this load once the main
+    // thread has heard its reports and a script has dropped them: they are let go there, after those reports,
+    // never on this worker, whichever way the load ends.
+    struct HandBack {
+        AudioSystemOpenAL& system;
+        std::shared_ptr<Audio>& audio;
+        std::shared_ptr<AudioLoadObserver>& observer;
+        ~HandBack() {
+            if (audio || observer) {
+                system.post([held = std::move(audio), heard = std::move(observer)]() {});
+            }
+        }
+    } handBack{*this, audio, observer};
     const std::shared_ptr<Application> application = Application::getInstance();
     const std::shared_ptr<FileSystem> files = fileSystemOf(application);
     if (!files || !files->exists(storage, path)) {

@@ -111,10 +111,14 @@ public:
     bool renderLoopback(uint32 frames, std::vector<float32>& samples);
 
 protected:
-    /*! The thread-pool body of loadAudio. */
-    void loadAudioFile(const std::shared_ptr<Audio>& audio, const std::string& path,
+    /*!
+     The thread-pool body of loadAudio. It owns the sound and the observer it
+     is given, and hands them back to the main thread, behind the load's last
+     report, when it is done: neither is let go on the worker.
+    */
+    void loadAudioFile(std::shared_ptr<Audio> audio, const std::string& path,
                        ::com::tessarine::core::io::FileSystem::StorageType storage,
-                       const std::shared_ptr<AudioLoadObserver>& observer);
+                       std::shared_ptr<AudioLoadObserver> observer);
 
     /*! The device the system plays on: alcOpenDevice(NULL), or the loopback device; null when there is none. */
     virtual ALCdevice* openDevice();

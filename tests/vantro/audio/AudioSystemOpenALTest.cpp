@@ -4,17 +4,23 @@
 
 #include <boost/filesystem.hpp>
 
+#include <atomic>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <future>
 #include <iterator>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "com/tessarine/core/Object.h"
 #include "com/tessarine/core/framework/ApplicationEvent.h"
+#include "com/tessarine/core/util/Scheduler.h"
 #include "ios/com/tessarine/core/util/IOSScheduler.h"
+#include "platform/MainLoop.h"
 #include "support/LogAssertions.h"
 #include "support/LoopbackServer.h"
 #include "vantro/audio/AudioEngineHarness.h"
@@ -81,6 +87,50 @@ std::vector<std::string> filesIn(const std::string& folder) {
     }
     return names;
 }
+
+// The application's scheduler, except that a worker thread that posts a call waits until the main thread has run
+// it (five seconds at most): whatever the worker still holds afterwards, it lets go after the main thread is done.
+class MainThreadFirstScheduler : public com::tessarine::core::util::Scheduler {
+public:
+    explicit MainThreadFirstScheduler(const com::tessarine::core::util::SPScheduler& scheduler)
+        : scheduler(scheduler) {}
+
+    uint64 callFunctionAfterDelay(const Call& call, uint64 delay) override {
+        if (platform::MainLoop::getMain().isLoopThread()) {
+            return scheduler->callFunctionAfterDelay(call, delay);
+        }
+        const auto ran = std::make_shared<std::promise<void>>();
+        std::future<void> done = ran->get_future();
+        const uint64 id = scheduler->callFunctionAfterDelay(
+            [call, ran]() {
+                call();
+                ran->set_value();
+            },
+            delay);
+        done.wait_for(std::chrono::seconds(5));
+        return id;
+    }
+    void callFunctionOnMainThread(const Call& call) override { scheduler->callFunctionOnMainThread(call); }
+    void callFunctionInBackground(const Call& call, bool flag, const std::string& name) override {
+        scheduler->callFunctionInBackground(call, flag, name);
+    }
+    bool runCallsWaitingForMainThread() override { return scheduler->runCallsWaitingForMainThread(); }
+    bool cancelFunctionCallAfterDelay(uint64 id) override { return scheduler->cancelFunctionCallAfterDelay(id); }
+    com::tessarine::core::SPClass getClass() const override { return Scheduler::classObject; }
+
+private:
+    const com::tessarine::core::util::SPScheduler scheduler;
+};
+
+// Notes the thread it is destroyed on.
+class ThreadNotingObserver : public RecordingObserver {
+public:
+    explicit ThreadNotingObserver(std::atomic<std::thread::id>& destroyedOn) : destroyedOn(destroyedOn) {}
+    ~ThreadNotingObserver() override { destroyedOn = std::this_thread::get_id(); }
+
+private:
+    std::atomic<std::thread::id>& destroyedOn;
+};
 
 } // namespace
 
@@ -350,6 +400,31 @@ TEST(AudioSystemOpenALTest, StoppingTheAudioThreadForgetsEveryRegisteredSource) 
     handler.addedStreamingAudioSource(7, stream, playback);
     handler.stop();
     EXPECT_FALSE(handler.hasStreamingAudioSource(7));
+}
+
+// An audio element that a script dropped while its sound loaded is owned by the load alone: it must go on the main
+// thread like every script object, even when the worker is slow to finish after its last report, whether the load
+// succeeded or failed.
+TEST(AudioSystemOpenALTest, ALoadLetsGoOfItsSoundAndObserverOnTheMainThread) {
+    AudioEngineHarness harness(44100);
+    harness.application->scheduler = std::make_shared<MainThreadFirstScheduler>(harness.application->scheduler);
+    const std::thread::id mainThread = std::this_thread::get_id();
+    for (const char* name : {"ramp-mono-44100.wav", "missing.wav"}) {
+        SCOPED_TRACE(name);
+        if (std::string(name) != "missing.wav") {
+            harness.install(name);
+        }
+        std::atomic<std::thread::id> destroyedOn{std::thread::id()};
+        std::shared_ptr<vantro::audio::Audio> sound = harness.audio->createAudio();
+        const std::weak_ptr<vantro::audio::Audio> soundLeft = sound;
+        auto observer = std::make_shared<ThreadNotingObserver>(destroyedOn);
+        harness.audio->loadAudio(sound, name, com::tessarine::core::io::FileSystem::APP_STORAGE, observer);
+        sound.reset();
+        observer.reset();
+        AudioEngineHarness::wait([&destroyedOn] { return destroyedOn != std::thread::id(); });
+        EXPECT_EQ(mainThread, destroyedOn.load());
+        AudioEngineHarness::wait([&soundLeft] { return soundLeft.expired(); });
+    }
 }
 
 TEST(AudioSystemOpenALTest, BadFilesEndInALoadErrorWithTheirText) {

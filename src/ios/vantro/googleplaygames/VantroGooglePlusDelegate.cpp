@@ -38,9 +38,14 @@ SPError VantroGooglePlusDelegate::errorOf(const platform::PlayGamesClient::Outco
                                                            ::com::tessarine::core::SPObject());
 }
 
+// The newer callback is in the slot before the older one hears that it was cancelled: a caller that asks again from
+// there replaces the newer one in turn, and nobody's callback is dropped unanswered.
 void VantroGooglePlusDelegate::replace(Callback& slot, const Callback& callback) {
-    answer(slot, cancelled());
+    const Callback pending = slot;
     slot = callback;
+    if (pending) {
+        pending(cancelled());
+    }
 }
 
 // Empties the slot before calling, so that the callback may set a new one.
@@ -76,24 +81,31 @@ void VantroGooglePlusDelegate::setAchievementsCallback(const Callback& callback)
     replace(achievementsCallback, callback);
 }
 
+// The callback of this sign-in is taken out before the listeners hear of it: a listener that signs in again sets the
+// callback of its own sign-in, which this outcome must neither answer nor cancel.
 void VantroGooglePlusDelegate::signInFinished(const platform::PlayGamesClient::SPAuthorization& authorization,
                                               const platform::PlayGamesClient::Outcome& outcome) {
     currentAuth = authorization;
     const GooglePlaySession session = sessionOf(authorization);
     const SPError error = errorOf(outcome);
-    notifySessionChanged(session, error);
     const SessionCallback pending = loginCallback;
     loginCallback = SessionCallback();
+    notifySessionChanged(session, error);
     if (pending) {
         pending(session, error);
     }
 }
 
+// Likewise for the callback of this disconnect.
 void VantroGooglePlusDelegate::disconnectFinished(const platform::PlayGamesClient::Outcome& outcome) {
     currentAuth.reset();
     const SPError error = errorOf(outcome);
+    const Callback pending = logoutCallback;
+    logoutCallback = Callback();
     notifySessionChanged(GooglePlaySession(), error);
-    answer(logoutCallback, error);
+    if (pending) {
+        pending(error);
+    }
 }
 
 void VantroGooglePlusDelegate::shareFinished(const platform::PlayGamesClient::Outcome& outcome) {

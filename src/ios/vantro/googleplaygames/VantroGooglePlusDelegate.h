@@ -17,7 +17,9 @@ namespace googleplaygames {
  session notifications. A callback is one-shot. A new callback of a kind
  whose earlier one is still pending first answers that one with Error(0,
  "Cancelled by a newer request") (the login callback with the empty
- session), so no caller is left unanswered. Main thread only.
+ session), so no caller is left unanswered. A callback set from inside a
+ callback or a session notification belongs to the request that set it: it
+ waits for that request's own outcome. Main thread only.
 */
 class VantroGooglePlusDelegate {
 public:

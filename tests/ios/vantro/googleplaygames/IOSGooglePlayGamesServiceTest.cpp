@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -64,6 +65,59 @@ TEST(VantroGooglePlusDelegateTest, ANewerCallbackAnswersThePendingOneAndEachIsCa
         (std::vector<std::string>{"board 1 0 Cancelled by a newer request",
                                   "board 2 0 showLeaderboard is not available", "notified '' null", "logout null"}),
         heard);
+}
+
+// Scripts hear sessions and answers synchronously, and may ask again from there: what they ask then is a newer
+// request, answered by its own outcome, and no callback is lost or answered twice.
+TEST(VantroGooglePlusDelegateTest, ACallbackSetWhileAnotherIsAnsweredWaitsForItsOwnOutcome) {
+    std::vector<std::string> heard;
+    std::function<void()> onNotified;
+    VantroGooglePlusDelegate delegate([&](const GooglePlaySession& session, const SPError& error) {
+        heard.push_back("notified '" + session.playerId + "' " + describe(error));
+        if (onNotified) {
+            const std::function<void()> once = onNotified;
+            onNotified = nullptr;
+            once();
+        }
+    });
+    const auto login = [&](const std::string& name) {
+        return [&heard, name](const GooglePlaySession& session, const SPError& error) {
+            heard.push_back(name + " '" + session.playerId + "' " + describe(error));
+        };
+    };
+    const auto done = [&](const std::string& name) {
+        return [&heard, name](const SPError& error) { heard.push_back(name + " " + describe(error)); };
+    };
+    const auto authorization = std::make_shared<platform::PlayGamesClient::Authorization>(
+        platform::PlayGamesClient::Authorization{"tok", "scope", 7, "player"});
+
+    // A listener that signs in again, and one that disconnects again, while told of the outcome.
+    delegate.setLoginCallback(login("first login"));
+    onNotified = [&] { delegate.setLoginCallback(login("second login")); };
+    delegate.signInFinished(authorization, platform::PlayGamesClient::Outcome{0, ""});
+    delegate.signInFinished(nullptr, platform::PlayGamesClient::Outcome{1, "No account signed in"});
+    delegate.setLogoutCallback(done("first logout"));
+    onNotified = [&] { delegate.setLogoutCallback(done("second logout")); };
+    delegate.disconnectFinished(platform::PlayGamesClient::Outcome{0, ""});
+    delegate.disconnectFinished(platform::PlayGamesClient::Outcome{2, "gone"});
+    EXPECT_EQ((std::vector<std::string>{"notified 'player' null", "first login 'player' null",
+                                        "notified '' 1 No account signed in", "second login '' 1 No account signed in",
+                                        "notified '' null", "first logout null", "notified '' 2 gone",
+                                        "second logout 2 gone"}),
+              heard);
+
+    // A callback that, told it was cancelled, asks once more.
+    heard.clear();
+    delegate.setLeaderboardCallback([&](const SPError& error) {
+        heard.push_back("board 1 " + describe(error));
+        delegate.setLeaderboardCallback(done("board 3"));
+    });
+    delegate.setLeaderboardCallback(done("board 2"));
+    delegate.leaderboardFinished(platform::PlayGamesClient::Outcome{0, "not here"});
+    delegate.leaderboardFinished(platform::PlayGamesClient::Outcome{0, "not here"});
+    EXPECT_EQ((std::vector<std::string>{"board 1 0 Cancelled by a newer request",
+                                        "board 2 0 Cancelled by a newer request", "board 3 0 not here"}),
+              heard);
 }
 
 TEST(IOSGooglePlayGamesServiceTest, RefusalsComeAtOnceWithoutReachingTheClient) {
