@@ -24,6 +24,7 @@
 #include "com/tessarine/core/UInt64.h"
 #include "com/tessarine/core/UInt8.h"
 #include "com/tessarine/core/util/StringUtils.h"
+#include "com/tessarine/core/util/XMLNesting.h"
 #include "com/tessarine/core/util/XMLTextParser.h"
 
 namespace com {
@@ -43,23 +44,6 @@ const char PLIST_HEADER[] = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
 /*! The bytes TinyXML's condensing takes for white space (its isspace in the C locale). */
 bool isCondensedWhiteSpace(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
-
-/*!
- How many bytes TinyXML takes as one character, unread and unchecked, in a
- UTF-8 document: it trusts the lead byte of a multi-byte sequence.
-*/
-std::size_t readerSequenceLength(unsigned char lead) {
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        return 2;
-    }
-    if (lead >= 0xE0 && lead <= 0xEF) {
-        return 3;
-    }
-    if (lead >= 0xF0 && lead <= 0xF4) {
-        return 4;
-    }
-    return 1;
 }
 
 /*!
@@ -114,7 +98,7 @@ std::string toCharacterData(const std::string& text) {
     const std::size_t size = text.size();
     for (std::size_t i = 0; i < size;) {
         const char c = text[i];
-        const std::size_t sequence = readerSequenceLength(static_cast<unsigned char>(c));
+        const std::size_t sequence = util::XMLNesting::utf8SequenceLength(static_cast<unsigned char>(c));
         if (sequence > 1) {
             // The reader copies the whole sequence as it stands, so its bytes
             // must exist and be bytes written as themselves.

@@ -46,21 +46,6 @@ char toLower(char c) {
     return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
-// utf8ByteTable: the bytes a UTF-8 character takes, by its lead byte.
-int sequenceLength(char lead) {
-    const unsigned char byte = static_cast<unsigned char>(lead);
-    if (byte >= 0xC2 && byte <= 0xDF) {
-        return 2;
-    }
-    if (byte >= 0xE0 && byte <= 0xEF) {
-        return 3;
-    }
-    if (byte >= 0xF0 && byte <= 0xF4) {
-        return 4;
-    }
-    return 1;
-}
-
 const char* const ENTITIES[][2] = {{"&amp;", "&"}, {"&lt;", "<"}, {"&gt;", ">"}, {"&quot;", "\""}, {"&apos;", "'"}};
 
 class Reader {
@@ -240,10 +225,10 @@ private:
 
     // GetChar: in UTF-8 a lead byte takes its whole sequence, whatever bytes follow it.
     const char* readCharacter(const char* p, std::string* value) const {
-        const int length = encoding == UTF8 ? sequenceLength(*p) : 1;
+        const std::size_t length = encoding == UTF8 ? XMLNesting::utf8SequenceLength(static_cast<unsigned char>(*p)) : 1;
         if (length > 1) {
             if (value != nullptr) {
-                value->append(p, static_cast<std::size_t>(length));
+                value->append(p, length);
             }
             return p + length;
         }
@@ -405,6 +390,20 @@ private:
 
 bool XMLNesting::exceeds(const char* text, bool utf8, std::size_t maximum, std::size_t& at) {
     return Reader(text, utf8 ? UTF8 : DETECTING).exceeds(maximum, at);
+}
+
+// TinyXML's utf8ByteTable, whose lead bytes from 0xF5 up take one byte.
+std::size_t XMLNesting::utf8SequenceLength(unsigned char lead) {
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        return 2;
+    }
+    if (lead >= 0xE0 && lead <= 0xEF) {
+        return 3;
+    }
+    if (lead >= 0xF0 && lead <= 0xF4) {
+        return 4;
+    }
+    return 1;
 }
 
 } // namespace util

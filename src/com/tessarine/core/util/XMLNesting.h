@@ -30,6 +30,13 @@ public:
      the first element too deep starts is then at. Never throws.
     */
     static bool exceeds(const char* text, bool utf8, std::size_t maximum, std::size_t& at);
+
+    /*!
+     How many bytes TinyXML takes as one character of a UTF-8 text from its
+     lead byte: the whole sequence the lead byte announces, unread and
+     unchecked, or 1 for any other byte.
+    */
+    static std::size_t utf8SequenceLength(unsigned char lead);
 };
 
 } // namespace util
