@@ -4,9 +4,9 @@
 #include <tidy/tidybuffio.h>
 
 #include <csetjmp>
+#include <cstddef>
+#include <cstdint>
 #include <cstdlib>
-#include <new>
-#include <unordered_set>
 
 #include "com/tessarine/core/IllegalArgumentException.h"
 #include "com/tessarine/core/util/XMLTextParser.h"
@@ -32,18 +32,22 @@ enum class Outcome { CONVERTED, FAILED, TOO_DEEP, OUT_OF_MEMORY };
  Tidy has read it, by which time a page nesting deeply enough has overflowed the stack (100,000 nested divs did).
  Tidy makes every node it reads with this allocator, which knows where the conversion began on the stack: asked for
  memory further down than the budget, or when memory runs out, it gives the conversion up by jumping back to where
- it began (giveUp). Tidy's state is then half-built, so what Tidy held is freed here, never by Tidy: the allocator
- keeps every block it handed out, and frees those left when it ends.
+ it began (giveUp). Tidy's state is then half-built, so what Tidy held is freed here, never by Tidy: every block the
+ allocator hands out is a link in its list, and the blocks still listed are freed when it ends. The list lives in a
+ header before each block, so that keeping track costs no allocation of its own.
 */
 class StackGuardedAllocator {
 public:
     explicit StackGuardedAllocator(const char* stackTop) : stackTop(stackTop) {
         handle.base.vtbl = &FUNCTIONS;
         handle.owner = this;
+        blocks.previous = blocks.next = &blocks;
     }
     ~StackGuardedAllocator() {
-        for (void* block : blocks) {
-            std::free(block);
+        while (blocks.next != &blocks) {
+            Header* const header = blocks.next;
+            unlink(header);
+            std::free(header);
         }
     }
     StackGuardedAllocator(const StackGuardedAllocator&) = delete;
@@ -61,35 +65,60 @@ private:
         StackGuardedAllocator* owner;
     };
 
+    // Before each block; its size keeps the block aligned as malloc's own blocks are.
+    struct alignas(std::max_align_t) Header {
+        Header* previous;
+        Header* next;
+    };
+
     static StackGuardedAllocator& of(TidyAllocator* self) { return *reinterpret_cast<Handle*>(self)->owner; }
+
+    static Header* headerOf(void* block) { return static_cast<Header*>(block) - 1; }
+
+    static void unlink(Header* header) {
+        header->previous->next = header->next;
+        header->next->previous = header->previous;
+    }
+
+    void link(Header* header) {
+        header->previous = &blocks;
+        header->next = blocks.next;
+        blocks.next->previous = header;
+        blocks.next = header;
+    }
 
     // Nothing here may throw: Tidy is C, and an exception must not cross its frames.
     void* take(void* old, std::size_t bytes) {
         if (stackTop - static_cast<const char*>(__builtin_frame_address(0)) > STACK_BUDGET) {
             std::longjmp(giveUp, static_cast<int>(Outcome::TOO_DEEP));
         }
-        void* const block = std::realloc(old, bytes == 0 ? 1 : bytes);
-        if (block == nullptr) {
+        if (bytes > SIZE_MAX - sizeof(Header)) {
             std::longjmp(giveUp, static_cast<int>(Outcome::OUT_OF_MEMORY));
         }
-        blocks.erase(old);
-        try {
-            blocks.insert(block);
-        } catch (const std::bad_alloc&) {
-            std::free(block);
+        Header* const oldHeader = old != nullptr ? headerOf(old) : nullptr;
+        if (oldHeader != nullptr) {
+            unlink(oldHeader);
+        }
+        Header* const header = static_cast<Header*>(std::realloc(oldHeader, sizeof(Header) + bytes));
+        if (header == nullptr) {
+            if (oldHeader != nullptr) {
+                link(oldHeader); // realloc left it as it was
+            }
             std::longjmp(giveUp, static_cast<int>(Outcome::OUT_OF_MEMORY));
         }
-        return block;
+        link(header);
+        return header + 1;
     }
 
     static void* TIDY_CALL allocate(TidyAllocator* self, size_t bytes) { return of(self).take(nullptr, bytes); }
     static void* TIDY_CALL reallocate(TidyAllocator* self, void* block, size_t bytes) {
         return of(self).take(block, bytes);
     }
-    static void TIDY_CALL release(TidyAllocator* self, void* block) {
+    static void TIDY_CALL release(TidyAllocator*, void* block) {
         if (block != nullptr) {
-            of(self).blocks.erase(block);
-            std::free(block);
+            Header* const header = headerOf(block);
+            unlink(header);
+            std::free(header);
         }
     }
     // Tidy calls this when it cannot go on, and would otherwise end the program.
@@ -101,7 +130,7 @@ private:
 
     Handle handle;
     const char* const stackTop;
-    std::unordered_set<void*> blocks;
+    Header blocks; // the list's own link: its first and last blocks
 };
 
 const TidyAllocatorVtbl StackGuardedAllocator::FUNCTIONS = {allocate, reallocate, release, panic};
