@@ -7,6 +7,11 @@
 #                          the test programs that start no thread of their
 #                          own are neither made nor run. Neither sanitizer
 #                          build makes the benchmark programs.
+# The address-sanitizer build is compiled with Clang: it compiles code without
+# optimisation in about half of GCC's time, and its programs start in about
+# two thirds of the time (GCC's describes every undefined-behaviour check's
+# data to AddressSanitizer as a global, half a million of them in each test
+# program). The other two builds use the system's default compiler.
 # Each step's time is printed when it ends.
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -20,8 +25,9 @@ case "${1:-}" in
   "") ;;
   --sanitize)
     build_dir=build-sanitize
-    cmake_options=(-DPEVRIXJS_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug -DPEVRIXJS_BUILD_BENCHMARKS=OFF)
-    # GCC 12's sanitizer runtime takes a thread's dynamic TLS block that
+    cmake_options=(-DPEVRIXJS_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug -DPEVRIXJS_BUILD_BENCHMARKS=OFF
+      -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++)
+    # The sanitizer run time takes a thread's dynamic TLS block that
     # happens to start at a certain offset in its page for one with the header
     # of glibc before 2.25, and LeakSanitizer's end-of-run tracer then reads
     # wild memory and dies after the test has passed. Mesa's driver has dynamic

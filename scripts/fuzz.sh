@@ -40,8 +40,8 @@ seconds=${2:-60}
 shift $(( $# >= 2 ? 2 : 1 ))
 
 if [ ! -f "$build_dir/CMakeCache.txt" ]; then
-  # Clang and its run times, libFuzzer among them: only the fuzz targets need them.
-  ./scripts/install-dependencies.sh clang libclang-rt-14-dev
+  # Clang and its run times, libFuzzer among them, come with the others.
+  ./scripts/install-dependencies.sh
   cmake -S . -B "$build_dir" -G Ninja -DPEVRIXJS_BUILD_FUZZERS=ON -DCMAKE_BUILD_TYPE=Debug \
     -DPEVRIXJS_BUILD_TESTS=OFF -DPEVRIXJS_BUILD_BENCHMARKS=OFF -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
 fi

@@ -10,6 +10,8 @@ set -euo pipefail
 packages=(
   # tool chain
   build-essential cmake ninja-build lld pkg-config ccache
+  # Clang and its sanitizer run times, for the address-sanitizer build and the fuzz targets
+  clang libclang-rt-14-dev
   # script engine, physics, networking
   libjavascriptcoregtk-4.1-dev libbox2d-dev libwebsocketpp-dev
   libboost-dev libboost-system-dev libboost-filesystem-dev libboost-regex-dev
@@ -30,7 +32,7 @@ packages=(
   # tests
   libgtest-dev libgmock-dev
   xvfb xauth vorbis-tools sox openssl python3
-  # what the caller needs besides (scripts/fuzz.sh: Clang and libFuzzer)
+  # what the caller needs besides
   "$@"
 )
 
