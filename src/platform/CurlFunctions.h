@@ -16,7 +16,6 @@ class LoadableModule;
     FUNCTION(easy_cleanup)                                                                                             \
     FUNCTION(easy_getinfo)                                                                                             \
     FUNCTION(easy_init)                                                                                                \
-    FUNCTION(easy_perform)                                                                                             \
     FUNCTION(easy_setopt)                                                                                              \
     FUNCTION(easy_strerror)                                                                                            \
     FUNCTION(global_init)                                                                                              \
@@ -24,6 +23,8 @@ class LoadableModule;
     FUNCTION(multi_cleanup)                                                                                            \
     FUNCTION(multi_info_read)                                                                                          \
     FUNCTION(multi_init)                                                                                               \
+    FUNCTION(multi_perform)                                                                                            \
+    FUNCTION(multi_poll)                                                                                               \
     FUNCTION(multi_remove_handle)                                                                                      \
     FUNCTION(multi_setopt)                                                                                             \
     FUNCTION(multi_socket_action)                                                                                      \

@@ -21,6 +21,13 @@ const long MAXIMUM_REDIRECTS = 20;
 // The body buffer's first size when the response does not announce its length, and the most reserved at once.
 const size_t UNKNOWN_LENGTH_CAPACITY = 10240;
 const int64 LARGEST_RESERVATION = 64 * 1024 * 1024;
+// The longest a synchronous transfer sleeps before it looks at curl's timers again.
+const int SYNCHRONOUS_WAIT_MILLISECONDS = 1000;
+
+// What a blocking wait is said to wait for: the URL without its query, which may hold what is not to be logged.
+std::string requestShownAs(const std::string& url) {
+    return url.substr(0, url.find_first_of("?#"));
+}
 
 bool equalsIgnoringCase(const std::string& first, const std::string& second) {
     return first.size() == second.size() && strncasecmp(first.c_str(), second.c_str(), first.size()) == 0;
@@ -156,20 +163,69 @@ bool CurlHttpTransfer::perform(const Request& request, Failure& failure) {
     if (!setUp(request, failure)) {
         return false;
     }
+    const MainLoop::Activity activity(loop, "a synchronous request to " + requestShownAs(request.url));
     synchronous = true;
-    const CURLcode result = curl->easy_perform(handles->easy);
+    bool stopped = false;
+    const int result = performBlocking(stopped);
     synchronous = false;
-    const bool succeeded = result == CURLE_OK;
+    const bool succeeded = result == CURLE_OK && !stopped;
     if (succeeded) {
         if (!response.received) {
             receiveResponseWithoutHeaders();
         }
         bodyKept = true;
+    } else if (stopped) {
+        failure = Failure();
+        failure.code = CURLE_ABORTED_BY_CALLBACK;
+        failure.message = ENDING_MESSAGE;
     } else {
         failure = failureOf(result);
     }
     releaseEasyHandle();
     return succeeded;
+}
+
+int CurlHttpTransfer::performBlocking(bool& stopped) {
+    // A multi handle of its own, whose waits also watch the program's end: a server that never answers must not
+    // hold the main thread past the end of the program.
+    CURLM* const multi = curl->multi_init();
+    if (multi == nullptr) {
+        return CURLE_FAILED_INIT;
+    }
+    CURLcode result = CURLE_OK;
+    if (curl->multi_add_handle(multi, handles->easy) != CURLM_OK) {
+        curl->multi_cleanup(multi);
+        return CURLE_FAILED_INIT;
+    }
+    for (;;) {
+        if (loop.isEndRequested()) {
+            stopped = true;
+            break;
+        }
+        int running = 0;
+        if (curl->multi_perform(multi, &running) != CURLM_OK) {
+            result = CURLE_FAILED_INIT;
+            break;
+        }
+        int left = 0;
+        while (CURLMsg* const message = curl->multi_info_read(multi, &left)) {
+            if (message->msg == CURLMSG_DONE) {
+                result = message->data.result;
+            }
+        }
+        if (running == 0) {
+            break;
+        }
+        curl_waitfd end;
+        end.fd = loop.getEndRequestDescriptor();
+        end.events = CURL_WAIT_POLLIN;
+        end.revents = 0;
+        int ready = 0;
+        curl->multi_poll(multi, &end, 1, SYNCHRONOUS_WAIT_MILLISECONDS, &ready);
+    }
+    curl->multi_remove_handle(multi, handles->easy);
+    curl->multi_cleanup(multi);
+    return result;
 }
 
 void CurlHttpTransfer::cancel() {

@@ -91,6 +91,8 @@ private:
     // Sets up a new easy handle for request; false, with failure, when curl cannot be loaded or refuses.
     bool setUp(const Request& request, Failure& failure);
     void releaseEasyHandle();
+    // Runs the synchronous transfer to its end, or until the loop's end is requested (stopped is then set).
+    int performBlocking(bool& stopped);
     // The first step of an asynchronous transfer, posted by start.
     void kick(uint64 startedGeneration);
     // Runs curl on the sockets that are ready and on its timer, then reports.

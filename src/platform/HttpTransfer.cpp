@@ -5,6 +5,7 @@
 namespace platform {
 
 const char* const HttpTransfer::ACCEPT_ANY_CERTIFICATE_VARIABLE = "PEVRIXJS_TEST_ACCEPT_ANY_CERTIFICATE";
+const char* const HttpTransfer::ENDING_MESSAGE = "The request was stopped: the program is ending";
 
 HttpTransfer::Request::Request() : isPath(false), hasBody(false), timeoutMilliseconds(0) {
 }

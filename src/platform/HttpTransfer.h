@@ -26,7 +26,8 @@ class MainLoop;
  destroy it through its owner) from inside a report: no report of a
  cancelled or replaced transfer follows.
 
- Synchronous transfers block the calling thread until they end.
+ Synchronous transfers block the calling thread until they end, or until
+ the program is asked to end.
 
  Redirects are followed; nothing is cached. Peer and host of TLS
  connections are verified; only the environment variable
@@ -39,6 +40,9 @@ class HttpTransfer {
 public:
     /*! The environment variable that, set to "1", accepts any server certificate. Tests only. */
     static const char* const ACCEPT_ANY_CERTIFICATE_VARIABLE;
+
+    /*! The failure's message of a synchronous transfer stopped because the program is to end. */
+    static const char* const ENDING_MESSAGE;
 
     /*! What to transfer. */
     struct Request {
@@ -111,7 +115,12 @@ public:
     */
     virtual void start(const Request& request, Observer* observer) = 0;
 
-    /*! Like start, but runs the transfer to its end before answering; failure is filled when it answers false. */
+    /*!
+     Like start, but runs the transfer to its end before answering; failure
+     is filled when it answers false. Once the loop's end is requested
+     (MainLoop::requestEnd), before or during the transfer, the wait gives up
+     at once: the transfer fails with ENDING_MESSAGE.
+    */
     virtual bool perform(const Request& request, Failure& failure) = 0;
 
     /*! Stops a running transfer, without reports; closes the response file. Nothing happens when none runs. */

@@ -32,14 +32,35 @@ int64 shorterWait(int64 first, int64 second) {
 
 } // namespace
 
+MainLoop::Activity::Activity(MainLoop& loop, const std::string& description) : loop(loop) {
+    std::lock_guard<std::mutex> lock(loop.activityMutex);
+    if (loop.activities.empty()) {
+        loop.activitiesSince = Clock::systemMonotonicNanoseconds();
+    }
+    loop.activities.push_back(description);
+}
+
+MainLoop::Activity::~Activity() {
+    std::lock_guard<std::mutex> lock(loop.activityMutex);
+    loop.activities.pop_back();
+    if (loop.activities.empty()) {
+        loop.activitiesSince = 0;
+    }
+}
+
 MainLoop::MainLoop()
     : loopThread(std::this_thread::get_id()), wakeDescriptor(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)), lastTimerId(0),
-      stopRequested(false), finished(false), advancesVirtualTimeWhenIdle(false) {
+      stopRequested(false), finished(false), advancesVirtualTimeWhenIdle(false),
+      endDescriptor(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)), endRequested(false), passes(0), waiting(false),
+      activitiesSince(0) {
 }
 
 MainLoop::~MainLoop() {
     if (wakeDescriptor >= 0) {
         close(wakeDescriptor);
+    }
+    if (endDescriptor >= 0) {
+        close(endDescriptor);
     }
 }
 
@@ -137,6 +158,40 @@ void MainLoop::finish() {
     // The dropped tasks are destroyed here, outside the lock: what they hold may post in its destructor.
 }
 
+void MainLoop::requestEnd() {
+    endRequested.store(true);
+    // Never read: the descriptor stays readable for every wait from now on.
+    const uint64_t one = 1;
+    ssize_t written = write(endDescriptor, &one, sizeof one);
+    (void)written;
+}
+
+bool MainLoop::isEndRequested() const {
+    return endRequested.load();
+}
+
+int MainLoop::getEndRequestDescriptor() const {
+    return endDescriptor;
+}
+
+uint64 MainLoop::getPassCount() const {
+    return passes.load();
+}
+
+bool MainLoop::isWaiting() const {
+    return waiting.load();
+}
+
+std::string MainLoop::describeActivities(int64& since) const {
+    std::lock_guard<std::mutex> lock(activityMutex);
+    std::string description;
+    for (const std::string& activity : activities) {
+        description += (description.empty() ? "" : ", then ") + activity;
+    }
+    since = activitiesSince;
+    return description;
+}
+
 bool MainLoop::isFinished() const {
     std::lock_guard<std::mutex> lock(mutex);
     return finished;
@@ -162,6 +217,7 @@ bool MainLoop::runUntil(const std::function<bool()>& done, int64 timeoutNanoseco
 }
 
 bool MainLoop::iterate(int64 maxWaitNanoseconds) {
+    ++passes;
     std::vector<Task> due = takeDueTasks(now());
     if (due.empty() && maxWaitNanoseconds != 0) {
         wait(shorterWait(maxWaitNanoseconds, nanosecondsUntilNextTimer(now())));
@@ -263,9 +319,12 @@ void MainLoop::wait(int64 maxWaitNanoseconds) {
         timeoutMilliseconds = static_cast<int>(std::min<int64>(milliseconds, limit));
     }
     int ready;
+    waiting.store(timeoutMilliseconds != 0);
     do {
         ready = poll(descriptors.data(), descriptors.size(), timeoutMilliseconds);
     } while (ready < 0 && errno == EINTR);
+    waiting.store(false);
+    ++passes; // back from a sleep: a watcher must not take the time slept for time spent busy
     if (advancesClock && ready == 0) {
         Clock::advance(idleTimerDue - Clock::monotonicNanoseconds());
     }

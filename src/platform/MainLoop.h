@@ -1,9 +1,11 @@
 #ifndef PLATFORM_MAINLOOP_H
 #define PLATFORM_MAINLOOP_H
 
+#include <atomic>
 #include <functional>
 #include <map>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -39,6 +41,24 @@ class MainLoop {
 public:
     typedef std::function<void()> Task;
     typedef uint64 TimerId;
+
+    /*!
+     @class Activity
+     What the loop's thread is busy with while this scope lasts ("a script
+     (timer)", "a synchronous request to ..."), for whoever watches that
+     thread from another (describeActivities). Scopes nest. Loop thread only.
+    */
+    class Activity {
+    public:
+        Activity(MainLoop& loop, const std::string& description);
+        ~Activity();
+
+        Activity(const Activity&) = delete;
+        Activity& operator=(const Activity&) = delete;
+
+    private:
+        MainLoop& loop;
+    };
 
     /*! A loop whose thread is the calling thread. */
     MainLoop();
@@ -101,6 +121,34 @@ public:
     /*! True once finish was called. Any thread. */
     bool isFinished() const;
 
+    /*!
+     Asks the program to end, for good: from now on isEndRequested answers
+     true and getEndRequestDescriptor stays readable, so that a blocking wait
+     on the loop's thread (which no pass of the loop would interrupt) gives
+     up. Any thread; safe in a signal handler (it only stores and writes).
+     Ending the loop itself is still stop's business.
+    */
+    void requestEnd();
+
+    /*! True once requestEnd was called. Any thread. */
+    bool isEndRequested() const;
+
+    /*! A descriptor to poll for reading beside what a blocking wait waits for: readable once the end is requested. */
+    int getEndRequestDescriptor() const;
+
+    /*! How many passes the loop has begun; it rises while the loop's thread keeps coming back. Any thread. */
+    uint64 getPassCount() const;
+
+    /*! True while the loop's thread sleeps in the loop waiting for something to do. Any thread. */
+    bool isWaiting() const;
+
+    /*!
+     The Activity scopes open now, outermost first, joined by ", then ";
+     empty when none is. since is set to when the outermost one began
+     (Clock::systemMonotonicNanoseconds), or 0. Any thread.
+    */
+    std::string describeActivities(int64& since) const;
+
     /*! Runs passes while something is due now, then returns. Loop thread only. */
     void runUntilIdle();
 
@@ -135,6 +183,14 @@ private:
     bool finished;
     bool advancesVirtualTimeWhenIdle;
     std::vector<MainLoopSource*> sources;
+
+    const int endDescriptor;
+    std::atomic<bool> endRequested;
+    std::atomic<uint64> passes;
+    std::atomic<bool> waiting;
+    mutable std::mutex activityMutex;
+    std::vector<std::string> activities;
+    int64 activitiesSince;
 };
 
 } // namespace platform

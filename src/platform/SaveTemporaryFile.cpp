@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <random>
@@ -17,6 +18,9 @@ namespace platform {
 namespace {
 
 const char TEMPORARY_PREFIX[] = ".~save-";
+
+// The saves of the whole process that hold a temporary file: a forced end lets them finish first.
+std::atomic<int> savesInProgress(0);
 
 std::string systemError() {
     return std::strerror(errno);
@@ -39,7 +43,12 @@ SaveTemporaryFile::SaveTemporaryFile() : file(nullptr), lockDescriptor(-1) {
 SaveTemporaryFile::~SaveTemporaryFile() {
     if (lockDescriptor >= 0) {
         close(lockDescriptor);
+        --savesInProgress;
     }
+}
+
+int SaveTemporaryFile::countInProgress() {
+    return savesInProgress.load();
 }
 
 bool SaveTemporaryFile::create(const std::string& folder, std::string& error) {
@@ -77,6 +86,7 @@ bool SaveTemporaryFile::create(const std::string& folder, std::string& error) {
             return false;
         }
         filePath = candidate;
+        ++savesInProgress;
         return true;
     }
     error = "no free temporary name in " + folder;

@@ -60,6 +60,12 @@ public:
     */
     static std::vector<std::string> removeLeftovers(const std::string& folder, std::vector<std::string>& errors);
 
+    /*!
+     How many saves of this process are under way: objects made (create
+     succeeded) and not yet destroyed. Any thread.
+    */
+    static int countInProgress();
+
 private:
     std::FILE* file;
     std::string filePath;

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "platform/MainLoop.h"
+#include "platform/MainThreadWatchdog.h"
 
 namespace platform {
 
@@ -21,6 +22,9 @@ const size_t handledSignalCount = sizeof handledSignals / sizeof handledSignals[
 
 // The pipe's writing end for the handler; -1 while no instance exists.
 std::atomic<int> signalPipe(-1);
+// The instance's loop and watchdog, for the handler; set while the instance exists.
+std::atomic<MainLoop*> signalLoop(nullptr);
+std::atomic<MainThreadWatchdog*> signalWatchdog(nullptr);
 struct sigaction previousActions[handledSignalCount];
 
 extern "C" void onSignal(int signal) {
@@ -32,12 +36,19 @@ extern "C" void onSignal(int signal) {
         ssize_t written = write(descriptor, &byte, 1);
         (void)written;
     }
+    if (MainLoop* const loop = signalLoop.load()) {
+        loop->requestEnd();
+    }
+    if (MainThreadWatchdog* const watchdog = signalWatchdog.load()) {
+        watchdog->signalArrived(signal);
+    }
     errno = savedErrno;
 }
 
 } // namespace
 
-TerminationSignals::TerminationSignals(MainLoop& loop, const std::function<void()>& onTerminate)
+TerminationSignals::TerminationSignals(MainLoop& loop, const std::function<void()>& onTerminate,
+                                       MainThreadWatchdog* watchdog)
     : loop(loop), onTerminate(onTerminate), readDescriptor(-1), writeDescriptor(-1) {
     int descriptors[2];
     if (pipe2(descriptors, O_CLOEXEC | O_NONBLOCK) != 0) {
@@ -51,6 +62,8 @@ TerminationSignals::TerminationSignals(MainLoop& loop, const std::function<void(
     }
     readDescriptor = descriptors[0];
     writeDescriptor = descriptors[1];
+    signalLoop.store(&loop);
+    signalWatchdog.store(watchdog);
     struct sigaction action;
     std::memset(&action, 0, sizeof action);
     action.sa_handler = onSignal;
@@ -67,6 +80,8 @@ TerminationSignals::~TerminationSignals() {
     for (size_t i = 0; i < handledSignalCount; ++i) {
         sigaction(handledSignals[i], &previousActions[i], nullptr);
     }
+    signalWatchdog.store(nullptr);
+    signalLoop.store(nullptr);
     signalPipe.store(-1);
     close(writeDescriptor);
     close(readDescriptor);

@@ -8,6 +8,7 @@
 namespace platform {
 
 class MainLoop;
+class MainThreadWatchdog;
 
 /*!
  @class TerminationSignals
@@ -15,6 +16,9 @@ class MainLoop;
  loop, so that the program ends through its orderly path instead of dying
  where it stands. The signal handler only writes to a pipe that the loop
  watches (the self-pipe way), so it works whichever thread the signal hits.
+ It also requests the loop's end at once (MainLoop::requestEnd), so that a
+ blocking wait on the loop's thread gives up, and tells the watchdog, if
+ given one, which forces the end when the loop's thread does not come to it.
  No other signal is touched (the script engine takes SIGSEGV, SIGBUS and
  SIGUSR1 for itself).
 
@@ -26,9 +30,11 @@ public:
     /*!
      Installs the handlers. onTerminate runs on loop after each arrival of a
      signal (several signals arriving before the loop looks count as one).
-     Throws std::logic_error when another instance exists.
+     watchdog, when not null, hears every signal as it arrives and must
+     outlive this object. Throws std::logic_error when another instance exists.
     */
-    TerminationSignals(MainLoop& loop, const std::function<void()>& onTerminate);
+    TerminationSignals(MainLoop& loop, const std::function<void()>& onTerminate,
+                       MainThreadWatchdog* watchdog = nullptr);
 
     /*! Puts back the handlers that were there before. */
     ~TerminationSignals() override;

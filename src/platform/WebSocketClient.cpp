@@ -89,6 +89,19 @@ public:
         endpoint.close(currentHandle(), GOING_AWAY, std::string(), ignored);
     }
 
+    void leave() override {
+        // On the connection's own thread: the wait is read there when the close goes out.
+        boost::asio::post(endpoint.get_io_service(), [this]() {
+            websocketpp::lib::error_code code;
+            const typename Endpoint::connection_ptr connection = endpoint.get_con_from_hdl(currentHandle(), code);
+            if (code) {
+                return;
+            }
+            connection->set_close_handshake_timeout(LEAVING_CLOSE_WAIT);
+            connection->close(GOING_AWAY, std::string(), code);
+        });
+    }
+
     void stop() override { endpoint.stop(); }
 
 private:
@@ -121,6 +134,7 @@ std::shared_ptr<boost::asio::ssl::context> newTLSContext(const std::string& host
 } // namespace
 
 const int WebSocketClient::GOING_AWAY;
+const long WebSocketClient::LEAVING_CLOSE_WAIT;
 
 WebSocketClient::~WebSocketClient() = default;
 

@@ -26,6 +26,9 @@ public:
     /*! The close code that close sends: the page is going away. */
     static const int GOING_AWAY = 1001;
 
+    /*! How long leave waits for the server to answer its close, in milliseconds. */
+    static const long LEAVING_CLOSE_WAIT = 500;
+
     /*! What the connection tells its owner, on the thread running run. */
     struct Handlers {
         std::function<void()> opened;
@@ -56,6 +59,14 @@ public:
 
     /*! Any thread. Starts the closing handshake with GOING_AWAY; does nothing once closed. */
     virtual void close() = 0;
+
+    /*!
+     Any thread. Like close, for a connection that nobody listens to any
+     more: the server is told, but its answer is waited for at most
+     LEAVING_CLOSE_WAIT before the connection ends, so that a server that
+     never answers does not hold up the one who leaves.
+    */
+    virtual void leave() = 0;
 
     /*! Any thread. Makes run return soon, dropping whatever is pending. */
     virtual void stop() = 0;

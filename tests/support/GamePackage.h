@@ -84,10 +84,15 @@ protected:
     */
     ProgramRun run(const std::string& program, unsigned frames, const std::string& options = "",
                    const std::string& environment = "", const std::string& size = "320x240") const {
-        return runProgram("timeout 120 env -u DISPLAY -u WAYLAND_DISPLAY -u PEVRIXJS_REPORT_URL XDG_DATA_HOME='" +
-                          folder.path + "/data' TMPDIR='" + temporary + "' " + environment + " " + program +
-                          " --headless --size " + size + " --frames " + std::to_string(frames) + " " + options +
-                          " '" + package + "'");
+        return runProgram("timeout 120 " + commandLine(program, frames, options, environment, size));
+    }
+
+    /*! The shell command that run runs, without its time-out: the program is the command's last process. */
+    std::string commandLine(const std::string& program, unsigned frames, const std::string& options = "",
+                            const std::string& environment = "", const std::string& size = "320x240") const {
+        return "env -u DISPLAY -u WAYLAND_DISPLAY -u PEVRIXJS_REPORT_URL XDG_DATA_HOME='" + folder.path +
+               "/data' TMPDIR='" + temporary + "' " + environment + " " + program + " --headless --size " + size +
+               " --frames " + std::to_string(frames) + " " + options + " '" + package + "'";
     }
 
     /*! The lines the script host logged (module "JS"), each as its level and message: "INFO hello". */

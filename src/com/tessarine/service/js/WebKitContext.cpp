@@ -32,6 +32,7 @@
 #include "com/tessarine/service/js/ext/JSExtensionInjected.h"
 #include "com/tessarine/service/js/utils/JSUtilities.h"
 #include "com/tessarine/service/js/utils/ScopedJSString.h"
+#include "platform/MainLoop.h"
 #include "vantro/audio/AudioSystem.h"
 
 namespace com {
@@ -259,6 +260,9 @@ JSValueRef WebKitContext::evaluate(const std::string& script, const std::string&
     try {
         const utils::ScopedJSString text(script.c_str());
         const utils::ScopedJSString source(file.c_str());
+        // Told to whoever watches the main thread: a script that never returns is named by its file.
+        const platform::MainLoop::Activity activity(platform::MainLoop::getMain(),
+                                                    "a script (" + (file.empty() ? tag : file) + ")");
         JSValueRef exception = nullptr;
         const JSValueRef result = JSEvaluateScript(globalContext, text.get(), nullptr,
                                                    withSourceName && !file.empty() ? source.get() : nullptr, 0,

@@ -89,7 +89,7 @@ void WebSocketConnection::close() {
 void WebSocketConnection::detach() {
     detached.store(true);
     if (readyState.load() == OPEN) {
-        client->close();
+        client->leave();
     } else {
         client->stop();
     }
@@ -137,7 +137,7 @@ void WebSocketConnection::handOver(const std::function<void(WebSocketClient&)>& 
 
 void WebSocketConnection::opened() {
     if (detached.load()) {
-        client->close();
+        client->leave();
         return;
     }
     // Open for the script only as it hears "open": until then it reads 3 and its sends are refused.

@@ -79,8 +79,9 @@ public:
 
     /*!
      Main thread, from the node's end. No event reaches the node from now on:
-     an open connection is closed (the server still hears why), one still
-     connecting is stopped.
+     an open connection is closed (the server still hears why, and its answer
+     is waited for only briefly: platform::WebSocketClient::leave), one
+     still connecting is stopped.
     */
     void detach();
 

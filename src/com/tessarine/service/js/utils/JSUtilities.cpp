@@ -18,6 +18,7 @@
 #include "com/tessarine/service/js/utils/JSValueTreeConverter.h"
 #include "com/tessarine/service/js/utils/ScopedJSString.h"
 #include "com/tessarine/service/js/utils/UTF8ConversionBuffer.h"
+#include "platform/MainLoop.h"
 
 namespace com {
 namespace tessarine {
@@ -419,6 +420,8 @@ JSValueRef JSUtilities::CallJSFunction(JSContextRef ctx, JSObjectRef function, J
         return nullptr;
     }
     try {
+        // Told to whoever watches the main thread: a script that never returns is named by its tag.
+        const platform::MainLoop::Activity activity(platform::MainLoop::getMain(), "a script (" + tag + ")");
         JSValueRef exception = nullptr;
         const JSValueRef result = JSObjectCallAsFunction(ctx, function, thisObject, argumentCount, arguments, &exception);
         if (exception != nullptr) {

@@ -18,6 +18,7 @@
 #include "platform/Clock.h"
 #include "platform/GLSurface.h"
 #include "platform/MainLoop.h"
+#include "platform/MainThreadWatchdog.h"
 #include "platform/PngWriter.h"
 #include "platform/SimulatedAdClient.h"
 #include "platform/StorageFolders.h"
@@ -73,8 +74,14 @@ int QPLXUIApplication::run() {
     }
 
     int status = 0;
+    // Watches the main thread until the run is over, the orderly end included.
+    std::unique_ptr<platform::MainThreadWatchdog> watchdog;
     try {
-        const platform::TerminationSignals signals(loop, [&loop]() { loop.stop(); });
+        platform::MainThreadWatchdog::Settings watching;
+        watching.notResponding = [](const std::string& message) { QPLX_LOG_WARNING("%s", message); };
+        watching.forcedEnd = [](const std::string& message) { QPLX_LOG_ERROR("%s", message); };
+        watchdog.reset(new platform::MainThreadWatchdog(loop, watching));
+        const platform::TerminationSignals signals(loop, [&loop]() { loop.stop(); }, watchdog.get());
         std::unique_ptr<platform::WindowEvents> windowEvents;
         if (!options.headless) {
             platform::WindowEvents::Callbacks callbacks;
@@ -102,6 +109,7 @@ int QPLXUIApplication::run() {
         }
         launch();
         loop.run();
+        watchdog->endReached();
         stopFramesForGood();
         if (!options.screenshot.empty() && !writeScreenshot()) {
             status = 1;
@@ -123,6 +131,7 @@ int QPLXUIApplication::run() {
     loop.runUntilIdle();
     // The run is over: a thread still waiting for the main thread is let go instead of waiting for ever.
     loop.finish();
+    watchdog.reset();
     return status;
 }
 

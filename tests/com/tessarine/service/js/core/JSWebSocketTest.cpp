@@ -4,9 +4,13 @@
 
 #include <boost/asio.hpp>
 #include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "support/RunningProgram.h"
 #include "support/ScriptFixturePackage.h"
 #include "support/WebSocketEchoServer.h"
 
@@ -21,6 +25,57 @@ unsigned short refusedPort() {
     boost::asio::ip::tcp::acceptor acceptor(io, {boost::asio::ip::address_v4::loopback(), 0});
     return acceptor.local_endpoint().port();
 }
+
+/*!
+ A WebSocket server on 127.0.0.1 that completes the opening handshake, then
+ reads nothing more: a close sent to it is never answered. It lets go of its
+ connections when it goes.
+*/
+class DeafWebSocketServer {
+public:
+    typedef websocketpp::server<websocketpp::config::asio> Server;
+
+    DeafWebSocketServer() {
+        server.clear_access_channels(websocketpp::log::alevel::all);
+        server.clear_error_channels(websocketpp::log::elevel::all);
+        server.init_asio();
+        server.set_reuse_addr(true);
+        // The server's only thread stays here: nothing the client sends is read again.
+        server.set_open_handler([this](websocketpp::connection_hdl) {
+            std::unique_lock<std::mutex> lock(mutex);
+            released.wait(lock, [this] { return going; });
+        });
+        websocketpp::lib::error_code code;
+        server.listen(boost::asio::ip::tcp::endpoint(boost::asio::ip::address_v4::loopback(), 0), code);
+        server.start_accept(code);
+        boost::system::error_code asioCode;
+        port = server.get_local_endpoint(asioCode).port();
+        thread = std::thread([this]() { server.run(); });
+    }
+
+    ~DeafWebSocketServer() {
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            going = true;
+        }
+        released.notify_all();
+        server.stop();
+        thread.join();
+    }
+
+    DeafWebSocketServer(const DeafWebSocketServer&) = delete;
+    DeafWebSocketServer& operator=(const DeafWebSocketServer&) = delete;
+
+    std::string url() const { return "ws://127.0.0.1:" + std::to_string(port) + "/"; }
+
+private:
+    Server server;
+    unsigned short port = 0;
+    std::thread thread;
+    std::mutex mutex;
+    std::condition_variable released;
+    bool going = false;
+};
 
 class JSWebSocketTest : public testsupport::ScriptFixturePackage {
 protected:
@@ -134,6 +189,24 @@ TEST_F(JSWebSocketTest, SocketsInEveryStateEndCleanlyWithTheGameAndTheProgram) {
     // Promptly: every connection's thread ended within the application's end, none was left running.
     EXPECT_EQ(std::string::npos, result.output.find("background calls still running")) << result.output;
     EXPECT_LT(seconds, 60) << result.output;
+}
+
+// The program ends once its frames are done; the socket's close then waits only briefly for a peer that never answers.
+TEST_F(JSWebSocketTest, AtTheEndACloseThatIsNeverAnsweredHoldsTheProgramOnlyBriefly) {
+    DeafWebSocketServer server;
+    writeGameFile("game/index.html", "<html><body><script src='game.js'></script></body></html>");
+    writeGameFile("game/game.js", "var socket = new WebSocket('" + server.url() +
+                                      "');\n"
+                                      "socket.onopen = function () {\n"
+                                      "    console.log('the socket is open');\n"
+                                      "    ext.QPLX_TEST_PROBE.makeCall('endRun');\n"
+                                      "};\n");
+    configure(withProbe());
+    testsupport::RunningProgram program(commandLine(PEVRIXJS_TEST_HOST, UNTIL_THE_GAME_ENDS));
+    ASSERT_TRUE(program.waitForOutput("the socket is open", std::chrono::seconds(60))) << program.getOutput();
+    ASSERT_TRUE(program.waitForEnd(std::chrono::seconds(3))) << program.getOutput();
+    EXPECT_EQ(0, program.exitStatus()) << program.getOutput();
+    EXPECT_EQ(std::string::npos, program.getOutput().find("background calls still running")) << program.getOutput();
 }
 
 } // namespace
