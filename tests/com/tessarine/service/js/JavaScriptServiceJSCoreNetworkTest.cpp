@@ -66,6 +66,22 @@ TEST_F(JavaScriptServiceJSCoreNetworkTest, EventStreamsMakeTheirEventsAndADroppe
         << result.output;
 }
 
+// A response that streams in faster than the game handles it leaves the frames their pace: each pass of the main
+// loop takes a bounded share of it.
+TEST_F(JavaScriptServiceJSCoreNetworkTest, FramesKeepRunningWhileALargeResponseStreamsIn) {
+    ASSERT_TRUE(server.isRunning());
+    makeGame("large-download", {});
+    const ProgramRun result = run(PEVRIXJS_TEST_HOST, UNTIL_THE_GAME_ENDS);
+    ASSERT_EQ(0, result.status) << result.output;
+    const std::vector<std::string> lines = consoleLines(result.output);
+    ASSERT_EQ(2u, lines.size()) << result.output;
+    EXPECT_EQ("status 200, 104857600 bytes, pattern intact: true", lines[0]);
+    // A pass takes about 1 MiB of the response: 100 MiB come in about 100 passes, each with its frame.
+    int frames = 0;
+    ASSERT_EQ(1, std::sscanf(lines[1].c_str(), "frames while it streamed: %d", &frames)) << lines[1];
+    EXPECT_GE(frames, 90) << result.output;
+}
+
 TEST_F(JavaScriptServiceJSCoreNetworkTest, ASecondRunOfAGameReadsWhatTheFirstStoredExactly) {
     copyFixture("local-storage");
     copyScriptFixtures({"local-storage-first-run.js", "local-storage-second-run.js"});
