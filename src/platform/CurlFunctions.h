@@ -16,6 +16,7 @@ class LoadableModule;
     FUNCTION(easy_cleanup)                                                                                             \
     FUNCTION(easy_getinfo)                                                                                             \
     FUNCTION(easy_init)                                                                                                \
+    FUNCTION(easy_pause)                                                                                               \
     FUNCTION(easy_setopt)                                                                                              \
     FUNCTION(easy_strerror)                                                                                            \
     FUNCTION(global_init)                                                                                              \

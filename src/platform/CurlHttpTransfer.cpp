@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <new>
 #include <cstdlib>
 #include <cstring>
 
@@ -18,9 +19,8 @@ namespace platform {
 namespace {
 
 const long MAXIMUM_REDIRECTS = 20;
-// The body buffer's first size when the response does not announce its length, and the most reserved at once.
+// The body buffer's first size when the response does not announce its length.
 const size_t UNKNOWN_LENGTH_CAPACITY = 10240;
-const int64 LARGEST_RESERVATION = 64 * 1024 * 1024;
 // The longest a synchronous transfer sleeps before it looks at curl's timers again.
 const int SYNCHRONOUS_WAIT_MILLISECONDS = 1000;
 
@@ -112,10 +112,10 @@ struct CurlHttpTransfer::Handles {
 CurlHttpTransfer::Response::Response() : received(false), http(false), status(0), expectedLength(-1) {
 }
 
-CurlHttpTransfer::CurlHttpTransfer(MainLoop& loop)
-    : loop(loop), curl(nullptr), handles(new Handles), observer(nullptr), generation(0), running(false), kicked(false),
-      registered(false), synchronous(false), credentialsOffered(false), timerDeadline(-1), readingHeaders(false),
-      bodyKept(false) {
+CurlHttpTransfer::CurlHttpTransfer(MainLoop& loop, int64 largestBodyInMemory)
+    : loop(loop), largestBodyInMemory(largestBodyInMemory), curl(nullptr), handles(new Handles), observer(nullptr),
+      generation(0), running(false), kicked(false), registered(false), synchronous(false), credentialsOffered(false),
+      receivedThisPass(0), paused(false), timerDeadline(-1), readingHeaders(false), bodyKept(false) {
 }
 
 CurlHttpTransfer::~CurlHttpTransfer() {
@@ -165,6 +165,7 @@ bool CurlHttpTransfer::perform(const Request& request, Failure& failure) {
     }
     const MainLoop::Activity activity(loop, "a synchronous request to " + requestShownAs(request.url));
     synchronous = true;
+    synchronousRefusal.clear();
     bool stopped = false;
     const int result = performBlocking(stopped);
     synchronous = false;
@@ -180,6 +181,9 @@ bool CurlHttpTransfer::perform(const Request& request, Failure& failure) {
         failure.message = ENDING_MESSAGE;
     } else {
         failure = failureOf(result);
+        if (!synchronousRefusal.empty()) {
+            failure.message = synchronousRefusal;
+        }
     }
     releaseEasyHandle();
     return succeeded;
@@ -300,13 +304,24 @@ bool CurlHttpTransfer::keepBody(const uint8* bytes, size_t length, std::string& 
     if (responseFile.isOpen()) {
         return responseFile.write(bytes, length, error);
     }
-    if (!bodyKept) {
-        const int64 expected = response.expectedLength;
-        body.reserve(expected > 0 ? static_cast<size_t>(std::min(expected, LARGEST_RESERVATION))
-                                  : UNKNOWN_LENGTH_CAPACITY);
-        bodyKept = true;
+    const int64 expected = response.expectedLength;
+    if (expected > largestBodyInMemory ||
+        static_cast<int64>(body.size()) > largestBodyInMemory - static_cast<int64>(length)) {
+        error = "The response is larger than the " + std::to_string(largestBodyInMemory) +
+                " bytes a request keeps in memory";
+        return false;
     }
-    body.append(reinterpret_cast<const char*>(bytes), length);
+    try {
+        if (!bodyKept) {
+            // An announced length is reserved whole: growing by doubling would cost up to twice the body.
+            body.reserve(expected > 0 ? static_cast<size_t>(expected) : UNKNOWN_LENGTH_CAPACITY);
+            bodyKept = true;
+        }
+        body.append(reinterpret_cast<const char*>(bytes), length);
+    } catch (const std::bad_alloc&) {
+        error = "There is not enough memory for the response (" + std::to_string(body.size() + length) + " bytes)";
+        return false;
+    }
     return true;
 }
 
@@ -339,6 +354,9 @@ int64 CurlHttpTransfer::prepare(std::vector<pollfd>& fds) {
     if (!running || !kicked) {
         return -1;
     }
+    if (paused) {
+        return 0; // the rest of the response is waiting: the next pass takes its share at once
+    }
     for (const auto& socket : sockets) {
         if (socket.second != 0) {
             fds.push_back({socket.first, socket.second, 0});
@@ -355,6 +373,8 @@ void CurlHttpTransfer::dispatch(const std::vector<pollfd>& fds) {
         return;
     }
     const std::shared_ptr<CurlHttpTransfer> keep = shared_from_this();
+    receivedThisPass = 0;
+    resume();
     int stillRunning = 0;
     for (const pollfd& fd : fds) {
         if (fd.revents == 0) {
@@ -584,6 +604,7 @@ void CurlHttpTransfer::finishRunning() {
     ++generation;
     running = false;
     kicked = false;
+    paused = false;
     observer = nullptr;
     events.clear();
     releaseEasyHandle();
@@ -633,15 +654,33 @@ void CurlHttpTransfer::headerLine(const char* text, size_t length) {
     }
 }
 
-void CurlHttpTransfer::bodyBlock(const char* bytes, size_t length) {
+size_t CurlHttpTransfer::bodyBlock(const char* bytes, size_t length) {
+    if (synchronous) {
+        if (!response.received) {
+            receiveResponseWithoutHeaders();
+        }
+        // Taken as an asynchronous observer would keep it; a refused block stops the transfer with the reason.
+        return keepBody(reinterpret_cast<const uint8*>(bytes), length, synchronousRefusal) ? length : 0;
+    }
+    if (receivedThisPass >= RECEIVED_PER_PASS) {
+        paused = true;
+        return CURL_WRITEFUNC_PAUSE;
+    }
     if (!response.received) {
         receiveResponseWithoutHeaders();
     }
-    if (synchronous) {
-        body.append(bytes, length);
-    } else {
-        queue(Event::DATA, std::string(bytes, length));
+    receivedThisPass += static_cast<int64>(length);
+    queue(Event::DATA, std::string(bytes, length));
+    return length;
+}
+
+void CurlHttpTransfer::resume() {
+    if (!paused || handles->easy == nullptr) {
+        return;
     }
+    paused = false;
+    // Hands the kept block over at once (it may pause again) and asks for a prompt timer to read on.
+    curl->easy_pause(handles->easy, CURLPAUSE_CONT);
 }
 
 void CurlHttpTransfer::receiveResponseWithoutHeaders() {
@@ -681,8 +720,7 @@ size_t CurlHttpTransfer::onHeader(char* buffer, size_t size, size_t count, void*
 }
 
 size_t CurlHttpTransfer::onBody(char* buffer, size_t size, size_t count, void* self) {
-    static_cast<CurlHttpTransfer*>(self)->bodyBlock(buffer, size * count);
-    return size * count;
+    return static_cast<CurlHttpTransfer*>(self)->bodyBlock(buffer, size * count);
 }
 
 int CurlHttpTransfer::onSocket(void*, int socket, int what, void* self, void*) {

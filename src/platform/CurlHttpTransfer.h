@@ -27,6 +27,9 @@ class CurlFunctions;
  Only the final response of a transfer is reported: interim (1xx) answers
  and followed redirects are not. Credentials go out as Basic credentials.
 
+ An asynchronous transfer that has taken RECEIVED_PER_PASS bytes in a pass
+ is paused (curl keeps the block it was offering) until the next pass.
+
  libcurl is loaded when the first transfer starts (CurlFunctions); when it
  cannot be, every transfer fails with the reason.
 
@@ -37,7 +40,7 @@ class CurlHttpTransfer : public HttpTransfer,
                          public MainLoopSource,
                          public std::enable_shared_from_this<CurlHttpTransfer> {
 public:
-    explicit CurlHttpTransfer(MainLoop& loop);
+    CurlHttpTransfer(MainLoop& loop, int64 largestBodyInMemory);
     ~CurlHttpTransfer() override;
 
     CurlHttpTransfer(const CurlHttpTransfer&) = delete;
@@ -103,7 +106,10 @@ private:
     void finishRunning();
 
     void headerLine(const char* text, size_t length);
-    void bodyBlock(const char* bytes, size_t length);
+    // Answers the bytes taken, or curl's pause once this pass has taken its share.
+    size_t bodyBlock(const char* bytes, size_t length);
+    // Lets a transfer paused by an earlier pass go on; curl hands over the block it kept at once.
+    void resume();
     // The response of a transfer that is not HTTP (a file), at its first block or its end.
     void receiveResponseWithoutHeaders();
     void queue(Event::Type type, const std::string& data = std::string(), const Failure& failure = Failure());
@@ -115,6 +121,7 @@ private:
     static int onTimer(void* multi, long milliseconds, void* self);
 
     MainLoop& loop;
+    const int64 largestBodyInMemory;
     // Null until the first transfer starts; set whenever a handle exists.
     const CurlFunctions* curl;
     const std::unique_ptr<Handles> handles;
@@ -125,6 +132,9 @@ private:
     bool registered;
     bool synchronous;
     bool credentialsOffered;
+    // Response bytes taken since this pass began, and whether the transfer waits for the next pass.
+    int64 receivedThisPass;
+    bool paused;
     std::map<int, short> sockets;
     int64 timerDeadline;
     std::deque<Event> events;
@@ -136,6 +146,8 @@ private:
 
     std::string body;
     bool bodyKept;
+    // Why a synchronous transfer stopped taking its body (too large for memory); empty otherwise.
+    std::string synchronousRefusal;
     ResponseFile responseFile;
 };
 

@@ -6,6 +6,8 @@ namespace platform {
 
 const char* const HttpTransfer::ACCEPT_ANY_CERTIFICATE_VARIABLE = "PEVRIXJS_TEST_ACCEPT_ANY_CERTIFICATE";
 const char* const HttpTransfer::ENDING_MESSAGE = "The request was stopped: the program is ending";
+const int64 HttpTransfer::RECEIVED_PER_PASS;
+const int64 HttpTransfer::LARGEST_BODY_IN_MEMORY;
 
 HttpTransfer::Request::Request() : isPath(false), hasBody(false), timeoutMilliseconds(0) {
 }
@@ -17,8 +19,8 @@ HttpTransfer::Observer::~Observer() = default;
 
 HttpTransfer::~HttpTransfer() = default;
 
-std::shared_ptr<HttpTransfer> HttpTransfer::create(MainLoop& loop) {
-    return std::make_shared<CurlHttpTransfer>(loop);
+std::shared_ptr<HttpTransfer> HttpTransfer::create(MainLoop& loop, int64 largestBodyInMemory) {
+    return std::make_shared<CurlHttpTransfer>(loop, largestBodyInMemory);
 }
 
 } // namespace platform

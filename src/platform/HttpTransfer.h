@@ -24,7 +24,15 @@ class MainLoop;
  the loop's thread, on later passes of the loop, never from inside start.
  The observer may call anything of this transfer (cancel it, start another,
  destroy it through its owner) from inside a report: no report of a
- cancelled or replaced transfer follows.
+ cancelled or replaced transfer follows. Each pass of the loop takes at most
+ about RECEIVED_PER_PASS bytes of a response from the network (the rest waits
+ in the connection for the next pass), so that however fast a server sends,
+ the loop's other work (frames) keeps its pace and what waits to be reported
+ stays small.
+
+ A body kept in memory costs about its own size, and never grows past the
+ largest body the transfer was made with: keepBody refuses the block that
+ would take it further.
 
  Synchronous transfers block the calling thread until they end, or until
  the program is asked to end.
@@ -43,6 +51,16 @@ public:
 
     /*! The failure's message of a synchronous transfer stopped because the program is to end. */
     static const char* const ENDING_MESSAGE;
+
+    /*! The most response bytes one pass of the loop takes in, for each asynchronous transfer. */
+    static const int64 RECEIVED_PER_PASS = 1024 * 1024;
+
+    /*!
+     The largest body kept in memory unless the transfer is made with another
+     bound: far more than a game loads at once, well below what would take
+     the machine's memory.
+    */
+    static const int64 LARGEST_BODY_IN_MEMORY = 1024LL * 1024 * 1024;
 
     /*! What to transfer. */
     struct Request {
@@ -101,11 +119,12 @@ public:
     };
 
     /*!
-     The libcurl transfer, on loop (which must outlive it). libcurl is
-     loaded and readied for the whole process when the first transfer
-     starts, not before: runs that transfer nothing never load it.
+     The libcurl transfer, on loop (which must outlive it), keeping bodies of
+     at most largestBodyInMemory bytes in memory. libcurl is loaded and
+     readied for the whole process when the first transfer starts, not
+     before: runs that transfer nothing never load it.
     */
-    static std::shared_ptr<HttpTransfer> create(MainLoop& loop);
+    static std::shared_ptr<HttpTransfer> create(MainLoop& loop, int64 largestBodyInMemory = LARGEST_BODY_IN_MEMORY);
 
     virtual ~HttpTransfer();
 
@@ -153,7 +172,10 @@ public:
 
     /*!
      Appends a block to the response file when one is open, else to the body
-     in memory; false, with the reason in error, when the file write fails.
+     in memory. False, with the reason in error, when the file write fails,
+     or when the body in memory would grow past the largest the transfer
+     keeps (or the response announced such a length, or memory ran out):
+     nothing of the block is kept then.
     */
     virtual bool keepBody(const uint8* bytes, size_t length, std::string& error) = 0;
 

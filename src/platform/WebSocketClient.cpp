@@ -30,6 +30,7 @@ public:
         endpoint.clear_access_channels(websocketpp::log::alevel::all);
         endpoint.clear_error_channels(websocketpp::log::elevel::all);
         endpoint.init_asio();
+        endpoint.set_max_message_size(MAXIMUM_MESSAGE_SIZE);
         endpoint.set_open_handler([this](websocketpp::connection_hdl) {
             if (this->handlers.opened) {
                 this->handlers.opened();
@@ -37,6 +38,14 @@ public:
         });
         endpoint.set_close_handler([this](websocketpp::connection_hdl hdl) {
             const typename Endpoint::connection_ptr connection = endpoint.get_con_from_hdl(hdl);
+            // The library closes for a message too large with its own error's text as the reason.
+            const std::string tooLarge =
+                websocketpp::processor::error::make_error_code(websocketpp::processor::error::message_too_big)
+                    .message();
+            if (connection->get_local_close_code() == MESSAGE_TOO_BIG &&
+                connection->get_local_close_reason() == tooLarge && this->handlers.closedForTooLargeMessage) {
+                this->handlers.closedForTooLargeMessage();
+            }
             if (this->handlers.closed) {
                 this->handlers.closed(connection->get_remote_close_code(), connection->get_remote_close_reason());
             }
@@ -135,6 +144,8 @@ std::shared_ptr<boost::asio::ssl::context> newTLSContext(const std::string& host
 
 const int WebSocketClient::GOING_AWAY;
 const long WebSocketClient::LEAVING_CLOSE_WAIT;
+const int WebSocketClient::MESSAGE_TOO_BIG;
+const size_t WebSocketClient::MAXIMUM_MESSAGE_SIZE;
 
 WebSocketClient::~WebSocketClient() = default;
 

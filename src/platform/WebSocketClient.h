@@ -29,11 +29,27 @@ public:
     /*! How long leave waits for the server to answer its close, in milliseconds. */
     static const long LEAVING_CLOSE_WAIT = 500;
 
+    /*! The close code sent for a message past MAXIMUM_MESSAGE_SIZE. */
+    static const int MESSAGE_TOO_BIG = 1009;
+
+    /*!
+     The largest message taken, in bytes. A larger one is refused as its
+     header announces it, before its payload is read: the connection closes
+     with MESSAGE_TOO_BIG.
+    */
+    static const size_t MAXIMUM_MESSAGE_SIZE = 32000000;
+
     /*! What the connection tells its owner, on the thread running run. */
     struct Handlers {
         std::function<void()> opened;
         /*! The close code and reason the server gave. */
         std::function<void(int code, const std::string& reason)> closed;
+        /*!
+         Just before closed, when this side closed the connection for a
+         message past MAXIMUM_MESSAGE_SIZE. (A peer that closes with
+         MESSAGE_TOO_BIG and the library's own reason text looks the same.)
+        */
+        std::function<void()> closedForTooLargeMessage;
         /*! The connection could not open; the library's text of why. */
         std::function<void(const std::string& message)> failed;
         /*! A text (binary false) or binary message. */

@@ -23,7 +23,8 @@ namespace testsupport {
  - "origin": "origin " and the Origin of this connection;
  - "lastclose": "lastclose " and the close code of the last connection that closed;
  - "bye": closes this connection itself (normal closure);
- - "stream N": N text messages "0" to "N-1", in order.
+ - "stream N": N text messages "0" to "N-1", in order;
+ - "big N": one binary message of N bytes.
  Config is websocketpp::config::asio, or asio_tls for a TLS server with a
  throwaway self-signed certificate (made by openssl at start).
 */
@@ -107,6 +108,9 @@ private:
             server.send(hdl, "origin " + seenOrigin(), websocketpp::frame::opcode::text, ignored);
         } else if (isText && text == "bye") {
             server.close(hdl, websocketpp::close::status::normal, "bye", ignored);
+        } else if (isText && text.compare(0, 4, "big ") == 0) {
+            server.send(hdl, std::string(std::strtoul(text.c_str() + 4, nullptr, 10), 'x'),
+                        websocketpp::frame::opcode::binary, ignored);
         } else if (isText && text.compare(0, 7, "stream ") == 0) {
             const int count = std::atoi(text.c_str() + 7);
             for (int i = 0; i < count; ++i) {

@@ -66,6 +66,43 @@ TEST_F(JavaScriptServiceJSCoreNetworkTest, EventStreamsMakeTheirEventsAndADroppe
         << result.output;
 }
 
+// A response that streams in faster than the game handles it leaves the frames their pace: each pass of the main
+// loop takes a bounded share of it.
+TEST_F(JavaScriptServiceJSCoreNetworkTest, FramesKeepRunningWhileALargeResponseStreamsIn) {
+    ASSERT_TRUE(server.isRunning());
+    makeGame("large-download", {});
+    const ProgramRun result = run(PEVRIXJS_TEST_HOST, UNTIL_THE_GAME_ENDS);
+    ASSERT_EQ(0, result.status) << result.output;
+    const std::vector<std::string> lines = consoleLines(result.output);
+    ASSERT_EQ(2u, lines.size()) << result.output;
+    EXPECT_EQ("status 200, 104857600 bytes, pattern intact: true", lines[0]);
+    // A pass takes about 1 MiB of the response: 100 MiB come in about 100 passes, each with its frame.
+    int frames = 0;
+    ASSERT_EQ(1, std::sscanf(lines[1].c_str(), "frames while it streamed: %d", &frames)) << lines[1];
+    EXPECT_GE(frames, 90) << result.output;
+}
+
+// A stream line that never ends is given up once it passes the bound of a line: the source closes with one
+// "error" and an ERROR line, and the frames ran on while it streamed.
+TEST_F(JavaScriptServiceJSCoreNetworkTest, AnEventLineWithoutAnEndClosesItsSourceAndFramesRunOn) {
+    ASSERT_TRUE(server.isRunning());
+    makeGame("endless-event-line", {"event-source-helpers.js"});
+    const ProgramRun result = run(PEVRIXJS_TEST_HOST, UNTIL_THE_GAME_ENDS);
+    ASSERT_EQ(0, result.status) << result.output;
+    const std::vector<std::string> lines = consoleLines(result.output);
+    ASSERT_EQ(4u, lines.size()) << result.output;
+    EXPECT_EQ((std::vector<std::string>{"open (1)", "message (1) \"before\"", "error (2)"}),
+              std::vector<std::string>(lines.begin(), lines.begin() + 3));
+    // The 4 MiB of the line come at about 1 MiB a pass, each pass with its frame.
+    int frames = 0;
+    ASSERT_EQ(1, std::sscanf(lines[3].c_str(), "frames while the line streamed: %d", &frames)) << lines[3];
+    EXPECT_GE(frames, 3) << result.output;
+    EXPECT_TRUE(logged(result.output, "ERROR",
+                       "The event stream '" + server.url("/events/endless-line") +
+                           "' sent a line longer than 4194304 bytes; the source is closed"))
+        << result.output;
+}
+
 TEST_F(JavaScriptServiceJSCoreNetworkTest, ASecondRunOfAGameReadsWhatTheFirstStoredExactly) {
     copyFixture("local-storage");
     copyScriptFixtures({"local-storage-first-run.js", "local-storage-second-run.js"});

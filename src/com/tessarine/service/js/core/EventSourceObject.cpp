@@ -23,6 +23,8 @@ using com::tessarine::core::framework::Application;
 using com::tessarine::core::net::SPXMLHttpRequest;
 using com::tessarine::core::net::XMLHttpRequest;
 
+const uint32 EventSourceObject::MAXIMUM_LINE_LENGTH;
+
 namespace {
 
 std::shared_ptr<com::tessarine::core::util::Scheduler> scheduler() {
@@ -37,7 +39,7 @@ EventSourceObject::EventSourceObject() : EventSourceObject(std::string(), false)
 
 EventSourceObject::EventSourceObject(const std::string& url, bool withCredentials)
     : WebKitNode("EventSource"), url(url), withCredentials(withCredentials), readyState(CONNECTING),
-      reconnectionTime(DEFAULT_RECONNECTION_TIME), connectTask(0) {
+      reconnectionTime(DEFAULT_RECONNECTION_TIME), scanned(0), connectTask(0) {
 }
 
 EventSourceObject::~EventSourceObject() = default;
@@ -88,6 +90,7 @@ void EventSourceObject::connect() {
     readyState = CONNECTING;
     // A new stream starts a new line and a new event: what the last one cut off is gone.
     buffer.clear();
+    scanned = 0;
     eventType.clear();
     data.clear();
     request->setRequestHeader("Cache-Control", "no-cache");
@@ -177,17 +180,36 @@ void EventSourceObject::processStream() {
         return;
     }
     buffer += request->getResponseText(nullptr, true);
+    cutLines();
+    if (buffer.size() > MAXIMUM_LINE_LENGTH && readyState != CLOSED) {
+        QPLX_LOG_ERROR_MODULE("JS", "The event stream '%s' sent a line longer than %u bytes; the source is closed", url,
+                              MAXIMUM_LINE_LENGTH);
+        close();
+        std::string().swap(buffer);
+        scanned = 0;
+        dispatchEvent("error");
+    }
+}
+
+void EventSourceObject::cutLines() {
+    // A NUL character stops the cutting as the end of the text does: what follows it waits.
+    static const char stops[] = {'\r', '\n', '\0'};
+    size_t start = 0;
     for (;;) {
-        const size_t end = buffer.find_first_of("\r\n");
-        const size_t nul = buffer.find('\0');
-        if (end == std::string::npos || (nul != std::string::npos && nul < end)) {
-            return;
+        const size_t end = buffer.find_first_of(stops, scanned, sizeof stops);
+        if (end == std::string::npos || buffer[end] == '\0') {
+            scanned = end == std::string::npos ? buffer.size() : end;
+            break;
         }
-        const std::string line = buffer.substr(0, end);
+        const std::string line = buffer.substr(start, end - start);
         const size_t endLength = buffer[end] == '\r' && end + 1 < buffer.size() && buffer[end + 1] == '\n' ? 2 : 1;
-        buffer.erase(0, end + endLength);
+        start = end + endLength;
+        scanned = start;
         processLine(line);
     }
+    // The handled lines leave at once, not one by one: each removal would move the rest of the text.
+    buffer.erase(0, start);
+    scanned -= start;
 }
 
 void EventSourceObject::processLine(const std::string& line) {

@@ -32,7 +32,10 @@ typedef std::shared_ptr<EventSourceObject> SPEventSourceObject;
  time (3000 ms, or a positive "retry"); 204 closes the source with one
  "error". Each connection starts with no partial line or event: a line
  cut by a dropped connection is never completed by the next stream. The
- event ids carry over.
+ event ids carry over. Each block of text is scanned once, for its own line
+ ends only; a line that grows past MAXIMUM_LINE_LENGTH bytes without an end
+ (or stuck behind a NUL character, where cutting stops) closes the source
+ with an ERROR line and one "error", rather than taking memory without end.
 
  The scheduled connection holds the node weakly: a node that went in the
  meantime is not connected. close (and the node's end) cancels it, drops
@@ -48,6 +51,9 @@ public:
 
     /*! The reconnection time of a new source, in milliseconds. */
     static const int32 DEFAULT_RECONNECTION_TIME = 3000;
+
+    /*! The longest line a stream may send, in bytes: far past any event a game sends. */
+    static const uint32 MAXIMUM_LINE_LENGTH = 4 * 1024 * 1024;
 
     /*! A closed-over source of nothing: no address, CONNECTING, nothing scheduled. */
     EventSourceObject();
@@ -85,6 +91,8 @@ public:
 
 private:
     void processStream();
+    // Cuts the complete lines off the buffer and handles them, in order.
+    void cutLines();
     void processLine(const std::string& line);
     void processField(const std::string& name, const std::string& value);
     void dispatchAssembledEvent();
@@ -98,6 +106,8 @@ private:
     std::string lastEventId;
     int32 reconnectionTime;
     std::string buffer;
+    // How much of buffer is known to hold no line end: a new block is scanned from there.
+    size_t scanned;
     std::string eventType;
     std::string data;
     std::string eventId;

@@ -48,6 +48,13 @@ std::shared_ptr<WebSocketConnection> WebSocketConnection::open(const std::string
     platform::WebSocketClient::Handlers handlers;
     handlers.opened = [self]() { self->opened(); };
     handlers.closed = [self](int, const std::string&) { self->closed(); };
+    handlers.closedForTooLargeMessage = []() {
+        // The script's close event says nothing of why: the log does.
+        QPLX_LOG_WARNING_MODULE("JS",
+                                "WebSocket: a message larger than %u bytes came; the connection is closed with code %d",
+                                static_cast<unsigned>(platform::WebSocketClient::MAXIMUM_MESSAGE_SIZE),
+                                platform::WebSocketClient::MESSAGE_TOO_BIG);
+    };
     handlers.failed = [self](const std::string& message) { self->failed(message); };
     handlers.received = [self](const std::string& payload, bool binary) { self->received(payload, binary); };
     connection->client = platform::WebSocketClient::open(url, origin, handlers, error);

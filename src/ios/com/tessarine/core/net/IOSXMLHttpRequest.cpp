@@ -79,7 +79,11 @@ IOSXMLHttpRequest::IOSXMLHttpRequest() : IOSXMLHttpRequest(platform::MainLoop::g
 }
 
 IOSXMLHttpRequest::IOSXMLHttpRequest(platform::MainLoop& loop)
-    : loop(loop), transfer(platform::HttpTransfer::create(loop)), sendCount(0) {
+    : IOSXMLHttpRequest(loop, platform::HttpTransfer::LARGEST_BODY_IN_MEMORY) {
+}
+
+IOSXMLHttpRequest::IOSXMLHttpRequest(platform::MainLoop& loop, int64 largestBodyInMemory)
+    : loop(loop), transfer(platform::HttpTransfer::create(loop, largestBodyInMemory)), sendCount(0) {
     setDefaultUserAgent();
 }
 
@@ -233,7 +237,11 @@ std::string IOSXMLHttpRequest::getResponseText(StringEncoding* encodingOut, bool
                               ? completeUTF8Length(body)
                               : body.size();
     const util::IOSStringUtils stringUtils;
-    const std::string text = stringUtils.dataToString(std::make_shared<Data>(body.substr(0, length)), encoding);
+    // The decoders read the body where it lies: a large body is not copied on its way to the text.
+    const auto bodyBytes = [&body](size_t count) {
+        return std::make_shared<Data>(const_cast<char*>(body.data()), static_cast<uint32>(count), false);
+    };
+    const std::string text = stringUtils.dataToString(bodyBytes(length), encoding);
     if (!text.empty() || length == 0) {
         if (encodingOut != nullptr) {
             *encodingOut = encoding;
@@ -245,7 +253,7 @@ std::string IOSXMLHttpRequest::getResponseText(StringEncoding* encodingOut, bool
     }
     QPLX_LOG_WARNING("The response of '%s' is not %s text; its encoding is detected.", getURL().c_str(),
                      ::com::tessarine::core::util::stringEncodingName(encoding).c_str());
-    const std::string detected = stringUtils.dataToStringDetectingEncoding(std::make_shared<Data>(body), encodingOut);
+    const std::string detected = stringUtils.dataToStringDetectingEncoding(bodyBytes(body.size()), encodingOut);
     if (clearBuffer) {
         transfer->consumeBody(body.size());
     }
@@ -315,7 +323,11 @@ void IOSXMLHttpRequest::transferReceivedData(const uint8* bytes, size_t length) 
     readyState = 3;
     std::string reason;
     if (!transfer->keepBody(bytes, length, reason)) {
-        failToWriteResponseFile(reason);
+        if (getResponseFilePath().empty()) {
+            failToKeepBody(reason);
+        } else {
+            failToWriteResponseFile(reason);
+        }
         return;
     }
     addLoadedBytes(static_cast<int64>(length));
@@ -370,6 +382,15 @@ void IOSXMLHttpRequest::failToWriteResponseFile(const std::string& reason) {
     notifyXMLHttpRequestListenersError(std::make_shared<Error>(0, CANT_WRITE_FILE_MESSAGE, SPObject()));
     readyState = 4;
     notifyXMLHttpRequestListenersReadyStateChange();
+    notifyXMLHttpRequestListenersLoadEnd();
+}
+
+void IOSXMLHttpRequest::failToKeepBody(const std::string& reason) {
+    QPLX_LOG_WARNING("The request for '%s' failed: %s", getURL().c_str(), reason.c_str());
+    transfer->cancel();
+    readyState = 4;
+    notifyXMLHttpRequestListenersReadyStateChange();
+    notifyXMLHttpRequestListenersError(std::make_shared<Error>(0, reason, SPObject()));
     notifyXMLHttpRequestListenersLoadEnd();
 }
 

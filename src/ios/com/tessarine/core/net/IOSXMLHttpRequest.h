@@ -45,6 +45,10 @@ namespace net {
  cannot be read does, with the refusal as its error. Other URLs are fetched
  over http, https or ftp only. A response file that cannot be created or
  written ends the request with the error CANT_WRITE_FILE_MESSAGE (code 0).
+ A body kept in memory that would grow past the largest the request keeps
+ (platform::HttpTransfer::LARGEST_BODY_IN_MEMORY unless made with another)
+ ends the request as a failed transfer does: ready state 4, change, error
+ (code 0, the reason), load end.
 
  Response text is decoded in the response's charset, else UTF-8; bytes that
  do not decode go through the string utilities' detecting decoder. A
@@ -64,6 +68,8 @@ public:
     IOSXMLHttpRequest();
     /*! A request on loop, which must outlive it. */
     explicit IOSXMLHttpRequest(platform::MainLoop& loop);
+    /*! A request on loop that keeps bodies of at most largestBodyInMemory bytes in memory. */
+    IOSXMLHttpRequest(platform::MainLoop& loop, int64 largestBodyInMemory);
     /*! Stops a running transfer; nothing is reported after. */
     ~IOSXMLHttpRequest() override;
 
@@ -96,6 +102,8 @@ private:
     ::com::tessarine::core::SPError errorOf(const platform::HttpTransfer::Failure& failure) const;
     // Ends the transfer for a response file that cannot be written.
     void failToWriteResponseFile(const std::string& reason);
+    // Ends the transfer for a body that memory may not hold.
+    void failToKeepBody(const std::string& reason);
     ::com::tessarine::core::net::SPXMLHttpRequest self();
 
     platform::MainLoop& loop;

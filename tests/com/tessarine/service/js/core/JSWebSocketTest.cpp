@@ -150,6 +150,17 @@ TEST_F(JSWebSocketTest, AThousandMessagesArriveInOrderPastAThrowingListener) {
     expectGoldenTranscript("websocket-stream", result.output);
 }
 
+// A message past what a connection takes closes it, refused by its header before its payload is read: the peer
+// hears why (1009), the log says it, and the script gets its usual close event.
+TEST_F(JSWebSocketTest, AMessageTooLargeClosesTheConnectionWithAWarningAndCode1009) {
+    testsupport::PlainWebSocketServer server;
+    prepare("websocket-too-large", server.url());
+    const ProgramRun result = run(PEVRIXJS_TEST_HOST, UNTIL_THE_GAME_ENDS);
+    ASSERT_EQ(0, result.status) << result.output;
+    expectGoldenTranscript("websocket-too-large", result.output);
+    EXPECT_EQ(std::vector<int>{1009}, server.seenCloseCodes(1));
+}
+
 TEST_F(JSWebSocketTest, SecureSocketsNeedATrustedCertificate) {
     testsupport::SecureWebSocketServer server;
     const struct {

@@ -345,6 +345,54 @@ TEST_F(IOSXMLHttpRequestTest, AResponseFileGetsTheBodyAndItsFolders) {
     EXPECT_EQ("Cant write file", listener->error->getMessage());
 }
 
+// A body that memory may not hold ends its request with an error, at the block that would take it past the bound
+// or, when the response announces such a length, at once; a response file holds any length.
+TEST_F(IOSXMLHttpRequestTest, ABodyPastWhatMemoryMayHoldFailsTheRequest) {
+    ASSERT_TRUE(server.isRunning());
+    const int64 bound = 4 * 1024 * 1024;
+    const std::string tooLarge = "The response is larger than the 4194304 bytes a request keeps in memory";
+    const struct {
+        const char* path;
+        bool async;
+        bool toFile;
+        bool fails;
+    } cases[] = {
+        {"/endless", true, false, true},
+        {"/endless", false, false, true},
+        {"/large?mb=8", true, false, true},
+        {"/large?mb=8", true, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.path) + (c.async ? " async" : " sync") + (c.toFile ? " to a file" : ""));
+        const auto bounded = std::make_shared<IOSXMLHttpRequest>(platform::MainLoop::getMain(), bound);
+        const auto heard = std::make_shared<RecordingListener>();
+        bounded->addXMLHttpRequestListener(heard);
+        const std::string file = folder + "/large.bin";
+        bounded->setResponseFilePath(c.toFile ? file : "", true);
+        bounded->open("GET", server.url(c.path), c.async, "", "");
+        ::testing::internal::CaptureStdout();
+        bounded->send(SPData());
+        const bool ended = platform::MainLoop::getMain().runUntil([&heard]() { return heard->ended; }, 20000000000LL);
+        ::testing::internal::GetCapturedStdout();
+        ASSERT_TRUE(ended);
+        ASSERT_GE(heard->calls.size(), 3u);
+        const Calls end(heard->calls.end() - 3, heard->calls.end());
+        if (!c.fails) {
+            EXPECT_EQ((Calls{"change:4", "load:4", "loadEnd:4"}), end);
+            EXPECT_EQ(8 * 1024 * 1024, static_cast<int64>(readFile(file).size()));
+            continue;
+        }
+        EXPECT_EQ((Calls{"change:4", "error:4", "loadEnd:4"}), end);
+        ASSERT_TRUE(heard->error);
+        if (c.async) {
+            EXPECT_EQ(0, heard->error->getCode());
+        }
+        EXPECT_EQ(tooLarge, heard->error->getMessage());
+        const SPData kept = bounded->getResponseData(false);
+        EXPECT_LE(kept ? static_cast<int64>(kept->getLength()) : 0, bound);
+    }
+}
+
 TEST_F(IOSXMLHttpRequestTest, AnAsynchronousRequestLivesUntilItsLoadEndWhateverItsListenersDrop) {
     ASSERT_TRUE(server.isRunning());
     const std::weak_ptr<IOSXMLHttpRequest> watch = request;
