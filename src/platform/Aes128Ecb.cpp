@@ -17,9 +17,11 @@ bool run(bool encrypting, const unsigned char* key, const unsigned char* input, 
          unsigned char* output, std::size_t capacity, std::size_t& written) {
     written = 0;
     // The library counts in int; padding adds up to one block.
+    // Enciphering from a fresh context writes whole blocks only, so exactly the padded length; deciphering may
+    // hold back its last block until the end, and the library asks room for one more.
+    const std::size_t needed = encrypting ? Aes128Ecb::paddedLength(length) : length + Aes128Ecb::BLOCK_LENGTH;
     if (key == nullptr || output == nullptr || (input == nullptr && length != 0) ||
-        length > static_cast<std::size_t>(INT_MAX) - Aes128Ecb::BLOCK_LENGTH ||
-        capacity < length + Aes128Ecb::BLOCK_LENGTH) {
+        length > static_cast<std::size_t>(INT_MAX) - Aes128Ecb::BLOCK_LENGTH || capacity < needed) {
         return false;
     }
     if (!encrypting && (length == 0 || length % Aes128Ecb::BLOCK_LENGTH != 0)) {
@@ -46,6 +48,10 @@ bool run(bool encrypting, const unsigned char* key, const unsigned char* input, 
 }
 
 } // namespace
+
+std::size_t Aes128Ecb::paddedLength(std::size_t length) {
+    return (length / BLOCK_LENGTH + 1) * BLOCK_LENGTH;
+}
 
 bool Aes128Ecb::encrypt(const unsigned char* key, const unsigned char* input, std::size_t length, unsigned char* output,
                         std::size_t capacity, std::size_t& written) {

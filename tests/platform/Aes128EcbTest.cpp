@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -59,6 +60,23 @@ TEST(Aes128EcbTest, RefusesTooSmallOutputsAndLengthsThatAreNotWholeBlocks) {
     Bytes deciphered;
     for (std::size_t length : {0u, 1u, 15u, 17u, 33u}) {
         EXPECT_FALSE(decrypt(KEY, Bytes(length, 'x'), deciphered)) << length;
+    }
+}
+
+// A large store is enciphered straight into a buffer of the result's size: the
+// library must never write past it (the sanitizer runs watch the heap).
+TEST(Aes128EcbTest, EnciphersIntoExactlyThePaddedLength) {
+    for (std::size_t length : {0u, 1u, 15u, 16u, 17u, 100u}) {
+        const Bytes input(length, 'y');
+        std::unique_ptr<unsigned char[]> output(new unsigned char[Aes128Ecb::paddedLength(length)]);
+        std::size_t written = 0;
+        ASSERT_TRUE(Aes128Ecb::encrypt(KEY.data(), input.data(), length, output.get(),
+                                       Aes128Ecb::paddedLength(length), written))
+            << length;
+        ASSERT_EQ(Aes128Ecb::paddedLength(length), written) << length;
+        Bytes deciphered;
+        ASSERT_TRUE(decrypt(KEY, Bytes(output.get(), output.get() + written), deciphered)) << length;
+        EXPECT_EQ(input, deciphered) << length;
     }
 }
 

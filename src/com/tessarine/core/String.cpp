@@ -1,5 +1,7 @@
 #include "com/tessarine/core/String.h"
 
+#include <utility>
+
 #include "com/tessarine/core/ClassRegistration.h"
 
 QPLX_REGISTER_CLASS(com::tessarine::core::String)
@@ -9,6 +11,9 @@ namespace tessarine {
 namespace core {
 
 String::String(const std::string& text) : text(text) {
+}
+
+String::String(std::string&& text) : text(std::move(text)) {
 }
 
 String::String(const char* text) : text(text != nullptr ? text : "") {
@@ -22,6 +27,10 @@ SPString String::New(const char* text) {
 
 SPString String::New(const std::string& text) {
     return std::make_shared<String>(text);
+}
+
+SPString String::New(std::string&& text) {
+    return std::make_shared<String>(std::move(text));
 }
 
 bool String::equals(const Object& other) const {

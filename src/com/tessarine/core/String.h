@@ -21,12 +21,15 @@ class String : public Object {
 public:
     String() = default;
     String(const std::string& text);
+    /*! Takes text's bytes over without copying them (a large text costs no second copy). */
+    String(std::string&& text);
     /*! A copy of text up to its first zero byte; a null text gives the empty string. */
     String(const char* text);
     ~String() override;
 
     static SPString New(const char* text);
     static SPString New(const std::string& text);
+    static SPString New(std::string&& text);
 
     using Object::equals;
 

@@ -74,67 +74,93 @@ bool isWrittenAsItself(char c) {
 }
 
 /*!
- A key or string text as character data that the reader gives back exactly.
- The reader condenses white space before it decodes references, so white space
- that condensing would touch (leading, trailing, doubled, and any but a blank)
- is written as a character reference; a single blank between two other
- characters survives as it is. The characters the reader skips like white
- space are written as references too (skippedSequence). A text of white
- space alone would still vanish (the reader drops a text node that decodes
- to white space only), so it goes into a CDATA section, which the reader
- takes verbatim.
+ The bytes that toCharacterData copies as they stand, in runs: any byte
+ that is no reference's start ('&', '<', '>'), no white space that condensing
+ touches and no lead byte of a multi-byte UTF-8 sequence (those are checked).
 */
-std::string toCharacterData(const std::string& text) {
+struct PlainBytes {
+    bool plain[256];
+
+    PlainBytes() {
+        for (unsigned byte = 0; byte < 256; ++byte) {
+            const char c = static_cast<char>(byte);
+            plain[byte] = isWrittenAsItself(c) && util::XMLNesting::utf8SequenceLength(byte) == 1;
+        }
+    }
+};
+
+/*!
+ Appends a key or string text to out as character data that the reader
+ gives back exactly. The reader condenses white space before it decodes
+ references, so white space that condensing would touch (leading, trailing,
+ doubled, and any but a blank) is written as a character reference; a single
+ blank between two other characters survives as it is. The characters the
+ reader skips like white space are written as references too
+ (skippedSequence). A text of white space alone would still vanish (the
+ reader drops a text node that decodes to white space only), so it goes into
+ a CDATA section, which the reader takes verbatim. Runs of bytes written as
+ they stand are copied whole: a large text costs about a copy of itself.
+*/
+template <typename Output> void toCharacterData(Output& out, const std::string& text) {
     if (text.find('\0') != std::string::npos) {
         QPLX_THROW(IllegalArgumentException,
                    "A key or string holding a NUL character cannot be processed as a plist node "
                    "(the text would end there when read)");
     }
     if (!text.empty() && std::all_of(text.begin(), text.end(), isCondensedWhiteSpace)) {
-        return "<![CDATA[" + text + "]]>";
+        out += "<![CDATA[";
+        out += text;
+        out += "]]>";
+        return;
     }
-    std::string result;
-    result.reserve(text.size() + text.size() / 8);
+    static const PlainBytes bytes;
     const std::size_t size = text.size();
+    const char* const data = text.data();
     for (std::size_t i = 0; i < size;) {
-        const char c = text[i];
+        std::size_t run = i;
+        while (run < size && bytes.plain[static_cast<unsigned char>(data[run])]) {
+            ++run;
+        }
+        out.append(data + i, run - i);
+        i = run;
+        if (i == size) {
+            break;
+        }
+        const char c = data[i];
         const std::size_t sequence = util::XMLNesting::utf8SequenceLength(static_cast<unsigned char>(c));
         if (sequence > 1) {
             // The reader copies the whole sequence as it stands, so its bytes
             // must exist and be bytes written as themselves.
-            if (i + sequence > size ||
-                !std::all_of(text.begin() + i + 1, text.begin() + i + sequence, isWrittenAsItself)) {
+            if (i + sequence > size || !std::all_of(data + i + 1, data + i + sequence, isWrittenAsItself)) {
                 QPLX_THROW(IllegalArgumentException, "A key or string with an incomplete UTF-8 sequence cannot be "
                                                      "processed as a plist node (it would not read back)");
             }
             if (const unsigned skipped = skippedSequence(text, i)) {
-                result += "&#" + std::to_string(skipped) + ";";
+                out += "&#" + std::to_string(skipped) + ";";
             } else {
-                result.append(text, i, sequence);
+                out.append(data + i, sequence);
             }
             i += sequence;
             continue;
         }
         if (c == '&') {
-            result += "&amp;";
+            out += "&amp;";
         } else if (c == '<') {
-            result += "&lt;";
+            out += "&lt;";
         } else if (c == '>') {
-            result += "&gt;";
-        } else if (isCondensedWhiteSpace(c)) {
-            const bool lonelyBlank = c == ' ' && i > 0 && i + 1 < size && !isCondensedWhiteSpace(text[i - 1]) &&
-                                     !isCondensedWhiteSpace(text[i + 1]);
-            if (lonelyBlank) {
-                result += ' ';
-            } else {
-                result += "&#" + std::to_string(static_cast<int>(c)) + ";";
-            }
+            out += "&gt;";
         } else {
-            result += c;
+            // White space, the only other byte that is not plain.
+            const bool lonelyBlank = c == ' ' && i > 0 && i + 1 < size && !isCondensedWhiteSpace(data[i - 1]) &&
+                                     !isCondensedWhiteSpace(data[i + 1]);
+            if (lonelyBlank) {
+                out += ' ';
+            } else {
+                out += "&#" + std::to_string(static_cast<int>(c)) + ";";
+            }
         }
         ++i;
     }
-    return result;
 }
 
 /*!
@@ -155,41 +181,76 @@ template <typename Kind> bool isKind(const SPObject& object) {
     return std::dynamic_pointer_cast<Kind>(object) != nullptr;
 }
 
-std::string fromObjectToPList(const SPObject& object) {
+// Appends the property-list element of object to out.
+template <typename Output> void fromObjectToPList(Output& out, const SPObject& object) {
     if (!object) {
         // No element stands for "nothing", and skipping the entry would lose its key.
         QPLX_THROW(IllegalArgumentException, "An empty object cannot be processed as a plist node");
     }
     if (const SPDictionary dictionary = std::dynamic_pointer_cast<Dictionary>(object)) {
-        std::string text = "<dict>";
+        out += "<dict>";
         for (const auto& entry : *dictionary) {
-            text += "<key>" + toCharacterData(entry.first) + "</key>" + fromObjectToPList(entry.second);
+            out += "<key>";
+            toCharacterData(out, entry.first);
+            out += "</key>";
+            fromObjectToPList(out, entry.second);
         }
-        return text + "</dict>";
+        out += "</dict>";
+        return;
     }
     if (const SPString string = std::dynamic_pointer_cast<String>(object)) {
-        return "<string>" + toCharacterData(string->getText()) + "</string>";
+        out += "<string>";
+        toCharacterData(out, string->getText());
+        out += "</string>";
+        return;
     }
     if (isKind<Int8>(object) || isKind<Int16>(object) || isKind<Int32>(object) || isKind<Int64>(object) ||
         isKind<UInt8>(object) || isKind<UInt16>(object) || isKind<UInt32>(object) || isKind<UInt64>(object)) {
-        return "<integer>" + object->toString() + "</integer>";
+        out += "<integer>" + object->toString() + "</integer>";
+        return;
     }
     if (isKind<Float32>(object) || isKind<Float64>(object)) {
-        return "<real>" + realText(std::static_pointer_cast<Number>(object)->float64Value()) + "</real>";
+        out += "<real>" + realText(std::static_pointer_cast<Number>(object)->float64Value()) + "</real>";
+        return;
     }
     if (const SPArray array = std::dynamic_pointer_cast<Array>(object)) {
-        std::string text = "<array>";
+        out += "<array>";
         for (const SPObject& element : *array) {
-            text += fromObjectToPList(element);
+            fromObjectToPList(out, element);
         }
-        return text + "</array>";
+        out += "</array>";
+        return;
     }
     if (const SPBoolean boolean = std::dynamic_pointer_cast<Boolean>(object)) {
-        return boolean->boolValue() ? "<true/>" : "<false/>";
+        out += boolean->boolValue() ? "<true/>" : "<false/>";
+        return;
     }
     QPLX_THROW(IllegalArgumentException,
                "Unknown object class '" + object->getClass()->getName() + "' to be processed as a plist node");
 }
+
+/*!
+ An output that only counts what is appended to it: the property list's
+ length, taken first, so that the text is made at its size at once (a large
+ store is neither copied as it grows nor given room it does not need).
+*/
+struct Counter {
+    std::size_t length = 0;
+
+    Counter& operator+=(char) {
+        ++length;
+        return *this;
+    }
+    Counter& operator+=(const char* text) {
+        length += std::char_traits<char>::length(text);
+        return *this;
+    }
+    Counter& operator+=(const std::string& text) {
+        length += text.size();
+        return *this;
+    }
+    void append(const char*, std::size_t count) { length += count; }
+};
 
 // ---- Reading ----
 
@@ -346,7 +407,14 @@ SPDictionary PListUtils::parsePList(const std::string& text) {
 }
 
 std::string PListUtils::fromDictionaryToPList(const SPDictionary& dictionary) {
-    return PLIST_HEADER + fromObjectToPList(dictionary) + "</plist>";
+    Counter counted;
+    fromObjectToPList(counted, dictionary);
+    std::string text;
+    text.reserve(sizeof(PLIST_HEADER) + counted.length + sizeof("</plist>"));
+    text += PLIST_HEADER;
+    fromObjectToPList(text, dictionary);
+    text += "</plist>";
+    return text;
 }
 
 } // namespace framework

@@ -28,8 +28,6 @@ const Point3D origin;
 Contour::Contour()
     : closed(false), currentPointSet(false), kind(CONTOUR), rects(initialRects), lines(initialLines),
       arcs(initialArcs), curves(initialCurves), strips(initialStrips) {
-    segments.reserve(initialSegments);
-    timeTable.reserve(initialSegments);
 }
 
 Contour::~Contour() = default;
@@ -135,6 +133,11 @@ void Contour::closePath() {
 
 void Contour::addSegment(PathSegment* segment) {
     segment->setOwner(this);
+    // Room for the usual number at once, as the segment pools make it: only in a contour that is drawn.
+    if (segments.capacity() == 0) {
+        segments.reserve(initialSegments);
+        timeTable.reserve(initialSegments);
+    }
     segments.push_back(segment);
     updatePath();
 }

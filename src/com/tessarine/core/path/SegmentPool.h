@@ -17,7 +17,8 @@ namespace path {
 */
 template <typename Segment> class SegmentPool {
 public:
-    explicit SegmentPool(std::size_t capacity) : inUse(0) { segments.reserve(capacity); }
+    /*! A pool that makes room for capacity segments when it first hands one out. */
+    explicit SegmentPool(std::size_t capacity) : capacity(capacity), inUse(0) {}
 
     /*!
      The next free pooled segment, re-initialised by reinitialise(segment),
@@ -31,6 +32,11 @@ public:
             reinitialise(*segment);
             return segment;
         }
+        // Room for the usual number at once, only in a contour that draws this kind: a context that never draws
+        // a path costs no pool (a page may hold thousands of canvases).
+        if (segments.empty()) {
+            segments.reserve(capacity);
+        }
         segments.push_back(std::make_shared<Segment>(arguments...));
         ++inUse;
         return segments.back().get();
@@ -41,6 +47,7 @@ public:
 
 private:
     std::vector<std::shared_ptr<Segment>> segments;
+    std::size_t capacity;
     std::size_t inUse;
 };
 

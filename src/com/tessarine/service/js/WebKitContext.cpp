@@ -421,7 +421,13 @@ void WebKitContext::applyViewportMeta(const std::unordered_map<std::string, std:
     if (widthAt("maximum-scale", scaled)) {
         pageWidth = std::min(pageWidth, scaled);
     }
+    const float32 previous = viewportScale;
     viewportScale = static_cast<float32>(screenWidth / pageWidth);
+    // The page's rectangles are measured in the scale's units.
+    const SPWebKitNode body = getBody();
+    if (body && viewportScale != previous) {
+        body->setNeedsLayout();
+    }
 }
 
 void WebKitContext::updateScreenScale() {

@@ -40,7 +40,7 @@ const char* const WebKitNode::hierarchyRequestError = "DOM Exception 3. Hierarch
 WebKitNode::WebKitNode(const std::string& tagName)
     : context(WebKitContext::getInstance()->getGlobalContext()), jsObject(nullptr), parent(nullptr), tagName(tagName),
       disposed(false), ended(false), layoutEnabled(false), visible(true), layoutMode(initialLayoutMode),
-      styleObject(nullptr), clearsWithBackground(false) {
+      styleObject(nullptr), clearsWithBackground(false), layoutPending(false), descendantLayoutPending(false) {
     WebKitContext::getInstance()->addContextDestroyListener(this);
 }
 
@@ -62,7 +62,10 @@ bool WebKitNode::isAttributeMappedToProperty(const std::string&, std::string&) c
 void WebKitNode::nodeAdded(const SPWebKitNode& newParent) {
     protectJSObject();
     if (newParent) {
-        newParent->updateLayoutRecursively();
+        newParent->setNeedsLayout();
+        if (laysOutAtOnce()) {
+            layoutIfNeeded();
+        }
     }
 }
 
@@ -508,7 +511,8 @@ com::tessarine::core::Rectangle WebKitNode::getParentRect() const {
 }
 
 com::tessarine::core::Rectangle WebKitNode::getLayoutRect() const {
-    return layoutEnabled ? rect : getParentRect();
+    const WebKitNode& node = laidOut();
+    return node.layoutEnabled ? node.rect : node.getParentRect();
 }
 
 void WebKitNode::setLayoutEnabled(bool enabled) {
@@ -556,7 +560,10 @@ bool WebKitNode::isSelfOrAncestor(const WebKitNode* node) const {
 }
 
 void WebKitNode::checkHierarchy(const SPWebKitNode& child) const {
-    if (isSelfOrAncestor(child.get())) {
+    // A node without children is nobody's ancestor: a page built by appending new nodes, however deep it nests,
+    // is not walked up for each of them.
+    const bool refused = child && (child->children.empty() ? child.get() == this : isSelfOrAncestor(child.get()));
+    if (refused) {
         throw com::tessarine::core::IllegalArgumentException(hierarchyRequestError);
     }
 }

@@ -62,10 +62,11 @@ typedef std::shared_ptr<WebKitNode> SPWebKitNode;
  IllegalArgumentException "DOM Exception 3. Hierarchy request error.".
 
  Layout: a node that takes part in layout gets its rect, in scene units,
- from its style declarations (styleChanged) and its parent's rect; layout
- runs only when the tree, a style or the screen size changes. A zero
- divisor (no intrinsic height, a parent without height) or a rect that
- does not come out finite keeps the previous rect. Drawing fills the
+ from its style declarations (styleChanged) and its parent's rect; a change
+ of the tree, a style or a size marks the subtree concerned, which is laid
+ out once before a layout value is next needed (setNeedsLayout,
+ layoutIfNeeded). A zero divisor (no intrinsic height, a parent without
+ height) or a rect that does not come out finite keeps the previous rect. Drawing fills the
  background colour through the graphics context's current transform.
 
  Touch routing: a starting touch goes to the deepest, last-drawn visible
@@ -111,7 +112,7 @@ public:
     /*! True for an attribute that lives as the script property property (empty: the same name). False here. */
     virtual bool isAttributeMappedToProperty(const std::string& name, std::string& property) const;
 
-    /*! Told after the node became a child of parent: protects the wrapper, then lays parent's subtree out. */
+    /*! Told after the node became a child of parent: protects the wrapper, then marks parent's subtree for layout. */
     virtual void nodeAdded(const SPWebKitNode& parent);
 
     /*! Told after the node was detached from parent: unprotects the wrapper; parent and its ancestors forget the subtree's touches. */
@@ -249,7 +250,7 @@ public:
     */
     com::tessarine::core::Rectangle getParentRect() const;
 
-    /*! rect when the node takes part in layout, else its parent rect. */
+    /*! rect when the node takes part in layout, else its parent rect, after what is pending was laid out. */
     com::tessarine::core::Rectangle getLayoutRect() const;
 
     /*! Whether the node takes part in layout (false until set). */
@@ -289,10 +290,40 @@ public:
     /*! The style rect's size when it has a width, else the parent rect's size. */
     virtual com::tessarine::core::Dimension2D getIntrinsicSize() const;
 
-    /*! updateLayout here, then on each child in order. */
+    /*!
+     updateLayout here, then on each descendant in document order (a parent
+     before its children), now; what was pending in the subtree is done. It
+     walks the tree without recursion, so any depth of nesting is laid out.
+    */
     void updateLayoutRecursively();
 
-    /*! Nothing when hidden; else render, then each child in order (later children draw over earlier ones). */
+    /*!
+     Marks this node's subtree to be laid out before its layout is next
+     needed (layoutIfNeeded): a tree or style change costs the same whatever
+     the page's size, and a script that changes a page many times lays it out
+     once. A node that laysOutAtOnce is laid out now, with what is pending.
+    */
+    void setNeedsLayout();
+
+    /*!
+     Lays out what is pending in the tree holding this node (from its top),
+     each marked subtree once, parents first. Drawing, touch routing and every
+     read of a layout value call it first; nothing to do costs a look at the
+     top node.
+    */
+    void layoutIfNeeded();
+
+    /*!
+     True for a node laid out as soon as its layout is asked for rather than
+     when it is next needed: false here (a screen canvas answers true: its
+     layout steers where scripts draw, at once).
+    */
+    virtual bool laysOutAtOnce() const;
+
+    /*!
+     Nothing when hidden; else render, then each child in order (later
+     children draw over earlier ones). It walks the tree without recursion.
+    */
     void renderRecursively(const std::shared_ptr<com::tessarine::core::graphics::GraphicsContext>& graphics);
 
     /*!
@@ -312,6 +343,7 @@ public:
     static float32 parseCSSLength(const std::string& text, float32 reference);
 
     void setLayoutMode(int32 mode);
+    /*! The layout mode, rect and background colour below are those of the layout after every change so far. */
     int32 getLayoutMode() const;
     /*! Set on the document's body: its background clears the whole target. */
     void setClearsWithBackground(bool clears);
@@ -389,6 +421,11 @@ protected:
     bool inCurrentContext() const;
     // The listeners and then the handler of type, called with event, this being the event's target.
     void callTouchListeners(const std::string& type, JSObjectRef event);
+    // This node, after what is pending in its tree was laid out.
+    WebKitNode& laidOut() const;
+    // The routing of dispatchTouchesRecursively and dispatchMouseEventAt, on a laid-out tree.
+    void routeTouches(TouchList& touches, const std::string& type);
+    bool routeMouseEvent(const com::tessarine::core::Point2D& point, const std::string& type);
     // from and its ancestors forget the touches captured in this node's subtree.
     void forgetTouchesIn(WebKitNode* from) const;
 
@@ -417,6 +454,10 @@ protected:
     JSObjectRef styleObject;
     std::shared_ptr<com::tessarine::core::Color4<unsigned char>> backgroundColor;
     bool clearsWithBackground;
+    // This node's subtree waits for layout; every ancestor then has one of the two flags.
+    bool layoutPending;
+    // Some descendant's subtree waits for layout.
+    bool descendantLayoutPending;
 };
 
 } // namespace js

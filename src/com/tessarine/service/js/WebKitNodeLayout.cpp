@@ -5,6 +5,7 @@
 #include <cfloat>
 #include <cmath>
 #include <cstdlib>
+#include <vector>
 
 #include "com/tessarine/core/Logger.h"
 #include "com/tessarine/core/framework/Application.h"
@@ -76,6 +77,39 @@ int32 scaleMode(const std::string& value) {
     return -1;
 }
 
+// A walk of a tree in document order (a node before its children) without recursion, so that any depth of nesting
+// is walked: the nodes still to visit wait on a stack of its own, the next one last. Each node is held from when it
+// is entered until its visit ends, since a visit may run scripts (a screen canvas's drawing) that change the tree.
+class TreeWalk {
+public:
+    explicit TreeWalk(WebKitNode* root) : node(root) {}
+
+    WebKitNode* current() const { return node; }
+
+    // The children of the current node are visited next, in order.
+    void enter(const std::list<SPWebKitNode>& children) {
+        for (auto child = children.rbegin(); child != children.rend(); ++child) {
+            waiting.push_back(*child);
+        }
+    }
+
+    void next() {
+        if (waiting.empty()) {
+            held.reset();
+            node = nullptr;
+            return;
+        }
+        held = std::move(waiting.back());
+        waiting.pop_back();
+        node = held.get();
+    }
+
+private:
+    std::vector<SPWebKitNode> waiting;
+    SPWebKitNode held;
+    WebKitNode* node;
+};
+
 } // namespace
 
 float32 WebKitNode::parseCSSLength(const std::string& text, float32 reference) {
@@ -88,7 +122,7 @@ float32 WebKitNode::parseCSSLength(const std::string& text, float32 reference) {
 
 void WebKitNode::styleChanged(const StyleMap& declarations) {
     style = declarations;
-    updateLayoutRecursively();
+    setNeedsLayout();
 }
 
 bool WebKitNode::isVisible() const {
@@ -103,12 +137,54 @@ Dimension2D WebKitNode::getIntrinsicSize() const {
 }
 
 void WebKitNode::updateLayoutRecursively() {
-    updateLayout();
-    // A copy: a node drawn or laid out may not change the tree, but a subclass's layout might.
-    const std::list<SPWebKitNode> current = children;
-    for (const SPWebKitNode& child : current) {
-        child->updateLayoutRecursively();
+    // Each node's children are taken after its own layout: a node laid out may not change the tree, but a
+    // subclass's layout might.
+    for (TreeWalk walk(this); walk.current() != nullptr; walk.next()) {
+        WebKitNode* node = walk.current();
+        // Cleared first: a layout that asks for another one keeps it.
+        node->layoutPending = false;
+        node->descendantLayoutPending = false;
+        node->updateLayout();
+        walk.enter(node->children);
     }
+}
+
+void WebKitNode::setNeedsLayout() {
+    layoutPending = true;
+    // The ancestors lead the next layout here; above a marked one, they already do.
+    for (WebKitNode* ancestor = parent; ancestor != nullptr; ancestor = ancestor->parent) {
+        if (ancestor->layoutPending || ancestor->descendantLayoutPending) {
+            break;
+        }
+        ancestor->descendantLayoutPending = true;
+    }
+    if (laysOutAtOnce()) {
+        layoutIfNeeded();
+    }
+}
+
+void WebKitNode::layoutIfNeeded() {
+    WebKitNode* top = this;
+    while (top->parent != nullptr) {
+        top = top->parent;
+    }
+    if (!top->layoutPending && !top->descendantLayoutPending) {
+        return;
+    }
+    for (TreeWalk walk(top); walk.current() != nullptr; walk.next()) {
+        WebKitNode* node = walk.current();
+        if (node->layoutPending) {
+            node->updateLayoutRecursively();
+        } else if (node->descendantLayoutPending) {
+            // Unmarked children wait for nothing: entered all the same, they end their visit at once.
+            node->descendantLayoutPending = false;
+            walk.enter(node->children);
+        }
+    }
+}
+
+bool WebKitNode::laysOutAtOnce() const {
+    return false;
 }
 
 void WebKitNode::updateLayout() {
@@ -299,14 +375,21 @@ void WebKitNode::renderFlipped(const std::shared_ptr<com::tessarine::core::graph
 }
 
 void WebKitNode::renderRecursively(const std::shared_ptr<com::tessarine::core::graphics::GraphicsContext>& graphics) {
-    if (!isVisible()) {
-        return;
+    for (TreeWalk walk(this); walk.current() != nullptr; walk.next()) {
+        WebKitNode* node = walk.current();
+        if (node->isVisible()) { // else its whole subtree stays undrawn
+            node->render(graphics);
+            walk.enter(node->children);
+        }
     }
-    render(graphics);
-    const std::list<SPWebKitNode> current = children;
-    for (const SPWebKitNode& child : current) {
-        child->renderRecursively(graphics);
-    }
+}
+
+// The accessors below give the layout as it stands after every change made so far: they lay out what is pending
+// first (a cache of the styles, kept outside the node's constness). The drawing and routing walks read the fields.
+WebKitNode& WebKitNode::laidOut() const {
+    WebKitNode& node = const_cast<WebKitNode&>(*this);
+    node.layoutIfNeeded();
+    return node;
 }
 
 void WebKitNode::setLayoutMode(int32 mode) {
@@ -314,7 +397,7 @@ void WebKitNode::setLayoutMode(int32 mode) {
 }
 
 int32 WebKitNode::getLayoutMode() const {
-    return layoutMode;
+    return laidOut().layoutMode;
 }
 
 void WebKitNode::setClearsWithBackground(bool clears) {
@@ -330,11 +413,11 @@ JSObjectRef WebKitNode::getStyleObject() const {
 }
 
 const std::shared_ptr<Color4<unsigned char>>& WebKitNode::getBackgroundColor() const {
-    return backgroundColor;
+    return laidOut().backgroundColor;
 }
 
 const Rectangle& WebKitNode::getRect() const {
-    return rect;
+    return laidOut().rect;
 }
 
 } // namespace js

@@ -43,6 +43,11 @@ std::vector<JSValueRef> touchObjectsInIdOrder(const std::map<uint32, JSValueRef>
 } // namespace
 
 void WebKitNode::dispatchTouchesRecursively(TouchList& touches, const std::string& type) {
+    layoutIfNeeded(); // the touches find the nodes where they are drawn
+    routeTouches(touches, type);
+}
+
+void WebKitNode::routeTouches(TouchList& touches, const std::string& type) {
     if (touches.empty()) {
         return;
     }
@@ -50,7 +55,7 @@ void WebKitNode::dispatchTouchesRecursively(TouchList& touches, const std::strin
     const std::list<SPWebKitNode> current = children;
     for (auto child = current.rbegin(); child != current.rend(); ++child) {
         if ((*child)->isVisible()) {
-            (*child)->dispatchTouchesRecursively(touches, type);
+            (*child)->routeTouches(touches, type);
         }
     }
     if (touches.empty()) {
@@ -173,9 +178,14 @@ void WebKitNode::dispatchTouches(const TouchList& touches, const std::string& ty
 }
 
 bool WebKitNode::dispatchMouseEventAt(const Point2D& point, const std::string& type) {
+    layoutIfNeeded(); // the tap finds the node where it is drawn
+    return routeMouseEvent(point, type);
+}
+
+bool WebKitNode::routeMouseEvent(const Point2D& point, const std::string& type) {
     const std::list<SPWebKitNode> current = children;
     for (auto child = current.rbegin(); child != current.rend(); ++child) {
-        if ((*child)->dispatchMouseEventAt(point, type)) {
+        if ((*child)->routeMouseEvent(point, type)) {
             return true;
         }
     }

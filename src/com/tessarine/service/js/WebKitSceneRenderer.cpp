@@ -74,6 +74,9 @@ void WebKitSceneRenderer::resize(int32 w, int32 h) {
 }
 
 void WebKitSceneRenderer::renderScene() {
+    if (root) {
+        root->layoutIfNeeded();
+    }
     // A coloured root, a screen canvas or WebGL covers the whole screen: no clear of our own.
     if (!screenCanvasMode && !webGLMode && !(root && root->getBackgroundColor())) {
         clearToBlack();

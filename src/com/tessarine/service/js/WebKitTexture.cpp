@@ -182,6 +182,10 @@ Point2D WebKitTexture::toLocalCoordinates(const Point2D& point) const {
                    height * (point.y - rect.origin.y) / rect.size.height);
 }
 
+bool WebKitTexture::laysOutAtOnce() const {
+    return screenCanvas && !webGL;
+}
+
 bool WebKitTexture::isVisible() const {
     const bool hasContent = textureFrame && textureFrame->getTexture() &&
                             textureFrame->getTexture()->getContentSizeInPixels().width > 0.0f;
@@ -205,7 +209,7 @@ Dimension2D WebKitTexture::getIntrinsicSize() const {
 
 void WebKitTexture::setTextureFrame(const SPTextureFrame& frame) {
     textureFrame = frame;
-    updateLayoutRecursively();
+    setNeedsLayout();
 }
 
 const SPTextureFrame& WebKitTexture::getTextureFrame() const {
@@ -239,7 +243,7 @@ bool WebKitTexture::createTextureFromImage(SPImage& image, bool releaseImage) {
         reduceTexture();
     }
     GraphicsContext::notifyTextureBindingChanged();
-    updateLayoutRecursively();
+    setNeedsLayout();
     if (!GraphicsContext::getDefaultAntialias() && textureFrame->getTexture()) {
         textureFrame->getTexture()->setAliasTexParameters();
     }

@@ -64,6 +64,8 @@ public:
     com::tessarine::core::Point2D toLocalCoordinates(const com::tessarine::core::Point2D& point) const override;
     /*! The base visibility, and something to draw: a texture with content, or a screen canvas. */
     bool isVisible() const override;
+    /*! True for a screen canvas drawn by a 2D context: its layout places the screen's drawing. */
+    bool laysOutAtOnce() const override;
     /*!
      A screen canvas's size, else the texture's content size over the frame's scale (a reduced picture keeps its
      full size); either divided by the viewport scale.

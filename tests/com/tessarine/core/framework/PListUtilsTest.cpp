@@ -143,6 +143,24 @@ TEST(PListUtilsTest, EverythingWrittenReadsBackExactly) {
     EXPECT_TRUE(std::signbit(read->getCheckedValue<Float64>("negativeZero", true)->float64Value()));
 }
 
+// Texts are copied in runs between the characters that need writing out:
+// those characters at the runs' ends, next to each other and at the text's
+// ends, in texts large enough to outgrow any guess of the written length.
+TEST(PListUtilsTest, LargeTextsWithCharactersToWriteOutReadBackExactly) {
+    const std::string pieces[] = {"a<b", "&&", "> x", "  ", "\t\n", "\xC3\xA9 \xEF\xBB\xBF", "plain words only"};
+    for (const std::string& piece : pieces) {
+        std::string text;
+        for (int i = 0; i < 20000; ++i) {
+            text += piece;
+        }
+        for (const std::string& written : {text, "<" + text + " ", " " + text + "&"}) {
+            const SPDictionary read = roundTrip(dictionaryOf({{written, String::New(written)}}));
+            EXPECT_TRUE(dictionaryOf({{written, String::New(written)}})->equals(read)) << piece;
+        }
+    }
+    EXPECT_EQ("x&lt;&amp;&gt;y z&#32;&#32;", writtenString("x<&>y z  "));
+}
+
 TEST(PListUtilsTest, NumbersComeBackAsInt64UInt64OrFloat64) {
     const SPDictionary read = roundTrip(dictionaryOf({
         {"int8", std::make_shared<Int8>(-8)},

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "com/tessarine/core/Rectangle.h"
 #include "com/tessarine/service/js/core/JSDiv.h"
@@ -25,6 +26,17 @@ public:
     SizedNode(const std::string& tag, Dimension2D size) : WebKitNode(tag), size(size) { setLayoutEnabled(true); }
     Dimension2D getIntrinsicSize() const override { return size; }
     Dimension2D size;
+};
+
+// A div that counts its layouts.
+class CountingNode : public WebKitNode {
+public:
+    CountingNode() : WebKitNode("div") { setLayoutEnabled(true); }
+    void updateLayout() override {
+        ++layouts;
+        WebKitNode::updateLayout();
+    }
+    int layouts = 0;
 };
 
 class WebKitNodeLayoutTest : public ::testing::Test {
@@ -94,7 +106,8 @@ TEST_F(WebKitNodeLayoutTest, StylesGiveRectanglesInTheScene) {
          true, ""},
         // A parent without height: no aspect to keep, nothing divided by zero.
         {"height:10px", Rectangle(0, 0, 1, 0), 3, true, "position:absolute; width:1px; height:0px"},
-        {"qplxscale:aspectfit", Rectangle(0, 0, 1, 0), 1, true, "position:absolute; width:1px; height:0px"},
+        // Added and styled in one turn, it is laid out once, styled: without an aspect, it keeps the rect it had.
+        {"qplxscale:aspectfit", Rectangle(0, 0, 0, 0), 1, true, "position:absolute; width:1px; height:0px"},
     };
     for (const auto& test : cases) {
         const SPWebKitNode node = place(test.style, test.parentStyle);
@@ -146,6 +159,73 @@ TEST_F(WebKitNodeLayoutTest, LengthsReadTheirLeadingNumber) {
                  {"-3px", 10, -3}};
     for (const auto& test : cases) {
         EXPECT_EQ(test.length, WebKitNode::parseCSSLength(test.text, test.reference)) << test.text;
+    }
+}
+
+// Each change used to lay out again every sibling (and a nested page every
+// subtree) at once: a page built node by node cost the square of its size.
+TEST_F(WebKitNodeLayoutTest, ChangesAreLaidOutOnceBeforeTheirLayoutIsRead) {
+    std::vector<std::shared_ptr<CountingNode>> nodes;
+    for (int i = 0; i < 50; ++i) {
+        nodes.push_back(std::make_shared<CountingNode>());
+        page.body()->appendChild(nodes.back());
+        nodes.back()->styleChanged(com::tessarine::service::js::utils::JSUtilities::parseStyle(
+            "position:absolute; left:" + std::to_string(i) + "px; width:10px; height:10px"));
+    }
+    EXPECT_TRUE(rectIs(Rectangle(49, 0, 10, 10), nodes.back()->getRect()));
+    for (const auto& node : nodes) {
+        EXPECT_EQ(1, node->layouts);
+    }
+    // A change of the parent lays its subtree out again, once, before the next frame draws it.
+    page.body()->styleChanged(com::tessarine::service::js::utils::JSUtilities::parseStyle("background-color:red"));
+    page.renderer().renderScene();
+    for (const auto& node : nodes) {
+        EXPECT_EQ(2, node->layouts);
+        node->end();
+    }
+
+    // A script reads every change it made, however it reads it.
+    EXPECT_EQ("160 80 80,40 10", page.script().text(page.script().evaluate(R"(
+        var d = document.createElement('div'); document.body.appendChild(d);
+        d.setAttribute('style', 'position:absolute; width:50%; height:10px');
+        var first = d.offsetWidth;
+        d.style.width = '25%';
+        var box = d.getBoundingClientRect();
+        var inner = document.createElement('div'); d.appendChild(inner);
+        inner.style.cssText = 'position:absolute; left:10px; top:20px; width:50%; height:100%';
+        d.style.left = '30px';
+        [first, d.clientWidth, box.width + ',' + inner.clientLeft, inner.clientHeight].join(' ');
+    )")));
+}
+
+// Nested far deeper than markup may nest, as scripts can build them: laid
+// out and drawn without a call per level (the stack would overflow).
+TEST_F(WebKitNodeLayoutTest, DeepChainsBuiltByScriptAreLaidOutAndDrawn) {
+    const int depth = 20000;
+    const std::string style = "'position:absolute; left:1px; width:10px; height:10px; background-color:#00ff00'";
+    const std::string builds[] = {
+        // From the leaf up, as a page's parser builds a page.
+        "var leaf = document.createElement('div'); leaf.setAttribute('style', " + style + "); var top = leaf;"
+        "for (var i = 1; i < " + std::to_string(depth) + "; ++i) {"
+        "  var up = document.createElement('div'); up.setAttribute('style', " + style + ");"
+        "  up.appendChild(top); top = up; }"
+        "document.body.appendChild(top); return [leaf, top];",
+        // From the root down.
+        "var at = document.body, top = null;"
+        "for (var i = 0; i < " + std::to_string(depth) + "; ++i) {"
+        "  var down = document.createElement('div'); down.setAttribute('style', " + style + ");"
+        "  at.appendChild(down); at = down; top = top || down; }"
+        "return [at, top];",
+    };
+    for (const std::string& build : builds) {
+        page.script().evaluate("var chain = (function () { " + build + " })();");
+        EXPECT_EQ(std::to_string(depth), page.script().text(page.script().evaluate(
+                                             "chain[0].getBoundingClientRect().left")));
+        page.renderer().renderScene();
+        const SPWebKitNode leaf = page.nodeOf(page.script().evaluate("chain[0]"));
+        ASSERT_TRUE(leaf);
+        EXPECT_TRUE(rectIs(Rectangle(depth, 0, 10, 10), leaf->getRect()));
+        page.script().evaluate("document.body.removeChild(chain[1]); chain = null;");
     }
 }
 

@@ -239,7 +239,7 @@ void resize(JSContextRef ctx, JSObjectRef object, const SPWebKitTexture& node, D
     }
     node->setSize(size.width, size.height);
     JSCanvas::RecreateExistingContext(ctx, object);
-    node->updateLayoutRecursively();
+    node->setNeedsLayout();
 }
 
 bool setWidth(JSContextRef ctx, JSObjectRef object, JSStringRef, JSValueRef value, JSValueRef*) {

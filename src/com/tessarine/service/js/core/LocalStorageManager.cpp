@@ -1,7 +1,9 @@
 #include "com/tessarine/service/js/core/LocalStorageManager.h"
 
+#include <cstdint>
 #include <exception>
 #include <stdexcept>
+#include <utility>
 
 #include <boost/filesystem.hpp>
 
@@ -172,7 +174,11 @@ void LocalStorageManager::loadData() {
 }
 
 void LocalStorageManager::setItem(const std::string& key, const std::string& value) {
-    dictionary->put(key, com::tessarine::core::String::New(value));
+    setItem(key, std::string(value));
+}
+
+void LocalStorageManager::setItem(const std::string& key, std::string&& value) {
+    dictionary->put(key, com::tessarine::core::String::New(std::move(value)));
     unsaved->remove(key);
     reportedKeys.erase(key);
     saveData();
@@ -258,7 +264,12 @@ void LocalStorageManager::saveDelayed() {
     savePending = false;
     saveTask = 0;
     try {
-        const SPData plain = Data::New(storeText());
+        std::string text = storeText();
+        if (text.size() > UINT32_MAX - 16) {
+            throw std::runtime_error("the store is too large for one file");
+        }
+        // The text's own bytes, not a copy of them: a large store costs one text and its cipher.
+        const SPData plain = std::make_shared<Data>(&text[0], static_cast<uint32>(text.size()), false);
         if (unreadableFileKept) {
             throw std::runtime_error("the unreadable file in its place could not be set aside");
         }

@@ -63,6 +63,8 @@ public:
 
     /*! Stores value under key (replacing an item) and schedules a save. */
     void setItem(const std::string& key, const std::string& value);
+    /*! The same, keeping value's bytes without copying them. */
+    void setItem(const std::string& key, std::string&& value);
 
     /*! The item's text with found true, or the empty text with found false. */
     std::string getItem(const std::string& key, bool& found) const;

@@ -45,6 +45,21 @@ bool transform(Primitive primitive, const SPData& data, const std::string& passw
         key[i] = static_cast<unsigned char>(password[i]);
     }
     const std::size_t length = data->getLength();
+    if (primitive == &Aes128Ecb::encrypt) {
+        // The padding fills up the last block, or adds one: the result's length is known, and the cipher writes
+        // straight into it (a large input costs one buffer more, not three).
+        const std::size_t padded = Aes128Ecb::paddedLength(length);
+        if (padded > static_cast<std::size_t>(UINT32_MAX)) {
+            return false;
+        }
+        const SPData output = std::make_shared<Data>(static_cast<uint32>(padded));
+        std::size_t written = 0;
+        if (!primitive(key, data->getBytes(), length, output->getBytes(), padded, written) || written != padded) {
+            return false;
+        }
+        result = output;
+        return true;
+    }
     std::vector<unsigned char> output(length + Aes128Ecb::BLOCK_LENGTH);
     std::size_t written = 0;
     if (!primitive(key, data->getBytes(), length, output.data(), output.size(), written) ||
