@@ -51,12 +51,37 @@ std::shared_ptr<FileSystem> fileSystemOf(const std::shared_ptr<Application>& app
 
 AudioSystemOpenAL::AudioSystemOpenAL()
     : device(nullptr), context(nullptr), eventsListener(this), stopping(false),
-      lifeline(std::make_shared<AudioSystemOpenAL*>(this)), loopbackRate(0), loopbackChannels(0) {
+      lifeline(std::make_shared<AudioSystemOpenAL*>(this)), loadGate(std::make_shared<LoadGate>()), loopbackRate(0),
+      loopbackChannels(0) {
 }
 
 AudioSystemOpenAL::~AudioSystemOpenAL() {
+    stopping = true; // the loads still running give up at their next step
+    loadGate->close();
     stopAudioSystem();
     lifeline.reset();
+}
+
+bool AudioSystemOpenAL::LoadGate::enter() {
+    std::lock_guard<std::mutex> lock(mutex);
+    if (open) {
+        ++running;
+    }
+    return open;
+}
+
+void AudioSystemOpenAL::LoadGate::leave() {
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        --running;
+    }
+    idle.notify_all();
+}
+
+void AudioSystemOpenAL::LoadGate::close() {
+    std::unique_lock<std::mutex> lock(mutex);
+    open = false;
+    idle.wait(lock, [this] { return running == 0; });
 }
 
 void AudioSystemOpenAL::useLoopbackOutput(uint32 sampleRate, uint32 channels) {
@@ -179,6 +204,10 @@ std::shared_ptr<Audio> AudioSystemOpenAL::createAudio() {
 }
 
 void AudioSystemOpenAL::post(std::function<void()> call) {
+    post(lifeline, std::move(call));
+}
+
+void AudioSystemOpenAL::post(const std::weak_ptr<AudioSystemOpenAL*>& alive, std::function<void()> call) {
     const std::shared_ptr<Application> application = Application::getInstance();
     const auto scheduler = application ? application->getScheduler() : nullptr;
     if (!scheduler) {
@@ -188,7 +217,6 @@ void AudioSystemOpenAL::post(std::function<void()> call) {
     // The call, and what it holds, lives in one place that the main thread empties when it runs it: copies of the
     // posted function that the posting thread is still letting go of hold nothing of it then.
     const auto payload = std::make_shared<std::function<void()>>(std::move(call));
-    const std::weak_ptr<AudioSystemOpenAL*> alive = lifeline;
     scheduler->callFunctionAfterDelay(
         [alive, payload]() {
             std::function<void()> run;
@@ -229,7 +257,16 @@ void AudioSystemOpenAL::submitLoad(const std::shared_ptr<Audio>& audio, const st
     // itself keeps nothing that the worker would let go when the task is done. (Copied into captures of their own:
     // a plain capture of these const references would be const, and would only be copied again.)
     pool->addTask(threading::createFunctionTask(
-        "AudioLoadTask", [this, sound = audio, path, storage, watcher = observer]() mutable {
+        "AudioLoadTask", [this, gate = loadGate, sound = audio, path, storage, watcher = observer]() mutable {
+            if (!gate->enter()) {
+                // The system is gone: what the load was given still goes back to the main thread.
+                post(std::weak_ptr<AudioSystemOpenAL*>(), [held = std::move(sound), heard = std::move(watcher)]() {});
+                return;
+            }
+            struct Leaving {
+                LoadGate& gate;
+                ~Leaving() { gate.leave(); }
+            } leaving{*gate};
             loadAudioFile(std::move(sound), path, storage, std::move(watcher));
         }));
 }

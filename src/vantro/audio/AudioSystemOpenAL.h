@@ -2,6 +2,7 @@
 #define VANTRO_AUDIO_AUDIOSYSTEMOPENAL_H
 
 #include <atomic>
+#include <condition_variable>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -127,6 +128,8 @@ private:
     ALCcontext* createContext(ALCdevice* device);
     // Runs call on the main thread's next loop pass, unless this system is gone by then.
     void post(std::function<void()> call);
+    // Runs call on the main thread's next loop pass while alive lasts; the call is let go there either way.
+    static void post(const std::weak_ptr<AudioSystemOpenAL*>& alive, std::function<void()> call);
     void postError(const std::string& name, const std::string& message,
                    const std::shared_ptr<AudioLoadObserver>& observer);
     void handleDownload(const std::shared_ptr<Audio>& audio, const std::string& fileName,
@@ -135,6 +138,24 @@ private:
     void submitLoad(const std::shared_ptr<Audio>& audio, const std::string& path,
                     ::com::tessarine::core::io::FileSystem::StorageType storage,
                     const std::shared_ptr<AudioLoadObserver>& observer);
+
+    /*
+     The loads a worker runs use this system throughout, so the system waits
+     for those running as it is destroyed, and a load that a worker starts
+     after that touches nothing of it. Shared with every load task.
+    */
+    struct LoadGate {
+        std::mutex mutex;
+        std::condition_variable idle;
+        bool open = true;
+        int running = 0;
+
+        /*! Counts a load in, unless the gate is closed. */
+        bool enter();
+        void leave();
+        /*! Closes the gate and waits until no load runs. */
+        void close();
+    };
 
     std::vector<std::weak_ptr<AudioOpenAL>> sounds;
     std::map<uint64, SPAudioBufferOpenAL> bufferCache;
@@ -147,6 +168,7 @@ private:
     std::shared_ptr<const int> contextToken;
     // Held weakly by everything that reaches this system later (posts, sounds): gone with the system.
     std::shared_ptr<AudioSystemOpenAL*> lifeline;
+    std::shared_ptr<LoadGate> loadGate;
     uint32 loopbackRate;
     uint32 loopbackChannels;
 };

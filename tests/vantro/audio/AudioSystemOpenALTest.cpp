@@ -427,6 +427,35 @@ TEST(AudioSystemOpenALTest, ALoadLetsGoOfItsSoundAndObserverOnTheMainThread) {
     }
 }
 
+// Destroyed with loads queued and running: it waits for those running, the others use nothing of it, and what
+// every load was given still goes back to the main thread.
+TEST(AudioSystemOpenALTest, ASystemDestroyedWhileItLoadsOutlivesTheLoadsRunningAndNoLaterLoadReachesIt) {
+    AudioEngineHarness harness(44100);
+    harness.install("ramp-mono-44100.wav");
+    const std::thread::id mainThread = std::this_thread::get_id();
+    std::vector<std::weak_ptr<vantro::audio::Audio>> soundsLeft;
+    std::vector<std::unique_ptr<std::atomic<std::thread::id>>> observersDestroyedOn;
+    for (int i = 0; i < 24; ++i) {
+        std::shared_ptr<vantro::audio::Audio> sound = harness.audio->createAudio();
+        soundsLeft.push_back(sound);
+        observersDestroyedOn.push_back(std::make_unique<std::atomic<std::thread::id>>(std::thread::id()));
+        harness.audio->loadAudio(sound, "ramp-mono-44100.wav", com::tessarine::core::io::FileSystem::APP_STORAGE,
+                                 std::make_shared<ThreadNotingObserver>(*observersDestroyedOn.back()));
+    }
+    harness.audio.reset();
+    AudioEngineHarness::wait([&soundsLeft, &observersDestroyedOn] {
+        for (size_t i = 0; i < soundsLeft.size(); ++i) {
+            if (!soundsLeft[i].expired() || *observersDestroyedOn[i] == std::thread::id()) {
+                return false;
+            }
+        }
+        return true;
+    });
+    for (const auto& destroyedOn : observersDestroyedOn) {
+        EXPECT_EQ(mainThread, destroyedOn->load());
+    }
+}
+
 TEST(AudioSystemOpenALTest, BadFilesEndInALoadErrorWithTheirText) {
     AudioEngineHarness harness(44100);
     const struct {
