@@ -598,6 +598,12 @@ WEBGL(bufferData, 3, SILENT, {
     const void* bytes =
         webGLDrawRanges.setData(buffer, static_cast<uint32>(length), data, target == GL_ELEMENT_ARRAY_BUFFER);
     glBufferData(target, static_cast<GLsizeiptr>(length), bytes, usage);
+    // Out of memory GL keeps another size, and its error for getError.
+    GLint held = 0;
+    glGetBufferParameteriv(target, GL_BUFFER_SIZE, &held);
+    if (held != length) {
+        webGLDrawRanges.setDataRefused(buffer, static_cast<uint32>(std::max<GLint>(held, 0)));
+    }
     return nullptr;
 })
 
@@ -966,10 +972,17 @@ WEBGL(drawElements, 4, THROWS, {
     const GLint count = c.i(1);
     const GLenum type = c.e(2);
     const GLint offset = c.i(3);
-    if (!isDrawMode(mode) || (type != GL_UNSIGNED_BYTE && type != GL_UNSIGNED_SHORT)) {
+    // GL's order; UNSIGNED_INT needs an extension WebGL does not offer.
+    if (!isDrawMode(mode)) {
         return c.refuse(GL_INVALID_ENUM);
     }
-    if (count < 0 || offset < 0) {
+    if (count < 0) {
+        return c.refuse(GL_INVALID_VALUE);
+    }
+    if (type != GL_UNSIGNED_BYTE && type != GL_UNSIGNED_SHORT) {
+        return c.refuse(GL_INVALID_ENUM);
+    }
+    if (offset < 0) {
         return c.refuse(GL_INVALID_VALUE);
     }
     // The offset is a pointer to GL: without an element buffer it would read client memory. Indices are read
@@ -1015,13 +1028,16 @@ WEBGL(vertexAttribPointer, 6, THROWS, {
     const GLboolean normalized = c.b(3);
     const GLsizei stride = c.i(4);
     const GLint offset = c.i(5);
-    // What GL would refuse is refused here, before the state keeper takes the pointer as set; a negative offset
-    // would point before the buffer.
-    if (index >= maxVertexAttribs() || size < 1 || size > 4 || stride < 0 || offset < 0) {
+    // What GL would refuse is refused here, in GL's order, before the state keeper takes the pointer as set; a
+    // negative offset would point before the buffer.
+    if (index >= maxVertexAttribs() || size < 1 || size > 4) {
         return c.refuse(GL_INVALID_VALUE);
     }
     if (!isAttribType(type)) {
         return c.refuse(GL_INVALID_ENUM);
+    }
+    if (stride < 0 || offset < 0) {
+        return c.refuse(GL_INVALID_VALUE);
     }
     // The offset is a pointer to GL: without an array buffer it would point into client memory.
     if (webGLStateDefender.getArrayBuffer() == 0) {

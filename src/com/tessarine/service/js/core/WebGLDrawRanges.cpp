@@ -78,22 +78,32 @@ bool WebGLDrawRanges::isBuffer(uint32 buffer) const {
 }
 
 const void* WebGLDrawRanges::setData(uint32 buffer, uint32 size, const void* data, bool keepElements) {
+    // The copy is made before anything changes: without memory for it, the buffer stays as it was.
+    std::vector<uint8> elements;
+    if (keepElements) {
+        if (data != nullptr) {
+            const uint8* bytes = static_cast<const uint8*>(data);
+            elements.assign(bytes, bytes + size);
+        } else {
+            elements.assign(size, 0);
+        }
+    }
     Buffer& record = buffers[buffer];
     record.size = size;
-    record.largestIndices.clear();
     record.elementsKept = keepElements;
+    record.elements.swap(elements);
+    record.largestIndices.clear();
     ++version;
-    if (!keepElements) {
-        std::vector<uint8>().swap(record.elements);
-        return data;
-    }
-    if (data != nullptr) {
-        const uint8* bytes = static_cast<const uint8*>(data);
-        record.elements.assign(bytes, bytes + size);
-    } else {
-        record.elements.assign(size, 0);
-    }
-    return record.elements.data();
+    return keepElements ? record.elements.data() : data;
+}
+
+void WebGLDrawRanges::setDataRefused(uint32 buffer, uint32 heldSize) {
+    Buffer& record = buffers[buffer];
+    record.size = heldSize;
+    record.elementsKept = false;
+    std::vector<uint8>().swap(record.elements);
+    record.largestIndices.clear();
+    ++version;
 }
 
 bool WebGLDrawRanges::holds(uint32 buffer, int64 offset, uint32 length) const {

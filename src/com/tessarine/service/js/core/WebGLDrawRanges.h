@@ -65,6 +65,8 @@ public:
      answer is data and indices cannot be read from the buffer.
     */
     const void* setData(uint32 buffer, uint32 size, const void* data, bool keepElements);
+    /*! GL did not take the data setData was given (out of memory): buffer holds heldSize bytes, none known. */
+    void setDataRefused(uint32 buffer, uint32 heldSize);
     /*! Whether bytes offset to offset + length lie inside buffer's store. */
     bool holds(uint32 buffer, int64 offset, uint32 length) const;
     /*! length bytes of data replace those at offset (which holds() allows). */
