@@ -201,8 +201,7 @@ uint32 WebGLDrawRanges::largestIndex(Buffer& record, uint32 type, uint32 offset,
         return cachedRange->second;
     }
     const uint8* bytes = record.elements.data() + offset;
-    const uint32 largest =
-        type == GL_UNSIGNED_BYTE ? largestOf<uint8>(bytes, count) : largestOf<uint16>(bytes, count);
+    const uint32 largest = type == GL_UNSIGNED_BYTE ? largestOf<uint8>(bytes, count) : largestOf<uint16>(bytes, count);
     if (record.largestIndices.size() >= maxCachedRanges) {
         record.largestIndices.clear();
     }

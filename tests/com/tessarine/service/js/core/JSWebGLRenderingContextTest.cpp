@@ -240,32 +240,41 @@ function feed(location, floats, stride, offset) {
         const char* error;
         size_t draws;
     } cases[] = {
-        {"drawArrays past the end", "fresh(); feed(0, 8, 16, 8); gl.drawArrays(gl.POINTS, 1, 2);", "1282", 0},
-        {"drawArrays exactly to the end", "fresh(); feed(0, 8, 16, 8); gl.drawArrays(gl.POINTS, 0, 2);", "0", 1},
-        {"drawArrays of nothing", "fresh(); feed(0, 6); gl.drawArrays(gl.TRIANGLES, 100, 0);", "0", 1},
-        {"an enabled attribute the program reads", "var w = fresh(); feed(0, 6); feed(w, 1);"
-                                                   "gl.drawArrays(gl.TRIANGLES, 0, 3);", "1282", 0},
-        {"a disabled attribute", "var w = fresh(); feed(0, 6); feed(w, 1); gl.disableVertexAttribArray(w);"
-                                 "gl.drawArrays(gl.TRIANGLES, 0, 3);", "0", 1},
-        {"an attribute the program does not read", "fresh(); feed(0, 6); feed(5, 1); gl.drawArrays(gl.TRIANGLES, 0, 3);",
+        {"drawArrays past the end", //
+         "fresh(); feed(0, 8, 16, 8); gl.drawArrays(gl.POINTS, 1, 2);", "1282", 0},
+        {"drawArrays exactly to the end", //
+         "fresh(); feed(0, 8, 16, 8); gl.drawArrays(gl.POINTS, 0, 2);", "0", 1},
+        {"drawArrays of nothing", //
+         "fresh(); feed(0, 6); gl.drawArrays(gl.TRIANGLES, 100, 0);", "0", 1},
+        {"an enabled attribute the program reads",
+         "var w = fresh(); feed(0, 6); feed(w, 1); gl.drawArrays(gl.TRIANGLES, 0, 3);", "1282", 0},
+        {"a disabled attribute",
+         "var w = fresh(); feed(0, 6); feed(w, 1); gl.disableVertexAttribArray(w); gl.drawArrays(gl.TRIANGLES, 0, 3);",
          "0", 1},
-        {"drawElements to the last vertex", "fresh(); feed(0, 8); makeBuffer(gl.ELEMENT_ARRAY_BUFFER, "
-                                            "new Uint8Array([0, 3, 1])); gl.drawElements(gl.TRIANGLES, 3, "
-                                            "gl.UNSIGNED_BYTE, 0);", "0", 1},
-        {"drawElements with an index past the end", "fresh(); feed(0, 8); makeBuffer(gl.ELEMENT_ARRAY_BUFFER, "
-                                                    "new Uint16Array([0, 1, 2, 4])); gl.drawElements(gl.TRIANGLES, "
-                                                    "3, gl.UNSIGNED_SHORT, 2);", "1282", 0},
-        {"drawElements past the element buffer", "fresh(); feed(0, 8); makeBuffer(gl.ELEMENT_ARRAY_BUFFER, "
-                                                 "new Uint16Array([0, 1, 2])); gl.drawElements(gl.TRIANGLES, "
-                                                 "3, gl.UNSIGNED_SHORT, 2);", "1282", 0},
-        {"a bufferData that shrinks a buffer", "fresh(); feed(0, 6); gl.drawArrays(gl.TRIANGLES, 0, 3);"
-                                               "gl.bufferData(gl.ARRAY_BUFFER, 20, gl.STATIC_DRAW);"
-                                               "gl.drawArrays(gl.TRIANGLES, 0, 3);", "1282", 1},
+        {"an attribute the program does not read",
+         "fresh(); feed(0, 6); feed(5, 1); gl.drawArrays(gl.TRIANGLES, 0, 3);", "0", 1},
+        {"drawElements to the last vertex",
+         "fresh(); feed(0, 8); makeBuffer(gl.ELEMENT_ARRAY_BUFFER, new Uint8Array([0, 3, 1]));"
+         "gl.drawElements(gl.TRIANGLES, 3, gl.UNSIGNED_BYTE, 0);",
+         "0", 1},
+        {"drawElements with an index past the end",
+         "fresh(); feed(0, 8); makeBuffer(gl.ELEMENT_ARRAY_BUFFER, new Uint16Array([0, 1, 2, 4]));"
+         "gl.drawElements(gl.TRIANGLES, 3, gl.UNSIGNED_SHORT, 2);",
+         "1282", 0},
+        {"drawElements past the element buffer",
+         "fresh(); feed(0, 8); makeBuffer(gl.ELEMENT_ARRAY_BUFFER, new Uint16Array([0, 1, 2]));"
+         "gl.drawElements(gl.TRIANGLES, 3, gl.UNSIGNED_SHORT, 2);",
+         "1282", 0},
+        {"a bufferData that shrinks a buffer",
+         "fresh(); feed(0, 6); gl.drawArrays(gl.TRIANGLES, 0, 3); gl.bufferData(gl.ARRAY_BUFFER, 20, gl.STATIC_DRAW);"
+         "gl.drawArrays(gl.TRIANGLES, 0, 3);",
+         "1282", 1},
         {"a bufferSubData moving an index past the end",
          "fresh(); feed(0, 6); makeBuffer(gl.ELEMENT_ARRAY_BUFFER, new Uint16Array([0, 1, 2]));"
          "gl.drawElements(gl.TRIANGLES, 3, gl.UNSIGNED_SHORT, 0);"
          "gl.bufferSubData(gl.ELEMENT_ARRAY_BUFFER, 4, new Uint16Array([3]));"
-         "gl.drawElements(gl.TRIANGLES, 3, gl.UNSIGNED_SHORT, 0);", "1282", 1},
+         "gl.drawElements(gl.TRIANGLES, 3, gl.UNSIGNED_SHORT, 0);",
+         "1282", 1},
     };
     for (const Case& test : cases) {
         testsupport::logGLCalls(true);
