@@ -488,8 +488,8 @@ WEBGL(bindBuffer, 2, THROWS, {
         return c.refuse(GL_INVALID_ENUM);
     }
     const GLuint buffer = c.obj(1);
-    // A name createBuffer did not make (another kind's, a deleted one's) could be refused by GL, leaving the
-    // sizes known here for a buffer GL does not have bound.
+    // A name that is no live buffer of createBuffer's could be refused by GL (OpenGL ES 3 binds only generated
+    // names), which would leave the sizes known here speaking of a buffer GL does not have bound.
     if (buffer != 0 && !webGLDrawRanges.isBuffer(buffer)) {
         return c.refuse(GL_INVALID_OPERATION);
     }
