@@ -288,8 +288,9 @@ function feed(location, floats, stride, offset) {
 
 // Array 0 reads from a buffer the script keeps nowhere.
 __attribute__((noinline)) void pointAtAnUnkeptBuffer(testsupport::PageTestHost& page) {
-    page.script().evaluate("(function() { var p = makeProgram(); gl.useProgram(p); gl.enableVertexAttribArray(0);"
-                           "makeBuffer(gl.ARRAY_BUFFER, new Float32Array(6)); gl.vertexAttribPointer(0, 2, gl.FLOAT, false, 0, 0);"
+    page.script().evaluate("(function() { gl.useProgram(makeProgram()); gl.enableVertexAttribArray(0);"
+                           "makeBuffer(gl.ARRAY_BUFFER, new Float32Array(6));"
+                           "gl.vertexAttribPointer(0, 2, gl.FLOAT, false, 0, 0);"
                            "gl.bindBuffer(gl.ARRAY_BUFFER, null); })()");
 }
 
