@@ -5,6 +5,8 @@
 #include "com/tessarine/core/Logger.h"
 #include "com/tessarine/core/framework/Application.h"
 #include "com/tessarine/core/util/GLContext.h"
+#include "com/tessarine/service/js/core/WebGLDrawRanges.h"
+#include "com/tessarine/service/js/core/WebGLStateDefender.h"
 
 namespace com {
 namespace tessarine {
@@ -48,7 +50,10 @@ const char JSWebGLDefinitionsHelper::WebGLActiveInfo[] = "WebGLActiveInfo";
 const char JSWebGLDefinitionsHelper::WebGLShaderPrecisionFormat[] = "WebGLShaderPrecisionFormat";
 
 void JSWebGLDefinitionsHelper::WebGLProgramDestructor(JSObjectRef object) {
-    deleteHeldName<JSWebGLProgram>(object, WebGLProgram, [](GLuint name) { glDeleteProgram(name); });
+    deleteHeldName<JSWebGLProgram>(object, WebGLProgram, [](GLuint name) {
+        glDeleteProgram(name);
+        webGLDrawRanges.forgetProgram(name);
+    });
 }
 
 void JSWebGLDefinitionsHelper::WebGLShaderDestructor(JSObjectRef object) {
@@ -56,7 +61,12 @@ void JSWebGLDefinitionsHelper::WebGLShaderDestructor(JSObjectRef object) {
 }
 
 void JSWebGLDefinitionsHelper::WebGLBufferDestructor(JSObjectRef object) {
-    deleteHeldName<JSWebGLBuffer>(object, WebGLBuffer, [](GLuint name) { glDeleteBuffers(1, &name); });
+    // GL unbinds a deleted buffer from the arrays: they would read client memory, which draws must see.
+    deleteHeldName<JSWebGLBuffer>(object, WebGLBuffer, [](GLuint name) {
+        glDeleteBuffers(1, &name);
+        webGLStateDefender.forgetBuffer(name);
+        webGLDrawRanges.forgetBuffer(name);
+    });
 }
 
 void JSWebGLDefinitionsHelper::WebGLFramebufferDestructor(JSObjectRef object) {

@@ -22,6 +22,7 @@
 #include "com/tessarine/service/js/core/JSImageData.h"
 #include "com/tessarine/service/js/core/JSWebGLDefinitionsHelper.h"
 #include "com/tessarine/service/js/core/WebGLConstants.h"
+#include "com/tessarine/service/js/core/WebGLDrawRanges.h"
 #include "com/tessarine/service/js/core/WebGLFrameFlags.h"
 #include "com/tessarine/service/js/core/WebGLImageSource.h"
 #include "com/tessarine/service/js/core/WebGLPixelTransfer.h"
@@ -285,9 +286,41 @@ template <typename Delete> void deleteHeld(const Call& call, Delete glDelete) {
 std::string shaderInfoLogText(GLuint shader);
 std::string programInfoLogText(GLuint program);
 
-// Whether a draw would read client memory: an enabled array without a buffer.
-bool arraysReadClientMemory() {
-    return !webGLStateDefender.enabledArraysHaveBuffers(maxVertexAttribs());
+// What the enabled arrays of the current program can feed a draw.
+const WebGLDrawRanges::Arrays& feedingArrays() {
+    return webGLDrawRanges.arrays(webGLStateDefender, maxVertexAttribs());
+}
+
+// The modes of drawArrays and drawElements: POINTS to TRIANGLE_FAN.
+bool isDrawMode(GLenum mode) {
+    return mode <= GL_TRIANGLE_FAN;
+}
+
+// The attribute locations program reads: a matrix takes one per column.
+std::vector<uint32> activeAttributeLocations(GLuint program) {
+    std::vector<uint32> locations;
+    GLint active = 0;
+    glGetProgramiv(program, GL_ACTIVE_ATTRIBUTES, &active);
+    for (GLint index = 0; index < active; ++index) {
+        char name[500] = {};
+        GLint size = 0;
+        GLenum type = 0;
+        glGetActiveAttrib(program, static_cast<GLuint>(index), sizeof(name), nullptr, &size, &type, name);
+        const GLint location = glGetAttribLocation(program, name);
+        if (location < 0) {
+            continue; // a built-in input
+        }
+        const GLint columns = type == GL_FLOAT_MAT2 ? 2 : type == GL_FLOAT_MAT3 ? 3 : type == GL_FLOAT_MAT4 ? 4 : 1;
+        for (GLint slot = 0; slot < columns * std::max<GLint>(size, 1); ++slot) {
+            locations.push_back(static_cast<uint32>(location + slot));
+        }
+    }
+    return locations;
+}
+
+// The buffer bound to target (ARRAY_BUFFER or ELEMENT_ARRAY_BUFFER).
+GLuint boundBuffer(GLenum target) {
+    return target == GL_ARRAY_BUFFER ? webGLStateDefender.getArrayBuffer() : webGLStateDefender.getElementArrayBuffer();
 }
 
 } // namespace
@@ -455,6 +488,11 @@ WEBGL(bindBuffer, 2, THROWS, {
         return c.refuse(GL_INVALID_ENUM);
     }
     const GLuint buffer = c.obj(1);
+    // A name that is no live buffer of createBuffer's could be refused by GL (OpenGL ES 3 binds only generated
+    // names), which would leave the sizes known here speaking of a buffer GL does not have bound.
+    if (buffer != 0 && !webGLDrawRanges.isBuffer(buffer)) {
+        return c.refuse(GL_INVALID_OPERATION);
+    }
     glBindBuffer(target, buffer);
     webGLStateDefender.setBuffer(target, buffer);
     return nullptr;
@@ -517,23 +555,76 @@ WEBGL(blendFuncSeparate, 4, THROWS, {
 
 // Buffers.
 
+namespace {
+
+bool isBufferTarget(GLenum target) {
+    return target == GL_ARRAY_BUFFER || target == GL_ELEMENT_ARRAY_BUFFER;
+}
+
+bool isBufferUsage(GLenum usage) {
+    return usage == GL_STREAM_DRAW || usage == GL_STATIC_DRAW || usage == GL_DYNAMIC_DRAW;
+}
+
+} // namespace
+
+// What GL would refuse is refused here, in GL's order, so that the sizes and indices draws are checked against
+// are those GL holds.
 WEBGL(bufferData, 3, SILENT, {
-    if (JSValueIsNumber(c.ctx, c.at(1))) {
-        glBufferData(c.e(0), c.i(1), nullptr, c.e(2));
-        return nullptr;
-    }
+    const GLenum target = c.e(0);
+    const GLenum usage = c.e(2);
     void* data = nullptr;
-    uint32 length = 0;
-    WebGLPixelTransfer::getArrayBufferData(c.ctx, c.at(1), &data, &length);
-    glBufferData(c.e(0), static_cast<GLsizeiptr>(length), data, c.e(2));
+    int64 length = 0;
+    if (JSValueIsNumber(c.ctx, c.at(1))) {
+        length = c.i(1);
+    } else {
+        uint32 bytes = 0;
+        WebGLPixelTransfer::getArrayBufferData(c.ctx, c.at(1), &data, &bytes);
+        length = bytes;
+    }
+    if (!isBufferTarget(target)) {
+        return c.refuse(GL_INVALID_ENUM);
+    }
+    if (length < 0) {
+        return c.refuse(GL_INVALID_VALUE);
+    }
+    if (!isBufferUsage(usage)) {
+        return c.refuse(GL_INVALID_ENUM);
+    }
+    const GLuint buffer = boundBuffer(target);
+    if (buffer == 0) {
+        return c.refuse(GL_INVALID_OPERATION);
+    }
+    // Indices are read from a copy; GL gets the copy's bytes (zeros for a size) so that both hold the same.
+    const void* bytes =
+        webGLDrawRanges.setData(buffer, static_cast<uint32>(length), data, target == GL_ELEMENT_ARRAY_BUFFER);
+    glBufferData(target, static_cast<GLsizeiptr>(length), bytes, usage);
+    // Out of memory GL keeps another size, and its error for getError.
+    GLint held = 0;
+    glGetBufferParameteriv(target, GL_BUFFER_SIZE, &held);
+    if (held != length) {
+        webGLDrawRanges.setDataRefused(buffer, static_cast<uint32>(std::max<GLint>(held, 0)));
+    }
     return nullptr;
 })
 
 WEBGL(bufferSubData, 3, SILENT, {
+    const GLenum target = c.e(0);
+    const GLint offset = c.i(1);
     void* data = nullptr;
     uint32 length = 0;
     WebGLPixelTransfer::getArrayBufferData(c.ctx, c.at(2), &data, &length);
-    glBufferSubData(c.e(0), c.i(1), static_cast<GLsizeiptr>(length), data);
+    if (!isBufferTarget(target)) {
+        return c.refuse(GL_INVALID_ENUM);
+    }
+    const GLuint buffer = boundBuffer(target);
+    if (buffer == 0) {
+        return c.refuse(GL_INVALID_OPERATION);
+    }
+    if (!webGLDrawRanges.holds(buffer, offset, length)) {
+        return c.refuse(GL_INVALID_VALUE);
+    }
+    webGLDrawRanges.setSubData(buffer, static_cast<uint32>(offset), data, length);
+    glBufferSubData(target, offset, static_cast<GLsizeiptr>(length), data);
     return nullptr;
 })
 
@@ -673,6 +764,7 @@ WEBGL(viewport, 4, THROWS, {
 WEBGL(createBuffer, 0, THROWS, {
     GLuint name = 0;
     glGenBuffers(1, &name);
+    webGLDrawRanges.bufferCreated(name);
     return wrapName<JSWebGLBuffer>(c, name);
 })
 
@@ -694,7 +786,11 @@ WEBGL(createTexture, 0, THROWS, {
     return wrapName<JSWebGLTexture>(c, name);
 })
 
-WEBGL(createProgram, 0, THROWS, { return wrapCreated(c, glCreateProgram(), false); })
+WEBGL(createProgram, 0, THROWS, {
+    const GLuint program = glCreateProgram();
+    webGLDrawRanges.forgetProgram(program); // a name GL gives anew knows no attributes yet
+    return wrapCreated(c, program, false);
+})
 
 WEBGL_FUNCTION(createShader) {
     const JSValueRef result =
@@ -708,6 +804,7 @@ WEBGL(deleteBuffer, 1, THROWS, {
     deleteHeld(c, [](GLuint name) {
         glDeleteBuffers(1, &name);
         webGLStateDefender.forgetBuffer(name);
+        webGLDrawRanges.forgetBuffer(name);
     });
     return nullptr;
 })
@@ -718,7 +815,10 @@ WEBGL(deleteFramebuffer, 1, THROWS, {
 })
 
 WEBGL(deleteProgram, 1, THROWS, {
-    deleteHeld(c, [](GLuint name) { glDeleteProgram(name); });
+    deleteHeld(c, [](GLuint name) {
+        glDeleteProgram(name);
+        webGLDrawRanges.forgetProgram(name);
+    });
     return nullptr;
 })
 
@@ -807,8 +907,12 @@ WEBGL(linkProgram, 1, THROWS, {
     GLint status = GL_FALSE;
     glGetProgramiv(program, GL_LINK_STATUS, &status);
     if (status == GL_FALSE) {
+        // A program in use keeps its previous executable until replaced: which arrays it reads is unknown.
+        webGLDrawRanges.forgetProgram(program);
         QPLX_LOG_ERROR_MODULE("JS", "Found an error when linking a GLSL program: %s",
                               programInfoLogText(program).c_str());
+    } else {
+        webGLDrawRanges.programLinked(program, activeAttributeLocations(program));
     }
     return nullptr;
 })
@@ -841,21 +945,56 @@ WEBGL(getUniformLocation, 2, THROWS, {
 
 // Drawing.
 
+// GL reads whatever follows a buffer's end: a draw is refused unless every array it reads holds the vertices it
+// draws. A draw of nothing reads nothing.
 WEBGL(drawArrays, 3, THROWS, {
-    if (arraysReadClientMemory()) {
+    const GLenum mode = c.e(0);
+    const GLint first = c.i(1);
+    const GLint count = c.i(2);
+    if (!isDrawMode(mode)) {
+        return c.refuse(GL_INVALID_ENUM);
+    }
+    if (first < 0 || count < 0) {
+        return c.refuse(GL_INVALID_VALUE);
+    }
+    const WebGLDrawRanges::Arrays& arrays = feedingArrays();
+    if (arrays.readClientMemory ||
+        (count > 0 && static_cast<uint64>(first) + static_cast<uint64>(count) > arrays.vertexCount)) {
         return c.refuse(GL_INVALID_OPERATION);
     }
-    glDrawArrays(c.e(0), c.i(1), c.i(2));
+    glDrawArrays(mode, first, count);
     WebGLFrameFlags::drewThisFrame = true;
     return nullptr;
 })
 
 WEBGL(drawElements, 4, THROWS, {
-    // The offset is a pointer to GL: without an element buffer it would read client memory.
-    if (webGLStateDefender.getElementArrayBuffer() == 0 || arraysReadClientMemory()) {
+    const GLenum mode = c.e(0);
+    const GLint count = c.i(1);
+    const GLenum type = c.e(2);
+    const GLint offset = c.i(3);
+    // GL's order; UNSIGNED_INT needs an extension WebGL does not offer.
+    if (!isDrawMode(mode)) {
+        return c.refuse(GL_INVALID_ENUM);
+    }
+    if (count < 0) {
+        return c.refuse(GL_INVALID_VALUE);
+    }
+    if (type != GL_UNSIGNED_BYTE && type != GL_UNSIGNED_SHORT) {
+        return c.refuse(GL_INVALID_ENUM);
+    }
+    if (offset < 0) {
+        return c.refuse(GL_INVALID_VALUE);
+    }
+    // The offset is a pointer to GL: without an element buffer it would read client memory. Indices are read
+    // from the buffer as GL reads them, whole and aligned to their size.
+    const GLuint elements = webGLStateDefender.getElementArrayBuffer();
+    const WebGLDrawRanges::Arrays& arrays = feedingArrays();
+    if (elements == 0 || arrays.readClientMemory || (type == GL_UNSIGNED_SHORT && offset % 2 != 0) ||
+        (count > 0 && !webGLDrawRanges.elementsFit(elements, type, static_cast<uint32>(offset),
+                                                   static_cast<uint32>(count), arrays.vertexCount))) {
         return c.refuse(GL_INVALID_OPERATION);
     }
-    glDrawElements(c.e(0), c.i(1), c.e(2), reinterpret_cast<const void*>(static_cast<intptr_t>(c.i(3))));
+    glDrawElements(mode, count, type, reinterpret_cast<const void*>(static_cast<intptr_t>(offset)));
     WebGLFrameFlags::drewThisFrame = true;
     return nullptr;
 })
@@ -872,17 +1011,38 @@ WEBGL(disableVertexAttribArray, 1, THROWS, {
     return nullptr;
 })
 
+namespace {
+
+// The component types of WebGL's arrays, whose sizes the draw checks know.
+bool isAttribType(GLenum type) {
+    return type == GL_BYTE || type == GL_UNSIGNED_BYTE || type == GL_SHORT || type == GL_UNSIGNED_SHORT ||
+           type == GL_FLOAT;
+}
+
+} // namespace
+
 WEBGL(vertexAttribPointer, 6, THROWS, {
-    // The offset is a pointer to GL: without an array buffer it would point into client memory.
-    if (webGLStateDefender.getArrayBuffer() == 0) {
-        return c.refuse(GL_INVALID_OPERATION);
-    }
     const GLuint index = c.e(0);
     const GLint size = c.i(1);
     const GLenum type = c.e(2);
     const GLboolean normalized = c.b(3);
     const GLsizei stride = c.i(4);
     const GLint offset = c.i(5);
+    // What GL would refuse is refused here, in GL's order, before the state keeper takes the pointer as set; a
+    // negative offset would point before the buffer.
+    if (index >= maxVertexAttribs() || size < 1 || size > 4) {
+        return c.refuse(GL_INVALID_VALUE);
+    }
+    if (!isAttribType(type)) {
+        return c.refuse(GL_INVALID_ENUM);
+    }
+    if (stride < 0 || offset < 0) {
+        return c.refuse(GL_INVALID_VALUE);
+    }
+    // The offset is a pointer to GL: without an array buffer it would point into client memory.
+    if (webGLStateDefender.getArrayBuffer() == 0) {
+        return c.refuse(GL_INVALID_OPERATION);
+    }
     glVertexAttribPointer(index, size, type, normalized, stride,
                           reinterpret_cast<const void*>(static_cast<intptr_t>(offset)));
     webGLStateDefender.setVertexAttribPointer(index, size, type, normalized != GL_FALSE, stride, offset);

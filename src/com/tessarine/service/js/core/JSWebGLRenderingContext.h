@@ -33,10 +33,12 @@ class CanvasContextRecord;
  result; too few arguments raise the string "TypeError: Not enough
  arguments" (the list functions return quietly), and a failure raises the
  function's name, a space and the reason. Calls that would have GL read or
- write memory the script does not own (a draw from client memory, a list
- or buffer shorter than GL reads, an enum of OpenGL ES 3 that changes what
- a pointer means) make no GL call and leave a GL-like error for getError,
- which reports it before GL's own.
+ write memory the script does not own (a draw from client memory, a draw
+ whose arrays or indices reach past their buffers, a list or buffer shorter
+ than GL reads, an enum of OpenGL ES 3 that changes what a pointer means)
+ make no GL call and leave a GL-like error for getError, which reports it
+ before GL's own. What buffers hold and which arrays programs read is kept
+ in webGLDrawRanges.
 
  Main thread only.
 */

@@ -29,7 +29,7 @@ WebGLStateDefender::WebGLStateDefender()
       blendEnabled(true), cullFaceEnabled(false), scissorTestEnabled(false), program(0), texture(0),
       textureTarget(GL_TEXTURE_2D), activeTexture(0), framebuffer(0), arrayBuffer(0), elementArrayBuffer(0),
       blendSrc(GL_ONE), blendDst(GL_ZERO), vertexAttribArrays(), viewport(0, 0, 0, 0), unit0Texture2D(0),
-      unit0TextureCubeMap(0) {
+      unit0TextureCubeMap(0), arraysVersion(0) {
     vertexAttribArrays.max_load_factor(1.0f);
 }
 
@@ -96,6 +96,7 @@ void WebGLStateDefender::reset(uint32 newFramebuffer, const Rectangle& newViewpo
     for (AttribPointer& pointer : attribPointers) {
         pointer = AttribPointer();
     }
+    ++arraysVersion;
 }
 
 void WebGLStateDefender::setRenderTarget(uint32 newFramebuffer, const Rectangle& newViewport) {
@@ -242,6 +243,7 @@ void WebGLStateDefender::setCapability(uint32 capability, bool enabled) {
 
 void WebGLStateDefender::setProgram(uint32 newProgram) {
     program = newProgram;
+    ++arraysVersion;
 }
 
 void WebGLStateDefender::setTexture(uint32 target, uint32 newTexture) {
@@ -282,6 +284,7 @@ void WebGLStateDefender::setViewport(const Rectangle& newViewport) {
 }
 
 void WebGLStateDefender::setVertexAttribArrayEnabled(uint32 index, bool enabled) {
+    ++arraysVersion;
     if (enabled) {
         vertexAttribArrays[index] = true;
     } else {
@@ -294,6 +297,7 @@ void WebGLStateDefender::setVertexAttribPointer(uint32 index, int32 size, uint32
     if (index >= maxAttribs) {
         return;
     }
+    ++arraysVersion;
     AttribPointer& pointer = attribPointers[index];
     pointer.set = true;
     pointer.buffer = arrayBuffer;
@@ -308,6 +312,7 @@ void WebGLStateDefender::forgetBuffer(uint32 buffer) {
     if (buffer == 0) {
         return;
     }
+    ++arraysVersion;
     if (arrayBuffer == buffer) {
         arrayBuffer = 0;
     }
@@ -345,6 +350,15 @@ bool WebGLStateDefender::enabledArraysHaveBuffers(uint32 attribCount) const {
         }
     }
     return true;
+}
+
+bool WebGLStateDefender::isArrayEnabledAt(uint32 index) const {
+    const auto entry = vertexAttribArrays.find(index);
+    return entry != vertexAttribArrays.end() && entry->second;
+}
+
+const WebGLStateDefender::AttribPointer* WebGLStateDefender::getAttribPointer(uint32 index) const {
+    return index < maxAttribs ? &attribPointers[index] : nullptr;
 }
 
 } // namespace core

@@ -96,6 +96,17 @@ public:
     /*! Whether every array WebGL enabled, of the attribCount GL has, reads from a buffer. */
     bool enabledArraysHaveBuffers(uint32 attribCount) const;
 
+    /*! Whether WebGL enabled the array at index. */
+    bool isArrayEnabledAt(uint32 index) const;
+    /*! Where the array at index reads from; null for an index past maxAttribs. */
+    const AttribPointer* getAttribPointer(uint32 index) const;
+    /*!
+     Changes whenever what a draw reads from may have changed: the program,
+     an array enabled or disabled, a pointer set, a buffer deleted, a reset.
+     Lets a caller keep what it worked out from them until then.
+    */
+    uint64 getArraysVersion() const { return arraysVersion; }
+
     uint32 getFramebuffer() const { return framebuffer; }
     uint32 getArrayBuffer() const { return arrayBuffer; }
     uint32 getElementArrayBuffer() const { return elementArrayBuffer; }
@@ -139,6 +150,7 @@ private:
     uint32 unit0Texture2D;
     uint32 unit0TextureCubeMap;
     AttribPointer attribPointers[maxAttribs];
+    uint64 arraysVersion;
 };
 
 /*! The process's single keeper. */

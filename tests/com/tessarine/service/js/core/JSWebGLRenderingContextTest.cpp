@@ -219,6 +219,88 @@ TEST_F(JSWebGLRenderingContextTest, DrawsThatWouldReadClientMemoryAreRefusedInGL
                         "gl.drawElements(gl.TRIANGLES, 3, gl.UNSIGNED_SHORT, 1000); return 'ok';"));
 }
 
+TEST_F(JSWebGLRenderingContextTest, DrawsReadOnlyWhatTheirBuffersHold) {
+    // Each case starts with every array disabled and a program reading "pos" (vec2) and "w" (float).
+    page.script().evaluate(R"(
+function fresh() {
+    for (var i = 0; i < 8; ++i) gl.disableVertexAttribArray(i);
+    var p = makeProgram('attribute vec2 pos; attribute float w; void main() { gl_Position = vec4(pos, w, 1.0); }');
+    gl.useProgram(p);
+    return gl.getAttribLocation(p, 'w');
+}
+function feed(location, floats, stride, offset) {
+    makeBuffer(gl.ARRAY_BUFFER, new Float32Array(floats));
+    gl.enableVertexAttribArray(location);
+    gl.vertexAttribPointer(location, location == 0 ? 2 : 1, gl.FLOAT, false, stride || 0, offset || 0);
+}
+)");
+    const struct Case {
+        const char* name;
+        const char* script;
+        const char* error;
+        size_t draws;
+    } cases[] = {
+        {"drawArrays past the end", //
+         "fresh(); feed(0, 8, 16, 8); gl.drawArrays(gl.POINTS, 1, 2);", "1282", 0},
+        {"drawArrays exactly to the end", //
+         "fresh(); feed(0, 8, 16, 8); gl.drawArrays(gl.POINTS, 0, 2);", "0", 1},
+        {"drawArrays of nothing", //
+         "fresh(); feed(0, 6); gl.drawArrays(gl.TRIANGLES, 100, 0);", "0", 1},
+        {"an enabled attribute the program reads",
+         "var w = fresh(); feed(0, 6); feed(w, 1); gl.drawArrays(gl.TRIANGLES, 0, 3);", "1282", 0},
+        {"a disabled attribute",
+         "var w = fresh(); feed(0, 6); feed(w, 1); gl.disableVertexAttribArray(w); gl.drawArrays(gl.TRIANGLES, 0, 3);",
+         "0", 1},
+        {"an attribute the program does not read",
+         "fresh(); feed(0, 6); feed(5, 1); gl.drawArrays(gl.TRIANGLES, 0, 3);", "0", 1},
+        {"drawElements to the last vertex",
+         "fresh(); feed(0, 8); makeBuffer(gl.ELEMENT_ARRAY_BUFFER, new Uint8Array([0, 3, 1]));"
+         "gl.drawElements(gl.TRIANGLES, 3, gl.UNSIGNED_BYTE, 0);",
+         "0", 1},
+        {"drawElements with an index past the end",
+         "fresh(); feed(0, 8); makeBuffer(gl.ELEMENT_ARRAY_BUFFER, new Uint16Array([0, 1, 2, 4]));"
+         "gl.drawElements(gl.TRIANGLES, 3, gl.UNSIGNED_SHORT, 2);",
+         "1282", 0},
+        {"drawElements past the element buffer",
+         "fresh(); feed(0, 8); makeBuffer(gl.ELEMENT_ARRAY_BUFFER, new Uint16Array([0, 1, 2]));"
+         "gl.drawElements(gl.TRIANGLES, 3, gl.UNSIGNED_SHORT, 2);",
+         "1282", 0},
+        {"a bufferData that shrinks a buffer",
+         "fresh(); feed(0, 6); gl.drawArrays(gl.TRIANGLES, 0, 3); gl.bufferData(gl.ARRAY_BUFFER, 20, gl.STATIC_DRAW);"
+         "gl.drawArrays(gl.TRIANGLES, 0, 3);",
+         "1282", 1},
+        {"a bufferSubData moving an index past the end",
+         "fresh(); feed(0, 6); makeBuffer(gl.ELEMENT_ARRAY_BUFFER, new Uint16Array([0, 1, 2]));"
+         "gl.drawElements(gl.TRIANGLES, 3, gl.UNSIGNED_SHORT, 0);"
+         "gl.bufferSubData(gl.ELEMENT_ARRAY_BUFFER, 4, new Uint16Array([3]));"
+         "gl.drawElements(gl.TRIANGLES, 3, gl.UNSIGNED_SHORT, 0);",
+         "1282", 1},
+    };
+    for (const Case& test : cases) {
+        testsupport::logGLCalls(true);
+        EXPECT_EQ(std::string(test.error) + ",0",
+                  run(std::string(test.script) + " return [gl.getError(), gl.getError()].join(',');"))
+            << test.name;
+        EXPECT_EQ(test.draws, loggedGLCallsNamed("glDrawArrays").size() + loggedGLCallsNamed("glDrawElements").size())
+            << test.name;
+    }
+}
+
+// Array 0 reads from a buffer the script keeps nowhere.
+__attribute__((noinline)) void pointAtAnUnkeptBuffer(testsupport::PageTestHost& page) {
+    page.script().evaluate("(function() { gl.useProgram(makeProgram()); gl.enableVertexAttribArray(0);"
+                           "makeBuffer(gl.ARRAY_BUFFER, new Float32Array(6));"
+                           "gl.vertexAttribPointer(0, 2, gl.FLOAT, false, 0, 0);"
+                           "gl.bindBuffer(gl.ARRAY_BUFFER, null); })()");
+}
+
+TEST_F(JSWebGLRenderingContextTest, ACollectedBufferFeedsNoDraw) {
+    pointAtAnUnkeptBuffer(page);
+    JSSynchronousGarbageCollectForDebugging(ctx());
+    // GL unbinds a deleted buffer from the arrays, which would then read client memory.
+    EXPECT_EQ("1282", run("gl.drawArrays(gl.TRIANGLES, 0, 3); return gl.getError();"));
+}
+
 TEST_F(JSWebGLRenderingContextTest, DeletesHappenOnceAndCompileFailuresAreLogged) {
     EXPECT_EQ("undefined", run("var t = gl.createTexture(); gl.deleteTexture(t); gl.deleteTexture(t);"
                                "gl.deleteTexture(null);"));
