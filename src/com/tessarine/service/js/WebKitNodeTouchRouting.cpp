@@ -280,10 +280,14 @@ void WebKitNode::resetTouchState() {
 }
 
 void WebKitNode::resetTouchesRecursively() {
+    // With a stack of its own: a page may nest deeper than the thread's stack allows calls.
     resetTouchState();
-    const std::list<SPWebKitNode> current = children;
-    for (const SPWebKitNode& child : current) {
-        child->resetTouchesRecursively();
+    std::vector<SPWebKitNode> pending(children.rbegin(), children.rend());
+    while (!pending.empty()) {
+        const SPWebKitNode node = std::move(pending.back());
+        pending.pop_back();
+        node->resetTouchState();
+        pending.insert(pending.end(), node->children.rbegin(), node->children.rend());
     }
 }
 
@@ -291,17 +295,22 @@ void WebKitNode::forgetTouchesIn(WebKitNode* from) const {
     if (from == nullptr) {
         return;
     }
-    for (const auto& captured : capturedTouches) {
-        const JSValueRef object = captured.second->getObject();
-        for (WebKitNode* ancestor = from; ancestor != nullptr; ancestor = ancestor->parent) {
-            const auto entry = ancestor->activeTouches.find(captured.first);
-            if (entry != ancestor->activeTouches.end() && entry->second == object) {
-                ancestor->activeTouches.erase(entry);
+    std::vector<const WebKitNode*> pending{this};
+    while (!pending.empty()) {
+        const WebKitNode* const node = pending.back();
+        pending.pop_back();
+        for (const auto& captured : node->capturedTouches) {
+            const JSValueRef object = captured.second->getObject();
+            for (WebKitNode* ancestor = from; ancestor != nullptr; ancestor = ancestor->parent) {
+                const auto entry = ancestor->activeTouches.find(captured.first);
+                if (entry != ancestor->activeTouches.end() && entry->second == object) {
+                    ancestor->activeTouches.erase(entry);
+                }
             }
         }
-    }
-    for (const SPWebKitNode& child : children) {
-        child->forgetTouchesIn(from);
+        for (const SPWebKitNode& child : node->children) {
+            pending.push_back(child.get());
+        }
     }
 }
 
