@@ -423,9 +423,19 @@ protected:
     void callTouchListeners(const std::string& type, JSObjectRef event);
     // This node, after what is pending in its tree was laid out.
     WebKitNode& laidOut() const;
-    // The routing of dispatchTouchesRecursively and dispatchMouseEventAt, on a laid-out tree.
+    // The routing of dispatchTouchesRecursively and dispatchMouseEventAt, on a laid-out tree. Both walk the tree
+    // with a stack of their own, not one call per level: a page may nest deeper than the thread's stack allows.
     void routeTouches(TouchList& touches, const std::string& type);
     bool routeMouseEvent(const com::tessarine::core::Point2D& point, const std::string& type);
+    // The touches of touches that this node takes (it holds a start, or captured the touch) leave the list and are
+    // dispatched here.
+    void takeTouches(TouchList& touches, const std::string& type);
+    // One node's part of dispatchTouches and dispatchMouseEvent: the event it made or was given when the event
+    // goes on to the parent, null when it stops here. kept receives what must live until the whole dispatch ends.
+    JSObjectRef dispatchTouchesHere(const TouchList& touches, const std::string& type, JSObjectRef innerEvent,
+                                    std::vector<SPJSProtectedObject>& kept);
+    JSObjectRef dispatchMouseEventHere(const com::tessarine::core::Point2D& point, const std::string& type,
+                                       JSObjectRef event);
     // from and its ancestors forget the touches captured in this node's subtree.
     void forgetTouchesIn(WebKitNode* from) const;
 

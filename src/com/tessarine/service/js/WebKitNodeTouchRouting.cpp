@@ -40,6 +40,19 @@ std::vector<JSValueRef> touchObjectsInIdOrder(const std::map<uint32, JSValueRef>
     return objects;
 }
 
+// A node on the path of a walk that visits children before their parent: the children as they were when it was
+// reached (listeners may change the tree meanwhile), and how many of them, from the last, are still to visit.
+struct SubtreeVisit {
+    SubtreeVisit(WebKitNode* node, SPWebKitNode kept)
+        : node(node), kept(std::move(kept)), children(node->getChildren().begin(), node->getChildren().end()),
+          left(children.size()) {}
+
+    WebKitNode* node;
+    SPWebKitNode kept; // null for the node the walk starts from, which its caller keeps
+    std::vector<SPWebKitNode> children;
+    size_t left;
+};
+
 } // namespace
 
 void WebKitNode::dispatchTouchesRecursively(TouchList& touches, const std::string& type) {
@@ -51,16 +64,29 @@ void WebKitNode::routeTouches(TouchList& touches, const std::string& type) {
     if (touches.empty()) {
         return;
     }
-    // A copy: listeners may change the tree while the touches travel.
-    const std::list<SPWebKitNode> current = children;
-    for (auto child = current.rbegin(); child != current.rend(); ++child) {
-        if ((*child)->isVisible()) {
-            (*child)->routeTouches(touches, type);
+    // Children first, the last child first, then the node itself; once every touch is taken, nothing more.
+    std::vector<SubtreeVisit> path;
+    path.emplace_back(this, nullptr);
+    while (!path.empty()) {
+        SubtreeVisit& visit = path.back();
+        if (visit.left > 0 && !touches.empty()) {
+            SPWebKitNode child = visit.children[--visit.left];
+            if (child->isVisible()) {
+                WebKitNode* const node = child.get();
+                path.emplace_back(node, std::move(child));
+            }
+            continue;
+        }
+        const SPWebKitNode kept = std::move(visit.kept);
+        WebKitNode* const node = visit.node;
+        path.pop_back();
+        if (!touches.empty()) {
+            node->takeTouches(touches, type);
         }
     }
-    if (touches.empty()) {
-        return;
-    }
+}
+
+void WebKitNode::takeTouches(TouchList& touches, const std::string& type) {
     TouchList taken;
     TouchList left;
     const bool starting = type == touchStart;
@@ -77,8 +103,20 @@ void WebKitNode::routeTouches(TouchList& touches, const std::string& type) {
 }
 
 void WebKitNode::dispatchTouches(const TouchList& touches, const std::string& type, JSObjectRef innerEvent) {
+    // Up the ancestors in a loop; every node reached, and what each kept, lives until the whole dispatch ends.
+    std::vector<SPJSProtectedObject> kept;
+    std::vector<SPWebKitNode> nodes;
+    JSObjectRef event = dispatchTouchesHere(touches, type, innerEvent, kept);
+    for (WebKitNode* up = parent; event != nullptr && up != nullptr; up = up->parent) {
+        nodes.push_back(up->getSPThis<WebKitNode>());
+        event = up->dispatchTouchesHere(touches, type, event, kept);
+    }
+}
+
+JSObjectRef WebKitNode::dispatchTouchesHere(const TouchList& touches, const std::string& type, JSObjectRef innerEvent,
+                                            std::vector<SPJSProtectedObject>& kept) {
     if (!inCurrentContext()) {
-        return;
+        return nullptr;
     }
     JSEvent* events = JSEvent::JSClass();
     const int handlerCount = getEventListenerCount(type);
@@ -90,7 +128,7 @@ void WebKitNode::dispatchTouches(const TouchList& touches, const std::string& ty
     if (innerEvent != nullptr) {
         EventData* data = events->getEventData(context, innerEvent);
         if (data == nullptr) {
-            return;
+            return nullptr;
         }
         data->currentTarget = getJSObject();
         if (type == touchStart) {
@@ -170,11 +208,9 @@ void WebKitNode::dispatchTouches(const TouchList& touches, const std::string& ty
     if (handlerCount > 0) {
         callTouchListeners(type, event);
     }
-    WebKitNode* up = parent;
-    if (up != nullptr && !events->getEventData(context, event)->propagationStopped) {
-        const SPWebKitNode keptParent = up->getSPThis<WebKitNode>();
-        keptParent->dispatchTouches(touches, type, event);
-    }
+    kept.push_back(keptEvent);
+    kept.insert(kept.end(), endingTouches.begin(), endingTouches.end());
+    return events->getEventData(context, event)->propagationStopped ? nullptr : event;
 }
 
 bool WebKitNode::dispatchMouseEventAt(const Point2D& point, const std::string& type) {
@@ -183,31 +219,47 @@ bool WebKitNode::dispatchMouseEventAt(const Point2D& point, const std::string& t
 }
 
 bool WebKitNode::routeMouseEvent(const Point2D& point, const std::string& type) {
-    const std::list<SPWebKitNode> current = children;
-    for (auto child = current.rbegin(); child != current.rend(); ++child) {
-        if ((*child)->routeMouseEvent(point, type)) {
+    // Children first, the last child first, then the node itself: the first node that holds the point takes it.
+    std::vector<SubtreeVisit> path;
+    path.emplace_back(this, nullptr);
+    while (!path.empty()) {
+        SubtreeVisit& visit = path.back();
+        if (visit.left > 0) {
+            SPWebKitNode child = visit.children[--visit.left];
+            WebKitNode* const node = child.get();
+            path.emplace_back(node, std::move(child));
+            continue;
+        }
+        const SPWebKitNode kept = std::move(visit.kept);
+        WebKitNode* const node = visit.node;
+        path.pop_back();
+        if (node->isVisible() && holds(node->rect, point)) {
+            node->dispatchMouseEvent(node->toLocalCoordinates(point), type, nullptr);
             return true;
         }
     }
-    if (!isVisible()) {
-        return false;
-    }
-    if (!holds(rect, point)) {
-        return false;
-    }
-    dispatchMouseEvent(toLocalCoordinates(point), type, nullptr);
-    return true;
+    return false;
 }
 
 void WebKitNode::dispatchMouseEvent(const Point2D& point, const std::string& type, JSObjectRef event) {
+    // Up the ancestors in a loop; every node reached lives until the whole dispatch ends.
+    std::vector<SPWebKitNode> nodes;
+    event = dispatchMouseEventHere(point, type, event);
+    for (WebKitNode* up = parent; event != nullptr && up != nullptr; up = up->parent) {
+        nodes.push_back(up->getSPThis<WebKitNode>());
+        event = up->dispatchMouseEventHere(point, type, event);
+    }
+}
+
+JSObjectRef WebKitNode::dispatchMouseEventHere(const Point2D& point, const std::string& type, JSObjectRef event) {
     if (!inCurrentContext()) {
-        return;
+        return nullptr;
     }
     JSEvent* events = JSEvent::JSClass();
     if (event != nullptr) {
         EventData* data = events->getEventData(context, event);
         if (data == nullptr) {
-            return;
+            return nullptr;
         }
         data->currentTarget = getJSObject();
         events->holdReferences(context, event);
@@ -217,11 +269,7 @@ void WebKitNode::dispatchMouseEvent(const Point2D& point, const std::string& typ
     if (getEventListenerCount(type) > 0) {
         callTouchListeners(type, event);
     }
-    WebKitNode* up = parent;
-    if (up != nullptr && !events->getEventData(context, event)->propagationStopped) {
-        const SPWebKitNode keptParent = up->getSPThis<WebKitNode>();
-        keptParent->dispatchMouseEvent(point, type, event);
-    }
+    return events->getEventData(context, event)->propagationStopped ? nullptr : event;
 }
 
 bool WebKitNode::inCurrentContext() const {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "com/tessarine/core/Rectangle.h"
+#include "com/tessarine/core/input/Touch.h"
 #include "com/tessarine/service/js/core/JSDiv.h"
 #include "com/tessarine/service/js/utils/JSUtilities.h"
 #include "support/PageTestHost.h"
@@ -200,7 +201,7 @@ TEST_F(WebKitNodeLayoutTest, ChangesAreLaidOutOnceBeforeTheirLayoutIsRead) {
 
 // Nested far deeper than markup may nest, as scripts can build them: laid
 // out and drawn without a call per level (the stack would overflow).
-TEST_F(WebKitNodeLayoutTest, DeepChainsBuiltByScriptAreLaidOutAndDrawn) {
+TEST_F(WebKitNodeLayoutTest, DeepChainsBuiltByScriptAreLaidOutDrawnAndTouched) {
     const int depth = 20000;
     const std::string style = "'position:absolute; left:1px; width:10px; height:10px; background-color:#00ff00'";
     const std::string builds[] = {
@@ -225,6 +226,18 @@ TEST_F(WebKitNodeLayoutTest, DeepChainsBuiltByScriptAreLaidOutAndDrawn) {
         const SPWebKitNode leaf = page.nodeOf(page.script().evaluate("chain[0]"));
         ASSERT_TRUE(leaf);
         EXPECT_TRUE(rectIs(Rectangle(depth, 0, 10, 10), leaf->getRect()));
+        // A touch and a tap on the leaf reach it and bubble up to the top of the chain.
+        page.script().evaluate("var heard = []; ['touchstart', 'touchend', 'click'].forEach(function (type) {"
+                               "  chain[1].addEventListener(type, function (e) { heard.push(e.type); }); });");
+        const auto finger = std::make_shared<com::tessarine::core::input::Touch>(1);
+        finger->update(depth + 5, 5, 1);
+        for (const char* type : {"touchstart", "touchend"}) {
+            WebKitNode::TouchList touches{finger};
+            page.body()->dispatchTouchesRecursively(touches, type);
+            EXPECT_TRUE(touches.empty()) << type;
+        }
+        EXPECT_TRUE(page.body()->dispatchMouseEventAt(com::tessarine::core::Point2D(depth + 5, 5), "click"));
+        EXPECT_EQ("touchstart,touchend,click", page.script().text(page.script().evaluate("heard.join()")));
         page.script().evaluate("document.body.removeChild(chain[1]); chain = null;");
     }
 }
