@@ -278,8 +278,18 @@ public:
     */
     virtual void render(const std::shared_ptr<com::tessarine::core::graphics::GraphicsContext>& graphics);
 
-    /*! The drawing pass of WebGL mode: draws nothing here, and passes the call to the children when visible. */
-    virtual void renderFlipped(const std::shared_ptr<com::tessarine::core::graphics::GraphicsContext>& graphics);
+    /*!
+     The drawing pass of WebGL mode over this node and its subtree, node by
+     node (renderFlippedHere), with a stack of its own rather than one call
+     per level.
+    */
+    void renderFlipped(const std::shared_ptr<com::tessarine::core::graphics::GraphicsContext>& graphics);
+
+    /*!
+     One node's part of renderFlipped: draws nothing here, and answers whether
+     the children are drawn too (when visible).
+    */
+    virtual bool renderFlippedHere(const std::shared_ptr<com::tessarine::core::graphics::GraphicsContext>& graphics);
 
     /*! Keeps a copy of style and lays the subtree out again. */
     void styleChanged(const StyleMap& style) override;

@@ -365,13 +365,16 @@ void WebKitNode::render(const std::shared_ptr<com::tessarine::core::graphics::Gr
 }
 
 void WebKitNode::renderFlipped(const std::shared_ptr<com::tessarine::core::graphics::GraphicsContext>& graphics) {
-    if (!visible) {
-        return;
+    for (TreeWalk walk(this); walk.current() != nullptr; walk.next()) {
+        WebKitNode* node = walk.current();
+        if (node->renderFlippedHere(graphics)) {
+            walk.enter(node->children);
+        }
     }
-    const std::list<SPWebKitNode> current = children;
-    for (const SPWebKitNode& child : current) {
-        child->renderFlipped(graphics);
-    }
+}
+
+bool WebKitNode::renderFlippedHere(const std::shared_ptr<com::tessarine::core::graphics::GraphicsContext>&) {
+    return visible;
 }
 
 void WebKitNode::renderRecursively(const std::shared_ptr<com::tessarine::core::graphics::GraphicsContext>& graphics) {

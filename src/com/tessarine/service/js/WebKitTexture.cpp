@@ -151,15 +151,16 @@ void WebKitTexture::render(const std::shared_ptr<GraphicsContext>& graphics) {
     }
 }
 
-void WebKitTexture::renderFlipped(const std::shared_ptr<GraphicsContext>& graphics) {
+bool WebKitTexture::renderFlippedHere(const std::shared_ptr<GraphicsContext>& graphics) {
     if (!visible || !graphics || !hasGLName(textureFrame)) {
-        return;
+        return false;
     }
     textureFrame->setOpaque(true);
     const float32 s = viewportScale();
     const float32 H = static_cast<float32>(graphics->getHeight());
     graphics->drawImage(textureFrame, rect.origin.x * s, H - (rect.origin.y + rect.size.height) * s,
                         rect.size.width * s, rect.size.height * s, true);
+    return false;
 }
 
 void WebKitTexture::end() {
