@@ -56,10 +56,14 @@ AudioSystemOpenAL::AudioSystemOpenAL()
 }
 
 AudioSystemOpenAL::~AudioSystemOpenAL() {
-    stopping = true; // the loads still running give up at their next step
-    loadGate->close();
+    endLoads();
     stopAudioSystem();
     lifeline.reset();
+}
+
+void AudioSystemOpenAL::endLoads() {
+    stopping = true; // the loads still running give up at their next step
+    loadGate->close();
 }
 
 bool AudioSystemOpenAL::LoadGate::enter() {

@@ -124,6 +124,15 @@ protected:
     /*! The device the system plays on: alcOpenDevice(NULL), or the loopback device; null when there is none. */
     virtual ALCdevice* openDevice();
 
+    /*!
+     Waits for the loads that are running, which give up at their next step,
+     and keeps any load that starts later from using this system. Loads call
+     the system's overridable functions, so a subclass calls this first in its
+     destructor, while its overrides still stand; the destructor here calls it
+     too. Once called, nothing loads any more.
+    */
+    void endLoads();
+
 private:
     ALCcontext* createContext(ALCdevice* device);
     // Runs call on the main thread's next loop pass, unless this system is gone by then.

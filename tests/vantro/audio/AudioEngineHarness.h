@@ -32,6 +32,8 @@ namespace testsupport {
 */
 class TestAudioSystem : public vantro::audio::AudioSystemOpenAL {
 public:
+    ~TestAudioSystem() override { endLoads(); }
+
     bool canPlayType(const std::string&) override { return false; }
     void systemPausing() override {}
     void systemResuming() override {}

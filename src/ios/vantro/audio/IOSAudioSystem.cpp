@@ -29,6 +29,8 @@ IOSAudioSystem::IOSAudioSystem()
 }
 
 IOSAudioSystem::~IOSAudioSystem() {
+    // Loads in flight call this class's overrides: they end while those still stand.
+    endLoads();
     // The engine stops before the output it renders into goes.
     stopAudioSystem();
 }
