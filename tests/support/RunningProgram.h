@@ -12,6 +12,17 @@
 namespace testsupport {
 
 /*!
+ How long a user waits at most for a program asked to end (by a signal, or by
+ its game) to be gone. Under the thread sanitizer the orderly end itself runs
+ several times slower.
+*/
+#ifdef __SANITIZE_THREAD__
+const std::chrono::milliseconds endsWithin(15000);
+#else
+const std::chrono::milliseconds endsWithin(3000);
+#endif
+
+/*!
  A program started through the shell as a child of the test (the shell execs
  the command, so a signal sent reaches the command's own process), whose
  output and errors are read together while it runs: a test can wait for a

@@ -215,7 +215,7 @@ TEST_F(JSWebSocketTest, AtTheEndACloseThatIsNeverAnsweredHoldsTheProgramOnlyBrie
     configure(withProbe());
     testsupport::RunningProgram program(commandLine(PEVRIXJS_TEST_HOST, UNTIL_THE_GAME_ENDS));
     ASSERT_TRUE(program.waitForOutput("the socket is open", std::chrono::seconds(60))) << program.getOutput();
-    ASSERT_TRUE(program.waitForEnd(std::chrono::seconds(3))) << program.getOutput();
+    ASSERT_TRUE(program.waitForEnd(testsupport::endsWithin)) << program.getOutput();
     EXPECT_EQ(0, program.exitStatus()) << program.getOutput();
     EXPECT_EQ(std::string::npos, program.getOutput().find("background calls still running")) << program.getOutput();
 }

@@ -15,12 +15,7 @@ namespace {
 
 using testsupport::RunningProgram;
 
-// What a user waits for at most; under the thread sanitizer the orderly end itself runs several times slower.
-#ifdef __SANITIZE_THREAD__
-const std::chrono::milliseconds endsWithin(15000);
-#else
-const std::chrono::milliseconds endsWithin(3000);
-#endif
+using testsupport::endsWithin;
 const std::chrono::milliseconds startsWithin(60000); // against a hang only
 
 class QPLXUIApplicationEndTest : public testsupport::ScriptFixturePackage {
