@@ -18,6 +18,9 @@ public:
     static constexpr std::size_t KEY_LENGTH = 16;
     static constexpr std::size_t BLOCK_LENGTH = 16;
 
+    /*! What encrypt writes for length bytes. */
+    static std::size_t paddedLength(std::size_t length);
+
     /*!
      Enciphers length bytes of input with the KEY_LENGTH bytes of key into
      output, which offers capacity bytes: at least written, which is known
@@ -27,9 +30,6 @@ public:
      Answers false, writing nothing useful, when capacity is too small, the
      input is too large for the library or the library fails.
     */
-    /*! What encrypt writes for length bytes. */
-    static std::size_t paddedLength(std::size_t length);
-
     static bool encrypt(const unsigned char* key, const unsigned char* input, std::size_t length, unsigned char* output,
                         std::size_t capacity, std::size_t& written);
 

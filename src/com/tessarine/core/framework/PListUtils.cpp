@@ -252,6 +252,51 @@ struct Counter {
     void append(const char*, std::size_t count) { length += count; }
 };
 
+/*!
+ An output that hands what is appended to it on in pieces of at most PIECE
+ bytes, gathered in a buffer of its own; a run of PIECE bytes or more goes on
+ as it stands, uncopied.
+*/
+class PieceOutput {
+public:
+    explicit PieceOutput(const PListUtils::TextWriter& write) : write(write) { buffer.reserve(PIECE); }
+
+    PieceOutput& operator+=(char c) {
+        append(&c, 1);
+        return *this;
+    }
+    PieceOutput& operator+=(const char* text) {
+        append(text, std::char_traits<char>::length(text));
+        return *this;
+    }
+    PieceOutput& operator+=(const std::string& text) {
+        append(text.data(), text.size());
+        return *this;
+    }
+    void append(const char* bytes, std::size_t count) {
+        if (buffer.size() + count > PIECE) {
+            flush();
+        }
+        if (count >= PIECE) {
+            write(bytes, count);
+        } else {
+            buffer.append(bytes, count);
+        }
+    }
+    void flush() {
+        if (!buffer.empty()) {
+            write(buffer.data(), buffer.size());
+            buffer.clear();
+        }
+    }
+
+private:
+    static const std::size_t PIECE = 64 * 1024;
+
+    const PListUtils::TextWriter& write;
+    std::string buffer;
+};
+
 // ---- Reading ----
 
 std::string xmlNodeTypeToString(int type) {
@@ -415,6 +460,14 @@ std::string PListUtils::fromDictionaryToPList(const SPDictionary& dictionary) {
     fromObjectToPList(text, dictionary);
     text += "</plist>";
     return text;
+}
+
+void PListUtils::writeDictionaryAsPList(const SPDictionary& dictionary, const TextWriter& write) {
+    PieceOutput out(write);
+    out += PLIST_HEADER;
+    fromObjectToPList(out, dictionary);
+    out += "</plist>";
+    out.flush();
 }
 
 } // namespace framework

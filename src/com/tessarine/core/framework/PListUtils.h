@@ -1,6 +1,8 @@
 #ifndef COM_TESSARINE_CORE_FRAMEWORK_PLISTUTILS_H
 #define COM_TESSARINE_CORE_FRAMEWORK_PLISTUTILS_H
 
+#include <cstddef>
+#include <functional>
 #include <string>
 
 #include "com/tessarine/core/Dictionary.h"
@@ -46,6 +48,17 @@ public:
      following bytes, none of which could be read back.
     */
     static std::string fromDictionaryToPList(const SPDictionary& dictionary);
+
+    /*! What takes a text handed on in pieces: the next length bytes of it. */
+    typedef std::function<void(const char* bytes, std::size_t length)> TextWriter;
+
+    /*!
+     The text of fromDictionaryToPList, handed to write in pieces, in order,
+     instead of returned whole: a large dictionary's text is never held at
+     once. Throws as fromDictionaryToPList does, possibly after some pieces
+     were written; exceptions from write pass unchanged.
+    */
+    static void writeDictionaryAsPList(const SPDictionary& dictionary, const TextWriter& write);
 };
 
 } // namespace framework

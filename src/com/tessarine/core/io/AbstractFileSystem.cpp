@@ -60,7 +60,7 @@ std::string cannotOpenMessage(const std::string& fullPath) {
     return "Cannot open the given '" + fullPath + "' file path.";
 }
 
-std::string writingErrorMessage(uint32 length, const std::string& fullPath) {
+std::string writingErrorMessage(uint64 length, const std::string& fullPath) {
     return "Error writing the '" + std::to_string(length) + " bytes' block to the given '" + fullPath + "' file path.";
 }
 
@@ -176,6 +176,14 @@ SPData AbstractFileSystem::loadFile(StorageType storage, const std::string& path
 }
 
 void AbstractFileSystem::saveFile(StorageType storage, const std::string& path, const SPData& data) const {
+    saveFile(saveFileLocation(storage, path), data);
+}
+
+void AbstractFileSystem::saveFileWith(StorageType storage, const std::string& path, const FileWriter& write) const {
+    saveFileWith(saveFileLocation(storage, path), write);
+}
+
+std::string AbstractFileSystem::saveFileLocation(StorageType storage, const std::string& path) const {
     if (storage == APP_STORAGE) {
         QPLX_THROW(IllegalStateException, "Cannot write to the app storage");
     }
@@ -183,7 +191,7 @@ void AbstractFileSystem::saveFile(StorageType storage, const std::string& path, 
     if (!locate(storage, path, location)) {
         QPLX_THROW(IllegalArgumentException, location.problem);
     }
-    saveFile(location.fullPath, data);
+    return location.fullPath;
 }
 
 void AbstractFileSystem::deleteFile(StorageType storage, const std::string& path) const {
@@ -366,6 +374,18 @@ void AbstractFileSystem::saveFile(const std::string& fullPath, const SPData& dat
     if (!data) {
         QPLX_THROW(NullPointerException, "The given data cannot be null");
     }
+    const uint32 length = data->getLength();
+    saveFileThrough(
+        fullPath,
+        [&data, length](std::FILE* file) { return length == 0 || std::fwrite(data->getBytes(), length, 1, file) == 1; },
+        length);
+}
+
+void AbstractFileSystem::saveFileWith(const std::string& fullPath, const FileWriter& write) {
+    saveFileThrough(fullPath, write, BYTES_WRITTEN);
+}
+
+void AbstractFileSystem::saveFileThrough(const std::string& fullPath, const FileWriter& write, uint64 blockLength) {
     boost::system::error_code error;
     fs::path target(fullPath.c_str());
     // Saving to a link replaces the file it names, as writing into the link would, not the link.
@@ -392,8 +412,18 @@ void AbstractFileSystem::saveFile(const std::string& fullPath, const SPData& dat
     }
     const fs::path temporary = made.path();
     std::FILE* file = made.stream();
-    const uint32 length = data->getLength();
-    bool written = length == 0 || std::fwrite(data->getBytes(), length, 1, file) == 1;
+    bool written = false;
+    try {
+        written = write(file);
+    } catch (...) {
+        std::fclose(file);
+        fs::remove(temporary, error);
+        throw;
+    }
+    if (blockLength == BYTES_WRITTEN) {
+        const long position = std::ftell(file);
+        blockLength = position > 0 ? static_cast<uint64>(position) : 0;
+    }
     // The new bytes must be on the disk before the new file takes the old one's place: after a power loss the
     // renamed file could otherwise come back empty, with the old bytes already gone.
     written = written && platform::DiskFlush::file(file);
@@ -401,7 +431,7 @@ void AbstractFileSystem::saveFile(const std::string& fullPath, const SPData& dat
     written = std::fclose(file) == 0 && written;
     if (!written) {
         fs::remove(temporary, error);
-        QPLX_THROW(IllegalStateException, writingErrorMessage(length, fullPath));
+        QPLX_THROW(IllegalStateException, writingErrorMessage(blockLength, fullPath));
     }
     const fs::file_status old = fs::status(target, error);
     if (fs::is_regular_file(old)) {
@@ -417,7 +447,7 @@ void AbstractFileSystem::saveFile(const std::string& fullPath, const SPData& dat
     // for kept.
     if (!platform::DiskFlush::folder(folder.empty() ? "." : folder.string())) {
         std::perror("Error");
-        QPLX_THROW(IllegalStateException, writingErrorMessage(length, fullPath));
+        QPLX_THROW(IllegalStateException, writingErrorMessage(blockLength, fullPath));
     }
 }
 

@@ -1,6 +1,7 @@
 #ifndef COM_TESSARINE_CORE_IO_ABSTRACTFILESYSTEM_H
 #define COM_TESSARINE_CORE_IO_ABSTRACTFILESYSTEM_H
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,7 @@ public:
     bool exists(StorageType storage, const std::string& path) const override;
     SPData loadFile(StorageType storage, const std::string& path) const override;
     void saveFile(StorageType storage, const std::string& path, const SPData& data) const override;
+    void saveFileWith(StorageType storage, const std::string& path, const FileWriter& write) const override;
     void deleteFile(StorageType storage, const std::string& path) const override;
     bool isFile(StorageType storage, const std::string& path) const override;
     uint64 getFileSize(StorageType storage, const std::string& path) const override;
@@ -76,8 +78,22 @@ public:
     */
     static void saveFile(const std::string& fullPath, const SPData& data);
 
+    /*! As saveFile with data, with the bytes that write puts in the new file. */
+    static void saveFileWith(const std::string& fullPath, const FileWriter& write);
+
 private:
     struct Location;
+
+    // The operating-system path that a save to path in storage writes; throws the save's exceptions when there is
+    // none.
+    std::string saveFileLocation(StorageType storage, const std::string& path) const;
+
+    // What the error messages of saveFileThrough name when the writer's length is not known before it writes.
+    static const uint64 BYTES_WRITTEN = UINT64_MAX;
+
+    // The save of both saveFile and saveFileWith; its error messages name blockLength bytes, or for BYTES_WRITTEN
+    // those the writer wrote.
+    static void saveFileThrough(const std::string& fullPath, const FileWriter& write, uint64 blockLength);
 
     // The operating-system path of a path inside a storage kind; answers false, with the reason in location and
     // no exception, for a kind without a root or a path that leads out of it. The public operations throw the

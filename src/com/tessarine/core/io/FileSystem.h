@@ -1,6 +1,8 @@
 #ifndef COM_TESSARINE_CORE_IO_FILESYSTEM_H
 #define COM_TESSARINE_CORE_IO_FILESYSTEM_H
 
+#include <cstdio>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -99,6 +101,19 @@ public:
      IllegalArgumentException when the file cannot be created.
     */
     virtual void saveFile(StorageType storage, const std::string& path, const SPData& data) const = 0;
+
+    /*!
+     What writes a file's new bytes into the open file it is handed, for a
+     save of bytes made as they are written: false when a write failed. It
+     may throw; the old file then stays as it was and the exception passes.
+    */
+    typedef std::function<bool(std::FILE* file)> FileWriter;
+
+    /*!
+     As saveFile, with the bytes that write puts in the file, so that a large
+     file is written without being held whole first.
+    */
+    virtual void saveFileWith(StorageType storage, const std::string& path, const FileWriter& write) const = 0;
 
     /*!
      Removes a file, or a folder with everything under it. Throws

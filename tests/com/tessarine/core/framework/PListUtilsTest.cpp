@@ -161,6 +161,30 @@ TEST(PListUtilsTest, LargeTextsWithCharactersToWriteOutReadBackExactly) {
     EXPECT_EQ("x&lt;&amp;&gt;y z&#32;&#32;", writtenString("x<&>y z  "));
 }
 
+// A list written in pieces is the whole text, whatever falls on the pieces' borders: small entries, a text far
+// larger than a piece with characters to write out all along it, and entries after it.
+TEST(PListUtilsTest, AListWrittenInPiecesIsTheWholeText) {
+    std::string large;
+    while (large.size() < 300000) {
+        large += "{\"name\":\"Ann & Bob\",\"hp<max\":true}  \xC3\xA9\t";
+    }
+    const SPDictionary dictionary = dictionaryOf({
+        {"a small one", String::New("x<y")},
+        {"large", String::New(large)},
+        {"many", std::make_shared<Array>(Array::Elements(5000, String::New("one more entry &")))},
+        {"z after", dictionaryOf({{"n", integer(7)}})},
+    });
+    std::string pieces;
+    std::size_t count = 0;
+    PListUtils::writeDictionaryAsPList(dictionary, [&pieces, &count](const char* bytes, std::size_t length) {
+        EXPECT_NE(0u, length);
+        pieces.append(bytes, length);
+        ++count;
+    });
+    EXPECT_EQ(PListUtils::fromDictionaryToPList(dictionary), pieces);
+    EXPECT_LT(1u, count);
+}
+
 TEST(PListUtilsTest, NumbersComeBackAsInt64UInt64OrFloat64) {
     const SPDictionary read = roundTrip(dictionaryOf({
         {"int8", std::make_shared<Int8>(-8)},
@@ -220,6 +244,9 @@ TEST(PListUtilsTest, RefusesToWriteWhatCouldNotBeReadBack) {
         } catch (const IllegalArgumentException& e) {
             EXPECT_TRUE(testsupport::IsDecorated(e.what(), "IllegalArgumentException", c.text, c.function));
         }
+        EXPECT_THROW(PListUtils::writeDictionaryAsPList(dictionary, [](const char*, std::size_t) {}),
+                     IllegalArgumentException)
+            << c.text;
     }
     EXPECT_THROW(PListUtils::fromDictionaryToPList(SPDictionary()), IllegalArgumentException);
 }

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -71,6 +73,7 @@ protected:
 };
 
 const FileSystem::StorageType INTERNAL = FileSystem::INTERNAL_STORAGE;
+const FileSystem::StorageType APP = FileSystem::APP_STORAGE;
 
 TEST_F(AbstractFileSystemTest, FullPathIsTheRootJoinedWithTheNormalPath) {
     const struct {
@@ -205,6 +208,36 @@ TEST_F(AbstractFileSystemTest, AnInterruptedSaveLeavesTheOldFileAsItWas) {
         // nothing half-written is left
         EXPECT_EQ((std::vector<std::string>{"save.dat"}), folderContents(internal)) << c.length;
     }
+}
+
+// A save whose bytes are written as they are made: what the writer wrote replaces the file only when it ends well.
+TEST_F(AbstractFileSystemTest, AWrittenSaveReplacesTheFileOnlyWhenItsWriterEndsWell) {
+    const auto writing = [](const std::string& text, bool ends) {
+        return [text, ends](std::FILE* file) {
+            std::fwrite(text.data(), 1, text.size(), file);
+            if (!ends) {
+                throw std::runtime_error("the writer gave up");
+            }
+            return text != "refused";
+        };
+    };
+    writeFile(internal + "/save.dat", "the previous save");
+    EXPECT_THROW(fileSystem.saveFileWith(INTERNAL, "save.dat", writing("half of it", false)), std::runtime_error);
+    try {
+        fileSystem.saveFileWith(INTERNAL, "save.dat", writing("refused", true));
+        ADD_FAILURE() << "a writer that failed saved";
+    } catch (const IllegalStateException& e) {
+        EXPECT_TRUE(testsupport::IsDecorated(
+            e.getMessage(), "IllegalStateException",
+            "Error writing the '7 bytes' block to the given '" + internal + "/save.dat' file path.", "saveFile"));
+    }
+    EXPECT_EQ("the previous save", readFile(internal + "/save.dat"));
+    EXPECT_EQ((std::vector<std::string>{"save.dat"}), folderContents(internal));
+    EXPECT_THROW(fileSystem.saveFileWith(APP, "save.dat", writing("x", true)), IllegalStateException);
+
+    fileSystem.saveFileWith(INTERNAL, "save.dat", writing("the new save", true));
+    EXPECT_EQ("the new save", readFile(internal + "/save.dat"));
+    EXPECT_EQ((std::vector<std::string>{"save.dat"}), folderContents(internal));
 }
 
 TEST_F(AbstractFileSystemTest, SaveFailuresAreReportedAndLeaveNothingBehind) {

@@ -1,6 +1,7 @@
 #include "com/tessarine/service/js/core/LocalStorageManager.h"
 
 #include <cstdint>
+#include <cstdio>
 #include <exception>
 #include <stdexcept>
 #include <utility>
@@ -14,6 +15,7 @@
 #include "com/tessarine/core/framework/PListUtils.h"
 #include "com/tessarine/core/io/FileSystem.h"
 #include "com/tessarine/core/util/Cipher.h"
+#include "com/tessarine/core/util/CipheringWriter.h"
 #include "com/tessarine/core/util/Scheduler.h"
 #include "platform/DiskFlush.h"
 
@@ -30,6 +32,7 @@ using com::tessarine::core::SPDictionary;
 using com::tessarine::core::framework::Application;
 using com::tessarine::core::framework::PListUtils;
 using com::tessarine::core::io::FileSystem;
+using com::tessarine::core::util::CipheringWriter;
 
 const char* const LocalStorageManager::PASSWORD = "hwbeRR827jkq3.";
 const char* const LocalStorageManager::FILE_NAME = "ls.cdf";
@@ -73,6 +76,29 @@ std::string shownKey(const std::string& key) {
         }
     }
     return shown;
+}
+
+/*!
+ Writes the enciphered property list of items into file as it is made, a
+ piece at a time: a large store is never held whole as text or enciphered.
+ Throws when the file would be too large to read back.
+*/
+bool writeStore(const SPDictionary& items, std::FILE* file) {
+    uint64 written = 0;
+    bool writing = true;
+    CipheringWriter ciphered(cipher(), LocalStorageManager::PASSWORD,
+                             [file, &written, &writing](const uint8* bytes, std::size_t length) {
+                                 // A file is read back whole into one buffer of 32-bit length.
+                                 written += length;
+                                 if (written > UINT32_MAX) {
+                                     throw std::runtime_error("the store is too large for one file");
+                                 }
+                                 writing = writing && std::fwrite(bytes, 1, length, file) == length;
+                             });
+    PListUtils::writeDictionaryAsPList(
+        items, [&ciphered](const char* text, std::size_t length) { ciphered.write(text, length); });
+    ciphered.finish();
+    return writing;
 }
 
 } // namespace
@@ -232,10 +258,13 @@ void LocalStorageManager::saveData() {
     saveTask = scheduler->callFunctionAfterDelay([this]() { saveDelayed(); }, 0);
 }
 
-std::string LocalStorageManager::storeText() {
+SPDictionary LocalStorageManager::saveableItems() {
     unsaved = Dictionary::New();
+    // The texts are checked as they would be written, and dropped.
+    const PListUtils::TextWriter nowhere = [](const char*, std::size_t) {};
     try {
-        return PListUtils::fromDictionaryToPList(dictionary);
+        PListUtils::writeDictionaryAsPList(dictionary, nowhere);
+        return dictionary;
     } catch (const std::exception&) {
         // An item the file cannot hold: the others are written without it.
     }
@@ -244,7 +273,7 @@ std::string LocalStorageManager::storeText() {
         const SPDictionary single = Dictionary::New();
         single->put(item.first, item.second);
         try {
-            PListUtils::fromDictionaryToPList(single);
+            PListUtils::writeDictionaryAsPList(single, nowhere);
             saved->put(item.first, item.second);
         } catch (const std::exception& failure) {
             unsaved->put(item.first, item.second);
@@ -256,7 +285,7 @@ std::string LocalStorageManager::storeText() {
             }
         }
     }
-    return PListUtils::fromDictionaryToPList(saved);
+    return saved;
 }
 
 void LocalStorageManager::saveDelayed() {
@@ -264,17 +293,13 @@ void LocalStorageManager::saveDelayed() {
     savePending = false;
     saveTask = 0;
     try {
-        std::string text = storeText();
-        if (text.size() > UINT32_MAX - 16) {
-            throw std::runtime_error("the store is too large for one file");
-        }
-        // The text's own bytes, not a copy of them: a large store costs one text and its cipher.
-        const SPData plain = std::make_shared<Data>(&text[0], static_cast<uint32>(text.size()), false);
+        const SPDictionary items = saveableItems();
         if (unreadableFileKept) {
             throw std::runtime_error("the unreadable file in its place could not be set aside");
         }
         const auto files = fileSystem();
-        files->saveFile(internalStorage, TEMPORARY_FILE_NAME, cipher()->cipherWithPassword(plain, PASSWORD));
+        files->saveFileWith(internalStorage, TEMPORARY_FILE_NAME,
+                            [&items](std::FILE* file) { return writeStore(items, file); });
         const boost::filesystem::path file(files->getFullPath(internalStorage, FILE_NAME));
         boost::filesystem::rename(files->getFullPath(internalStorage, TEMPORARY_FILE_NAME), file);
         // The rename itself reaches the disk only with its folder.

@@ -24,7 +24,9 @@ namespace core {
  The file is the cipher's bare output, with the fixed PASSWORD, of the
  one-line property list of the items. A save writes TEMPORARY_FILE_NAME
  (flushed to the disk), renames it over FILE_NAME and flushes the folder,
- so that the file on the disk is always a whole store. A save that fails is
+ so that the file on the disk is always a whole store. The text is made,
+ enciphered and written a piece at a time, so that a large store costs about
+ the time the disk takes and no second copy of itself in memory. A save that fails is
  logged ("Failed to save local storage dictionary file: %s"); the items
  stay in memory and the next change saves again.
 
@@ -96,8 +98,8 @@ private:
     com::tessarine::core::SPDictionary readFile() const;
     // Moves the unreadable file out of the way; false (logged) when it stays where it is.
     bool setAsideUnreadableFile();
-    // The property list of the items the file can hold; the others go to unsaved, logged (see the class).
-    std::string storeText();
+    // The items the file can hold; the others go to unsaved, logged (see the class).
+    com::tessarine::core::SPDictionary saveableItems();
 
     com::tessarine::core::SPDictionary dictionary;
     // The items the last save left out of the file.

@@ -6,16 +6,19 @@ namespace service {
 namespace js {
 namespace utils {
 
-UTF8ConversionBuffer::UTF8ConversionBuffer() : bytes(INITIAL_SIZE) {}
+UTF8ConversionBuffer::UTF8ConversionBuffer() : bytes(new char[INITIAL_SIZE]), size(INITIAL_SIZE) {
+}
 
 void UTF8ConversionBuffer::ensureBufferCapacity(std::size_t maximumSize) {
-    if (maximumSize + SLACK > bytes.size()) {
-        std::vector<char>(maximumSize + SLACK).swap(bytes);
+    if (maximumSize + SLACK > size) {
+        bytes.reset();
+        bytes.reset(new char[maximumSize + SLACK]);
+        size = maximumSize + SLACK;
     }
 }
 
 std::size_t UTF8ConversionBuffer::getSize() const {
-    return bytes.size();
+    return size;
 }
 
 std::string UTF8ConversionBuffer::convert(JSStringRef string) {
@@ -24,8 +27,8 @@ std::string UTF8ConversionBuffer::convert(JSStringRef string) {
     }
     ensureBufferCapacity(JSStringGetMaximumUTF8CStringSize(string));
     // The count includes the terminating NUL; a NUL character inside the string is kept.
-    const std::size_t written = JSStringGetUTF8CString(string, bytes.data(), bytes.size());
-    return written > 1 ? std::string(bytes.data(), written - 1) : std::string();
+    const std::size_t written = JSStringGetUTF8CString(string, bytes.get(), size);
+    return written > 1 ? std::string(bytes.get(), written - 1) : std::string();
 }
 
 } // namespace utils

@@ -4,8 +4,8 @@
 #include <JavaScriptCore/JavaScript.h>
 
 #include <cstddef>
+#include <memory>
 #include <string>
-#include <vector>
 
 namespace com {
 namespace tessarine {
@@ -36,7 +36,10 @@ public:
     std::string convert(JSStringRef string);
 
 private:
-    std::vector<char> bytes;
+    // Left uninitialised: only the bytes a conversion writes are ever touched, so a large string costs the
+    // memory its text needs, not the three bytes a character the engine asks room for.
+    std::unique_ptr<char[]> bytes;
+    std::size_t size;
 };
 
 } // namespace utils

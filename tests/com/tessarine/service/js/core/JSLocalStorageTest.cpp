@@ -41,6 +41,11 @@ public:
         IOSFileSystem::saveFile(storage, path, data);
     }
 
+    void saveFileWith(StorageType storage, const std::string& path, const FileWriter& write) const override {
+        ++saves;
+        IOSFileSystem::saveFileWith(storage, path, write);
+    }
+
     mutable int saves = 0;
 };
 
@@ -200,8 +205,8 @@ TEST_F(JSLocalStorageTest, AReloadInThePassOfAChangeKeepsTheChange) {
 TEST_F(JSLocalStorageTest, AnItemTheFileCannotHoldIsKeptInMemoryAndTheOthersAreSaved) {
     const struct {
         const char* what;
-        const char* key;    // as a script writes it
-        const char* shown;  // as the log shows it
+        const char* key;   // as a script writes it
+        const char* shown; // as the log shows it
         const char* value;
     } cases[] = {
         {"a text with a NUL", "'save'", "save", "'binary\\u0000data'"},
