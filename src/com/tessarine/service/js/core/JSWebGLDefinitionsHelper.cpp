@@ -23,8 +23,8 @@ bool isMainGLContextCurrent() {
 }
 
 // Deletes the name held by object's data with deleteName, when there is one and the main GL context is current.
-template <typename Wrapper, typename Delete> void deleteHeldName(JSObjectRef object, const char* kind,
-                                                                 const Delete& deleteName) {
+template <typename Wrapper, typename Delete>
+void deleteHeldName(JSObjectRef object, const char* kind, const Delete& deleteName) {
     const auto* data = Wrapper::getFinalizedData(object);
     const GLuint name = data != nullptr ? data->value : 0;
     if (name == 0) {
@@ -52,7 +52,7 @@ const char JSWebGLDefinitionsHelper::WebGLShaderPrecisionFormat[] = "WebGLShader
 void JSWebGLDefinitionsHelper::WebGLProgramDestructor(JSObjectRef object) {
     deleteHeldName<JSWebGLProgram>(object, WebGLProgram, [](GLuint name) {
         glDeleteProgram(name);
-        webGLDrawRanges.forgetProgram(name);
+        webGLStateDefender.drawRanges().forgetProgram(name);
     });
 }
 
@@ -65,7 +65,7 @@ void JSWebGLDefinitionsHelper::WebGLBufferDestructor(JSObjectRef object) {
     deleteHeldName<JSWebGLBuffer>(object, WebGLBuffer, [](GLuint name) {
         glDeleteBuffers(1, &name);
         webGLStateDefender.forgetBuffer(name);
-        webGLDrawRanges.forgetBuffer(name);
+        webGLStateDefender.drawRanges().forgetBuffer(name);
     });
 }
 

@@ -288,7 +288,7 @@ std::string programInfoLogText(GLuint program);
 
 // What the enabled arrays of the current program can feed a draw.
 const WebGLDrawRanges::Arrays& feedingArrays() {
-    return webGLDrawRanges.arrays(webGLStateDefender, maxVertexAttribs());
+    return webGLStateDefender.drawRanges().arrays(webGLStateDefender, maxVertexAttribs());
 }
 
 // The modes of drawArrays and drawElements: POINTS to TRIANGLE_FAN.
@@ -363,8 +363,7 @@ bool JSWebGLRenderingContext::drawsOnScreen(int32 mode, const std::string& attri
 }
 
 void JSWebGLRenderingContext::readAttributes(JSContextRef ctx, JSValueRef attributes,
-                                             GraphicsContext::InitializationOptions& options,
-                                             float32& renderQuality) {
+                                             GraphicsContext::InitializationOptions& options, float32& renderQuality) {
     options.depth = true;
     options.stencil = true;
     options.preserveDrawingBuffer = false;
@@ -490,7 +489,7 @@ WEBGL(bindBuffer, 2, THROWS, {
     const GLuint buffer = c.obj(1);
     // A name that is no live buffer of createBuffer's could be refused by GL (OpenGL ES 3 binds only generated
     // names), which would leave the sizes known here speaking of a buffer GL does not have bound.
-    if (buffer != 0 && !webGLDrawRanges.isBuffer(buffer)) {
+    if (buffer != 0 && !webGLStateDefender.drawRanges().isBuffer(buffer)) {
         return c.refuse(GL_INVALID_OPERATION);
     }
     glBindBuffer(target, buffer);
@@ -595,14 +594,14 @@ WEBGL(bufferData, 3, SILENT, {
         return c.refuse(GL_INVALID_OPERATION);
     }
     // Indices are read from a copy; GL gets the copy's bytes (zeros for a size) so that both hold the same.
-    const void* bytes =
-        webGLDrawRanges.setData(buffer, static_cast<uint32>(length), data, target == GL_ELEMENT_ARRAY_BUFFER);
+    const void* bytes = webGLStateDefender.drawRanges().setData(buffer, static_cast<uint32>(length), data,
+                                                                target == GL_ELEMENT_ARRAY_BUFFER);
     glBufferData(target, static_cast<GLsizeiptr>(length), bytes, usage);
     // Out of memory GL keeps another size, and its error for getError.
     GLint held = 0;
     glGetBufferParameteriv(target, GL_BUFFER_SIZE, &held);
     if (held != length) {
-        webGLDrawRanges.setDataRefused(buffer, static_cast<uint32>(std::max<GLint>(held, 0)));
+        webGLStateDefender.drawRanges().setDataRefused(buffer, static_cast<uint32>(std::max<GLint>(held, 0)));
     }
     return nullptr;
 })
@@ -620,10 +619,10 @@ WEBGL(bufferSubData, 3, SILENT, {
     if (buffer == 0) {
         return c.refuse(GL_INVALID_OPERATION);
     }
-    if (!webGLDrawRanges.holds(buffer, offset, length)) {
+    if (!webGLStateDefender.drawRanges().holds(buffer, offset, length)) {
         return c.refuse(GL_INVALID_VALUE);
     }
-    webGLDrawRanges.setSubData(buffer, static_cast<uint32>(offset), data, length);
+    webGLStateDefender.drawRanges().setSubData(buffer, static_cast<uint32>(offset), data, length);
     glBufferSubData(target, offset, static_cast<GLsizeiptr>(length), data);
     return nullptr;
 })
@@ -764,7 +763,7 @@ WEBGL(viewport, 4, THROWS, {
 WEBGL(createBuffer, 0, THROWS, {
     GLuint name = 0;
     glGenBuffers(1, &name);
-    webGLDrawRanges.bufferCreated(name);
+    webGLStateDefender.drawRanges().bufferCreated(name);
     return wrapName<JSWebGLBuffer>(c, name);
 })
 
@@ -788,7 +787,7 @@ WEBGL(createTexture, 0, THROWS, {
 
 WEBGL(createProgram, 0, THROWS, {
     const GLuint program = glCreateProgram();
-    webGLDrawRanges.forgetProgram(program); // a name GL gives anew knows no attributes yet
+    webGLStateDefender.drawRanges().forgetProgram(program); // a name GL gives anew knows no attributes yet
     return wrapCreated(c, program, false);
 })
 
@@ -804,7 +803,7 @@ WEBGL(deleteBuffer, 1, THROWS, {
     deleteHeld(c, [](GLuint name) {
         glDeleteBuffers(1, &name);
         webGLStateDefender.forgetBuffer(name);
-        webGLDrawRanges.forgetBuffer(name);
+        webGLStateDefender.drawRanges().forgetBuffer(name);
     });
     return nullptr;
 })
@@ -817,7 +816,7 @@ WEBGL(deleteFramebuffer, 1, THROWS, {
 WEBGL(deleteProgram, 1, THROWS, {
     deleteHeld(c, [](GLuint name) {
         glDeleteProgram(name);
-        webGLDrawRanges.forgetProgram(name);
+        webGLStateDefender.drawRanges().forgetProgram(name);
     });
     return nullptr;
 })
@@ -908,11 +907,11 @@ WEBGL(linkProgram, 1, THROWS, {
     glGetProgramiv(program, GL_LINK_STATUS, &status);
     if (status == GL_FALSE) {
         // A program in use keeps its previous executable until replaced: which arrays it reads is unknown.
-        webGLDrawRanges.forgetProgram(program);
+        webGLStateDefender.drawRanges().forgetProgram(program);
         QPLX_LOG_ERROR_MODULE("JS", "Found an error when linking a GLSL program: %s",
                               programInfoLogText(program).c_str());
     } else {
-        webGLDrawRanges.programLinked(program, activeAttributeLocations(program));
+        webGLStateDefender.drawRanges().programLinked(program, activeAttributeLocations(program));
     }
     return nullptr;
 })
@@ -990,8 +989,8 @@ WEBGL(drawElements, 4, THROWS, {
     const GLuint elements = webGLStateDefender.getElementArrayBuffer();
     const WebGLDrawRanges::Arrays& arrays = feedingArrays();
     if (elements == 0 || arrays.readClientMemory || (type == GL_UNSIGNED_SHORT && offset % 2 != 0) ||
-        (count > 0 && !webGLDrawRanges.elementsFit(elements, type, static_cast<uint32>(offset),
-                                                   static_cast<uint32>(count), arrays.vertexCount))) {
+        (count > 0 && !webGLStateDefender.drawRanges().elementsFit(elements, type, static_cast<uint32>(offset),
+                                                                   static_cast<uint32>(count), arrays.vertexCount))) {
         return c.refuse(GL_INVALID_OPERATION);
     }
     glDrawElements(mode, count, type, reinterpret_cast<const void*>(static_cast<intptr_t>(offset)));
@@ -1400,8 +1399,7 @@ WEBGL(texImage2D, 0, THROWS, {
             const GLenum format = c.e(3);
             const GLenum type = c.e(4);
             return uploadImageData(c, *block, format, type, [&](GLint width, GLint height, const void* pixels) {
-                glTexImage2D(target, level, static_cast<GLint>(internalformat), width, height, 0, format, type,
-                             pixels);
+                glTexImage2D(target, level, static_cast<GLint>(internalformat), width, height, 0, format, type, pixels);
             });
         }
         GLenum format = internalformat;

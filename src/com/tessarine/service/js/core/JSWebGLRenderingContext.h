@@ -38,7 +38,7 @@ class CanvasContextRecord;
  than GL reads, an enum of OpenGL ES 3 that changes what a pointer means)
  make no GL call and leave a GL-like error for getError, which reports it
  before GL's own. What buffers hold and which arrays programs read is kept
- in webGLDrawRanges.
+ in the state keeper's draw ranges.
 
  Main thread only.
 */

@@ -61,10 +61,9 @@ template <typename Index> uint32 largestOf(const uint8* bytes, uint32 count) {
 
 const uint64 WebGLDrawRanges::noLimit = std::numeric_limits<uint64>::max();
 
-WebGLDrawRanges webGLDrawRanges;
-
 WebGLDrawRanges::WebGLDrawRanges()
-    : version(0), cachedKeeper(nullptr), cachedKeeperVersion(0), cachedVersion(0), cachedAttribCount(0) {}
+    : version(0), cachedKeeper(nullptr), cachedKeeperVersion(0), cachedVersion(0), cachedAttribCount(0) {
+}
 
 void WebGLDrawRanges::bufferCreated(uint32 buffer) {
     if (buffer != 0) {

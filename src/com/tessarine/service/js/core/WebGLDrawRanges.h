@@ -35,7 +35,8 @@ class WebGLStateDefender;
  worked out once per buffer, type, offset and count, until the buffer's
  data changes. A draw that finds both known allocates nothing.
 
- One per process, as the GL names it knows live in the one GL context.
+ One per process, kept by the WebGL state keeper (drawRanges), as the GL
+ names it knows live in the one GL context.
  Main thread only; makes no GL call.
 */
 class WebGLDrawRanges {
@@ -114,9 +115,6 @@ private:
     uint64 cachedVersion;
     uint32 cachedAttribCount;
 };
-
-/*! The process's single record of buffers and programs. */
-extern WebGLDrawRanges webGLDrawRanges;
 
 } // namespace core
 } // namespace js

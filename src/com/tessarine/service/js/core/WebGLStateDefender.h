@@ -6,6 +6,7 @@
 #include "com/tessarine/core/Rectangle.h"
 #include "com/tessarine/core/Types.h"
 #include "com/tessarine/core/graphics/GraphicsContext.h"
+#include "com/tessarine/service/js/core/WebGLDrawRanges.h"
 
 namespace com {
 namespace tessarine {
@@ -26,7 +27,8 @@ namespace core {
  unit, viewport and enabled arrays, the shadow keeps what the 2D renderer
  overwrites: the textures bound on unit 0 and the pointers of arrays 0 to
  2. It also knows, for every array WebGL enabled, whether a buffer feeds
- it, so that a draw reading client memory can be refused.
+ it, so that a draw reading client memory can be refused, and keeps the
+ record of what buffers hold (drawRanges), which reset leaves as it is.
 
  One keeper serves the whole process (webGLStateDefender). When it goes it
  stops being the graphics context's delegate. Main thread only, like every
@@ -107,6 +109,9 @@ public:
     */
     uint64 getArraysVersion() const { return arraysVersion; }
 
+    /*! What the buffers hold and which arrays the programs read, for keeping draws inside their buffers. */
+    WebGLDrawRanges& drawRanges() { return ranges; }
+
     uint32 getFramebuffer() const { return framebuffer; }
     uint32 getArrayBuffer() const { return arrayBuffer; }
     uint32 getElementArrayBuffer() const { return elementArrayBuffer; }
@@ -151,6 +156,7 @@ private:
     uint32 unit0TextureCubeMap;
     AttribPointer attribPointers[maxAttribs];
     uint64 arraysVersion;
+    WebGLDrawRanges ranges;
 };
 
 /*! The process's single keeper. */
