@@ -6,34 +6,12 @@ namespace platform {
 
 const char* const CurlFunctions::LIBRARY_FILE = "libcurl.so.4";
 
-namespace {
-
-struct LoadedCurl {
-    const CurlFunctions* functions = nullptr;
-    std::string error;
-};
-
-LoadedCurl* loadCurl() {
-    LoadedCurl* const loaded = new LoadedCurl;
-    LoadableModule library = LoadableModule::systemLibrary(CurlFunctions::LIBRARY_FILE);
-    loaded->functions = CurlFunctions::load(library, loaded->error).release();
-    if (loaded->functions != nullptr) {
+const CurlFunctions* CurlFunctions::get(std::string& error) {
+    return LoadableModule::processTable<CurlFunctions>(error, [](const CurlFunctions& curl) {
         // Its answer is not looked at: when this fails, curl_easy_init tries again, and a transfer that cannot
         // start fails.
-        loaded->functions->global_init(CURL_GLOBAL_DEFAULT);
-    }
-    return loaded;
-}
-
-} // namespace
-
-const CurlFunctions* CurlFunctions::get(std::string& error) {
-    // Never destroyed, like the library itself: a transfer may still end while the process's statics go.
-    static const LoadedCurl* const loaded = loadCurl();
-    if (loaded->functions == nullptr) {
-        error = loaded->error;
-    }
-    return loaded->functions;
+        curl.global_init(CURL_GLOBAL_DEFAULT);
+    });
 }
 
 std::unique_ptr<CurlFunctions> CurlFunctions::load(LoadableModule& library, std::string& error) {

@@ -66,6 +66,35 @@ public:
     /*! The module's file. */
     const std::string& getPath() const;
 
+    /*!
+     The process's one table of a system library's functions: Table names
+     its library (LIBRARY_FILE) and fills a table from it (load). The first
+     call loads it and, when it is complete, hands it to ready; every later
+     call answers the same, the table or null with the reason in error,
+     without another try. The table is never destroyed, like the library: a
+     call may still come while the process's statics go. Any thread.
+    */
+    template <typename Table>
+    static const Table* processTable(std::string& error, void (*ready)(const Table&) = nullptr) {
+        struct Loaded {
+            const Table* table = nullptr;
+            std::string error;
+        };
+        static const Loaded* const loaded = [ready]() {
+            Loaded* const made = new Loaded;
+            LoadableModule library = systemLibrary(Table::LIBRARY_FILE);
+            made->table = Table::load(library, made->error).release();
+            if (made->table != nullptr && ready != nullptr) {
+                ready(*made->table);
+            }
+            return made;
+        }();
+        if (loaded->table == nullptr) {
+            error = loaded->error;
+        }
+        return loaded->table;
+    }
+
 private:
     LoadableModule(const std::string& path, const char* kind);
 

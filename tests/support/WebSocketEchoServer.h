@@ -14,6 +14,8 @@
 #include <thread>
 #include <vector>
 
+#include "support/WebSocketServerThread.h"
+
 namespace testsupport {
 
 /*!
@@ -32,34 +34,23 @@ template <typename Config> class WebSocketEchoServer {
 public:
     typedef websocketpp::server<Config> Server;
 
-    WebSocketEchoServer() {
-        server.clear_access_channels(websocketpp::log::alevel::all);
-        server.clear_error_channels(websocketpp::log::elevel::all);
-        server.init_asio();
-        server.set_reuse_addr(true);
+    WebSocketEchoServer() : server(host.server) {
         setUpTLS(server);
         server.set_open_handler([this](websocketpp::connection_hdl hdl) {
             std::lock_guard<std::mutex> lock(mutex);
             origin = server.get_con_from_hdl(hdl)->get_request_header("Origin");
         });
-        server.set_message_handler([this](websocketpp::connection_hdl hdl, typename Server::message_ptr message) {
-            answer(hdl, message);
-        });
+        server.set_message_handler(
+            [this](websocketpp::connection_hdl hdl, typename Server::message_ptr message) { answer(hdl, message); });
         server.set_close_handler([this](websocketpp::connection_hdl hdl) {
             std::lock_guard<std::mutex> lock(mutex);
             closeCodes.push_back(server.get_con_from_hdl(hdl)->get_remote_close_code());
         });
-        websocketpp::lib::error_code code;
-        server.listen(boost::asio::ip::tcp::endpoint(boost::asio::ip::address_v4::loopback(), 0), code);
-        server.start_accept(code);
-        boost::system::error_code asioCode;
-        port = server.get_local_endpoint(asioCode).port();
-        thread = std::thread([this]() { server.run(); });
+        host.start();
     }
 
     ~WebSocketEchoServer() {
-        server.stop();
-        thread.join();
+        host.stop();
         if (!certificateFolder.empty()) {
             boost::system::error_code ignored;
             boost::filesystem::remove_all(certificateFolder, ignored);
@@ -69,12 +60,11 @@ public:
     WebSocketEchoServer(const WebSocketEchoServer&) = delete;
     WebSocketEchoServer& operator=(const WebSocketEchoServer&) = delete;
 
-    unsigned short getPort() const { return port; }
+    unsigned short getPort() const { return host.getPort(); }
 
     /*! "ws://127.0.0.1:<port>/" (plain) or "wss://..." (TLS). */
     std::string url() const {
-        return std::string(isSecure() ? "wss" : "ws") + "://127.0.0.1:" +
-               std::to_string(port) + "/";
+        return std::string(isSecure() ? "wss" : "ws") + "://127.0.0.1:" + std::to_string(getPort()) + "/";
     }
 
     std::string seenOrigin() {
@@ -135,17 +125,15 @@ private:
             return;
         }
         tlsServer.set_tls_init_handler([key, certificate](websocketpp::connection_hdl) {
-            const auto context =
-                std::make_shared<boost::asio::ssl::context>(boost::asio::ssl::context::tls_server);
+            const auto context = std::make_shared<boost::asio::ssl::context>(boost::asio::ssl::context::tls_server);
             context->use_certificate_chain_file(certificate);
             context->use_private_key_file(key, boost::asio::ssl::context::pem);
             return context;
         });
     }
 
-    Server server;
-    unsigned short port = 0;
-    std::thread thread;
+    WebSocketServerThread<Config> host;
+    Server& server;
     std::mutex mutex;
     std::string origin;
     std::vector<int> closeCodes;

@@ -53,6 +53,37 @@ struct SubtreeVisit {
     size_t left;
 };
 
+/*!
+ Walks the subtree of root children first, the last child first, then the
+ node itself, in a loop with a stack of its own, so that no nesting is too
+ deep for it. enter(child) says whether a child's subtree is walked at all;
+ visit(node) comes after the node's children and answers whether the walk
+ ends there, which walkChildrenFirst then answers too. Each node reached
+ lives until it has been visited.
+*/
+template <typename Enter, typename Visit> bool walkChildrenFirst(WebKitNode* root, Enter enter, Visit visit) {
+    std::vector<SubtreeVisit> path;
+    path.emplace_back(root, nullptr);
+    while (!path.empty()) {
+        SubtreeVisit& step = path.back();
+        if (step.left > 0) {
+            SPWebKitNode child = step.children[--step.left];
+            if (enter(*child)) {
+                WebKitNode* const node = child.get();
+                path.emplace_back(node, std::move(child));
+            }
+            continue;
+        }
+        const SPWebKitNode kept = std::move(step.kept);
+        WebKitNode* const node = step.node;
+        path.pop_back();
+        if (visit(*node)) {
+            return true;
+        }
+    }
+    return false;
+}
+
 } // namespace
 
 void WebKitNode::dispatchTouchesRecursively(TouchList& touches, const std::string& type) {
@@ -64,26 +95,14 @@ void WebKitNode::routeTouches(TouchList& touches, const std::string& type) {
     if (touches.empty()) {
         return;
     }
-    // Children first, the last child first, then the node itself; once every touch is taken, nothing more.
-    std::vector<SubtreeVisit> path;
-    path.emplace_back(this, nullptr);
-    while (!path.empty()) {
-        SubtreeVisit& visit = path.back();
-        if (visit.left > 0 && !touches.empty()) {
-            SPWebKitNode child = visit.children[--visit.left];
-            if (child->isVisible()) {
-                WebKitNode* const node = child.get();
-                path.emplace_back(node, std::move(child));
-            }
-            continue;
-        }
-        const SPWebKitNode kept = std::move(visit.kept);
-        WebKitNode* const node = visit.node;
-        path.pop_back();
-        if (!touches.empty()) {
-            node->takeTouches(touches, type);
-        }
-    }
+    // Children first, the last child first, then the node itself, through the visible nodes only; once every
+    // touch is taken, nothing more.
+    walkChildrenFirst(
+        this, [](const WebKitNode& child) { return child.isVisible(); },
+        [&touches, &type](WebKitNode& node) {
+            node.takeTouches(touches, type);
+            return touches.empty();
+        });
 }
 
 void WebKitNode::takeTouches(TouchList& touches, const std::string& type) {
@@ -220,25 +239,15 @@ bool WebKitNode::dispatchMouseEventAt(const Point2D& point, const std::string& t
 
 bool WebKitNode::routeMouseEvent(const Point2D& point, const std::string& type) {
     // Children first, the last child first, then the node itself: the first node that holds the point takes it.
-    std::vector<SubtreeVisit> path;
-    path.emplace_back(this, nullptr);
-    while (!path.empty()) {
-        SubtreeVisit& visit = path.back();
-        if (visit.left > 0) {
-            SPWebKitNode child = visit.children[--visit.left];
-            WebKitNode* const node = child.get();
-            path.emplace_back(node, std::move(child));
-            continue;
-        }
-        const SPWebKitNode kept = std::move(visit.kept);
-        WebKitNode* const node = visit.node;
-        path.pop_back();
-        if (node->isVisible() && holds(node->rect, point)) {
-            node->dispatchMouseEvent(node->toLocalCoordinates(point), type, nullptr);
+    return walkChildrenFirst(
+        this, [](const WebKitNode&) { return true; },
+        [&point, &type](WebKitNode& node) {
+            if (!node.isVisible() || !holds(node.rect, point)) {
+                return false;
+            }
+            node.dispatchMouseEvent(node.toLocalCoordinates(point), type, nullptr);
             return true;
-        }
-    }
-    return false;
+        });
 }
 
 void WebKitNode::dispatchMouseEvent(const Point2D& point, const std::string& type, JSObjectRef event) {

@@ -13,6 +13,7 @@
 #include "support/RunningProgram.h"
 #include "support/ScriptFixturePackage.h"
 #include "support/WebSocketEchoServer.h"
+#include "support/WebSocketServerThread.h"
 
 namespace {
 
@@ -33,24 +34,13 @@ unsigned short refusedPort() {
 */
 class DeafWebSocketServer {
 public:
-    typedef websocketpp::server<websocketpp::config::asio> Server;
-
     DeafWebSocketServer() {
-        server.clear_access_channels(websocketpp::log::alevel::all);
-        server.clear_error_channels(websocketpp::log::elevel::all);
-        server.init_asio();
-        server.set_reuse_addr(true);
         // The server's only thread stays here: nothing the client sends is read again.
-        server.set_open_handler([this](websocketpp::connection_hdl) {
+        host.server.set_open_handler([this](websocketpp::connection_hdl) {
             std::unique_lock<std::mutex> lock(mutex);
             released.wait(lock, [this] { return going; });
         });
-        websocketpp::lib::error_code code;
-        server.listen(boost::asio::ip::tcp::endpoint(boost::asio::ip::address_v4::loopback(), 0), code);
-        server.start_accept(code);
-        boost::system::error_code asioCode;
-        port = server.get_local_endpoint(asioCode).port();
-        thread = std::thread([this]() { server.run(); });
+        host.start();
     }
 
     ~DeafWebSocketServer() {
@@ -59,22 +49,19 @@ public:
             going = true;
         }
         released.notify_all();
-        server.stop();
-        thread.join();
+        host.stop();
     }
 
     DeafWebSocketServer(const DeafWebSocketServer&) = delete;
     DeafWebSocketServer& operator=(const DeafWebSocketServer&) = delete;
 
-    std::string url() const { return "ws://127.0.0.1:" + std::to_string(port) + "/"; }
+    std::string url() const { return "ws://127.0.0.1:" + std::to_string(host.getPort()) + "/"; }
 
 private:
-    Server server;
-    unsigned short port = 0;
-    std::thread thread;
     std::mutex mutex;
     std::condition_variable released;
     bool going = false;
+    testsupport::WebSocketServerThread<websocketpp::config::asio> host;
 };
 
 class JSWebSocketTest : public testsupport::ScriptFixturePackage {
