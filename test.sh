@@ -7,11 +7,12 @@
 #                          the test programs that start no thread of their
 #                          own are neither made nor run. Neither sanitizer
 #                          build makes the benchmark programs.
-# The address-sanitizer build is compiled with Clang: it compiles code without
-# optimisation in about half of GCC's time, and its programs start in about
-# two thirds of the time (GCC's describes every undefined-behaviour check's
-# data to AddressSanitizer as a global, half a million of them in each test
-# program). The other two builds use the system's default compiler.
+# Both sanitizer builds are compiled with Clang: it compiles code without
+# optimisation in half (address) to two thirds (thread) of GCC's time, and
+# under the address sanitizer its programs start in about two thirds of the
+# time (GCC's describes every undefined-behaviour check's data to
+# AddressSanitizer as a global, half a million of them in each test program).
+# The normal build uses the system's default compiler.
 # Each step's time is printed when it ends.
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -41,7 +42,8 @@ case "${1:-}" in
     build_dir=build-threads
     # Programs that start no thread have nothing for ThreadSanitizer to find:
     # the build leaves them out.
-    cmake_options=(-DPEVRIXJS_SANITIZE_THREADS=ON -DCMAKE_BUILD_TYPE=Debug -DPEVRIXJS_BUILD_BENCHMARKS=OFF)
+    cmake_options=(-DPEVRIXJS_SANITIZE_THREADS=ON -DCMAKE_BUILD_TYPE=Debug -DPEVRIXJS_BUILD_BENCHMARKS=OFF
+      -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++)
     ;;
   *)
     echo "usage: $0 [--sanitize | --threads]" >&2

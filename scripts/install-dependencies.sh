@@ -10,7 +10,7 @@ set -euo pipefail
 packages=(
   # tool chain
   build-essential cmake ninja-build lld pkg-config ccache
-  # Clang and its sanitizer run times, for the address-sanitizer build and the fuzz targets
+  # Clang and its sanitizer run times, for the sanitizer builds and the fuzz targets
   clang libclang-rt-14-dev
   # script engine, physics, networking
   libjavascriptcoregtk-4.1-dev libbox2d-dev libwebsocketpp-dev

@@ -16,7 +16,15 @@ namespace testsupport {
  its game) to be gone. Under the thread sanitizer the orderly end itself runs
  several times slower.
 */
-#ifdef __SANITIZE_THREAD__
+// GCC names the thread sanitizer with a macro, Clang as a feature.
+#if defined(__SANITIZE_THREAD__)
+#define TESTSUPPORT_THREAD_SANITIZER
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define TESTSUPPORT_THREAD_SANITIZER
+#endif
+#endif
+#ifdef TESTSUPPORT_THREAD_SANITIZER
 const std::chrono::milliseconds endsWithin(15000);
 #else
 const std::chrono::milliseconds endsWithin(3000);

@@ -252,9 +252,9 @@ TEST_F(WebKitNodeTest, EndingDetachesChildrenAndRunsEveryDestructorCallback) {
 
 TEST_F(WebKitNodeTest, TheWrapperIsProtectedExactlyWhileTheNodeIsAChild) {
 #if defined(__SANITIZE_THREAD__)
-    // The address sanitizer build runs this test; under ThreadSanitizer the engine's synchronous collection
-    // crashes while it scans this test's stack.
-    GTEST_SKIP() << "the engine's synchronous collection does not run under ThreadSanitizer here";
+    // GCC's ThreadSanitizer only (Clang's names itself otherwise, and runs this test): under it the engine's
+    // synchronous collection crashes while it scans this test's stack.
+    GTEST_SKIP() << "the engine's synchronous collection does not run under GCC's ThreadSanitizer";
 #endif
     const SPWebKitNode parent = node("div");
     const SPWebKitNode child = std::make_shared<WebKitNode>("span");

@@ -174,8 +174,8 @@ TEST_F(WebKitNodeTouchRoutingTest, PositionsAreConvertedInPlaceFromViewPointsToP
 }
 
 TEST_F(WebKitNodeTouchRoutingTest, ScriptsNeverReceiveACollectedTouchObject) {
-#if defined(__SANITIZE_THREAD__)
-    GTEST_SKIP() << "the engine's synchronous collection does not run under ThreadSanitizer here";
+#if defined(__SANITIZE_THREAD__) // GCC's ThreadSanitizer only: Clang's runs this test
+    GTEST_SKIP() << "the engine's synchronous collection does not run under GCC's ThreadSanitizer";
 #endif
     // A script keeps the reused event of b; a touch that started on a stays listed by the body after a ended.
     page.script().evaluate("var kept; b.addEventListener('touchend', function (e) { kept = e; });");

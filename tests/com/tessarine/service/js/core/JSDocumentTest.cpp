@@ -44,8 +44,8 @@ TEST(JSDocumentTest, TheReadyStateChangesOnlyOnADocument) {
 }
 
 TEST(JSDocumentTest, TheDocumentKeepsItsWrapperWhenScriptsDropTheGlobal) {
-#if defined(__SANITIZE_THREAD__)
-    GTEST_SKIP() << "the engine's synchronous collection does not run under ThreadSanitizer here";
+#if defined(__SANITIZE_THREAD__) // GCC's ThreadSanitizer only: Clang's runs this test
+    GTEST_SKIP() << "the engine's synchronous collection does not run under GCC's ThreadSanitizer";
 #endif
     testsupport::ScriptTestHost host;
     host.evaluate("document.body.appendChild(document.createElement('div')).id = 'kept';"

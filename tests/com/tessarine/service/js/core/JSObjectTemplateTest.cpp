@@ -147,8 +147,8 @@ TEST_F(JSObjectTemplateGLTest, EndingTheContextDeletesEveryLiveNameOnceAndAZeroe
 }
 
 TEST_F(JSObjectTemplateGLTest, ACollectedWrapperDeletesItsNameOnceAndLeavesTheContextAlone) {
-#if defined(__SANITIZE_THREAD__)
-    GTEST_SKIP() << "the engine's synchronous collection does not run under ThreadSanitizer here";
+#if defined(__SANITIZE_THREAD__) // GCC's ThreadSanitizer only: Clang's runs this test
+    GTEST_SKIP() << "the engine's synchronous collection does not run under GCC's ThreadSanitizer";
 #endif
     const JSContextRef ctx = page.context();
     JSUtilities::setPropertyAsObject(ctx, page.script().globalObject(), "makeTextures",
