@@ -44,6 +44,13 @@ case "${1:-}" in
     # the build leaves them out.
     cmake_options=(-DPEVRIXJS_SANITIZE_THREADS=ON -DCMAKE_BUILD_TYPE=Debug -DPEVRIXJS_BUILD_BENCHMARKS=OFF
       -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++)
+    # The script engine's collector stops the main thread with a signal and
+    # waits for it to answer. The sanitizer's run time holds a signal back
+    # until the thread reaches a call it watches, and one held back just
+    # before the thread waits for the collector is never handled: both wait
+    # for good (it happened to a test that builds 20,000 nodes). Under this
+    # sanitizer the collector runs on the main thread instead.
+    export JSC_useConcurrentGC=0
     ;;
   *)
     echo "usage: $0 [--sanitize | --threads]" >&2
