@@ -2,6 +2,8 @@
 
 #include <glib.h>
 
+#include "platform/CurrentGLContextKeeper.h"
+
 namespace platform {
 
 struct GLibMainContextSource::Descriptors {
@@ -9,8 +11,9 @@ struct GLibMainContextSource::Descriptors {
 };
 
 GLibMainContextSource::GLibMainContextSource()
-    : descriptors(new Descriptors()), owned(g_main_context_acquire(g_main_context_default()) != FALSE), prepared(false), maxPriority(0),
-      descriptorCount(0) {}
+    : descriptors(new Descriptors()), owned(g_main_context_acquire(g_main_context_default()) != FALSE), prepared(false),
+      maxPriority(0), descriptorCount(0) {
+}
 
 GLibMainContextSource::~GLibMainContextSource() {
     if (owned) {
@@ -59,6 +62,8 @@ void GLibMainContextSource::dispatch(const std::vector<pollfd>& fds) {
     }
     GMainContext* context = g_main_context_default();
     if (g_main_context_check(context, maxPriority, glibDescriptors.data(), descriptorCount) != FALSE) {
+        // What GLib runs (WebKit's and GTK's work among it) may make GL contexts of its own current.
+        const CurrentGLContextKeeper keeper;
         g_main_context_dispatch(context);
     }
 }

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "platform/CurrentGLContextKeeper.h"
 #include "platform/LoadableModule.h"
 
 namespace platform {
@@ -35,6 +36,7 @@ bool GtkWebPage::startToolkit(std::string& error) {
         toolkitTried = true;
         // GTK could not open a display anyway, and mapping WebKit's libraries alone costs a run much of its start.
         if (hasDisplay()) {
+            const CurrentGLContextKeeper keeper;
             GtkWebPageToolkit* loaded = loadToolkit(toolkitError);
             if (loaded != nullptr && loaded->start()) {
                 toolkit = loaded;
@@ -49,13 +51,25 @@ bool GtkWebPage::isToolkitStarted() {
     return toolkit != nullptr;
 }
 
-GtkWebPage::GtkWebPage(MainLoop& loop, Delegate& delegate)
-    : page(toolkit->makePage([&loop](const std::function<void()>& task) { return loop.post(task); }, delegate)) {
+GtkWebPage::GtkWebPage(MainLoop& loop, Delegate& delegate) {
+    const CurrentGLContextKeeper keeper;
+    // What the module posts runs its own code on a later pass of the loop, as a call into it does.
+    const auto post = [&loop](const std::function<void()>& task) {
+        return loop.post([task]() {
+            const CurrentGLContextKeeper keeper;
+            task();
+        });
+    };
+    page = toolkit->makePage(post, delegate);
 }
 
-GtkWebPage::~GtkWebPage() = default;
+GtkWebPage::~GtkWebPage() {
+    const CurrentGLContextKeeper keeper;
+    page.reset();
+}
 
 void GtkWebPage::load(const std::string& url) {
+    const CurrentGLContextKeeper keeper;
     page->load(url);
 }
 
@@ -64,18 +78,22 @@ std::string GtkWebPage::getURL() const {
 }
 
 std::string GtkWebPage::evaluate(const std::string& script) {
+    const CurrentGLContextKeeper keeper;
     return page->evaluate(script);
 }
 
 void GtkWebPage::setFrame(float32 x, float32 y, float32 width, float32 height) {
+    const CurrentGLContextKeeper keeper;
     page->setFrame(x, y, width, height);
 }
 
 void GtkWebPage::setVisible(bool visible) {
+    const CurrentGLContextKeeper keeper;
     page->setVisible(visible);
 }
 
 void GtkWebPage::close() {
+    const CurrentGLContextKeeper keeper;
     page->close();
 }
 
@@ -88,10 +106,12 @@ void GtkWebPage::getFrame(float32& x, float32& y, float32& width, float32& heigh
 }
 
 bool GtkWebPage::copyPixels(std::vector<uint8>& pixels, uint32& width, uint32& height) const {
+    const CurrentGLContextKeeper keeper;
     return page->copyPixels(pixels, width, height);
 }
 
 bool GtkWebPage::takeShownPictures(std::vector<GLSurface::Overlay>& pictures) {
+    const CurrentGLContextKeeper keeper;
     return toolkit != nullptr && toolkit->takeShownPictures(pictures);
 }
 

@@ -38,6 +38,8 @@ namespace platform {
 
  WebKitGTK and GTK live in a module of their own (GtkWebPageToolkit), which
  startToolkit loads: a program that never shows pages never maps them.
+ Every call into it leaves the thread's current GL context as it found it
+ (CurrentGLContextKeeper), as GLibMainContextSource's dispatch does.
 */
 class GtkWebPage : public WebPage {
 public:

@@ -98,11 +98,6 @@ void IOSApplication::createPlatformLayer() {
         glibSource.reset(new ::platform::GLibMainContextSource());
         ::platform::MainLoop::getMain().addSource(glibSource.get());
         QPLX_LOG_INFO_MODULE("WebView", "Web views show real pages");
-        // Setting WebKit up may leave a GL context of its own current: the game's comes back.
-        const std::shared_ptr<QPLXGLUIView> view = delegate->getQPLXGLUIView();
-        if (view && view->getQPKGLRenderer()) {
-            view->getQPKGLRenderer()->getSurface().makeCurrent();
-        }
     } else if (!toolkitError.empty()) {
         QPLX_LOG_ERROR_MODULE("WebView", "Web views run pages of scripts only: %s", toolkitError);
     }
@@ -118,7 +113,8 @@ void IOSApplication::createPlatformLayer() {
         glContext = context;
     }
     const auto audio = std::make_shared<vantro::audio::IOSAudioSystem>();
-    const QPLXUIApplicationDelegate::Screen screen = delegate ? delegate->getScreen() : QPLXUIApplicationDelegate::Screen();
+    const QPLXUIApplicationDelegate::Screen screen =
+        delegate ? delegate->getScreen() : QPLXUIApplicationDelegate::Screen();
     audio->configureOutput(screen.headless, screen.audioOutput);
     musicAndSound = audio;
     audio->startAudioSystem();
