@@ -13,6 +13,9 @@
 // - endRun(): ends the run after the current pass of the main loop, as the end
 //   of its frames would: a game that waits on the system's time (requests,
 //   streams) runs with --frames 0 and says when it is done.
+// - reloadOnce(): the script service loads its game again right after the
+//   call, telling "shelltest: reload" as SHELLTEST_RELOAD_AT does; only the
+//   first call of a run does, so that a game can ask when it is ready.
 
 #include <JavaScriptCore/JavaScript.h>
 #include <sys/inotify.h>
@@ -20,6 +23,7 @@
 
 #include <boost/filesystem.hpp>
 
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -32,10 +36,12 @@
 #include "com/tessarine/core/Number.h"
 #include "com/tessarine/core/Texture2D.h"
 #include "com/tessarine/core/framework/Application.h"
+#include "com/tessarine/core/framework/ApplicationContext.h"
 #include "com/tessarine/core/framework/Service.h"
 #include "com/tessarine/core/graphics/GraphicsContext.h"
 #include "com/tessarine/core/io/FileSystem.h"
 #include "com/tessarine/service/js/AbstractJavaScriptExtension.h"
+#include "com/tessarine/service/js/JavaScriptService.h"
 #include "com/tessarine/service/js/TextureReducerRules.h"
 #include "com/tessarine/service/js/WebKitContext.h"
 #include "com/tessarine/service/js/WebKitTexture.h"
@@ -88,6 +94,23 @@ public:
             platform::MainLoop::getMain().stop();
             return SPObject();
         }
+        if (functionName == "reloadOnce") {
+            // After the script's call has returned, and once a run: the game loaded again calls again.
+            if (!reloadAsked) {
+                reloadAsked = true;
+                platform::MainLoop::getMain().post([]() {
+                    const auto application = framework::Application::getInstance();
+                    const auto scripts = std::dynamic_pointer_cast<com::tessarine::service::js::JavaScriptService>(
+                        application->getApplicationContext()->getServiceByName("JSService"));
+                    if (scripts) {
+                        std::printf("shelltest: reload\n");
+                        std::fflush(stdout);
+                        scripts->reload();
+                    }
+                });
+            }
+            return SPObject();
+        }
         throw Exception("Unknown functionName");
     }
 
@@ -107,6 +130,7 @@ public:
     void dependenciesSolved(const framework::SPServiceContext&) override {}
 
 private:
+    bool reloadAsked = false;
     // Watches the internal storage folder from the first call on, and counts the files renamed to "ls.cdf" there.
     int32 countStoreWrites() {
         if (storeWatch < 0) {

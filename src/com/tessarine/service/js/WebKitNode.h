@@ -447,7 +447,7 @@ protected:
     JSObjectRef dispatchMouseEventHere(const com::tessarine::core::Point2D& point, const std::string& type,
                                        JSObjectRef event);
     // from and its ancestors forget the touches captured in this node's subtree.
-    void forgetTouchesIn(WebKitNode* from) const;
+    void forgetTouchesIn(WebKitNode* from);
 
     std::map<std::string, ListenerList> eventListeners;
     std::map<std::string, ListenerList> eventListenersOnce;

@@ -12,6 +12,7 @@
 #include "com/tessarine/core/graphics/GraphicsContext.h"
 #include "com/tessarine/core/util/StringUtils.h"
 #include "com/tessarine/service/js/WebKitContext.h"
+#include "com/tessarine/service/js/WebKitNodeTreeWalk.h"
 #include "com/tessarine/service/js/utils/JSUtilities.h"
 
 namespace com {
@@ -77,39 +78,6 @@ int32 scaleMode(const std::string& value) {
     return -1;
 }
 
-// A walk of a tree in document order (a node before its children) without recursion, so that any depth of nesting
-// is walked: the nodes still to visit wait on a stack of its own, the next one last. Each node is held from when it
-// is entered until its visit ends, since a visit may run scripts (a screen canvas's drawing) that change the tree.
-class TreeWalk {
-public:
-    explicit TreeWalk(WebKitNode* root) : node(root) {}
-
-    WebKitNode* current() const { return node; }
-
-    // The children of the current node are visited next, in order.
-    void enter(const std::list<SPWebKitNode>& children) {
-        for (auto child = children.rbegin(); child != children.rend(); ++child) {
-            waiting.push_back(*child);
-        }
-    }
-
-    void next() {
-        if (waiting.empty()) {
-            held.reset();
-            node = nullptr;
-            return;
-        }
-        held = std::move(waiting.back());
-        waiting.pop_back();
-        node = held.get();
-    }
-
-private:
-    std::vector<SPWebKitNode> waiting;
-    SPWebKitNode held;
-    WebKitNode* node;
-};
-
 } // namespace
 
 float32 WebKitNode::parseCSSLength(const std::string& text, float32 reference) {
@@ -139,7 +107,7 @@ Dimension2D WebKitNode::getIntrinsicSize() const {
 void WebKitNode::updateLayoutRecursively() {
     // Each node's children are taken after its own layout: a node laid out may not change the tree, but a
     // subclass's layout might.
-    for (TreeWalk walk(this); walk.current() != nullptr; walk.next()) {
+    for (WebKitNodeTreeWalk walk(this); walk.current() != nullptr; walk.next()) {
         WebKitNode* node = walk.current();
         // Cleared first: a layout that asks for another one keeps it.
         node->layoutPending = false;
@@ -171,7 +139,7 @@ void WebKitNode::layoutIfNeeded() {
     if (!top->layoutPending && !top->descendantLayoutPending) {
         return;
     }
-    for (TreeWalk walk(top); walk.current() != nullptr; walk.next()) {
+    for (WebKitNodeTreeWalk walk(top); walk.current() != nullptr; walk.next()) {
         WebKitNode* node = walk.current();
         if (node->layoutPending) {
             node->updateLayoutRecursively();
@@ -365,7 +333,7 @@ void WebKitNode::render(const std::shared_ptr<com::tessarine::core::graphics::Gr
 }
 
 void WebKitNode::renderFlipped(const std::shared_ptr<com::tessarine::core::graphics::GraphicsContext>& graphics) {
-    for (TreeWalk walk(this); walk.current() != nullptr; walk.next()) {
+    for (WebKitNodeTreeWalk walk(this); walk.current() != nullptr; walk.next()) {
         WebKitNode* node = walk.current();
         if (node->renderFlippedHere(graphics)) {
             walk.enter(node->children);
@@ -378,7 +346,7 @@ bool WebKitNode::renderFlippedHere(const std::shared_ptr<com::tessarine::core::g
 }
 
 void WebKitNode::renderRecursively(const std::shared_ptr<com::tessarine::core::graphics::GraphicsContext>& graphics) {
-    for (TreeWalk walk(this); walk.current() != nullptr; walk.next()) {
+    for (WebKitNodeTreeWalk walk(this); walk.current() != nullptr; walk.next()) {
         WebKitNode* node = walk.current();
         if (node->isVisible()) { // else its whole subtree stays undrawn
             node->render(graphics);

@@ -3,6 +3,7 @@
 
 #include "com/tessarine/core/Logger.h"
 #include "com/tessarine/service/js/WebKitContext.h"
+#include "com/tessarine/service/js/WebKitNodeTreeWalk.h"
 #include "com/tessarine/service/js/core/JSEvent.h"
 #include "com/tessarine/service/js/utils/JSUtilities.h"
 
@@ -84,6 +85,21 @@ template <typename Enter, typename Visit> bool walkChildrenFirst(WebKitNode* roo
     return false;
 }
 
+/*!
+ Hands an event up from node through its ancestors: step(node, event) is
+ one node's part, answering the event that goes on to the parent, or null
+ where it stops. A loop, not one call per level; every node reached lives
+ until the event has stopped.
+*/
+template <typename Step> void bubbleUp(WebKitNode* node, JSObjectRef event, Step step) {
+    std::vector<SPWebKitNode> reached;
+    event = step(*node, event);
+    for (WebKitNode* up = node->getParent(); event != nullptr && up != nullptr; up = up->getParent()) {
+        reached.push_back(up->getSPThis<WebKitNode>());
+        event = step(*up, event);
+    }
+}
+
 } // namespace
 
 void WebKitNode::dispatchTouchesRecursively(TouchList& touches, const std::string& type) {
@@ -122,14 +138,11 @@ void WebKitNode::takeTouches(TouchList& touches, const std::string& type) {
 }
 
 void WebKitNode::dispatchTouches(const TouchList& touches, const std::string& type, JSObjectRef innerEvent) {
-    // Up the ancestors in a loop; every node reached, and what each kept, lives until the whole dispatch ends.
+    // What each node kept lives until the whole dispatch ends.
     std::vector<SPJSProtectedObject> kept;
-    std::vector<SPWebKitNode> nodes;
-    JSObjectRef event = dispatchTouchesHere(touches, type, innerEvent, kept);
-    for (WebKitNode* up = parent; event != nullptr && up != nullptr; up = up->parent) {
-        nodes.push_back(up->getSPThis<WebKitNode>());
-        event = up->dispatchTouchesHere(touches, type, event, kept);
-    }
+    bubbleUp(this, innerEvent, [&touches, &type, &kept](WebKitNode& node, JSObjectRef event) {
+        return node.dispatchTouchesHere(touches, type, event, kept);
+    });
 }
 
 JSObjectRef WebKitNode::dispatchTouchesHere(const TouchList& touches, const std::string& type, JSObjectRef innerEvent,
@@ -251,13 +264,9 @@ bool WebKitNode::routeMouseEvent(const Point2D& point, const std::string& type) 
 }
 
 void WebKitNode::dispatchMouseEvent(const Point2D& point, const std::string& type, JSObjectRef event) {
-    // Up the ancestors in a loop; every node reached lives until the whole dispatch ends.
-    std::vector<SPWebKitNode> nodes;
-    event = dispatchMouseEventHere(point, type, event);
-    for (WebKitNode* up = parent; event != nullptr && up != nullptr; up = up->parent) {
-        nodes.push_back(up->getSPThis<WebKitNode>());
-        event = up->dispatchMouseEventHere(point, type, event);
-    }
+    bubbleUp(this, event, [&point, &type](WebKitNode& node, JSObjectRef up) {
+        return node.dispatchMouseEventHere(point, type, up);
+    });
 }
 
 JSObjectRef WebKitNode::dispatchMouseEventHere(const Point2D& point, const std::string& type, JSObjectRef event) {
@@ -337,26 +346,18 @@ void WebKitNode::resetTouchState() {
 }
 
 void WebKitNode::resetTouchesRecursively() {
-    // With a stack of its own: a page may nest deeper than the thread's stack allows calls.
-    resetTouchState();
-    std::vector<SPWebKitNode> pending(children.rbegin(), children.rend());
-    while (!pending.empty()) {
-        const SPWebKitNode node = std::move(pending.back());
-        pending.pop_back();
-        node->resetTouchState();
-        pending.insert(pending.end(), node->children.rbegin(), node->children.rend());
+    for (WebKitNodeTreeWalk walk(this); walk.current() != nullptr; walk.next()) {
+        walk.current()->resetTouchState();
+        walk.enter(walk.current()->children);
     }
 }
 
-void WebKitNode::forgetTouchesIn(WebKitNode* from) const {
+void WebKitNode::forgetTouchesIn(WebKitNode* from) {
     if (from == nullptr) {
         return;
     }
-    std::vector<const WebKitNode*> pending{this};
-    while (!pending.empty()) {
-        const WebKitNode* const node = pending.back();
-        pending.pop_back();
-        for (const auto& captured : node->capturedTouches) {
+    for (WebKitNodeTreeWalk walk(this); walk.current() != nullptr; walk.next()) {
+        for (const auto& captured : walk.current()->capturedTouches) {
             const JSValueRef object = captured.second->getObject();
             for (WebKitNode* ancestor = from; ancestor != nullptr; ancestor = ancestor->parent) {
                 const auto entry = ancestor->activeTouches.find(captured.first);
@@ -365,9 +366,7 @@ void WebKitNode::forgetTouchesIn(WebKitNode* from) const {
                 }
             }
         }
-        for (const SPWebKitNode& child : node->children) {
-            pending.push_back(child.get());
-        }
+        walk.enter(walk.current()->children);
     }
 }
 

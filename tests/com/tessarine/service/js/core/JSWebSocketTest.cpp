@@ -71,22 +71,18 @@ protected:
      done(), which logs "done". Each frame is held 3 ms of real time (frames run back to back headless,
      far faster than a network); 50 frames after done() the game ends the run through the test host's
      probe, so that what arrives just after still shows and a slow build never waits on a frame count.
-     A game that does not end the run stops holding its frames at done().
     */
-    void prepare(const std::string& fixture, const std::string& server, unsigned short silentPort = 0,
-                 bool endsTheRun = true) {
+    void prepare(const std::string& fixture, const std::string& server, unsigned short silentPort = 0) {
         copyFixture(fixture);
         writeGameFile("game/index.html", "<html><body><script src='harness.js'></script>"
                                          "<script src='game.js'></script></body></html>");
         writeGameFile("game/harness.js",
                       "var SERVER = '" + server + "', REFUSED_PORT = " + std::to_string(refusedPort()) +
                           ", SILENT_PORT = " + std::to_string(silentPort) +
-                          ", ENDS_THE_RUN = " + (endsTheRun ? "true" : "false") +
                           ";\n"
                           "var finished = false, framesLeft = 50;\n"
                           "function done() { if (!finished) { finished = true; console.log('done'); } }\n"
                           "(function pace() {\n"
-                          "    if (finished && !ENDS_THE_RUN) { return; }\n"
                           "    if (finished && --framesLeft === 0) { ext.QPLX_TEST_PROBE.makeCall('endRun'); }\n"
                           "    var until = Date.now() + 3;\n"
                           "    while (Date.now() < until) {}\n"
@@ -172,11 +168,11 @@ TEST_F(JSWebSocketTest, SocketsInEveryStateEndCleanlyWithTheGameAndTheProgram) {
     // Accepts connections and never answers their handshake.
     boost::asio::io_context io;
     boost::asio::ip::tcp::acceptor silent(io, {boost::asio::ip::address_v4::loopback(), 0});
-    prepare("websocket-lifetime", server.url(), silent.local_endpoint().port(), false);
+    prepare("websocket-lifetime", server.url(), silent.local_endpoint().port());
     const auto started = std::chrono::steady_clock::now();
-    // The reload must come before the silent connection's handshake gives up (5 s), even under a sanitizer's
-    // slow frames: 100 frames in, the first 3 ms each until the open socket has opened.
-    const ProgramRun result = run(PEVRIXJS_TEST_HOST, 200, "", "SHELLTEST_RELOAD_AT=100");
+    // The game reloads itself once its open socket has opened, and the game loaded again ends the run 50 frames
+    // after its own has: both well before a silent connection's handshake gives up (5 s).
+    const ProgramRun result = run(PEVRIXJS_TEST_HOST, UNTIL_THE_GAME_ENDS);
     const auto seconds =
         std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - started).count();
     ASSERT_EQ(0, result.status) << result.output;
