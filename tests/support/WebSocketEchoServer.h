@@ -5,6 +5,7 @@
 #include <websocketpp/config/asio_no_tls.hpp>
 #include <websocketpp/server.hpp>
 
+#include <algorithm>
 #include <boost/filesystem.hpp>
 #include <chrono>
 #include <cstdlib>
@@ -102,12 +103,25 @@ private:
             server.send(hdl, std::string(std::strtoul(text.c_str() + 4, nullptr, 10), 'x'),
                         websocketpp::frame::opcode::binary, ignored);
         } else if (isText && text.compare(0, 7, "stream ") == 0) {
-            const int count = std::atoi(text.c_str() + 7);
-            for (int i = 0; i < count; ++i) {
-                server.send(hdl, std::to_string(i), websocketpp::frame::opcode::text, ignored);
-            }
+            stream(hdl, 0, std::atoi(text.c_str() + 7));
         } else {
             server.send(hdl, text, message->get_opcode(), ignored);
+        }
+    }
+
+    // Sends messages first to count - 1 a thousand at a time: the server's one thread answers the other
+    // connections' handshakes in between, which a slow build would otherwise keep waiting past their time.
+    void stream(websocketpp::connection_hdl hdl, int first, int count) {
+        const int end = std::min(count, first + 1000);
+        for (int i = first; i < end; ++i) {
+            websocketpp::lib::error_code failed;
+            server.send(hdl, std::to_string(i), websocketpp::frame::opcode::text, failed);
+            if (failed) {
+                return;
+            }
+        }
+        if (end < count) {
+            server.get_io_service().post([this, hdl, end, count]() { stream(hdl, end, count); });
         }
     }
 
