@@ -25,7 +25,7 @@ const uint64 LONGEST_BLOCK = 2048;
 } // namespace
 
 IOSAudioSystem::IOSAudioSystem()
-    : headless(false), clockStarted(false), clockStart(0), framesRendered(0) {
+    : headless(false), rendersOutput(false), clockStarted(false), clockStart(0), framesRendered(0) {
 }
 
 IOSAudioSystem::~IOSAudioSystem() {
@@ -38,12 +38,26 @@ IOSAudioSystem::~IOSAudioSystem() {
 void IOSAudioSystem::configureOutput(bool headless, const std::string& outputFile) {
     this->headless = headless;
     this->outputFile = headless ? outputFile : std::string();
+    rendersOutput = headless;
     useLoopbackOutput(headless ? HEADLESS_SAMPLE_RATE : 0, HEADLESS_CHANNELS);
+}
+
+ALCdevice* IOSAudioSystem::openDevice() {
+    ALCdevice* const opened = AudioSystemOpenAL::openDevice();
+    if (opened || rendersOutput) {
+        return opened;
+    }
+    // Servers, containers and virtual displays often have no sound card: the game runs silent on the headless
+    // output rather than without sound altogether, so that its sounds load, play and end as they would.
+    QPLX_LOG_WARNING("SOUND: no sound device could be opened; the sound plays on a silent output.");
+    rendersOutput = true;
+    useLoopbackOutput(HEADLESS_SAMPLE_RATE, HEADLESS_CHANNELS);
+    return AudioSystemOpenAL::openDevice();
 }
 
 void IOSAudioSystem::startAudioSystem() {
     AudioSystemOpenAL::startAudioSystem();
-    if (!headless) {
+    if (!rendersOutput) {
         return;
     }
     // The render follows the clock from the first start on; a restart goes on where the render stands.
@@ -64,7 +78,7 @@ void IOSAudioSystem::startAudioSystem() {
 }
 
 void IOSAudioSystem::renderFrame() {
-    if (!headless || !clockStarted) {
+    if (!rendersOutput || !clockStarted) {
         return;
     }
     const int64 elapsed = platform::Clock::monotonicNanoseconds() - clockStart;

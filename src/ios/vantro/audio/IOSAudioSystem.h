@@ -24,8 +24,9 @@ namespace audio {
  In a window it plays on the default device. Headless it plays on a
  loopback device of 48,000 frames a second in stereo, rendered by
  renderFrame after every frame for exactly the time the frame clock moved,
- and written, when asked, to a float WAV file. Its constructor opens
- nothing. Main thread only.
+ and written, when asked, to a float WAV file. A window without a sound
+ device plays on that loopback device too, rendered but never heard. Its
+ constructor opens nothing. Main thread only.
 */
 class IOSAudioSystem : public ::com::tessarine::core::Object, public AudioSystemOpenAL {
     QPLX_CLASS_OBJECT
@@ -45,13 +46,14 @@ public:
     void configureOutput(bool headless, const std::string& outputFile);
 
     /*!
-     Headless: renders the sound of the time the clock has moved since the
-     last render (one frame period after each frame) and lets the audio
-     thread run its pass; writes it to the output file. Nothing in a window.
+     On the loopback device (headless, or a window without a sound device):
+     renders the sound of the time the clock has moved since the last render
+     (one frame period after each frame) and lets the audio thread run its
+     pass; writes it to the output file. Nothing on a real device.
     */
     void renderFrame();
 
-    /*! Starts the engine and, headless, the clock its render follows. */
+    /*! Starts the engine and, on the loopback device, the clock its render follows. */
     void startAudioSystem() override;
 
     /*! True when the MIME type contains, or is contained in, one of the types played (case-sensitive). */
@@ -65,8 +67,18 @@ public:
     bool resolveAudioPath(const std::string& path, ::com::tessarine::core::io::FileSystem::StorageType storage,
                           std::string* fullPath) override;
 
+protected:
+    /*!
+     The default device in a window; when it cannot be opened, the WARNING
+     "SOUND: no sound device could be opened; the sound plays on a silent
+     output." and the loopback device from then on.
+    */
+    ALCdevice* openDevice() override;
+
 private:
     bool headless;
+    // The sound is rendered here, on the loopback device: headless, or in a window that has no sound device.
+    bool rendersOutput;
     std::string outputFile;
     std::unique_ptr<platform::FloatWavWriter> writer;
     bool clockStarted;

@@ -115,8 +115,8 @@ void QPLXUIViewController::tick() {
             }
         }
     }
-    // Headless, the sound of the frame period the clock has just moved by is rendered now, after the frame's
-    // work, so that sounds follow the frames.
+    // On the loopback output (headless, or a window without a sound device), the sound of the frame period the
+    // clock has just moved by is rendered now, after the frame's work, so that sounds follow the frames.
     if (const auto audio = std::dynamic_pointer_cast<vantro::audio::IOSAudioSystem>(iosApplication->getMusicAndSound())) {
         audio->renderFrame();
     }

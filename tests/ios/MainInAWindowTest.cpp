@@ -1,0 +1,215 @@
+// The program in a window (under Xvfb in the test runs; skipped without a display): it draws what the same frames
+// draw headless, in its screenshot and on the screen, and a machine without a sound device runs it silent, with
+// one warning and no error.
+
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <boost/filesystem.hpp>
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <thread>
+
+#include "support/PngFiles.h"
+#include "support/ProgramRun.h"
+#include "support/RunningProgram.h"
+#include "support/StorageRoots.h"
+
+// Last: Xlib defines names such as None and Bool as macros.
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+namespace {
+
+using testsupport::PngImage;
+
+const int WIDTH = 1024;
+const int HEIGHT = 768;
+
+/*! How many pixels differ by more than 2 in a colour channel; every one when the sizes differ. */
+std::size_t differingPixels(const PngImage& a, const PngImage& b) {
+    if (a.width != b.width || a.height != b.height) {
+        return std::max<std::size_t>(std::size_t(a.width) * a.height, std::size_t(b.width) * b.height) + 1;
+    }
+    std::size_t count = 0;
+    for (std::size_t i = 0; i < a.rgba.size(); i += 4) {
+        for (std::size_t channel = 0; channel < 3; ++channel) {
+            if (std::abs(int(a.rgba[i + channel]) - int(b.rgba[i + channel])) > 2) {
+                ++count;
+                break;
+            }
+        }
+    }
+    return count;
+}
+
+/*! The lines of output that start with prefix and contain text. */
+int countLines(const std::string& output, const std::string& prefix, const std::string& text = "") {
+    std::istringstream lines(output);
+    int count = 0;
+    for (std::string line; std::getline(lines, line);) {
+        if (line.rfind(prefix, 0) == 0 && line.find(text) != std::string::npos) {
+            ++count;
+        }
+    }
+    return count;
+}
+
+/*! The X server's own picture of the screen: what a person in front of it sees. */
+class XScreen {
+public:
+    XScreen() : display(XOpenDisplay(nullptr)) {}
+    ~XScreen() {
+        if (display) {
+            XCloseDisplay(display);
+        }
+    }
+    XScreen(const XScreen&) = delete;
+    XScreen& operator=(const XScreen&) = delete;
+
+    bool isOpen() const { return display != nullptr; }
+
+    /*! What the shown top-level window of width × height holds on the screen, opaque; width 0 without one. */
+    PngImage windowOfSize(int width, int height) {
+        PngImage picture;
+        const Window window = shownWindowOfSize(width, height);
+        if (window == 0) {
+            return picture;
+        }
+        XImage* const image =
+            XGetImage(display, window, 0, 0, unsigned(width), unsigned(height), AllPlanes, ZPixmap);
+        if (image == nullptr) {
+            return picture;
+        }
+        picture.width = uint32(width);
+        picture.height = uint32(height);
+        picture.rgba.resize(std::size_t(width) * height * 4);
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width; ++x) {
+                const unsigned long pixel = XGetPixel(image, x, y);
+                uint8* const rgba = &picture.rgba[(std::size_t(y) * width + x) * 4];
+                rgba[0] = uint8((pixel & image->red_mask) >> 16);
+                rgba[1] = uint8((pixel & image->green_mask) >> 8);
+                rgba[2] = uint8(pixel & image->blue_mask);
+                rgba[3] = 255;
+            }
+        }
+        XDestroyImage(image);
+        return picture;
+    }
+
+private:
+    Window shownWindowOfSize(int width, int height) {
+        Window root = 0, parent = 0;
+        Window* children = nullptr;
+        unsigned int count = 0;
+        if (!XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count)) {
+            return 0;
+        }
+        Window found = 0;
+        for (unsigned int i = 0; i < count && found == 0; ++i) {
+            XWindowAttributes attributes;
+            if (XGetWindowAttributes(display, children[i], &attributes) && attributes.map_state == IsViewable &&
+                attributes.width == width && attributes.height == height) {
+                found = children[i];
+            }
+        }
+        if (children) {
+            XFree(children);
+        }
+        return found;
+    }
+
+    Display* display;
+};
+
+class MainInAWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (std::getenv("DISPLAY") == nullptr) {
+            GTEST_SKIP() << "no display";
+        }
+    }
+
+    /*! The program's command line on the package, its storage in the test's folder. */
+    std::string command(const std::string& package, const std::string& options) const {
+        return "env -u WAYLAND_DISPLAY XDG_DATA_HOME='" + folder.path + "/data' TMPDIR='" + folder.path + "' " +
+               PEVRIXJS_PROGRAM + " " + options + " '" + package + "'";
+    }
+
+    /*! The package's screenshot after frames frames headless: what the window must show. */
+    PngImage headlessPicture(const std::string& package, int frames) const {
+        const std::string file = folder.path + "/headless.png";
+        const testsupport::ProgramRun run = testsupport::runProgram(
+            "timeout 300 " + command(package, "--headless --frames " + std::to_string(frames) + " --screenshot '" +
+                                                  file + "'"));
+        EXPECT_EQ(0, run.status) << run.output;
+        return testsupport::readPng(file);
+    }
+
+    testsupport::TemporaryFolder folder;
+};
+
+// The same frames draw the same picture in a window as headless, and the sound (the sample's chime) runs on
+// whatever output the machine has without an error: one warning when it has no sound device.
+TEST_F(MainInAWindowTest, TheSampleDrawsInAWindowWhatItDrawsHeadless) {
+    const PngImage headless = headlessPicture(PEVRIXJS_SAMPLE_PACKAGE, 60);
+    ASSERT_EQ(uint32(WIDTH), headless.width);
+
+    const std::string file = folder.path + "/window.png";
+    const testsupport::ProgramRun run = testsupport::runProgram(
+        "timeout 300 " + command(PEVRIXJS_SAMPLE_PACKAGE, "--frames 60 --screenshot '" + file + "'"));
+    ASSERT_EQ(0, run.status) << run.output;
+    EXPECT_EQ(0u, differingPixels(headless, testsupport::readPng(file))) << run.output;
+    EXPECT_EQ(0, countLines(run.output, "QPLX_LOG_ERROR")) << run.output;
+    EXPECT_GE(1, countLines(run.output, "QPLX_LOG_WARNING", "SOUND")) << run.output;
+}
+
+// What the window shows on the screen is the picture drawn: the sample with its ball stopped, read back from the
+// X server while the program runs, then the program ends when asked.
+TEST_F(MainInAWindowTest, TheScreenShowsWhatTheHeadlessRunDraws) {
+    XScreen screen;
+    ASSERT_TRUE(screen.isOpen());
+    const std::string package = folder.path + "/sample";
+    boost::filesystem::copy(PEVRIXJS_SAMPLE_PACKAGE, package, boost::filesystem::copy_options::recursive);
+    // The ball stops after 40 steps, so that the screen can be read at any time after.
+    const std::string script = package + "/game/main.js";
+    std::string text;
+    {
+        std::ifstream in(script);
+        text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    const std::string moving = "setInterval(step, 1000 / 60);";
+    const std::size_t at = text.find(moving);
+    ASSERT_NE(std::string::npos, at) << "the sample no longer moves its ball by a timer";
+    text.replace(at, moving.size(),
+                 "var steps = 0, timer = setInterval(function () {\n"
+                 "    step();\n"
+                 "    if (++steps === 40) { clearInterval(timer); console.log('the ball stops'); }\n"
+                 "}, 1000 / 60);");
+    std::ofstream(script) << text;
+    const PngImage headless = headlessPicture(package, 90);
+    ASSERT_EQ(uint32(WIDTH), headless.width);
+
+    testsupport::RunningProgram program(command(package, ""));
+    ASSERT_TRUE(program.waitForOutput("the ball stops", std::chrono::seconds(120))) << program.getOutput();
+    // Frames already shown before the line was read may be older: the screen is read until a newer one is there.
+    std::size_t differing = 0;
+    for (int attempt = 0; attempt < 600; ++attempt) {
+        differing = differingPixels(headless, screen.windowOfSize(WIDTH, HEIGHT));
+        if (differing == 0) {
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    EXPECT_EQ(0u, differing);
+    program.signal(SIGTERM);
+    ASSERT_TRUE(program.waitForEnd(testsupport::endsWithin)) << program.getOutput();
+    EXPECT_EQ(0, program.exitStatus()) << program.getOutput();
+}
+
+} // namespace
