@@ -17,4 +17,7 @@ cmake --build build -j "$(nproc)" --target pevrixjs sample_package
 if [ $# -eq 0 ]; then
   set -- --headless --frames 120 --screenshot sample.png build/samples/sample
 fi
+# What the game says and what went wrong, without the debugging lines (unless
+# the environment asks for another level).
+export PEVRIXJS_LOG_LEVEL="${PEVRIXJS_LOG_LEVEL:-info}"
 exec build/bin/pevrixjs "$@"

@@ -19,6 +19,8 @@ cd "$(dirname "$0")"
 # The compiler cache compares files by their place inside this clone, so that
 # another clone of the project reuses its compiles.
 export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=1 CCACHE_MAXSIZE="${CCACHE_MAXSIZE:-20G}"
+# The tests read the log at every level: a user's chosen level would hide lines from them.
+unset PEVRIXJS_LOG_LEVEL
 
 build_dir=build
 cmake_options=()

@@ -5,6 +5,8 @@
 #include <cstring>
 #include <limits>
 
+#include "com/tessarine/core/Logger.h"
+
 namespace ios {
 
 namespace {
@@ -94,6 +96,10 @@ ProgramOptions ProgramOptions::parse(int argc, char** argv) {
                 return mistaken("--audio-out takes the name of the WAV file to write");
             }
             options.audioOutput = argv[++i];
+        } else if (argument == "--log-level") {
+            if (!hasValue || !::com::tessarine::core::Logger::levelNamed(argv[++i], options.logLevel)) {
+                return mistaken("--log-level takes debug, info, warning or error");
+            }
         } else if (argument.compare(0, 2, "--") == 0) {
             return mistaken("unknown option " + argument);
         } else if (options.applicationFolder.empty()) {
@@ -134,6 +140,9 @@ std::string ProgramOptions::usage() {
            "                       10 down 1 100 200       a finger goes down\n"
            "                       12 up 1 100 200         and up again: a tap\n"
            "  --audio-out FILE   headless: write the sound to FILE as WAV (float, 48000 Hz, stereo)\n"
+           "  --log-level LEVEL  write only lines of LEVEL and above: debug, info, warning or\n"
+           "                     error (PEVRIXJS_LOG_LEVEL in the environment does the same,\n"
+           "                     from the program's first line on)\n"
            "  --help             print this text\n";
 }
 

@@ -12,6 +12,7 @@ namespace ios {
  The command line of the program:
 
      pevrixjs [--headless] [--size WxH] [--frames N] [--screenshot FILE] [--gles1] [--simulate FILE] [--touches FILE] [--audio-out FILE]
+              [--log-level LEVEL]
               APP_DIR
 */
 class ProgramOptions {
@@ -43,6 +44,8 @@ public:
     std::string touches;
     /*! Headless only: the WAV file (32-bit float, 48,000 Hz stereo) the sound is written to; empty for none. */
     std::string audioOutput;
+    /*! The lowest level of the lines written from the start of the run (Logger's user minimum); -1 for none. */
+    int32 logLevel = -1;
 };
 
 } // namespace ios

@@ -1,12 +1,30 @@
 // The program entry: reads the command line and runs the application package.
 
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 
 #include "com/tessarine/core/Logger.h"
 #include "com/tessarine/core/framework/Application.h"
 #include "ios/ProgramOptions.h"
 #include "ios/com/tessarine/core/framework/QPLXUIApplication.h"
+
+namespace {
+
+// The user's choice of lines: the option over the environment, which the logger has read by now.
+void useLogLevels(const ios::ProgramOptions& options) {
+    using com::tessarine::core::Logger;
+    const char* const named = std::getenv("PEVRIXJS_LOG_LEVEL");
+    int32 level = Logger::LEVEL_DEBUG;
+    if (named != nullptr && !Logger::levelNamed(named, level)) {
+        QPLX_LOG_WARNING("PEVRIXJS_LOG_LEVEL is '%s', not debug, info, warning or error: it is ignored.", named);
+    }
+    if (options.logLevel >= 0) {
+        Logger::setUserMinimumLevel(options.logLevel);
+    }
+}
+
+} // namespace
 
 int main(int argc, char** argv) {
     try {
@@ -22,6 +40,7 @@ int main(int argc, char** argv) {
         case ios::ProgramOptions::RUN:
             break;
         }
+        useLogLevels(options);
         return ios::com::tessarine::core::framework::QPLXUIApplication(options).run();
     } catch (const std::exception& e) {
         QPLX_LOG_ERROR("Exception thrown: %s", e.what());

@@ -22,7 +22,8 @@ ProgramOptions parse(std::vector<std::string> arguments) {
 TEST(ProgramOptionsTest, ReadsEveryOption) {
     const ProgramOptions options =
         parse({"--headless", "--size", "320x200", "--frames", "120", "--screenshot", "out.png", "--gles1",
-               "--simulate", "answers.simulate", "--touches", "fingers.txt", "--audio-out", "out.wav", "game"});
+               "--simulate", "answers.simulate", "--touches", "fingers.txt", "--audio-out", "out.wav", "--log-level",
+               "warning", "game"});
     EXPECT_EQ(ProgramOptions::RUN, options.request);
     EXPECT_TRUE(options.headless);
     EXPECT_EQ(320u, options.width);
@@ -33,6 +34,7 @@ TEST(ProgramOptionsTest, ReadsEveryOption) {
     EXPECT_EQ("answers.simulate", options.simulate);
     EXPECT_EQ("fingers.txt", options.touches);
     EXPECT_EQ("out.wav", options.audioOutput);
+    EXPECT_EQ(2, options.logLevel);
     EXPECT_EQ("game", options.applicationFolder);
     EXPECT_NE(std::string::npos, ProgramOptions::usage().find("--simulate FILE"));
     EXPECT_NE(std::string::npos, ProgramOptions::usage().find("--touches FILE"));
@@ -50,6 +52,7 @@ TEST(ProgramOptionsTest, DefaultsFollowTheDisplay) {
         EXPECT_FALSE(options.openGLES1);
         EXPECT_EQ("", options.simulate);
         EXPECT_EQ("", options.audioOutput);
+        EXPECT_EQ(-1, options.logLevel);
     }
     testsupport::ScopedEnvironmentVariable x11("DISPLAY", ":7");
     EXPECT_FALSE(parse({"game"}).headless);
@@ -77,6 +80,8 @@ TEST(ProgramOptionsTest, RefusesMistakes) {
         {"game", "--touches"},
         {"--headless", "--audio-out", "", "game"},
         {"--headless", "game", "--audio-out"},
+        {"--log-level", "loud", "game"},
+        {"game", "--log-level"},
         {"--fullscreen", "game"},
         {"one", "two"},
     };

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cstdio>
+#include <cstdlib>
 
 #include "platform/SystemLog.h"
 
@@ -14,6 +15,18 @@ namespace {
 // Written at start-up, read by every thread that logs.
 std::atomic<int32> minimumLevel(0);
 
+int32 levelOfTheEnvironment() {
+    const char* const name = std::getenv("PEVRIXJS_LOG_LEVEL");
+    int32 level = Logger::LEVEL_DEBUG;
+    return name != nullptr && Logger::levelNamed(name, level) ? level : Logger::LEVEL_DEBUG;
+}
+
+// Made on first use, not with the program's other statics: classes log while they load, in no set order.
+std::atomic<int32>& userMinimumLevel() {
+    static std::atomic<int32> level(levelOfTheEnvironment());
+    return level;
+}
+
 } // namespace
 
 void Logger::setMinimumLevel(int32 level) {
@@ -22,6 +35,28 @@ void Logger::setMinimumLevel(int32 level) {
 
 int32 Logger::getMinimumLevel() {
     return minimumLevel.load(std::memory_order_relaxed);
+}
+
+void Logger::setUserMinimumLevel(int32 level) {
+    userMinimumLevel().store(level, std::memory_order_relaxed);
+}
+
+int32 Logger::getUserMinimumLevel() {
+    return userMinimumLevel().load(std::memory_order_relaxed);
+}
+
+bool Logger::levelNamed(const std::string& name, int32& level) {
+    static const struct {
+        const char* name;
+        int32 level;
+    } levels[] = {{"debug", LEVEL_DEBUG}, {"info", LEVEL_INFO}, {"warning", LEVEL_WARNING}, {"error", LEVEL_ERROR}};
+    for (const auto& named : levels) {
+        if (name == named.name) {
+            level = named.level;
+            return true;
+        }
+    }
+    return false;
 }
 
 std::string Logger::shortenFunctionName(const std::string& function) {

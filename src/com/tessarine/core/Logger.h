@@ -18,7 +18,7 @@ namespace core {
 
  and goes to the system log and to standard output, unless its level is below
  the process-wide minimum level (0 while the program loads, so that every line
- passes until the application sets it).
+ passes until the application sets it) or below the user's minimum level.
 
  A call with arguments formats its format with them, printf-style; a call with
  none takes the format as the finished message, so outside text (a name, a
@@ -46,7 +46,7 @@ public:
     static void logWithModule(int32 level, const std::string& tag, const std::string& module,
                               const std::string& function, uint32 line, const std::string& format,
                               const Arguments&... arguments) {
-        if (level < getMinimumLevel()) {
+        if (level < getMinimumLevel() || level < getUserMinimumLevel()) {
             return;
         }
         write(level, tag, module, function, line, formatMessage(format, arguments...));
@@ -56,6 +56,21 @@ public:
     static void setMinimumLevel(int32 level);
 
     static int32 getMinimumLevel();
+
+    /*!
+     Lines below level are dropped from now on, whatever the minimum level:
+     the user's choice, which can only hide lines the system would write. It
+     starts as the environment's PEVRIXJS_LOG_LEVEL (a name levelNamed
+     knows), read when the first line is logged so that it holds for the
+     lines written while the program loads; LEVEL_DEBUG without it or for a
+     name it does not know.
+    */
+    static void setUserMinimumLevel(int32 level);
+
+    static int32 getUserMinimumLevel();
+
+    /*! The level named "debug", "info", "warning" or "error"; false for any other name. */
+    static bool levelNamed(const std::string& name, int32& level);
 
     /*!
      The function's name as a log line shows it: its signature text cut before

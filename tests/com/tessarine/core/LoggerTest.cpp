@@ -8,7 +8,10 @@ namespace {
 
 class LoggerTest : public ::testing::Test {
 protected:
-    void TearDown() override { Logger::setMinimumLevel(0); }
+    void TearDown() override {
+        Logger::setMinimumLevel(0);
+        Logger::setUserMinimumLevel(0);
+    }
 
     // What the logging calls in log write to standard output.
     template <typename Calls> static std::string output(Calls log) {
@@ -59,6 +62,30 @@ TEST_F(LoggerTest, LinesBelowTheMinimumLevelAreDropped) {
 
     Logger::setMinimumLevel(4);
     EXPECT_EQ("", output([] { QPLX_LOG_ERROR("dropped"); }));
+}
+
+// The user's level only hides lines: it cannot show those below the system's own minimum.
+TEST_F(LoggerTest, TheUsersMinimumLevelOnlyHidesLines) {
+    Logger::setUserMinimumLevel(Logger::LEVEL_WARNING);
+    EXPECT_EQ("", output([] { QPLX_LOG_INFO("dropped"); }));
+    EXPECT_NE("", output([] { QPLX_LOG_WARNING("kept"); }));
+
+    Logger::setUserMinimumLevel(Logger::LEVEL_DEBUG);
+    Logger::setMinimumLevel(Logger::LEVEL_ERROR);
+    EXPECT_EQ("", output([] { QPLX_LOG_WARNING("still dropped"); }));
+
+    const struct {
+        const char* name;
+        bool known;
+        int32 level;
+    } names[] = {{"debug", true, Logger::LEVEL_DEBUG}, {"info", true, Logger::LEVEL_INFO},
+                 {"warning", true, Logger::LEVEL_WARNING}, {"error", true, Logger::LEVEL_ERROR},
+                 {"INFO", false, -1}, {"", false, -1}, {"3", false, -1}};
+    for (const auto& named : names) {
+        int32 level = -1;
+        EXPECT_EQ(named.known, Logger::levelNamed(named.name, level)) << named.name;
+        EXPECT_EQ(named.level, level) << named.name;
+    }
 }
 
 TEST_F(LoggerTest, OutsideTextIsNeverReadAsConversions) {

@@ -375,6 +375,35 @@ TEST_F(QPLXUIApplicationTest, CommandLineMistakesAreRefused) {
     }
 }
 
+// The user's level hides the lines below it, from the program's first line on when it comes from the environment
+// (the classes' registration is logged while the program loads); a level nobody knows hides nothing and is named.
+TEST_F(QPLXUIApplicationTest, TheUsersLogLevelHidesTheLinesBelowIt) {
+    installConfiguration();
+    const std::string unknown = "PEVRIXJS_LOG_LEVEL is 'loud', not debug, info, warning or error: it is ignored.";
+    const struct {
+        const char* environment;
+        const char* options;
+        bool debugLines;
+        bool infoLines;
+        std::string warning;
+    } cases[] = {
+        {"", "", true, true, ""},
+        {"PEVRIXJS_LOG_LEVEL=info", "", false, true, ""},
+        {"PEVRIXJS_LOG_LEVEL=error", "", false, false, ""},
+        {"PEVRIXJS_LOG_LEVEL=error", "--log-level debug", false, true, ""},
+        {"PEVRIXJS_LOG_LEVEL=loud", "", true, true, unknown},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.environment) + " " + c.options);
+        const ProgramRun result = runHost(std::string("--headless --size 64x64 --frames 2 ") + c.options, c.environment);
+        ASSERT_EQ(0, result.status) << result.output;
+        EXPECT_EQ(c.debugLines, result.output.find("QPLX_LOG_DEBUG") != std::string::npos) << result.output;
+        EXPECT_EQ(c.infoLines, result.output.find("QPLX_LOG_INFO") != std::string::npos) << result.output;
+        EXPECT_EQ(!c.warning.empty(), result.output.find(unknown) != std::string::npos) << result.output;
+        EXPECT_NE(std::string::npos, at(result, "end")) << result.output;
+    }
+}
+
 TEST_F(QPLXUIApplicationTest, OpensAWindowWhenThereIsADisplay) {
     if (system("command -v xvfb-run > /dev/null 2>&1") != 0) {
         GTEST_SKIP() << "xvfb-run is not installed";
