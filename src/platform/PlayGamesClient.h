@@ -19,8 +19,8 @@ namespace platform {
    (its token, the configured scopes joined by blanks, its expiry and its
    user id), or without an account with the failure 1 "No account signed in";
  - a disconnect with success;
- - the views, share and unlock (refuse) with the failure 0 "<operation> is
-   not available on this platform".
+ - the views and share (refuse) with the failure 0 "<operation> is not
+   available on this platform".
  No URL is ever handled. Main thread only.
 */
 class PlayGamesClient {

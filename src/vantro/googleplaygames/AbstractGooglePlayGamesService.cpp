@@ -114,6 +114,16 @@ void AbstractGooglePlayGamesService::notifySessionChanged(const GooglePlaySessio
     }
 }
 
+void AbstractGooglePlayGamesService::checkedRequest(const std::string& path, const SPDictionary& params,
+                                                    const std::string& method, const RequestCallback& callback) {
+    request(path, params, method, ::com::tessarine::core::SPData(), SPDictionary(),
+            [callback](const SPDictionary& result, const SPError& error) {
+                if (callback) {
+                    callback(result, error ? error : answeredError(result));
+                }
+            });
+}
+
 void AbstractGooglePlayGamesService::addScore(uint64 score, const std::string& leaderboardId,
                                               const Callback& callback) {
     if (!isLoggedIn()) {
@@ -125,31 +135,30 @@ void AbstractGooglePlayGamesService::addScore(uint64 score, const std::string& l
     const std::string leaderboard = GooglePlayGamesURL::encode(leaderboardId);
     const std::string path = "/games/v1/players/" + GooglePlayGamesURL::encode(getSession().playerId) +
                              "/leaderboards/" + leaderboard + "/scores/ALL_TIME";
-    const SPGooglePlayGamesService self = getSPThis<GooglePlayGamesService>();
-    request(path, SPDictionary(), "GET", ::com::tessarine::core::SPData(), SPDictionary(),
-            [self, score, leaderboard, callback](const SPDictionary& result, const SPError& error) {
-                SPError failure = error ? error : answeredError(result);
-                uint64 current = 0;
-                if (!failure &&
-                    (!readScore(scoreText(result), current) || current > std::numeric_limits<uint64>::max() - score)) {
-                    failure = newError(0, TOO_LARGE);
-                }
-                if (failure) {
-                    if (callback) {
-                        callback(failure);
-                    }
-                    return;
-                }
-                const SPDictionary params = ::com::tessarine::core::Dictionary::New();
-                params->put("score", std::make_shared<::com::tessarine::core::UInt64>(score + current));
-                self->request("/games/v1/leaderboards/" + leaderboard + "/scores", params, "POST",
-                              ::com::tessarine::core::SPData(), SPDictionary(),
-                              [callback](const SPDictionary&, const SPError& error) {
-                                  if (callback) {
-                                      callback(error);
-                                  }
-                              });
-            });
+    const auto self = getSPThis<AbstractGooglePlayGamesService>();
+    checkedRequest(path, SPDictionary(), "GET",
+                   [self, score, leaderboard, callback](const SPDictionary& result, const SPError& error) {
+                       SPError failure = error;
+                       uint64 current = 0;
+                       if (!failure && (!readScore(scoreText(result), current) ||
+                                        current > std::numeric_limits<uint64>::max() - score)) {
+                           failure = newError(0, TOO_LARGE);
+                       }
+                       if (failure) {
+                           if (callback) {
+                               callback(failure);
+                           }
+                           return;
+                       }
+                       const SPDictionary params = ::com::tessarine::core::Dictionary::New();
+                       params->put("score", std::make_shared<::com::tessarine::core::UInt64>(score + current));
+                       self->checkedRequest("/games/v1/leaderboards/" + leaderboard + "/scores", params, "POST",
+                                            [callback](const SPDictionary&, const SPError& error) {
+                                                if (callback) {
+                                                    callback(error);
+                                                }
+                                            });
+                   });
 }
 
 } // namespace googleplaygames

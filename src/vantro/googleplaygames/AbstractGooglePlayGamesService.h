@@ -42,7 +42,8 @@ public:
        message) when the GET's answer holds an "error" entry, with no POST;
      - an Error of code 0 when the current score or the sum does not fit in 64
        bits, with no POST;
-     - otherwise the POST's error, null on success.
+     - otherwise the POST's error, or the error its answer holds; null on
+       success.
     */
     void addScore(uint64 score, const std::string& leaderboardId, const Callback& callback) override;
 
@@ -51,6 +52,17 @@ protected:
 
     /*! Tells every listener, in order over a copy of the list, that the session changed. */
     void notifySessionChanged(const GooglePlaySession& session, const ::com::tessarine::core::SPError& error);
+
+    /*!
+     One request through request(), without body or headers, whose callback
+     gets the answer and the failure it ends in: the transport's error, else
+     an Error made from the answer's "error" entry (its "code" when that is a
+     number, else 0, and its "message", else the entry's text), else null.
+     The web API answers a refusal with such an entry and a transport that
+     succeeded, which must not reach a caller as success.
+    */
+    void checkedRequest(const std::string& path, const ::com::tessarine::core::SPDictionary& params,
+                        const std::string& method, const RequestCallback& callback);
 
 private:
     std::vector<SPGooglePlayGamesServiceListener> listeners;

@@ -1,6 +1,7 @@
 // The Play Games extension in the test host over this machine's Play Games
 // service: sign-in with the account a simulation names, the refused calls,
-// and signed requests to a loopback web API answering from a table, against
+// and signed requests and achievement unlocks to a loopback web API
+// answering from a table, against
 // the golden transcripts and request logs of the fixture games.
 
 #include <gtest/gtest.h>
@@ -173,7 +174,7 @@ TEST_F(GooglePlayGamesServiceJSExtensionTest, SignInFollowsTheSimulatedAccountAn
     EXPECT_NE(std::string::npos, result.output.find("Leaderboard '' asked for, time scope 0")) << result.output;
 }
 
-TEST_F(GooglePlayGamesServiceJSExtensionTest, RequestsAreSignedEscapedAndAnsweredAsTheAPIAnswers) {
+TEST_F(GooglePlayGamesServiceJSExtensionTest, RequestsAndUnlocksAreSignedEscapedAndAnsweredAsTheAPIAnswers) {
     // The server answers from the table and writes down every request.
     const std::string requests = folder.path + "/requests.txt";
     setenv("LOOPBACK_TABLE", (std::string(PEVRIXJS_SERVICE_FIXTURES) + "/playgames-requests.table.json").c_str(), 1);
@@ -193,6 +194,9 @@ TEST_F(GooglePlayGamesServiceJSExtensionTest, RequestsAreSignedEscapedAndAnswere
     ASSERT_EQ(0, result.status) << result.output;
     expectGoldenTranscript("playgames-requests", result.output);
     EXPECT_NE(std::string::npos, result.output.find("Error parsing Google Play Games response: ")) << result.output;
+    // This machine shows no notification: the log tells that one would show, for a new unlock only.
+    EXPECT_NE(std::string::npos, result.output.find("Achievement 'ach-1' unlocked")) << result.output;
+    EXPECT_EQ(std::string::npos, result.output.find("Achievement 'a/b c' unlocked")) << result.output;
     const std::string port = server.url("").substr(std::string("http://127.0.0.1:").size());
     const std::string made = sortedRequests(std::regex_replace(readFile(requests), std::regex(":" + port), ":PORT"));
     EXPECT_EQ(golden("playgames-requests.requests"), made);

@@ -58,8 +58,16 @@ public:
         }
         finished = true;
         const SPDictionary result = parseAnswer(request->getResponseText(nullptr, true));
+        SPError error = request->getError();
+        const int32 status = request->getStatus();
+        if (!error && !result && (status < 200 || status > 299)) {
+            // A refusal without the API's own answer (a proxy's page, an outage) would otherwise pass for success.
+            error = std::make_shared<::com::tessarine::core::Error>(
+                status, "The Play Games web API answered HTTP " + std::to_string(status),
+                ::com::tessarine::core::SPObject());
+        }
         try {
-            callback(result, request->getError());
+            callback(result, error);
         } catch (const std::exception& failure) {
             QPLX_LOG_ERROR("A Google Play Games request's callback failed: %s", failure.what());
         }

@@ -37,10 +37,14 @@ public:
      empty, each header's text, and "Authorization: Bearer <token>". The
      callback gets, once the answer is in, a Dictionary parsed from the JSON
      body (null for any other JSON value, an empty body or text that does not
-     parse, which is logged at ERROR level) and the transport's error; the
-     HTTP status is not looked at. Without the endpoint the callback gets an
-     Error at once, with a WARNING naming the variable; a request that cannot
-     start (no application, a refused method) likewise, with an ERROR line.
+     parse, which is logged at ERROR level) and the transport's error. An
+     answer outside the 2xx statuses that gives no dictionary ends in an
+     Error of its status, "The Play Games web API answered HTTP <status>";
+     one that gives a dictionary is the API's own answer and reaches the
+     callback as it is, without an error. Without the endpoint the callback
+     gets an Error at once, with a WARNING naming the variable; a request
+     that cannot start (no application, a refused method) likewise, with an
+     ERROR line.
     */
     static void send(const std::string& path, const ::com::tessarine::core::SPDictionary& params,
                      const std::string& method, const ::com::tessarine::core::SPData& body,

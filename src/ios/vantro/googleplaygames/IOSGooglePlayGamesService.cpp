@@ -15,6 +15,7 @@
 #include "com/tessarine/core/framework/ServiceContext.h"
 #include "com/tessarine/core/util/Scheduler.h"
 #include "ios/vantro/googleplaygames/GooglePlayGamesRequest.h"
+#include "vantro/googleplaygames/GooglePlayGamesURL.h"
 
 QPLX_REGISTER_CLASS(vantro::googleplaygames::IOSGooglePlayGamesService)
 
@@ -178,13 +179,23 @@ void IOSGooglePlayGamesService::shareMessage(const GooglePlayShareMessage&, cons
                   [this](const platform::PlayGamesClient::Outcome& outcome) { delegate.shareFinished(outcome); });
 }
 
-void IOSGooglePlayGamesService::unlockAchievement(const std::string&, bool, const Callback& callback) {
+void IOSGooglePlayGamesService::unlockAchievement(const std::string& achievementId, bool showNotification,
+                                                  const Callback& callback) {
     // Held by the completion, not by the delegate: unlocks may overlap.
-    client.refuse("unlockAchievement", [callback](const platform::PlayGamesClient::Outcome& outcome) {
-        if (callback) {
-            callback(VantroGooglePlusDelegate::errorOf(outcome));
-        }
-    });
+    checkedRequest(
+        "/games/v1/achievements/" + GooglePlayGamesURL::encode(achievementId) + "/unlock", SPDictionary(), "POST",
+        [achievementId, showNotification, callback](const SPDictionary& result, const SPError& error) {
+            const auto newly =
+                result ? std::dynamic_pointer_cast<::com::tessarine::core::Boolean>(result->get("newlyUnlocked"))
+                       : nullptr;
+            if (!error && showNotification && newly && newly->boolValue()) {
+                // There is no notification here: the log tells which one would show.
+                QPLX_LOG_INFO("Achievement '%s' unlocked", achievementId);
+            }
+            if (callback) {
+                callback(error);
+            }
+        });
 }
 
 ::com::tessarine::core::framework::SPApplicationDecisionMakerResponse IOSGooglePlayGamesService::makeADecision(

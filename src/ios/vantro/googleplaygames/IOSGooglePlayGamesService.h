@@ -16,10 +16,10 @@ namespace googleplaygames {
 /*!
  @class IOSGooglePlayGamesService
  The configured Play Games service ("client_id" in its data). Sign-in,
- views, share and unlock go to this machine's client (platform's
- PlayGamesClient), which answers on a later pass of the main loop; requests
- go to the web API named by PEVRIXJS_PLAYGAMES_URL, signed with the current
- authorisation. As a decision maker it answers the open-URL question (type
+ views and share go to this machine's client (platform's PlayGamesClient),
+ which answers on a later pass of the main loop; requests and achievement
+ unlocks go to the web API named by PEVRIXJS_PLAYGAMES_URL, signed with the
+ current authorisation. As a decision maker it answers the open-URL question (type
  4) with whether the sign-in handled the URL.
 
  A request without an authorisation sends nothing and answers at once with
@@ -67,6 +67,12 @@ public:
     void showLeaderboard(const std::string& leaderboardId, int32 timeScope, const Callback& callback) override;
     void showAchievements(const Callback& callback) override;
     void shareMessage(const GooglePlayShareMessage& message, const Callback& callback) override;
+    /*!
+     A POST of /games/v1/achievements/<id>/unlock (the id percent-encoded).
+     The callback gets the request's failure (see checkedRequest), null on
+     success. With showNotification, an unlock that the API calls new is
+     logged, in place of the notification this machine cannot show.
+    */
     void unlockAchievement(const std::string& achievementId, bool showNotification, const Callback& callback) override;
 
     /*!
