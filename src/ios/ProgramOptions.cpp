@@ -94,6 +94,11 @@ ProgramOptions ProgramOptions::parse(int argc, char** argv) {
                 return mistaken("--audio-out takes the name of the WAV file to write");
             }
             options.audioOutput = argv[++i];
+        } else if (argument == "--open-url") {
+            if (!hasValue || std::strlen(argv[i + 1]) == 0) {
+                return mistaken("--open-url takes the URL to open");
+            }
+            options.openURL = argv[++i];
         } else if (argument.compare(0, 2, "--") == 0) {
             return mistaken("unknown option " + argument);
         } else if (options.applicationFolder.empty()) {
@@ -127,6 +132,7 @@ std::string ProgramOptions::usage() {
            "                       30 dialog button 0      press button 0 of the oldest open dialog\n"
            "                       30 dialog text a b      type \"a b\" into the oldest text dialog\n"
            "                       30 dialog dismiss       close the oldest dialog as the system does\n"
+           "                       30 memory warning       the system is short of memory\n"
            "  --touches FILE     touch the screen as FILE says, before given frames: lines\n"
            "                     \"FRAME down|move|up|cancel ID X Y\", ID naming the finger and\n"
            "                     X Y its position in points; a frame's lines of one kind that\n"
@@ -134,6 +140,8 @@ std::string ProgramOptions::usage() {
            "                       10 down 1 100 200       a finger goes down\n"
            "                       12 up 1 100 200         and up again: a tap\n"
            "  --audio-out FILE   headless: write the sound to FILE as WAV (float, 48000 Hz, stereo)\n"
+           "  --open-url URL     once started, ask the application to open URL, as when\n"
+           "                     another program hands it one (a sign-in's return address)\n"
            "  --help             print this text\n";
 }
 

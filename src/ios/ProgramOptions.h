@@ -12,7 +12,7 @@ namespace ios {
  The command line of the program:
 
      pevrixjs [--headless] [--size WxH] [--frames N] [--screenshot FILE] [--gles1] [--simulate FILE] [--touches FILE] [--audio-out FILE]
-              APP_DIR
+              [--open-url URL] APP_DIR
 */
 class ProgramOptions {
 public:
@@ -43,6 +43,8 @@ public:
     std::string touches;
     /*! Headless only: the WAV file (32-bit float, 48,000 Hz stereo) the sound is written to; empty for none. */
     std::string audioOutput;
+    /*! The URL the application is asked to open once started (as if another program handed it one); empty for none. */
+    std::string openURL;
 };
 
 } // namespace ios
