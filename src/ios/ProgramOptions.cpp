@@ -100,6 +100,11 @@ ProgramOptions ProgramOptions::parse(int argc, char** argv) {
             if (!hasValue || !::com::tessarine::core::Logger::levelNamed(argv[++i], options.logLevel)) {
                 return mistaken("--log-level takes debug, info, warning or error");
             }
+        } else if (argument == "--open-url") {
+            if (!hasValue || std::strlen(argv[i + 1]) == 0) {
+                return mistaken("--open-url takes the URL to open");
+            }
+            options.openURL = argv[++i];
         } else if (argument.compare(0, 2, "--") == 0) {
             return mistaken("unknown option " + argument);
         } else if (options.applicationFolder.empty()) {
@@ -133,6 +138,7 @@ std::string ProgramOptions::usage() {
            "                       30 dialog button 0      press button 0 of the oldest open dialog\n"
            "                       30 dialog text a b      type \"a b\" into the oldest text dialog\n"
            "                       30 dialog dismiss       close the oldest dialog as the system does\n"
+           "                       30 memory warning       the system is short of memory\n"
            "  --touches FILE     touch the screen as FILE says, before given frames: lines\n"
            "                     \"FRAME down|move|up|cancel ID X Y\", ID naming the finger and\n"
            "                     X Y its position in points; a frame's lines of one kind that\n"
@@ -143,6 +149,8 @@ std::string ProgramOptions::usage() {
            "  --log-level LEVEL  write only lines of LEVEL and above: debug, info, warning or\n"
            "                     error (PEVRIXJS_LOG_LEVEL in the environment does the same,\n"
            "                     from the program's first line on)\n"
+           "  --open-url URL     once started, ask the application to open URL, as when\n"
+           "                     another program hands it one (a sign-in's return address)\n"
            "  --help             print this text\n";
 }
 

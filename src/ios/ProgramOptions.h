@@ -12,8 +12,7 @@ namespace ios {
  The command line of the program:
 
      pevrixjs [--headless] [--size WxH] [--frames N] [--screenshot FILE] [--gles1] [--simulate FILE] [--touches FILE] [--audio-out FILE]
-              [--log-level LEVEL]
-              APP_DIR
+              [--log-level LEVEL] [--open-url URL] APP_DIR
 */
 class ProgramOptions {
 public:
@@ -46,6 +45,8 @@ public:
     std::string audioOutput;
     /*! The lowest level of the lines written from the start of the run (Logger's user minimum); -1 for none. */
     int32 logLevel = -1;
+    /*! The URL the application is asked to open once started (as if another program handed it one); empty for none. */
+    std::string openURL;
 };
 
 } // namespace ios

@@ -21,9 +21,9 @@ ProgramOptions parse(std::vector<std::string> arguments) {
 
 TEST(ProgramOptionsTest, ReadsEveryOption) {
     const ProgramOptions options =
-        parse({"--headless", "--size", "320x200", "--frames", "120", "--screenshot", "out.png", "--gles1",
-               "--simulate", "answers.simulate", "--touches", "fingers.txt", "--audio-out", "out.wav", "--log-level",
-               "warning", "game"});
+        parse({"--headless", "--size", "320x200", "--frames", "120", "--screenshot", "out.png", "--gles1", "--simulate",
+               "answers.simulate", "--touches", "fingers.txt", "--audio-out", "out.wav", "--log-level", "warning",
+               "--open-url", "app://signed-in?code=1", "game"});
     EXPECT_EQ(ProgramOptions::RUN, options.request);
     EXPECT_TRUE(options.headless);
     EXPECT_EQ(320u, options.width);
@@ -35,9 +35,11 @@ TEST(ProgramOptionsTest, ReadsEveryOption) {
     EXPECT_EQ("fingers.txt", options.touches);
     EXPECT_EQ("out.wav", options.audioOutput);
     EXPECT_EQ(2, options.logLevel);
+    EXPECT_EQ("app://signed-in?code=1", options.openURL);
     EXPECT_EQ("game", options.applicationFolder);
     EXPECT_NE(std::string::npos, ProgramOptions::usage().find("--simulate FILE"));
     EXPECT_NE(std::string::npos, ProgramOptions::usage().find("--touches FILE"));
+    EXPECT_NE(std::string::npos, ProgramOptions::usage().find("--open-url URL"));
 }
 
 TEST(ProgramOptionsTest, DefaultsFollowTheDisplay) {
@@ -82,6 +84,8 @@ TEST(ProgramOptionsTest, RefusesMistakes) {
         {"--headless", "game", "--audio-out"},
         {"--log-level", "loud", "game"},
         {"game", "--log-level"},
+        {"--open-url", "", "game"},
+        {"game", "--open-url"},
         {"--fullscreen", "game"},
         {"one", "two"},
     };

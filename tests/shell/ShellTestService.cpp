@@ -19,6 +19,8 @@
 //   application's input reports; SHELLTEST_TOUCH_LAYER_OFF=<tick> and
 //   SHELLTEST_TOUCH_LAYER_ON=<tick> switch the touch layer "PevrixJSView" at
 //   those ticks; SHELLTEST_TOUCH_THROW=1 throws from the touch-start listener.
+//
+// As the decision maker it tells every URL it is asked to open, and opens it.
 
 #include <GLES2/gl2.h>
 
@@ -31,8 +33,11 @@
 #include <stdexcept>
 #include <string>
 
+#include "com/tessarine/core/Boolean.h"
 #include "com/tessarine/core/ClassRegistration.h"
+#include "com/tessarine/core/Dictionary.h"
 #include "com/tessarine/core/Float64.h"
+#include "com/tessarine/core/String.h"
 #include "com/tessarine/core/UInt32.h"
 #include "com/tessarine/core/framework/Application.h"
 #include "com/tessarine/core/framework/ApplicationAdapter.h"
@@ -226,6 +231,15 @@ public:
     SPApplicationDecisionMakerResponse makeADecision(const SPApplicationDecisionMakerData& data) override {
         if (data->getType() == 1) {
             return std::make_shared<ApplicationDecisionMakerResponse>(1, UInt32::New(5));
+        }
+        if (data->getType() == 4) {
+            // Tells what it was asked, and opens every URL.
+            const SPDictionary question = std::dynamic_pointer_cast<Dictionary>(data->getData());
+            const SPString url = question ? std::dynamic_pointer_cast<String>(question->get("urlString")) : SPString();
+            std::printf("shelltest: open url %s, %u entries\n", url ? url->getText().c_str() : "(none)",
+                        question ? question->size() : 0u);
+            std::fflush(stdout);
+            return std::make_shared<ApplicationDecisionMakerResponse>(1, Boolean::New(true));
         }
         return SPApplicationDecisionMakerResponse();
     }

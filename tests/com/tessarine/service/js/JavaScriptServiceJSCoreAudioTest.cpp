@@ -131,6 +131,52 @@ TEST_F(JavaScriptServiceJSCoreAudioTest, SoundsStartedAndForgottenHoldNoElementO
         << result.output;
 }
 
+// A memory warning of the simulation file reaches the script service and the audio system: the first file of an
+// element given a second one is then used by no sound, and its buffer goes. Loads take the system's time, which
+// frames do not follow, so warnings come every 30 frames and the game ends the run 120 frames after it is ready.
+TEST_F(JavaScriptServiceJSCoreAudioTest, ASimulatedMemoryWarningFreesTheSoundsNoElementUses) {
+    copySound("ramp-mono-44100.wav", "first.wav");
+    copySound("ramp-stereo-22050.wav", "second.wav");
+    writeGameFile("game/index.html", R"(<html><body><script>
+var element = new Audio("first.wav");
+var loads = 0;
+element.addEventListener("canplaythrough", function () {
+    if (++loads === 1) {
+        element.src = "second.wav";
+    } else if (loads === 2) {
+        console.log("second file loaded");
+        var frames = 0;
+        (function wait() {
+            if (++frames === 120) {
+                ext.QPLX_TEST_PROBE.makeCall("endRun");
+            } else {
+                requestAnimationFrame(wait);
+            }
+        })();
+    }
+});
+</script></body></html>)");
+    configure(withProbe());
+    std::string lines = "1 memory leak\n";
+    for (unsigned frame = 30; frame <= 60000; frame += 30) {
+        lines += std::to_string(frame) + " memory warning\n";
+    }
+    const std::string simulation = folder.path + "/memory.simulate";
+    writeFile(simulation, lines);
+    const ProgramRun result = run(PEVRIXJS_TEST_HOST, UNTIL_THE_GAME_ENDS, "--simulate '" + simulation + "'");
+    ASSERT_EQ(0, result.status) << result.output;
+    ASSERT_EQ(std::vector<std::string>{"second file loaded"}, consoleLines(result.output)) << result.output;
+    EXPECT_TRUE(contains(scriptTranscript(result.output), "WARNING Received memory warning")) << result.output;
+    size_t freed = 0;
+    for (size_t at = result.output.find("Deleted 1 unused audio buffers"); at != std::string::npos;
+         at = result.output.find("Deleted 1 unused audio buffers", at + 1)) {
+        ++freed;
+    }
+    EXPECT_EQ(1u, freed) << result.output;
+    EXPECT_TRUE(logged(result.output, "WARNING", simulation + " line 1: expected: warning; the line is skipped."))
+        << result.output;
+}
+
 // Files the system decoder reads and a URL play; a missing URL and files that are no sound fail with the engine's
 // text.
 TEST_F(JavaScriptServiceJSCoreAudioTest, SoundsOfEverySourcePlayAndBadOnesFailWithTheEngineText) {

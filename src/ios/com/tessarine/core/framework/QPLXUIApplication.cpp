@@ -1,6 +1,7 @@
 #include "ios/com/tessarine/core/framework/QPLXUIApplication.h"
 
 #include <exception>
+#include <stdexcept>
 #include <vector>
 
 #include "com/tessarine/core/IllegalStateException.h"
@@ -19,6 +20,7 @@
 #include "platform/GLSurface.h"
 #include "platform/MainLoop.h"
 #include "platform/MainThreadWatchdog.h"
+#include "platform/MemoryPressure.h"
 #include "platform/PngWriter.h"
 #include "platform/SimulatedAdClient.h"
 #include "platform/StorageFolders.h"
@@ -108,7 +110,17 @@ int QPLXUIApplication::run() {
             readTouches();
         }
         launch();
+        if (!options.openURL.empty()) {
+            openURL(options.openURL);
+        }
+        // A headless run stays the same every time: its memory warnings come from the simulation file only.
+        std::unique_ptr<platform::MemoryPressure> memoryPressure;
+        if (!options.headless) {
+            memoryPressure = watchMemoryPressure(loop);
+        }
         loop.run();
+        // The application ends below: no warning may reach it after that.
+        memoryPressure.reset();
         watchdog->endReached();
         stopFramesForGood();
         if (!options.screenshot.empty() && !writeScreenshot()) {
@@ -200,7 +212,43 @@ void QPLXUIApplication::readSimulation() {
         }
         application->getAdClient()->simulate(arguments);
     });
+    // The system's line: "memory warning".
+    simulation->addSource("memory", [this](const FrameScript::Arguments& arguments) {
+        if (arguments.size() != 1 || arguments[0] != "warning") {
+            throw std::invalid_argument("expected: warning");
+        }
+        delegate->applicationDidReceiveMemoryWarning();
+    });
     simulation->readFile(options.simulate);
+}
+
+std::unique_ptr<platform::MemoryPressure> QPLXUIApplication::watchMemoryPressure(platform::MainLoop& loop) {
+    std::unique_ptr<platform::MemoryPressure> pressure(new platform::MemoryPressure(loop, [this]() {
+        // A listener's failure is the game's, not the run's: the frames go on.
+        try {
+            delegate->applicationDidReceiveMemoryWarning();
+        } catch (const std::exception& e) {
+            QPLX_LOG_ERROR("The memory warning failed: %s", e.what());
+        }
+    }));
+    if (pressure->isWatching()) {
+        QPLX_LOG_DEBUG("Memory warnings come from the %s.", pressure->getDescription());
+    } else {
+        QPLX_LOG_INFO("No memory warnings come from the system: %s.", pressure->getDescription());
+    }
+    return pressure;
+}
+
+void QPLXUIApplication::openURL(const std::string& url) {
+    try {
+        if (delegate->openURL(url, "")) {
+            QPLX_LOG_INFO("The application opened the URL '%s'.", url);
+        } else {
+            QPLX_LOG_INFO("The application did not open the URL '%s'.", url);
+        }
+    } catch (const std::exception& e) {
+        QPLX_LOG_ERROR("The application did not open the URL '%s': %s", url, e.what());
+    }
 }
 
 void QPLXUIApplication::readTouches() {

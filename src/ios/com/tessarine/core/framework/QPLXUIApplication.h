@@ -2,10 +2,16 @@
 #define IOS_COM_TESSARINE_CORE_FRAMEWORK_QPLXUIAPPLICATION_H
 
 #include <memory>
+#include <string>
 
 #include "ios/FrameScript.h"
 #include "ios/ProgramOptions.h"
 #include "ios/TouchSimulation.h"
+
+namespace platform {
+class MainLoop;
+class MemoryPressure;
+} // namespace platform
 
 namespace ios {
 namespace com {
@@ -23,10 +29,13 @@ class QPLXUIApplicationDelegate;
  done, the window closes or the program is told to stop (SIGINT, SIGTERM).
  With a simulation file it runs the file's lines before each frame; its
  "dialog" lines answer the open dialogs (gui::IOSDialogResponder), and the
- sensors' lines feed the simulated sensors (SensorSimulation), and its "ad"
- lines drive the simulated ad client (platform::SimulatedAdClient). The window's
- pointers, and the touches file's lines before each frame (TouchSimulation),
- are the touches of the application's window.
+ sensors' lines feed the simulated sensors (SensorSimulation), its "ad"
+ lines drive the simulated ad client (platform::SimulatedAdClient), and its
+ "memory warning" lines are the system's memory warnings. In a window the
+ system's memory pressure gives memory warnings too (platform::MemoryPressure).
+ The window's pointers, and the touches file's lines before each frame
+ (TouchSimulation), are the touches of the application's window. A URL given
+ to open (--open-url) is asked of the application once it has started.
 */
 class QPLXUIApplication {
 public:
@@ -71,6 +80,10 @@ private:
     void readSimulation();
     // Reads the touches file; throws when it cannot be read.
     void readTouches();
+    // Watches the system's memory pressure for memory warnings; says once whether it can.
+    std::unique_ptr<platform::MemoryPressure> watchMemoryPressure(platform::MainLoop& loop);
+    // Asks the application to open url (--open-url) and logs its answer; a failure is logged, the run goes on.
+    void openURL(const std::string& url);
     void startFrame();
     bool writeScreenshot() const;
 

@@ -286,6 +286,19 @@ TEST_F(QPLXUIApplicationTest, AStartRemovesTheTemporaryFilesOfSavesCutShortAndNo
     EXPECT_TRUE(fs::is_directory(data + "/.~save-aaaaaaaa"));
 }
 
+// A URL handed to the program is asked of the decision maker once the application has started, with the URL alone.
+TEST_F(QPLXUIApplicationTest, AURLToOpenIsAskedOfTheDecisionMakerOnceStarted) {
+    installConfiguration();
+    const std::string url = "app://signed-in?code=1&state=x";
+    const ProgramRun result = runHost("--headless --size 320x240 --frames 10 --open-url " + quoted(url));
+    ASSERT_EQ(0, result.status) << result.output;
+    const std::string::size_type asked = at(result, "open url " + url + ", 1 entries");
+    ASSERT_NE(std::string::npos, asked) << result.output;
+    EXPECT_LT(at(result, "activated"), asked);
+    EXPECT_LT(asked, at(result, "finished"));
+    EXPECT_NE(std::string::npos, result.output.find("The application opened the URL '" + url + "'.")) << result.output;
+}
+
 TEST_F(QPLXUIApplicationTest, AMissingConfigurationEndsTheRunWithAnError) {
     const ProgramRun result = runHost("--headless --frames 10");
     EXPECT_NE(0, result.status);
