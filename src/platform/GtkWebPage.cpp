@@ -115,4 +115,12 @@ bool GtkWebPage::takeShownPictures(std::vector<GLSurface::Overlay>& pictures) {
     return toolkit != nullptr && toolkit->takeShownPictures(pictures);
 }
 
+void GtkWebPage::copyShownPictures(std::vector<GLSurface::Overlay>& pictures) {
+    pictures.clear();
+    if (toolkit != nullptr) {
+        const CurrentGLContextKeeper keeper;
+        toolkit->copyShownPictures(pictures);
+    }
+}
+
 } // namespace platform

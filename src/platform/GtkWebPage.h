@@ -100,6 +100,13 @@ public:
     */
     static bool takeShownPictures(std::vector<GLSurface::Overlay>& pictures);
 
+    /*!
+     The pictures of the shown pages as takeShownPictures gives them, changed
+     or not: what is over the game now, for a picture of the whole screen.
+     None without the toolkit.
+    */
+    static void copyShownPictures(std::vector<GLSurface::Overlay>& pictures);
+
 private:
     std::unique_ptr<GtkWebPageToolkit::Page> page;
 };

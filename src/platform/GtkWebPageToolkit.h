@@ -47,6 +47,7 @@ public:
     /*! A blank page; the toolkit must be started. */
     virtual std::unique_ptr<Page> makePage(const Post& post, WebPage::Delegate& delegate) = 0;
     virtual bool takeShownPictures(std::vector<GLSurface::Overlay>& pictures) = 0;
+    virtual void copyShownPictures(std::vector<GLSurface::Overlay>& pictures) = 0;
 };
 
 /*! The entry point's type: answers the module's toolkit, the same one on every call. */

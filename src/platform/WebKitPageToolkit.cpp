@@ -459,6 +459,7 @@ public:
     bool start() override;
     std::unique_ptr<Page> makePage(const Post& post, WebPage::Delegate& delegate) override;
     bool takeShownPictures(std::vector<GLSurface::Overlay>& pictures) override;
+    void copyShownPictures(std::vector<GLSurface::Overlay>& pictures) override;
 
 private:
     bool tried = false;
@@ -493,6 +494,11 @@ bool WebKitToolkit::takeShownPictures(std::vector<GLSurface::Overlay>& pictures)
         return false;
     }
     picturesChanged = false;
+    copyShownPictures(pictures);
+    return true;
+}
+
+void WebKitToolkit::copyShownPictures(std::vector<GLSurface::Overlay>& pictures) {
     pictures.clear();
     for (View* page : openPages) {
         if (!page->visible) {
@@ -507,7 +513,6 @@ bool WebKitToolkit::takeShownPictures(std::vector<GLSurface::Overlay>& pictures)
         picture.y = static_cast<int32>(std::lround(std::max(-1e6f, std::min(page->frame[1], 1e6f))));
         pictures.push_back(picture);
     }
-    return true;
 }
 
 } // namespace

@@ -6,6 +6,8 @@
 #include "com/tessarine/core/framework/Application.h"
 #include "com/tessarine/core/util/GLContext.h"
 #include "com/tessarine/core/util/Scheduler.h"
+#include "ios/com/tessarine/core/util/ViewComposition.h"
+#include "platform/GtkWebPage.h"
 
 namespace com {
 namespace tessarine {
@@ -14,8 +16,9 @@ namespace util {
 
 namespace {
 
-// No native view is drawn over the GL view on this platform: the root view shows nothing of its own, so its
-// picture is fully transparent, at the size of the drawable behind it. Main thread only.
+// The native views over the GL view are the shown web pages, each at its frame (a point being a pixel); the rest
+// of the root view shows nothing of its own and is transparent, at the size of the drawable behind it. Without a
+// display there are no real pages, and the whole view is transparent. Main thread only.
 SPImage renderApplicationView() {
     const SPImage image = std::make_shared<Image>();
     const framework::SPApplication application = framework::Application::getInstance();
@@ -28,9 +31,11 @@ SPImage renderApplicationView() {
     if (width == 0 || height == 0) {
         return image;
     }
-    const std::vector<uint8> transparent(static_cast<std::size_t>(width) * height * 4, 0);
-    image->initWithBytes(transparent.data(), static_cast<int64>(transparent.size()), Image::FORMAT_RAW,
-                         static_cast<int32>(width), static_cast<int32>(height), 8);
+    std::vector<::platform::GLSurface::Overlay> pages;
+    ::platform::GtkWebPage::copyShownPictures(pages);
+    const std::vector<uint8> view = ::ios::com::tessarine::core::util::composeView(width, height, pages);
+    image->initWithBytes(view.data(), static_cast<int64>(view.size()), Image::FORMAT_RAW, static_cast<int32>(width),
+                         static_cast<int32>(height), 8);
     return image;
 }
 
