@@ -92,6 +92,11 @@ void GtkWebPage::setVisible(bool visible) {
     page->setVisible(visible);
 }
 
+void GtkWebPage::pointer(PointerPhase phase, float32 x, float32 y) {
+    const CurrentGLContextKeeper keeper;
+    page->pointer(phase, x, y);
+}
+
 void GtkWebPage::close() {
     const CurrentGLContextKeeper keeper;
     page->close();

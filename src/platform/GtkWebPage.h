@@ -17,7 +17,9 @@ namespace platform {
  The page view of a desktop with a display: a real page (DOM, styles,
  drawing) in WebKitGTK's web view, inside an offscreen GTK window of the
  page's frame size. Nothing of it is on the screen by itself; whoever shows
- pages reads its picture (copyPixels) and draws it. No input reaches it.
+ pages reads its picture (copyPixels) and draws it, and hands it the
+ pointers that fall on it (pointer): they reach the page as the mouse's
+ events of its window. No key reaches it.
 
  The page's alert never shows a dialog: it reaches the delegate while the
  page's script waits inside alert. Scripts evaluated while the delegate hears
@@ -76,6 +78,7 @@ public:
     std::string evaluate(const std::string& script) override;
     void setFrame(float32 x, float32 y, float32 width, float32 height) override;
     void setVisible(bool visible) override;
+    void pointer(PointerPhase phase, float32 x, float32 y) override;
     void close() override;
 
     /*! Whether the page is to be shown. */

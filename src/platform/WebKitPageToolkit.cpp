@@ -293,6 +293,40 @@ bool readPicture(const View& view, std::vector<uint8>& pixels, uint32& width, ui
     return ok;
 }
 
+// One event of the mouse's left button to the page's view, at x, y in its window's pixels, in the state
+// (buttons held) from before it, as the window system would deliver it.
+void sendMouseEvent(GtkWidget* widget, GdkEventType type, double x, double y, guint state) {
+    GdkWindow* target = gtk_widget_get_window(widget);
+    if (target == nullptr) {
+        return;
+    }
+    GdkEvent* event = gdk_event_new(type);
+    const guint32 time = static_cast<guint32>(g_get_monotonic_time() / 1000);
+    if (type == GDK_MOTION_NOTIFY) {
+        event->motion.window = GDK_WINDOW(g_object_ref(target));
+        event->motion.time = time;
+        event->motion.x = event->motion.x_root = x;
+        event->motion.y = event->motion.y_root = y;
+        event->motion.state = state;
+    } else {
+        event->button.window = GDK_WINDOW(g_object_ref(target));
+        event->button.time = time;
+        event->button.x = event->button.x_root = x;
+        event->button.y = event->button.y_root = y;
+        event->button.state = state;
+        event->button.button = GDK_BUTTON_PRIMARY;
+    }
+    // WebKit reads the kind of pointer from the event's device.
+    GdkSeat* seat = gdk_display_get_default_seat(gdk_window_get_display(target));
+    GdkDevice* mouse = seat != nullptr ? gdk_seat_get_pointer(seat) : nullptr;
+    if (mouse != nullptr) {
+        gdk_event_set_device(event, mouse);
+        gdk_event_set_source_device(event, mouse);
+    }
+    gtk_main_do_event(event);
+    gdk_event_free(event);
+}
+
 class WebKitPage : public GtkWebPageToolkit::Page {
 public:
     WebKitPage(const GtkWebPageToolkit::Post& post, Delegate& delegate);
@@ -306,6 +340,7 @@ public:
     std::string evaluate(const std::string& script) override;
     void setFrame(float32 x, float32 y, float32 width, float32 height) override;
     void setVisible(bool visible) override;
+    void pointer(PointerPhase phase, float32 x, float32 y) override;
     void close() override;
     bool isVisible() const override;
     void getFrame(float32& x, float32& y, float32& width, float32& height) const override;
@@ -425,6 +460,32 @@ void WebKitPage::setFrame(float32 x, float32 y, float32 width, float32 height) {
 void WebKitPage::setVisible(bool visible) {
     picturesChanged = picturesChanged || view->visible != visible;
     view->visible = visible;
+}
+
+void WebKitPage::pointer(PointerPhase phase, float32 x, float32 y) {
+    if (!view->isOpen()) {
+        return;
+    }
+    GtkWidget* widget = GTK_WIDGET(view->webView);
+    // The window holds a pixel per point, except where a frame was too small or too large for a window.
+    const auto pixels = [](float32 point, float32 points, int allocated) {
+        return points > 0 ? static_cast<double>(point) * allocated / points : static_cast<double>(point);
+    };
+    const double pixelX = pixels(x, view->frame[2], gtk_widget_get_allocated_width(widget));
+    const double pixelY = pixels(y, view->frame[3], gtk_widget_get_allocated_height(widget));
+    switch (phase) {
+    case POINTER_DOWN:
+        // The mouse comes to where it goes down, as a real one would have.
+        sendMouseEvent(widget, GDK_MOTION_NOTIFY, pixelX, pixelY, 0);
+        sendMouseEvent(widget, GDK_BUTTON_PRESS, pixelX, pixelY, 0);
+        break;
+    case POINTER_MOVE:
+        sendMouseEvent(widget, GDK_MOTION_NOTIFY, pixelX, pixelY, GDK_BUTTON1_MASK);
+        break;
+    case POINTER_UP:
+        sendMouseEvent(widget, GDK_BUTTON_RELEASE, pixelX, pixelY, GDK_BUTTON1_MASK);
+        break;
+    }
 }
 
 bool WebKitPage::isVisible() const {

@@ -44,6 +44,9 @@ public:
         virtual void pageScriptException(const std::string& message, int32 line, const std::string& file) = 0;
     };
 
+    /*! What a pointer over the page does. */
+    enum PointerPhase { POINTER_DOWN, POINTER_MOVE, POINTER_UP };
+
     virtual ~WebPage() = default;
 
     /*! Starts loading url on a later pass, replacing a load in progress. */
@@ -59,6 +62,13 @@ public:
     /*! Frame in points and visibility; a page that draws nothing only keeps them. */
     virtual void setFrame(float32 x, float32 y, float32 width, float32 height) = 0;
     virtual void setVisible(bool visible) = 0;
+    /*!
+     A pointer of the window over the page goes down, moves while down, or
+     goes up, at x, y in the page's points from its frame's top-left corner:
+     the page takes it as its mouse's left button. A page that draws nothing
+     has nothing to point at and ignores it, as a closed page does.
+    */
+    virtual void pointer(PointerPhase, float32, float32) {}
     /*! Stops every load, timer and delegate call; evaluate does nothing from then on. */
     virtual void close() = 0;
 };

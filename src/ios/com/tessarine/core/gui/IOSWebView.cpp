@@ -33,6 +33,8 @@ const char* const MESSAGE_PREFIX = "pevrixjs://";
 const char* const BINARY_PREFIX = "pevrixjb://";
 const std::size_t PREFIX_LENGTH = 11;
 
+const char* const TOUCH_LAYER = "WebView";
+
 const char* const ASYNCHRONOUS_METHOD =
     "function () { alert('pevrixjs://%d' + "
     "JSON.stringify(window.pevrixjsCheckArgs.call(this,Array.prototype.slice.call(arguments)))); };";
@@ -168,6 +170,7 @@ void IOSWebView::tearDownNativeView() {
     }
     const std::shared_ptr<NativeView> retired = nativeView;
     nativeView.reset();
+    leaveTouchLayer();
     loadingAnimation = false;
     retired->page->close();
     platform::MainLoop& loop = platform::MainLoop::getMain();
@@ -222,6 +225,12 @@ void IOSWebView::show() {
     if (!nativeView) {
         return;
     }
+    // A view shown again keeps its place among the others.
+    if (hidden) {
+        if (const auto window = QPLXMultiplatformAndObjectiveCUtils::getApplicationWindow()) {
+            window->setTouchLayerView(TOUCH_LAYER, getSPThis<IOSWebView>());
+        }
+    }
     hidden = false;
     nativeView->page->setVisible(true);
 }
@@ -232,6 +241,44 @@ void IOSWebView::hide() {
     }
     hidden = true;
     nativeView->page->setVisible(false);
+    leaveTouchLayer();
+}
+
+void IOSWebView::leaveTouchLayer() {
+    if (const auto window = QPLXMultiplatformAndObjectiveCUtils::getApplicationWindow()) {
+        window->removeTouchLayerView(TOUCH_LAYER, getSPThis<IOSWebView>());
+    }
+}
+
+bool IOSWebView::isHidden() {
+    return !isVisible();
+}
+
+bool IOSWebView::pointInside(float32 x, float32 y) {
+    return x >= frame.origin.x && y >= frame.origin.y && x < frame.origin.x + frame.size.width &&
+           y < frame.origin.y + frame.size.height;
+}
+
+void IOSWebView::touch(framework::QPLXTouchEventHandlingUIWindow::Phase phase, float32 x, float32 y) {
+    if (!nativeView) {
+        return;
+    }
+    platform::WebPage::PointerPhase pointerPhase = platform::WebPage::POINTER_UP;
+    if (phase == framework::QPLXTouchEventHandlingUIWindow::BEGAN) {
+        pointerPhase = platform::WebPage::POINTER_DOWN;
+    } else if (phase == framework::QPLXTouchEventHandlingUIWindow::MOVED) {
+        pointerPhase = platform::WebPage::POINTER_MOVE;
+    }
+    float32 pageX = x - frame.origin.x;
+    float32 pageY = y - frame.origin.y;
+    // A cancelled touch lets go away from the page, so that it clicks nothing.
+    if (phase == framework::QPLXTouchEventHandlingUIWindow::CANCELLED) {
+        pageX = -1;
+        pageY = -1;
+    }
+    // Held: the page may end this view from within.
+    const std::shared_ptr<NativeView> current = nativeView;
+    current->page->pointer(pointerPhase, pageX, pageY);
 }
 
 bool IOSWebView::isVisible() {

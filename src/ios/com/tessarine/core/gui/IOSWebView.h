@@ -8,6 +8,7 @@
 
 #include "com/tessarine/core/Rectangle.h"
 #include "com/tessarine/core/gui/AbstractWebView.h"
+#include "ios/com/tessarine/core/framework/QPLXTouchEventHandlingUIWindow.h"
 #include "platform/WebPage.h"
 
 namespace ios {
@@ -34,10 +35,14 @@ namespace gui {
 
  A native page that is replaced or ended is released on a later pass of the
  main loop, never inside its own call: a bound method may call loadURL or
- end from within the page's alert. No touch reaches a page, and there is no
- history. Main thread only; make it with the GUI creator, which calls init.
+ end from within the page's alert. While shown, the view is in the
+ application window's "WebView" touch layer: the touches that go down on
+ it reach its page as the page's mouse (the window decides which, see
+ QPLXTouchEventHandlingUIWindow). There is no history. Main thread only;
+ make it with the GUI creator, which calls init.
 */
-class IOSWebView : public ::com::tessarine::core::gui::AbstractWebView {
+class IOSWebView : public ::com::tessarine::core::gui::AbstractWebView,
+                   public framework::QPLXTouchEventHandlingUIWindow::WebLayerView {
     QPLX_CLASS_OBJECT
 public:
     /*! Makes a native page that reports to delegate. */
@@ -72,6 +77,12 @@ public:
     /*! Whether showLoadingAnimation's indicator is on (it is only a flag: nothing is drawn). */
     bool isShowingLoadingAnimation() const;
 
+    bool isHidden() override;
+    /*! Whether the window's point lies in the frame. */
+    bool pointInside(float32 x, float32 y) override;
+    /*! The touch goes to the page at its place in the frame. */
+    void touch(framework::QPLXTouchEventHandlingUIWindow::Phase phase, float32 x, float32 y) override;
+
     /*! What the page's alert(text) does: the bridge, or a message box. */
     void handleAlert(const std::string& text);
 
@@ -84,6 +95,7 @@ private:
 
     void createNativeView();
     void tearDownNativeView();
+    void leaveTouchLayer();
 
     PageMaker pageMaker;
     std::shared_ptr<NativeView> nativeView;

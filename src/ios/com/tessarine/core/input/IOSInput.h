@@ -16,8 +16,9 @@ namespace input {
 /*!
  @class IOSInput
  The platform's touch and gesture input: the GL view hands it the touches
- that fall on it and the taps it finds among them, and it turns them into
- the Input's records and notifications.
+ that fall on it and the taps it finds among them, the window those that
+ went down on a web view over it, and it turns them into the Input's
+ records and notifications.
 
  While disabled (the touch layer "PevrixJSView" switched off), every touch
  and tap that reaches it is ignored: no record changes and nobody is told.

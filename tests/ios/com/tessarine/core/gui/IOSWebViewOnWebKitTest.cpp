@@ -14,14 +14,19 @@
 #include "com/tessarine/core/Logger.h"
 #include "com/tessarine/core/framework/Application.h"
 #include "com/tessarine/core/gui/AbstractWebView.h"
+#include "com/tessarine/core/input/TouchListener.h"
 #include "com/tessarine/service/js/WebKitContext.h"
+#include "ios/com/tessarine/core/framework/QPLXGLUIView.h"
+#include "ios/com/tessarine/core/framework/QPLXTouchEventHandlingUIWindow.h"
 #include "ios/com/tessarine/core/gui/IOSDialogQueue.h"
 #include "ios/com/tessarine/core/gui/IOSGUICreator.h"
 #include "ios/com/tessarine/core/gui/IOSWebView.h"
+#include "ios/com/tessarine/core/input/IOSInput.h"
 #include "platform/GLibMainContextSource.h"
 #include "platform/GtkWebPage.h"
 #include "platform/MainLoop.h"
 #include "support/FakeSystemInfo.h"
+#include "support/HostedShell.h"
 #include "support/LogAssertions.h"
 #include "support/ScriptTestHost.h"
 #include "support/ServiceTranscripts.h"
@@ -217,6 +222,110 @@ TEST_F(IOSWebViewOnWebKitTest, AShownPagesPictureGoesOverTheGameAtItsFrameUntilH
     EXPECT_TRUE(platform::GtkWebPage::takeShownPictures(pictures));
     EXPECT_TRUE(pictures.empty());
     EXPECT_FALSE(platform::GtkWebPage::takeShownPictures(pictures));
+}
+
+// The game's touches, as "start 150,80".
+class TouchRecorder : public input::TouchListener {
+public:
+    void touchesBegan(const input::SPTouchEvent& event) override { record("start", event); }
+    void touchesMoved(const input::SPTouchEvent& event) override { record("move", event); }
+    void touchesEnded(const input::SPTouchEvent& event) override { record("end", event); }
+    void touchesCancelled(const input::SPTouchEvent& event) override { record("cancel", event); }
+    SPClass getClass() const override { return input::TouchListener::classObject; }
+
+    std::vector<std::string> log;
+
+private:
+    void record(const std::string& phase, const input::SPTouchEvent& event) {
+        for (const input::SPTouch& touch : event->getTouches()) {
+            log.push_back(phase + " " + std::to_string(static_cast<int>(touch->getPosition().x)) + "," +
+                          std::to_string(static_cast<int>(touch->getPosition().y)));
+        }
+    }
+};
+
+// A shell's window with the game's GL view filling it, and a real page shown over part of it.
+class PageInputOnWebKitTest : public ::testing::Test {
+protected:
+    typedef ios::com::tessarine::core::framework::QPLXTouchEventHandlingUIWindow Window;
+
+    void SetUp() override {
+        if (std::getenv("DISPLAY") == nullptr) {
+            GTEST_SKIP() << "no display: pages run as scripts only";
+        }
+        std::string error;
+        if (!platform::GtkWebPage::startToolkit(error)) {
+            ASSERT_EQ("", error);
+            GTEST_SKIP() << "no display can be opened";
+        }
+        platform::MainLoop::getMain().addSource(&glibSource);
+        sourceAdded = true;
+        shell.reset(new testsupport::HostedShell());
+        const auto input = std::make_shared<ios::com::tessarine::core::input::IOSInput>();
+        shell->application->input = input;
+        input->addTouchListener(game);
+        ios::com::tessarine::core::framework::QPLXGLRenderer::SurfaceRequest request;
+        request.width = 320;
+        request.height = 240;
+        glView = ios::com::tessarine::core::framework::QPLXGLUIView::create(request, false, shell->application);
+        ASSERT_TRUE(glView);
+        shell->delegate->getWindow()->didAddSubview(glView);
+        view = std::make_shared<IOSWebView>();
+        view->init();
+        view->addWebViewListener(loads);
+    }
+
+    void TearDown() override {
+        if (view) {
+            view->end();
+        }
+        if (glView) {
+            shell->delegate->getWindow()->willRemoveSubview(glView);
+        }
+        glView.reset();
+        shell.reset();
+        platform::MainLoop::getMain().runUntilIdle();
+        if (sourceAdded) {
+            platform::MainLoop::getMain().removeSource(&glibSource);
+        }
+    }
+
+    void tap(float32 x, float32 y) {
+        shell->delegate->getWindow()->sendEvent(Window::BEGAN, {Window::Pointer{0, 1, x, y}});
+        shell->delegate->getWindow()->sendEvent(Window::ENDED, {Window::Pointer{0, 1, x, y}});
+    }
+
+    platform::GLibMainContextSource glibSource;
+    bool sourceAdded = false;
+    std::unique_ptr<testsupport::HostedShell> shell;
+    const std::shared_ptr<TouchRecorder> game = std::make_shared<TouchRecorder>();
+    std::shared_ptr<ios::com::tessarine::core::framework::QPLXGLUIView> glView;
+    const std::shared_ptr<LoadRecorder> loads = std::make_shared<LoadRecorder>();
+    std::shared_ptr<IOSWebView> view;
+};
+
+TEST_F(PageInputOnWebKitTest, AClickOnTheShownPageRunsItsHandlerAndATouchBesideItReachesOnlyTheGame) {
+    view->setFrame(Rectangle(100, 50, 200, 100));
+    view->show();
+    view->loadURL(fixtureURL("webview-button.html"));
+    platform::MainLoop& loop = platform::MainLoop::getMain();
+    ASSERT_TRUE(loop.runUntil([this]() { return loads->ended(); }, TWO_MINUTES));
+    // The page is laid out at its frame before anything points at it.
+    ASSERT_TRUE(loop.runUntil(
+        [this]() {
+            return view->evaluateJavaScriptWithResult("window.innerWidth + 'x' + window.innerHeight") == "200x100";
+        },
+        TWO_MINUTES));
+
+    tap(10, 10);
+    tap(150, 80);
+    // The page's point is the window's less the frame's origin.
+    EXPECT_TRUE(loop.runUntil(
+        [this]() { return view->evaluateJavaScriptWithResult("document.title") == "clicked at 50,30"; }, TWO_MINUTES))
+        << view->evaluateJavaScriptWithResult("document.title");
+    // The page handles its events in order: the touch beside it would have come first.
+    EXPECT_EQ("1", view->evaluateJavaScriptWithResult("window.presses"));
+    EXPECT_EQ((std::vector<std::string>{"start 10,10", "end 10,10", "start 150,80", "end 150,80"}), game->log);
 }
 
 // The test host in a window: the engine service hands its folder's webview.html to the web-view service, whose
