@@ -32,6 +32,7 @@
 #include "ios_osx/com/tessarine/core/util/IOSAndOSXDateTime.h"
 #include "platform/GLSurface.h"
 #include "platform/GLibMainContextSource.h"
+#include "platform/GtkDialogs.h"
 #include "platform/GtkWebPage.h"
 #include "platform/MainLoop.h"
 #include "platform/SaveTemporaryFile.h"
@@ -101,6 +102,19 @@ void IOSApplication::createPlatformLayer() {
     } else if (!toolkitError.empty()) {
         QPLX_LOG_ERROR_MODULE("WebView", "Web views run pages of scripts only: %s", toolkitError);
     }
+    // Where the window system answers message boxes, the user answers text and progress dialogs in GTK's.
+    bool nativeDialogs = false;
+    if (window && delegate->getScreen().nativeMessageBoxes) {
+        std::string dialogsError;
+        nativeDialogs = ::platform::GtkDialogs::start(dialogsError);
+        if (!nativeDialogs) {
+            QPLX_LOG_ERROR_MODULE("GUI", "Text and progress dialogs are only logged: %s",
+                                  dialogsError.empty() ? std::string("no display") : dialogsError);
+        } else if (!glibSource) {
+            glibSource.reset(new ::platform::GLibMainContextSource());
+            ::platform::MainLoop::getMain().addSource(glibSource.get());
+        }
+    }
     fileSystem = std::make_shared<io::IOSFileSystem>();
     removeSaveLeftovers(*fileSystem);
     cipher = std::make_shared<::ios_osx::com::tessarine::core::util::IOSAndOSXCipher>();
@@ -123,7 +137,8 @@ void IOSApplication::createPlatformLayer() {
     webUtils = std::make_shared<util::IOSWebUtils>();
     systemInfo = std::make_shared<IOSSystemInfo>();
     dateTime = std::make_shared<::ios_osx::com::tessarine::core::util::IOSAndOSXDateTime>();
-    guiCreator = std::make_shared<gui::IOSGUICreator>(delegate && delegate->getScreen().nativeMessageBoxes);
+    guiCreator =
+        std::make_shared<gui::IOSGUICreator>(delegate && delegate->getScreen().nativeMessageBoxes, nativeDialogs);
     preferences = std::make_shared<::com::tessarine::core::util::PreferencesToCipheredFile>();
     fontManager = std::make_shared<util::IOSFontManager>();
     locationManager = std::make_shared<location::IOSLocationManager>();

@@ -25,18 +25,19 @@ using namespace ::com::tessarine::core::gui;
 IOSGUICreator::IOSGUICreator() : IOSGUICreator(false) {
 }
 
-IOSGUICreator::IOSGUICreator(bool nativeMessageBoxes)
-    : openDialogs(std::make_shared<IOSDialogQueue>()), nativeMessageBoxes(nativeMessageBoxes) {
+IOSGUICreator::IOSGUICreator(bool nativeMessageBoxes, bool nativeDialogs)
+    : openDialogs(std::make_shared<IOSDialogQueue>()), nativeMessageBoxes(nativeMessageBoxes),
+      nativeDialogs(nativeDialogs) {
 }
 
 IOSGUICreator::~IOSGUICreator() = default;
 
 SPProgressDialog IOSGUICreator::createProgressDialog() {
-    return std::make_shared<IOSProgressDialog>(platform::MainLoop::getMain(), openDialogs);
+    return std::make_shared<IOSProgressDialog>(platform::MainLoop::getMain(), openDialogs, nativeDialogs);
 }
 
 SPTextDialog IOSGUICreator::createTextDialog() {
-    return std::make_shared<IOSTextDialog>(openDialogs);
+    return std::make_shared<IOSTextDialog>(openDialogs, nativeDialogs);
 }
 
 SPMessageBox IOSGUICreator::createMessageBox(const std::string& title, const std::string& message,

@@ -20,8 +20,9 @@ class IOSDialogQueue;
  creator's queue of open dialogs, where the simulation file answers them
  (IOSDialogResponder); maps are models that are never drawn (IOSMapView).
  A creator with native message boxes shows message boxes in the window
- system's own box instead, answered by the user; text and progress dialogs
- are only logged then too.
+ system's own box instead, answered by the user; one with native dialogs
+ shows text and progress dialogs in GTK's dialogs, answered by the user,
+ while they wait in the queue all the same.
 
  It is no Object: the registry knows it by name but cannot create it; the
  application constructs it directly. Main thread only.
@@ -31,8 +32,11 @@ class IOSGUICreator : public ::com::tessarine::core::gui::GUICreator {
 public:
     /*! A creator whose dialogs wait in its queue. */
     IOSGUICreator();
-    /*! The same, with message boxes in the window system's box when nativeMessageBoxes. */
-    explicit IOSGUICreator(bool nativeMessageBoxes);
+    /*!
+     The same, with message boxes in the window system's box when nativeMessageBoxes, and text and progress
+     dialogs in GTK's when nativeDialogs (GtkDialogs must have started).
+    */
+    explicit IOSGUICreator(bool nativeMessageBoxes, bool nativeDialogs = false);
     ~IOSGUICreator() override;
 
     ::com::tessarine::core::gui::SPProgressDialog createProgressDialog() override;
@@ -52,6 +56,7 @@ public:
 private:
     const std::shared_ptr<IOSDialogQueue> openDialogs;
     const bool nativeMessageBoxes;
+    const bool nativeDialogs;
 };
 
 } // namespace gui

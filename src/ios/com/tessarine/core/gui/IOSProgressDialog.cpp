@@ -1,8 +1,11 @@
 #include "ios/com/tessarine/core/gui/IOSProgressDialog.h"
 
+#include <algorithm>
+
 #include "com/tessarine/core/ClassRegistration.h"
 #include "com/tessarine/core/Logger.h"
 #include "ios/com/tessarine/core/gui/IOSDialogQueue.h"
+#include "platform/GtkProgressDialog.h"
 #include "platform/MainLoop.h"
 
 QPLX_REGISTER_CLASS(ios::com::tessarine::core::gui::IOSProgressDialog)
@@ -11,6 +14,17 @@ namespace {
 
 // The one button a progress dialog may have.
 const char* const CANCEL_TEXT = "Cancel";
+
+platform::GtkDialogToolkit::ProgressContent nativeContentOf(const std::string& message, bool indeterminate,
+                                                            uint32 value, uint32 maxValue, bool cancelButton) {
+    platform::GtkDialogToolkit::ProgressContent content;
+    content.message = message;
+    content.indeterminate = indeterminate;
+    // No maximum yet shows an empty bar; a value past it, a full one.
+    content.fraction = maxValue == 0 ? 0.0 : std::min(1.0, static_cast<double>(value) / maxValue);
+    content.cancelButton = cancelButton;
+    return content;
+}
 
 } // namespace
 
@@ -23,9 +37,10 @@ namespace gui {
 IOSProgressDialog::IOSProgressDialog() : IOSProgressDialog(platform::MainLoop::getMain(), nullptr) {
 }
 
-IOSProgressDialog::IOSProgressDialog(platform::MainLoop& loop, const std::shared_ptr<IOSDialogQueue>& openDialogs)
-    : loop(loop), openDialogs(openDialogs), maxValue(0), progressValue(0), indeterminate(false), shown(false),
-      hidden(false), pendingChanges(0) {
+IOSProgressDialog::IOSProgressDialog(platform::MainLoop& loop, const std::shared_ptr<IOSDialogQueue>& openDialogs,
+                                     bool nativeDialog)
+    : loop(loop), openDialogs(openDialogs), nativeDialog(nativeDialog), maxValue(0), progressValue(0),
+      indeterminate(false), shown(false), hidden(false), pendingChanges(0) {
 }
 
 IOSProgressDialog::~IOSProgressDialog() = default;
@@ -192,16 +207,41 @@ void IOSProgressDialog::showView(const View& view) {
              view.cancelButton ? std::vector<std::string>{CANCEL_TEXT} : std::vector<std::string>(),
              view.indeterminate ? std::string("indeterminate")
                                 : std::to_string(view.progressValue) + " of " + std::to_string(view.maxValue));
+    const std::shared_ptr<IOSProgressDialog> self =
+        std::dynamic_pointer_cast<IOSProgressDialog>(weak_from_this().lock());
     if (const std::shared_ptr<IOSDialogQueue> queue = openDialogs.lock()) {
-        const std::shared_ptr<IOSProgressDialog> self =
-            std::dynamic_pointer_cast<IOSProgressDialog>(weak_from_this().lock());
         if (self) {
             queue->add(self);
         }
     }
+    // GTK is the loop thread's alone; a dialog without an owner changes on the caller's thread.
+    if (nativeDialog && self && loop.isLoopThread()) {
+        const std::weak_ptr<IOSProgressDialog> weakSelf = self;
+        platform::MainLoop* dialogLoop = &loop;
+        // The callback runs on a later pass, outside GTK's handling of the click.
+        nativeWindow.reset(new platform::GtkProgressDialog(
+            nativeContentOf(view.statusMessage, view.indeterminate, view.progressValue, view.maxValue,
+                            view.cancelButton),
+            [weakSelf, dialogLoop]() {
+                dialogLoop->post([weakSelf]() {
+                    if (const std::shared_ptr<IOSProgressDialog> dialog = weakSelf.lock()) {
+                        dialog->cancelNatively();
+                    }
+                });
+            }));
+    }
+}
+
+void IOSProgressDialog::cancelNatively() {
+    pressButton(0);
+    // With the callback taken away meanwhile, the dialog has still gone from the user's screen.
+    cancel();
 }
 
 void IOSProgressDialog::hideView(bool byUser) {
+    if (loop.isLoopThread()) {
+        nativeWindow.reset();
+    }
     QPLX_LOG_INFO("Progress dialog hidden: %s", getStatusMessage());
     QPLX_LOG_INFO_MODULE("GUI", "Progress dialog hidden%s", byUser ? " by the user" : "");
     if (const std::shared_ptr<IOSDialogQueue> queue = openDialogs.lock()) {
@@ -209,7 +249,11 @@ void IOSProgressDialog::hideView(bool byUser) {
     }
 }
 
-void IOSProgressDialog::logView(const View& view) const {
+void IOSProgressDialog::logView(const View& view) {
+    if (nativeWindow && loop.isLoopThread()) {
+        nativeWindow->update(nativeContentOf(view.statusMessage, view.indeterminate, view.progressValue, view.maxValue,
+                                             view.cancelButton));
+    }
     if (view.indeterminate) {
         QPLX_LOG_DEBUG_MODULE("GUI", "Progress dialog: indeterminate, message \"%s\"", view.statusMessage);
     } else {

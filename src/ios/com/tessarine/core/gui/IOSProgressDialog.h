@@ -11,6 +11,7 @@
 #include "ios/com/tessarine/core/gui/IOSOpenDialog.h"
 
 namespace platform {
+class GtkProgressDialog;
 class MainLoop;
 }
 
@@ -24,12 +25,14 @@ class IOSDialogQueue;
 
 /*!
  @class IOSProgressDialog
- The platform's progress dialog. This build draws no dialogs: what a user
- would see is written to the log (shown and hidden at INFO, each change of
- the bar, the indicator or the message at DEBUG, module "GUI"). Made with a
- dialog queue, a shown dialog waits there until it is hidden, and its Cancel
- button (index 0, there only while a cancel callback is set) can be pressed:
- that hides it, then calls the callback.
+ The platform's progress dialog. What a user sees is written to the log
+ (shown and hidden at INFO, each change of the bar, the indicator or the
+ message at DEBUG, module "GUI"), and, made as a native dialog, shown in
+ GTK's dialog (GtkProgressDialog). Made with a dialog queue, a shown dialog
+ waits there until it is hidden, and its Cancel button (index 0, there only
+ while a cancel callback is set) can be pressed, by the simulation file or
+ in the native dialog: that hides it, then calls the callback (for the
+ native dialog's, on a later pass of the main loop).
 
  A dialog shows at most once: show after hide shows nothing.
 
@@ -47,8 +50,12 @@ class IOSProgressDialog : public ::com::tessarine::core::Object,
 public:
     /*! A dialog on the program's main loop that is only logged. */
     IOSProgressDialog();
-    /*! A dialog whose changes show on loop and which waits in openDialogs (when not empty) while shown. */
-    IOSProgressDialog(platform::MainLoop& loop, const std::shared_ptr<IOSDialogQueue>& openDialogs);
+    /*!
+     A dialog whose changes show on loop and which waits in openDialogs (when not empty) while shown; in GTK's
+     dialog too when nativeDialog (GtkDialogs must have started).
+    */
+    IOSProgressDialog(platform::MainLoop& loop, const std::shared_ptr<IOSDialogQueue>& openDialogs,
+                      bool nativeDialog = false);
     ~IOSProgressDialog() override;
 
     void setMaxValue(uint32 value) override;
@@ -93,10 +100,14 @@ private:
     View viewLocked() const;
     void showView(const View& view);
     void hideView(bool byUser);
-    void logView(const View& view) const;
+    void logView(const View& view);
+    // The user pressed the native dialog's Cancel.
+    void cancelNatively();
 
     platform::MainLoop& loop;
     const std::weak_ptr<IOSDialogQueue> openDialogs;
+    const bool nativeDialog;
+    std::unique_ptr<platform::GtkProgressDialog> nativeWindow; // on the loop's thread only
 
     mutable std::mutex mutex; // guards everything below
     uint32 maxValue;

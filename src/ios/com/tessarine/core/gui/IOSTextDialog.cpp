@@ -3,6 +3,8 @@
 #include "com/tessarine/core/ClassRegistration.h"
 #include "com/tessarine/core/Logger.h"
 #include "ios/com/tessarine/core/gui/IOSDialogQueue.h"
+#include "platform/GtkTextDialog.h"
+#include "platform/MainLoop.h"
 
 QPLX_REGISTER_CLASS(ios::com::tessarine::core::gui::IOSTextDialog)
 
@@ -15,8 +17,11 @@ namespace gui {
 IOSTextDialog::IOSTextDialog() : IOSTextDialog(nullptr) {
 }
 
-IOSTextDialog::IOSTextDialog(const std::shared_ptr<IOSDialogQueue>& openDialogs)
-    : openDialogs(openDialogs), shown(false) {
+IOSTextDialog::IOSTextDialog(const std::shared_ptr<IOSDialogQueue>& openDialogs) : IOSTextDialog(openDialogs, false) {
+}
+
+IOSTextDialog::IOSTextDialog(const std::shared_ptr<IOSDialogQueue>& openDialogs, bool nativeDialog)
+    : openDialogs(openDialogs), shown(false), nativeDialog(nativeDialog), showings(0) {
 }
 
 IOSTextDialog::~IOSTextDialog() = default;
@@ -35,6 +40,47 @@ void IOSTextDialog::show() {
     if (self && queue) {
         queue->add(self);
     }
+    ++showings;
+    if (self && nativeDialog) {
+        showNativeDialog(self);
+    }
+}
+
+void IOSTextDialog::showNativeDialog(const std::shared_ptr<IOSTextDialog>& self) {
+    platform::GtkDialogToolkit::TextContent content;
+    content.title = getTitle();
+    content.message = getMessage();
+    content.text = fieldText;
+    content.cancelText = getCancelButtonText();
+    content.acceptText = getAcceptButtonText();
+    content.keyboardType = getShownKeyboardType();
+    const std::weak_ptr<IOSTextDialog> weakSelf = self;
+    const uint32 serial = showings;
+    // The listeners hear the answer on a later pass, outside GTK's handling of the click or key.
+    nativeWindow.reset(new platform::GtkTextDialog(content, [weakSelf, serial](bool accepted, const std::string& text) {
+        platform::MainLoop::getMain().post([weakSelf, serial, accepted, text]() {
+            if (const std::shared_ptr<IOSTextDialog> dialog = weakSelf.lock()) {
+                dialog->answerNatively(serial, accepted, text);
+            }
+        });
+    }));
+}
+
+void IOSTextDialog::answerNatively(uint32 serial, bool accepted, const std::string& text) {
+    // Dismissed, or dismissed and shown anew, since the user answered: that answer is for nobody.
+    if (!shown || serial != showings) {
+        return;
+    }
+    nativeWindow.reset();
+    if (const std::shared_ptr<IOSDialogQueue> queue = openDialogs.lock()) {
+        queue->remove(this);
+    }
+    QPLX_LOG_INFO_MODULE("GUI", "%s \"%s\": %s", getKindName(), getDialogTitle(),
+                         accepted ? "accepted with \"" + text + "\"" : std::string("cancelled"));
+    if (accepted) {
+        fieldText = text;
+    }
+    pressButton(accepted ? 1 : 0);
 }
 
 void IOSTextDialog::dismiss() {
@@ -42,6 +88,7 @@ void IOSTextDialog::dismiss() {
         return;
     }
     shown = false;
+    nativeWindow.reset();
     QPLX_LOG_INFO_MODULE("GUI", "Text dialog \"%s\" dismissed", getDialogTitle());
     if (const std::shared_ptr<IOSDialogQueue> queue = openDialogs.lock()) {
         queue->remove(this);

@@ -8,6 +8,10 @@
 #include "com/tessarine/core/gui/AbstractTextDialog.h"
 #include "ios/com/tessarine/core/gui/IOSOpenDialog.h"
 
+namespace platform {
+class GtkTextDialog;
+}
+
 namespace ios {
 namespace com {
 namespace tessarine {
@@ -18,9 +22,11 @@ class IOSDialogQueue;
 
 /*!
  @class IOSTextDialog
- The platform's text dialog. This build draws no dialogs: showing one writes
- it to the log, and, made with a dialog queue, it waits there to be answered
- (by the simulation file); without one it stays open. One dialog is open at
+ The platform's text dialog. Showing one writes it to the log, and, made
+ with a dialog queue, it waits there while open: to be answered by the
+ simulation file, or, made as a native dialog, by the user in GTK's dialog
+ (GtkTextDialog), whose answer reaches the listeners on a later pass of the
+ main loop. Without a queue it stays open. One dialog is open at
  most once: show while it is open does nothing. Its field starts with the
  dialog's text; button 1 (accept) stores the field as the text, then tells
  the listeners it finished; button 0 (cancel) and the platform closing it
@@ -38,6 +44,8 @@ public:
     /*! A dialog that is only logged. */
     IOSTextDialog();
     explicit IOSTextDialog(const std::shared_ptr<IOSDialogQueue>& openDialogs);
+    /*! The same, shown in GTK's dialog when nativeDialog (GtkDialogs must have started). */
+    IOSTextDialog(const std::shared_ptr<IOSDialogQueue>& openDialogs, bool nativeDialog);
     ~IOSTextDialog() override;
 
     void show() override;
@@ -59,9 +67,16 @@ public:
     void fillTextField(const std::string& text) override;
 
 private:
+    void showNativeDialog(const std::shared_ptr<IOSTextDialog>& self);
+    // The user answered the native dialog of the showing numbered serial.
+    void answerNatively(uint32 serial, bool accepted, const std::string& text);
+
     std::weak_ptr<IOSDialogQueue> openDialogs;
     bool shown;
     std::string fieldText;
+    const bool nativeDialog;
+    std::unique_ptr<platform::GtkTextDialog> nativeWindow;
+    uint32 showings; // how often it was shown: an answer on its way belongs to one showing
 };
 
 } // namespace gui

@@ -1,0 +1,221 @@
+// GTK's text and progress dialogs, built as a module of their own (GtkDialogToolkit): only runs that show dialogs
+// in a window load it.
+
+#include "platform/GtkDialogToolkit.h"
+
+#include <gtk/gtk.h>
+
+namespace platform {
+
+namespace {
+
+// Wide enough for a title and a line of typing.
+const int DIALOG_WIDTH = 320;
+
+GtkInputPurpose inputPurposeOf(int keyboardType) {
+    // The keyboard kinds' own numbers: 2 numbers and punctuation, 3 addresses of the web, 4 digits, 5 telephone
+    // numbers, 6 names or telephone numbers, 7 e-mail addresses, 8 decimal numbers; the rest type free text.
+    switch (keyboardType) {
+    case 2:
+    case 8:
+        return GTK_INPUT_PURPOSE_NUMBER;
+    case 3:
+        return GTK_INPUT_PURPOSE_URL;
+    case 4:
+        return GTK_INPUT_PURPOSE_DIGITS;
+    case 5:
+        return GTK_INPUT_PURPOSE_PHONE;
+    case 6:
+        return GTK_INPUT_PURPOSE_NAME;
+    case 7:
+        return GTK_INPUT_PURPOSE_EMAIL;
+    default:
+        return GTK_INPUT_PURPOSE_FREE_FORM;
+    }
+}
+
+GtkWidget* makeDialog(const std::string& title) {
+    GtkWidget* dialog = gtk_dialog_new();
+    gtk_window_set_title(GTK_WINDOW(dialog), title.c_str());
+    gtk_window_set_resizable(GTK_WINDOW(dialog), FALSE);
+    gtk_window_set_position(GTK_WINDOW(dialog), GTK_WIN_POS_CENTER);
+    gtk_window_set_default_size(GTK_WINDOW(dialog), DIALOG_WIDTH, -1);
+    gtk_container_set_border_width(GTK_CONTAINER(gtk_dialog_get_content_area(GTK_DIALOG(dialog))), 12);
+    gtk_box_set_spacing(GTK_BOX(gtk_dialog_get_content_area(GTK_DIALOG(dialog))), 12);
+    // Closing the window is an answer like a button, and the dialog goes when its owner lets it go, not before.
+    g_signal_connect(dialog, "delete-event", G_CALLBACK(gtk_true), nullptr);
+    return dialog;
+}
+
+GtkWidget* addMessage(GtkWidget* dialog, const std::string& message) {
+    GtkWidget* label = gtk_label_new(message.c_str());
+    gtk_label_set_line_wrap(GTK_LABEL(label), TRUE);
+    gtk_label_set_max_width_chars(GTK_LABEL(label), 40);
+    gtk_widget_set_no_show_all(label, message.empty());
+    gtk_box_pack_start(GTK_BOX(gtk_dialog_get_content_area(GTK_DIALOG(dialog))), label, FALSE, FALSE, 0);
+    return label;
+}
+
+// A dialog's response handler, disconnected before the dialog is destroyed so that it never runs for a gone owner.
+class Connection {
+public:
+    Connection(GtkWidget* dialog, GCallback handler, gpointer owner)
+        : dialog(dialog), id(g_signal_connect(dialog, "response", handler, owner)) {}
+    ~Connection() {
+        g_signal_handler_disconnect(dialog, id);
+        gtk_widget_destroy(dialog);
+    }
+
+private:
+    GtkWidget* dialog;
+    gulong id;
+};
+
+class TextDialog : public GtkDialogToolkit::Dialog {
+public:
+    TextDialog(const GtkDialogToolkit::TextContent& content, const GtkDialogToolkit::TextAnswer& answer);
+
+    void update(const GtkDialogToolkit::ProgressContent&) override {}
+
+private:
+    static void respond(GtkDialog* dialog, gint response, gpointer self);
+
+    GtkDialogToolkit::TextAnswer answer;
+    GtkWidget* dialog;
+    GtkWidget* entry;
+    Connection connection;
+};
+
+TextDialog::TextDialog(const GtkDialogToolkit::TextContent& content, const GtkDialogToolkit::TextAnswer& answer)
+    : answer(answer), dialog(makeDialog(content.title)), entry(gtk_entry_new()),
+      connection(dialog, G_CALLBACK(&TextDialog::respond), this) {
+    addMessage(dialog, content.message);
+    gtk_entry_set_text(GTK_ENTRY(entry), content.text.c_str());
+    gtk_entry_set_input_purpose(GTK_ENTRY(entry), inputPurposeOf(content.keyboardType));
+    // The return key accepts, as the keyboard's own return key does.
+    gtk_entry_set_activates_default(GTK_ENTRY(entry), TRUE);
+    gtk_box_pack_start(GTK_BOX(gtk_dialog_get_content_area(GTK_DIALOG(dialog))), entry, FALSE, FALSE, 0);
+    gtk_dialog_add_button(GTK_DIALOG(dialog), content.cancelText.c_str(), GTK_RESPONSE_CANCEL);
+    gtk_dialog_add_button(GTK_DIALOG(dialog), content.acceptText.c_str(), GTK_RESPONSE_ACCEPT);
+    gtk_dialog_set_default_response(GTK_DIALOG(dialog), GTK_RESPONSE_ACCEPT);
+    gtk_widget_show_all(dialog);
+    gtk_widget_grab_focus(entry);
+}
+
+void TextDialog::respond(GtkDialog*, gint response, gpointer self) {
+    TextDialog& textDialog = *static_cast<TextDialog*>(self);
+    if (!textDialog.answer) {
+        return;
+    }
+    // Answered once: the dialog leaves the screen at once, and its owner, told last, may let this object go.
+    gtk_widget_hide(textDialog.dialog);
+    const bool accepted = response == GTK_RESPONSE_ACCEPT;
+    const std::string text = accepted ? gtk_entry_get_text(GTK_ENTRY(textDialog.entry)) : std::string();
+    GtkDialogToolkit::TextAnswer answer;
+    answer.swap(textDialog.answer);
+    answer(accepted, text);
+}
+
+class ProgressDialog : public GtkDialogToolkit::Dialog {
+public:
+    ProgressDialog(const GtkDialogToolkit::ProgressContent& content, const GtkDialogToolkit::Cancelled& cancelled);
+
+    void update(const GtkDialogToolkit::ProgressContent& content) override;
+
+private:
+    static void respond(GtkDialog* dialog, gint response, gpointer self);
+
+    GtkDialogToolkit::Cancelled cancelled;
+    GtkWidget* dialog;
+    GtkWidget* label;
+    GtkWidget* bar;
+    GtkWidget* spinner;
+    Connection connection;
+};
+
+ProgressDialog::ProgressDialog(const GtkDialogToolkit::ProgressContent& content,
+                               const GtkDialogToolkit::Cancelled& cancelled)
+    : cancelled(cancelled), dialog(makeDialog("")), label(addMessage(dialog, content.message)),
+      bar(gtk_progress_bar_new()), spinner(gtk_spinner_new()),
+      connection(dialog, G_CALLBACK(&ProgressDialog::respond), this) {
+    GtkWidget* area = gtk_dialog_get_content_area(GTK_DIALOG(dialog));
+    gtk_box_pack_start(GTK_BOX(area), bar, FALSE, FALSE, 0);
+    gtk_box_pack_start(GTK_BOX(area), spinner, FALSE, FALSE, 0);
+    if (content.cancelButton) {
+        gtk_dialog_add_button(GTK_DIALOG(dialog), "Cancel", GTK_RESPONSE_CANCEL);
+    } else {
+        // Without a Cancel button nothing of the user's closes it.
+        gtk_window_set_deletable(GTK_WINDOW(dialog), FALSE);
+    }
+    gtk_widget_show_all(dialog);
+    update(content);
+}
+
+void ProgressDialog::update(const GtkDialogToolkit::ProgressContent& content) {
+    gtk_label_set_text(GTK_LABEL(label), content.message.c_str());
+    gtk_widget_set_visible(label, !content.message.empty());
+    gtk_progress_bar_set_fraction(GTK_PROGRESS_BAR(bar), content.fraction);
+    gtk_widget_set_visible(bar, !content.indeterminate);
+    gtk_widget_set_visible(spinner, content.indeterminate);
+    if (content.indeterminate) {
+        gtk_spinner_start(GTK_SPINNER(spinner));
+    } else {
+        gtk_spinner_stop(GTK_SPINNER(spinner));
+    }
+}
+
+void ProgressDialog::respond(GtkDialog*, gint response, gpointer self) {
+    ProgressDialog& progressDialog = *static_cast<ProgressDialog*>(self);
+    // Only Cancel answers: Escape or the window's close button do nothing.
+    if (response != GTK_RESPONSE_CANCEL || !progressDialog.cancelled) {
+        return;
+    }
+    gtk_widget_hide(progressDialog.dialog);
+    GtkDialogToolkit::Cancelled cancelled;
+    cancelled.swap(progressDialog.cancelled);
+    cancelled();
+}
+
+class GtkToolkit : public GtkDialogToolkit {
+public:
+    bool start() override;
+    std::unique_ptr<Dialog> showTextDialog(const TextContent& content, const TextAnswer& answer) override;
+    std::unique_ptr<Dialog> showProgressDialog(const ProgressContent& content, const Cancelled& cancelled) override;
+
+private:
+    bool tried = false;
+    bool started = false;
+};
+
+bool GtkToolkit::start() {
+    if (!tried) {
+        tried = true;
+        // The process's locale stays the program's: GTK would take the user's, and numbers would print differently.
+        // GTK started by the pages' module already left it so, and would only warn about a late call.
+        if (gdk_display_get_default() == nullptr) {
+            gtk_disable_setlocale();
+        }
+        started = gtk_init_check(nullptr, nullptr);
+    }
+    return started;
+}
+
+std::unique_ptr<GtkDialogToolkit::Dialog> GtkToolkit::showTextDialog(const TextContent& content,
+                                                                     const TextAnswer& answer) {
+    return std::unique_ptr<Dialog>(new TextDialog(content, answer));
+}
+
+std::unique_ptr<GtkDialogToolkit::Dialog> GtkToolkit::showProgressDialog(const ProgressContent& content,
+                                                                         const Cancelled& cancelled) {
+    return std::unique_ptr<Dialog>(new ProgressDialog(content, cancelled));
+}
+
+} // namespace
+
+} // namespace platform
+
+// The module's one exported symbol: everything else of it stays inside.
+extern "C" __attribute__((visibility("default"))) platform::GtkDialogToolkit* pevrixjs_gtk_dialog_toolkit() {
+    static platform::GtkToolkit toolkit;
+    return &toolkit;
+}

@@ -1,0 +1,74 @@
+#ifndef PLATFORM_GTKDIALOGTOOLKIT_H
+#define PLATFORM_GTKDIALOGTOOLKIT_H
+
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace platform {
+
+/*! The file of the module that holds GTK's dialogs, in the modules' folder (LoadableModule). */
+const char* const GTK_DIALOG_MODULE_FILE = "gtk-dialogs.so";
+/*! The module's entry point, a GtkDialogToolkitEntry. */
+const char* const GTK_DIALOG_MODULE_ENTRY = "pevrixjs_gtk_dialog_toolkit";
+
+/*!
+ @class GtkDialogToolkit
+ GTK's text and progress dialogs, as the module that links GTK offers them to
+ GtkTextDialog and GtkProgressDialog: programs load the module only when a
+ run in a window shows dialogs. Like the pages' module it needs nothing of
+ the program, and everything it shares with it is defined here.
+
+ What each call does is told at GtkTextDialog's and GtkProgressDialog's.
+ One toolkit for the process, owned by the module. Main thread only, the
+ thread that runs GLib's default main context.
+*/
+class GtkDialogToolkit {
+public:
+    /*! What a text dialog shows. */
+    struct TextContent {
+        std::string title;
+        std::string message;
+        std::string text;
+        std::string cancelText;
+        std::string acceptText;
+        int keyboardType = 0;
+    };
+
+    /*! What a progress dialog shows. */
+    struct ProgressContent {
+        std::string message;
+        bool indeterminate = false;
+        double fraction = 0.0; // of the bar, 0 to 1
+        bool cancelButton = false;
+    };
+
+    /*! Called once, when the user accepts (true, with the field's text) or cancels (false) a text dialog. */
+    typedef std::function<void(bool accepted, const std::string& text)> TextAnswer;
+    /*! Called once, when the user presses a progress dialog's Cancel, after the dialog went from the screen. */
+    typedef std::function<void()> Cancelled;
+
+    /*! One dialog on the screen: it goes when this object goes. */
+    class Dialog {
+    public:
+        virtual ~Dialog() = default;
+        /*! A progress dialog shows content from now on; a text dialog ignores it. */
+        virtual void update(const ProgressContent& content) = 0;
+    };
+
+    virtual ~GtkDialogToolkit() = default;
+
+    /*! Readies GTK, once; false when no display can be opened. Later calls answer the first's answer. */
+    virtual bool start() = 0;
+    /*! A text dialog on the screen; the toolkit must be started. */
+    virtual std::unique_ptr<Dialog> showTextDialog(const TextContent& content, const TextAnswer& answer) = 0;
+    /*! A progress dialog on the screen; the toolkit must be started. */
+    virtual std::unique_ptr<Dialog> showProgressDialog(const ProgressContent& content, const Cancelled& cancelled) = 0;
+};
+
+/*! The entry point's type: answers the module's toolkit, the same one on every call. */
+typedef GtkDialogToolkit* (*GtkDialogToolkitEntry)();
+
+} // namespace platform
+
+#endif

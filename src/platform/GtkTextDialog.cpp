@@ -1,0 +1,18 @@
+#include "platform/GtkTextDialog.h"
+
+#include "platform/CurrentGLContextKeeper.h"
+#include "platform/GtkDialogs.h"
+
+namespace platform {
+
+GtkTextDialog::GtkTextDialog(const GtkDialogToolkit::TextContent& content, const GtkDialogToolkit::TextAnswer& answer) {
+    const CurrentGLContextKeeper keeper;
+    dialog = GtkDialogs::getToolkit()->showTextDialog(content, answer);
+}
+
+GtkTextDialog::~GtkTextDialog() {
+    const CurrentGLContextKeeper keeper;
+    dialog.reset();
+}
+
+} // namespace platform

@@ -1,0 +1,174 @@
+#include "platform/GtkDialogs.h"
+
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <gtk/gtk.h>
+
+#include "platform/GtkProgressDialog.h"
+#include "platform/GtkTextDialog.h"
+#include "support/GtkDialogUser.h"
+
+namespace {
+
+using platform::GtkDialogs;
+using platform::GtkDialogToolkit;
+using testsupport::GtkDialogUser;
+
+// GTK's dialogs need a display (CTest runs these under Xvfb when it is installed); the user's keys and clicks
+// are made up through GDK's test events, which travel through the X server as a user's do.
+class GtkDialogsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const char* display = std::getenv("DISPLAY");
+        if (display == nullptr || *display == '\0') {
+            GTEST_SKIP() << "no X server: DISPLAY is not set";
+        }
+        // GDK reads X input through the input extension, which an X server's made-up events do not reach: the
+        // keys and clicks below take GDK's core event path instead. Everything after the event is the same.
+        setenv("GDK_CORE_DEVICE_EVENTS", "1", 1);
+        std::string error;
+        ASSERT_TRUE(GtkDialogs::start(error)) << error;
+    }
+
+    // Runs GLib's default context, as the program's main loop does, until done answers true. Gives up, failing,
+    // when nothing has made it true after a long while: a lost event must not hang the run.
+    static void runUntil(const std::function<bool()>& done) {
+        bool gaveUp = false;
+        const guint guard = g_timeout_add_seconds(
+            30,
+            [](gpointer flag) -> gboolean {
+                *static_cast<bool*>(flag) = true;
+                return G_SOURCE_REMOVE;
+            },
+            &gaveUp);
+        while (!done() && !gaveUp) {
+            g_main_context_iteration(nullptr, TRUE);
+        }
+        if (!gaveUp) {
+            g_source_remove(guard);
+        }
+        ASSERT_TRUE(done()) << "gave up waiting";
+    }
+
+    // The one dialog on the screen, once the X server has mapped it.
+    static GtkWidget* shownDialog() {
+        GtkWidget* found = nullptr;
+        runUntil([&found]() { return (found = GtkDialogUser::findShownDialog()) != nullptr; });
+        return found;
+    }
+};
+
+struct TextDialogAnswer {
+    bool given = false;
+    bool accepted = false;
+    std::string text;
+};
+
+TEST_F(GtkDialogsTest, TheUsersKeysAndClicksAnswerATextDialog) {
+    // What the user does once the dialog is up: type keys into the field, then press a key or a button.
+    struct Case {
+        const char* name;
+        const char* givenText;
+        std::vector<guint> typed;
+        guint finalKey;          // 0: click finalButton instead
+        const char* finalButton; // a button's label
+        bool accepted;
+        const char* text;
+    };
+    const std::vector<Case> cases = {
+        {"return accepts the typed text", "", {GDK_KEY_a, GDK_KEY_d, GDK_KEY_a, GDK_KEY_4, GDK_KEY_2}, GDK_KEY_Return,
+         "", true, "ada42"},
+        {"the accept button takes the given text and what was typed after it", "bob", {GDK_KEY_b, GDK_KEY_y}, 0,
+         "Sure", true, "bobby"},
+        {"escape cancels", "kept", {GDK_KEY_x}, GDK_KEY_Escape, "", false, ""},
+        {"the cancel button cancels", "kept", {}, 0, "Never", false, ""},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        GtkDialogToolkit::TextContent content;
+        content.title = "Your name";
+        content.message = "Who plays?";
+        content.text = test.givenText;
+        content.cancelText = "Never";
+        content.acceptText = "Sure";
+        TextDialogAnswer answer;
+        int answers = 0;
+        platform::GtkTextDialog dialog(content, [&answer, &answers](bool accepted, const std::string& text) {
+            ++answers;
+            answer.given = true;
+            answer.accepted = accepted;
+            answer.text = text;
+        });
+        GtkWidget* window = shownDialog();
+        ASSERT_NE(window, nullptr);
+        EXPECT_EQ(std::string(gtk_window_get_title(GTK_WINDOW(window))), "Your name");
+        const std::vector<GtkWidget*> entries = GtkDialogUser::widgetsOf(window, GTK_TYPE_ENTRY);
+        ASSERT_EQ(entries.size(), 1u);
+        gtk_editable_set_position(GTK_EDITABLE(entries[0]), -1);
+        for (guint key : test.typed) {
+            ASSERT_TRUE(GtkDialogUser::pressKey(entries[0], key));
+        }
+        if (test.finalKey != 0) {
+            ASSERT_TRUE(GtkDialogUser::pressKey(entries[0], test.finalKey));
+        } else {
+            GtkWidget* button = GtkDialogUser::buttonLabelled(window, test.finalButton);
+            ASSERT_NE(button, nullptr);
+            ASSERT_TRUE(GtkDialogUser::click(button));
+        }
+        runUntil([&answer]() { return answer.given; });
+        EXPECT_EQ(answer.accepted, test.accepted);
+        EXPECT_EQ(answer.text, test.text);
+        // Answered once, and off the screen by the time the answer came.
+        EXPECT_EQ(answers, 1);
+        EXPECT_FALSE(gtk_widget_get_visible(window));
+    }
+}
+
+TEST_F(GtkDialogsTest, CancelOfAProgressDialogHidesItThenReachesItsListener) {
+    GtkDialogToolkit::ProgressContent content;
+    content.message = "Loading";
+    content.fraction = 0.25;
+    content.cancelButton = true;
+    GtkWidget* window = nullptr;
+    bool visibleWhenCancelled = true;
+    int cancels = 0;
+    platform::GtkProgressDialog dialog(content, [&window, &visibleWhenCancelled, &cancels]() {
+        ++cancels;
+        visibleWhenCancelled = gtk_widget_get_visible(window);
+    });
+    window = shownDialog();
+    ASSERT_NE(window, nullptr);
+    GtkWidget* cancel = GtkDialogUser::buttonLabelled(window, "Cancel");
+    ASSERT_NE(cancel, nullptr);
+    ASSERT_TRUE(GtkDialogUser::click(cancel));
+    runUntil([&cancels]() { return cancels > 0; });
+    EXPECT_EQ(cancels, 1);
+    EXPECT_FALSE(visibleWhenCancelled);
+}
+
+TEST_F(GtkDialogsTest, AProgressDialogShowsABarOrAnIndicatorAndNoButtonWithoutCancel) {
+    GtkDialogToolkit::ProgressContent content;
+    content.message = "Saving";
+    content.fraction = 0.5;
+    platform::GtkProgressDialog dialog(content, []() {});
+    GtkWidget* window = shownDialog();
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(GtkDialogUser::widgetsOf(window, GTK_TYPE_BUTTON).empty());
+    const std::vector<GtkWidget*> bars = GtkDialogUser::widgetsOf(window, GTK_TYPE_PROGRESS_BAR);
+    const std::vector<GtkWidget*> spinners = GtkDialogUser::widgetsOf(window, GTK_TYPE_SPINNER);
+    ASSERT_EQ(bars.size(), 1u);
+    ASSERT_EQ(spinners.size(), 1u);
+    EXPECT_TRUE(gtk_widget_get_visible(bars[0]));
+    EXPECT_DOUBLE_EQ(gtk_progress_bar_get_fraction(GTK_PROGRESS_BAR(bars[0])), 0.5);
+    EXPECT_FALSE(gtk_widget_get_visible(spinners[0]));
+    content.indeterminate = true;
+    dialog.update(content);
+    EXPECT_FALSE(gtk_widget_get_visible(bars[0]));
+    EXPECT_TRUE(gtk_widget_get_visible(spinners[0]));
+}
+
+} // namespace
