@@ -98,23 +98,25 @@ protected:
 };
 
 TEST_F(PackageToolTest, GamesFromAFolderAPageOrAScriptRunAndDraw) {
+    // The page's address of a lone script must survive the characters that end a path or start an escape.
+    const std::string script = work + "/a lone script 100% ?#&.js";
+    fs::copy_file(FIXTURES + "/lone-script.js", script);
     const struct Case {
-        const char* game;
+        std::string game;
         const char* options;
         const char* line;
         uint32 x, y, colour;
     } cases[] = {
-        {"canvas-game", "", "INFO drew a rectangle", 80, 80, 0xe63946ff},
-        {"canvas-game/index.html", "", "INFO drew a rectangle", 80, 80, 0xe63946ff},
-        {"lone-script.js", "", "INFO a script alone drew a rectangle", 240, 130, 0x2a9d8fff},
-        {nullptr, "--password 'game key'", "INFO drew a rectangle", 80, 80, 0xe63946ff},
+        {FIXTURES + "/canvas-game", "", "INFO drew a rectangle", 80, 80, 0xe63946ff},
+        {FIXTURES + "/canvas-game/index.html", "", "INFO drew a rectangle", 80, 80, 0xe63946ff},
+        {script, "", "INFO a script alone drew a rectangle", 240, 130, 0x2a9d8fff},
+        {encipheredGame("game key"), "--password 'game key'", "INFO drew a rectangle", 80, 80, 0xe63946ff},
     };
     for (const Case& test : cases) {
-        const std::string game = test.game ? FIXTURES + "/" + test.game : encipheredGame("game key");
-        SCOPED_TRACE(game);
+        SCOPED_TRACE(test.game);
         // Each case replaces the package of the one before.
         const ProgramRun made =
-            packageGame(std::string(test.options) + " " + shellQuoted(game) + " " + shellQuoted(package));
+            packageGame(std::string(test.options) + " " + shellQuoted(test.game) + " " + shellQuoted(package));
         ASSERT_EQ(0, made.status) << made.output;
         const std::string screenshot = folder.path + "/last.png";
         const ProgramRun result = run(PEVRIXJS_PROGRAM, 3, "--screenshot " + shellQuoted(screenshot));

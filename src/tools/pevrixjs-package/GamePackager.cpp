@@ -33,11 +33,21 @@ bool endsWith(const std::string& text, const std::string& end) {
     return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
 }
 
-// Text as an attribute value of a page.
-std::string htmlEscaped(const std::string& text) {
+// A file name as a page's relative address of the file: the characters that end a path or start an escape are escaped,
+// then those that mark up a page.
+std::string addressOf(const std::string& name) {
     std::string result;
-    for (const char c : text) {
+    for (const char c : name) {
         switch (c) {
+        case '%':
+            result += "%25";
+            break;
+        case '?':
+            result += "%3F";
+            break;
+        case '#':
+            result += "%23";
+            break;
         case '&':
             result += "&amp;";
             break;
@@ -222,7 +232,7 @@ bool GamePackager::fill(const std::string& folder, GameKind kind, std::string& e
         // A page around the script gives it the document and body that scripts of a page expect.
         const std::string page = "<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n</head>\n<body>\n"
                                  "<script src=\"" +
-                                 htmlEscaped(script) + "\"></script>\n</body>\n</html>\n";
+                                 addressOf(script) + "\"></script>\n</body>\n</html>\n";
         copied = copyFile(game, gameFolder / script, error);
         if (copied && !writeFile((gameFolder / "index.html").string(), page)) {
             error = "cannot write the package '" + package + "': cannot write its page";
