@@ -168,6 +168,26 @@ TEST_F(PackageToolTest, ReplacingAPackageLeavesNothingOfTheOldGame) {
     EXPECT_EQ(expected, changes(before, snapshot(folder.path)));
 }
 
+TEST_F(PackageToolTest, LinkedFilesAndFoldersAreCopiedIntoThePackage) {
+    fs::create_directories(work + "/art");
+    writeFile(work + "/art/picture.png", "a picture");
+    fs::create_directories(work + "/linked");
+    fs::create_symlink(FIXTURES + "/canvas-game/index.html", work + "/linked/index.html");
+    fs::create_symlink(work + "/art", work + "/linked/art");
+    const std::map<std::string, std::string> before = snapshot(folder.path);
+    // A folder named with a trailing slash is the same folder.
+    const ProgramRun made = packageGame(shellQuoted(work + "/linked/") + " " + shellQuoted(package));
+    ASSERT_EQ(0, made.status) << made.output;
+    const std::vector<std::string> expected{"added " + package,
+                                            "added " + package + "/QPLXApplicationFrameworkConfiguration.cf",
+                                            "added " + package + "/game",
+                                            "added " + package + "/game/art",
+                                            "added " + package + "/game/art/picture.png",
+                                            "added " + package + "/game/index.html"};
+    EXPECT_EQ(expected, changes(before, snapshot(folder.path)));
+    EXPECT_EQ("a picture", readFile(package + "/game/art/picture.png"));
+}
+
 TEST_F(PackageToolTest, RefusalsSayWhyAndChangeNothing) {
     ASSERT_EQ(0, packageGame(shellQuoted(FIXTURES + "/canvas-game") + " " + shellQuoted(package)).status);
     fs::create_directories(work + "/no-start");

@@ -103,9 +103,12 @@ const char GamePackager::CONFIGURATION_FILE[] = "QPLXApplicationFrameworkConfigu
 GamePackager::GamePackager(const std::string& game, const std::string& package,
                            const PackageConfiguration& configuration)
     : game(game), package(package), configuration(configuration) {
-    // "out/" names the folder out, which a rename must see by its own name.
-    while (this->package.size() > 1 && this->package.back() == '/') {
-        this->package.pop_back();
+    // "out/" names the folder out, which a rename must see by its own name, and "game/" the folder game, whose
+    // files' paths are taken apart name by name.
+    for (std::string* path : {&this->game, &this->package}) {
+        while (path->size() > 1 && path->back() == '/') {
+            path->pop_back();
+        }
     }
 }
 
@@ -195,7 +198,7 @@ bool GamePackager::checkPackagePlace(std::string& error) const {
         return false;
     }
     const fs::path gamePath = fs::canonical(game, failure);
-    const fs::path packagePath = fs::weakly_canonical(package, failure);
+    const fs::path packagePath = failure ? fs::path() : fs::weakly_canonical(package, failure);
     if (failure) {
         error = "cannot write the package '" + package + "': " + failure.message();
         return false;
@@ -272,8 +275,8 @@ bool GamePackager::copyFolder(const std::string& to, std::string& error) const {
             error = "cannot copy '" + entry->path().string() + "': folders too deep (a loop of links?)";
             return false;
         }
-        const fs::path relative = fs::relative(entry->path(), game, failure);
-        const fs::path target = fs::path(to) / relative;
+        // Lexically: resolving the links would place the files of a linked folder outside the package.
+        const fs::path target = fs::path(to) / entry->path().lexically_relative(game);
         const fs::file_status status = fs::status(entry->path(), failure);
         if (fs::is_directory(status)) {
             fs::create_directory(target, failure);
