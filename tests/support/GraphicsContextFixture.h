@@ -52,10 +52,12 @@ protected:
         return context;
     }
 
-    SPContext target(float32 supersampling = 1.0f, uint32 side = SIDE) {
+    /*! multisampling: the sample count asked for (negative: the default). */
+    SPContext target(float32 supersampling = 1.0f, uint32 side = SIDE, int32 multisampling = -1) {
         SPContext context = newContext();
         com::tessarine::core::graphics::GraphicsContext::InitializationOptions options;
         options.supersampling = supersampling;
+        options.multisampling = multisampling;
         options.stencil = true;
         targetFrame = context->initRenderToTexture(side, side, options);
         return context;

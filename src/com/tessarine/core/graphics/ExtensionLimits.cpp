@@ -19,11 +19,13 @@ const float32 MAX_SUPER_SAMPLING = 8.0f;
 
 } // namespace
 
-ExtensionLimits::ExtensionLimits() : maxSamples(0), maxSuperSampling(MAX_SUPER_SAMPLING), maxTextureSize(0) {
+ExtensionLimits::ExtensionLimits(bool multisampledFramebuffers)
+    : maxSamples(0), maxSuperSampling(MAX_SUPER_SAMPLING), maxTextureSize(0) {
     const char* extensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
     QPLX_LOG_DEBUG("Extensions %s", extensions != nullptr ? extensions : "");
-    if (hasExtension("GL_APPLE_framebuffer_multisample")) {
+    if (multisampledFramebuffers) {
         GLint samples = 0;
+        // OpenGL ES 3.0's GL_MAX_SAMPLES has the APPLE extension's value.
         glGetIntegerv(GL_MAX_SAMPLES_APPLE, &samples);
         maxSamples = samples > 0 ? samples : 0;
     }

@@ -12,8 +12,9 @@ namespace graphics {
  @class ExtensionLimits
  The GL limits the OpenGL ES contexts read, the same way on both APIs, from
  the GL context current when they are made: the extension string is logged
- (DEBUG, "Extensions %s"); maxSamples is GL_MAX_SAMPLES_APPLE where the
- APPLE multisample extension is present (0 otherwise, and for 0 or less),
+ (DEBUG, "Extensions %s"); maxSamples is GL_MAX_SAMPLES where the context
+ can make multisampled framebuffers (the APPLE multisample extension, or
+ OpenGL ES 3.0 or later on the 2.0 API; 0 otherwise, and for 0 or less),
  maxSuperSampling 8, maxTextureSize GL_MAX_TEXTURE_SIZE (2048 when 0 or
  less). Each API's ExtensionManager is one. Main thread only.
 */
@@ -28,8 +29,8 @@ public:
     static bool hasExtension(const char* name);
 
 protected:
-    /*! Reads the limits of the current GL context. */
-    ExtensionLimits();
+    /*! Reads the limits of the current GL context, which can make multisampled framebuffers or not. */
+    explicit ExtensionLimits(bool multisampledFramebuffers);
 
 private:
     int32 maxSamples;

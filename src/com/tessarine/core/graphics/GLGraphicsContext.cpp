@@ -54,6 +54,9 @@ void GLGraphicsContext::prepareRead() {
     flushBatches();
 }
 
+void GLGraphicsContext::finishRead() {
+}
+
 void GLGraphicsContext::applyBlendFunction() {
     uint32 source = GL_ONE;
     uint32 destination = GL_ONE_MINUS_SRC_ALPHA;
@@ -158,8 +161,10 @@ void GLGraphicsContext::stroke() {
 SPImageData GLGraphicsContext::getImageData(uint32 x, uint32 y, uint32 width, uint32 height, bool scaled,
                                             ImageDataAllocator* allocator) {
     prepareRead();
-    return ImageDataTransfer::read(x, y, width, height, scaled, superSampling, allocator, this->width, this->height,
-                                   !renderTarget);
+    SPImageData data = ImageDataTransfer::read(x, y, width, height, scaled, superSampling, allocator, this->width,
+                                               this->height, !renderTarget);
+    finishRead();
+    return data;
 }
 
 void GLGraphicsContext::setProjectionRect(const Rectangle& rectangle) {

@@ -58,6 +58,8 @@ protected:
     virtual void flushForRestore();
     /*! Makes the target's pixels ready to read. */
     virtual void prepareRead();
+    /*! Puts back what prepareRead changed for the read. */
+    virtual void finishRead();
     /*!
      Draws user-space triangles (rectangles and their stroke bars) in a style: bounds is what a gradient or
      pattern covers, stroke whether they are stroke bars.

@@ -6,6 +6,10 @@ namespace core {
 namespace graphics {
 namespace gles1 {
 
+// OpenGL ES 1.1 multisamples only through the APPLE extension.
+ExtensionManager::ExtensionManager() : ExtensionLimits(hasExtension("GL_APPLE_framebuffer_multisample")) {
+}
+
 ExtensionManager& ExtensionManager::getInstance() {
     static ExtensionManager* instance = new ExtensionManager();
     return *instance;

@@ -20,7 +20,7 @@ public:
     static ExtensionManager& getInstance();
 
 private:
-    ExtensionManager() = default;
+    ExtensionManager();
 };
 
 } // namespace gles1

@@ -6,8 +6,12 @@ namespace core {
 namespace graphics {
 namespace gles2 {
 
+ExtensionManager::ExtensionManager(const MultisampleCalls& calls)
+    : ExtensionLimits(calls.isAvailable()), multisampleCalls(calls) {
+}
+
 ExtensionManager& ExtensionManager::getInstance() {
-    static ExtensionManager* instance = new ExtensionManager();
+    static ExtensionManager* instance = new ExtensionManager(MultisampleCalls());
     return *instance;
 }
 

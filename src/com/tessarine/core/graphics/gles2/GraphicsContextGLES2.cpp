@@ -22,7 +22,6 @@
 #include "com/tessarine/core/graphics/gles2/ExtensionManager.h"
 #include "com/tessarine/core/graphics/gles2/ProgramSources.h"
 #include "com/tessarine/core/util/GLContext.h"
-#include "platform/GLProcAddress.h"
 
 QPLX_REGISTER_CLASS(com::tessarine::core::graphics::gles2::GraphicsContextGLES2)
 
@@ -110,8 +109,6 @@ SPTextureFrame GraphicsContextGLES2::initRenderToTexture(uint32 width, uint32 he
         // Drawn into a multisampled renderbuffer, resolved into the texture (resolveMultisample).
         resolveFramebuffer = static_cast<int32>(name);
         glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
-        auto storageMultisample = reinterpret_cast<PFNGLRENDERBUFFERSTORAGEMULTISAMPLEAPPLEPROC>(
-            platform::getGLProcAddress("glRenderbufferStorageMultisampleAPPLE"));
         GLuint drawName = 0;
         glGenFramebuffers(1, &drawName);
         glBindFramebuffer(GL_FRAMEBUFFER, drawName);
@@ -120,12 +117,12 @@ SPTextureFrame GraphicsContextGLES2::initRenderToTexture(uint32 width, uint32 he
         glGenRenderbuffers(1, &colorName);
         multisampleColorRenderbuffer = static_cast<int32>(colorName);
         glBindRenderbuffer(GL_RENDERBUFFER, colorName);
-        if (storageMultisample != nullptr) {
-            storageMultisample(GL_RENDERBUFFER, multiSampling, GL_RGBA8_OES,
-                               static_cast<GLsizei>(renderTarget->getPixelsWide()),
-                               static_cast<GLsizei>(renderTarget->getPixelsHigh()));
-        }
+        ExtensionManager::getInstance().getMultisampleCalls().renderbufferStorage(
+            multiSampling, GL_RGBA8_OES, static_cast<int32>(renderTarget->getPixelsWide()),
+            static_cast<int32>(renderTarget->getPixelsHigh()));
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colorName);
+        // The texture gets the cleared picture too, at the first resolve, even when nothing is drawn.
+        dirty = true;
     }
     logIncompleteFramebuffer();
 
@@ -195,28 +192,24 @@ void GraphicsContextGLES2::makeCurrent(bool force) {
     renderer->setGraphicsContext(this);
 }
 
+bool GraphicsContextGLES2::isMultisampledTarget() const {
+    return multiSampling >= 2 && renderTarget;
+}
+
 void GraphicsContextGLES2::resolveMultisample() {
-    if (multiSampling < 2 || !renderTarget || !dirty) {
+    if (!isMultisampledTarget() || !dirty) {
         return;
     }
-    auto resolve = reinterpret_cast<PFNGLRESOLVEMULTISAMPLEFRAMEBUFFERAPPLEPROC>(
-        platform::getGLProcAddress("glResolveMultisampleFramebufferAPPLE"));
-    if (resolve == nullptr) {
-        return;
+    ExtensionManager::getInstance().getMultisampleCalls().resolve(
+        static_cast<GLuint>(framebuffer), static_cast<GLuint>(resolveFramebuffer),
+        static_cast<int32>(renderTarget->getPixelsWide()), static_cast<int32>(renderTarget->getPixelsHigh()));
+    // The multisampled buffers are kept, not discarded: later drawing goes on over the target's picture and within
+    // its clip, which a discard would leave undefined. Until something is drawn the texture holds the picture.
+    dirty = false;
+    const int32 bound = renderer->getBoundFramebuffer();
+    if (bound >= 0) {
+        glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(bound));
     }
-    glBindFramebuffer(GL_READ_FRAMEBUFFER_APPLE, static_cast<GLuint>(framebuffer));
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER_APPLE, static_cast<GLuint>(resolveFramebuffer));
-    resolve();
-    if (ExtensionLimits::hasExtension("GL_EXT_discard_framebuffer")) {
-        auto discard =
-            reinterpret_cast<PFNGLDISCARDFRAMEBUFFEREXTPROC>(platform::getGLProcAddress("glDiscardFramebufferEXT"));
-        const GLenum attachments[3] = {GL_COLOR_ATTACHMENT0, GL_DEPTH_ATTACHMENT, GL_STENCIL_ATTACHMENT};
-        if (discard != nullptr) {
-            discard(GL_READ_FRAMEBUFFER_APPLE, 3, attachments);
-        }
-    }
-    // The framebuffer bindings changed behind the renderer's back.
-    renderer->setBoundFramebuffer(-1);
 }
 
 void GraphicsContextGLES2::createStencilBufferIfNotCreated() {
@@ -231,10 +224,9 @@ void GraphicsContextGLES2::createStencilBufferIfNotCreated() {
         glBindRenderbuffer(GL_RENDERBUFFER, name);
         const GLsizei pixelsWide = static_cast<GLsizei>(renderTarget->getPixelsWide());
         const GLsizei pixelsHigh = static_cast<GLsizei>(renderTarget->getPixelsHigh());
-        auto storageMultisample = reinterpret_cast<PFNGLRENDERBUFFERSTORAGEMULTISAMPLEAPPLEPROC>(
-            multiSampling >= 2 ? platform::getGLProcAddress("glRenderbufferStorageMultisampleAPPLE") : nullptr);
-        if (storageMultisample != nullptr) {
-            storageMultisample(GL_RENDERBUFFER, multiSampling, GL_DEPTH24_STENCIL8_OES, pixelsWide, pixelsHigh);
+        if (isMultisampledTarget()) {
+            ExtensionManager::getInstance().getMultisampleCalls().renderbufferStorage(
+                multiSampling, GL_DEPTH24_STENCIL8_OES, pixelsWide, pixelsHigh);
         } else {
             glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8_OES, pixelsWide, pixelsHigh);
         }
@@ -616,6 +608,17 @@ void GraphicsContextGLES2::prepareRead() {
     if (!renderTarget) {
         glFinish();
     }
+    // GL reads no pixels from a multisampled framebuffer: the resolved texture's are read.
+    if (isMultisampledTarget()) {
+        resolveMultisample();
+        glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(resolveFramebuffer));
+    }
+}
+
+void GraphicsContextGLES2::finishRead() {
+    if (isMultisampledTarget()) {
+        glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(framebuffer));
+    }
 }
 
 void GraphicsContextGLES2::flush() {
@@ -631,7 +634,6 @@ void GraphicsContextGLES2::putImageData(uint32 x, uint32 y, const SPImageData& i
     renderer->flush();
     if (multiSampling > 1) {
         resolveMultisample();
-        makeCurrent(false);
     }
     ImageDataRegion region(0, 0, 0, 0, 0, 0);
     const uint8* inside = nullptr;
@@ -643,6 +645,9 @@ void GraphicsContextGLES2::putImageData(uint32 x, uint32 y, const SPImageData& i
     if (renderTarget) {
         renderer->bindTexture(renderTarget->getName());
         ImageDataTransfer::writeBoundTexture(region, inside);
+        if (isMultisampledTarget()) {
+            copyTextureIntoSamples(region);
+        }
         return;
     }
     const SPTextureFrame frame = ImageDataTransfer::uploadTemporary(region, inside);
@@ -654,6 +659,29 @@ void GraphicsContextGLES2::putImageData(uint32 x, uint32 y, const SPImageData& i
                               static_cast<float32>(region.targetX), static_cast<float32>(region.targetY), w, h, white,
                               true);
     renderer->flush();
+}
+
+void GraphicsContextGLES2::copyTextureIntoSamples(const ImageDataRegion& region) {
+    // Texel for texel: a projection over the target's pixels, with neither blending (the quad is opaque) nor the
+    // clip nor the scissor, which writing pixels does not heed.
+    TransformationMatrix plain;
+    plain.setOrtho(0.0f, static_cast<float32>(renderTarget->getPixelsWide()), 0.0f,
+                   static_cast<float32>(renderTarget->getPixelsHigh()), -1.0f, 1.0f);
+    const TransformationMatrix* drawing = renderer->getProjectionMatrix();
+    renderer->setProjectionMatrix(&plain);
+    renderer->setStencilEnabled(false);
+    renderer->setScissorRect(Rectangle());
+    const uint8 white[4] = {255, 255, 255, 255};
+    const float32 x = static_cast<float32>(region.targetX);
+    const float32 y = static_cast<float32>(region.targetY);
+    const float32 w = static_cast<float32>(region.insideWidth);
+    const float32 h = static_cast<float32>(region.insideHeight);
+    renderer->addTexturedQuad(std::make_shared<TextureFrame>(renderTarget), TransformationMatrix(), x, y, w, h, x, y, w,
+                              h, white, true);
+    renderer->flush();
+    renderer->setProjectionMatrix(drawing);
+    renderer->setScissorRect(scissorRect);
+    updateClipState();
 }
 
 } // namespace gles2

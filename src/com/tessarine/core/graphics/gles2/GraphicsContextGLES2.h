@@ -10,12 +10,18 @@ namespace com {
 namespace tessarine {
 namespace core {
 namespace graphics {
+
+class ImageDataRegion;
+
 namespace gles2 {
 
 /*!
  @class GraphicsContextGLES2
  The 2D drawing context on OpenGL ES 2.0: draws into the screen's framebuffer
- or into a texture (render to texture, optionally supersampled), through the
+ or into a texture (render to texture, optionally supersampled, and
+ multisampled where the GL context can: drawn into multisampled buffers whose
+ samples are averaged into the texture when another target becomes active or
+ the pixels are read), through the
  process's shared BatchRenderer. Clips live in the stencil buffer; composite
  operations map to blend functions, and those that empty what lies outside
  the shape do so through a stencil mask.
@@ -65,8 +71,9 @@ public:
 protected:
     void flushBatches() override;
     void flushTexturedBatch() override;
-    /*! Waits for the screen's drawing to finish before it is read. */
+    /*! Waits for the screen's drawing to finish, or resolves a multisampled target, before it is read. */
     void prepareRead() override;
+    void finishRead() override;
     void drawStyledTriangles(const float32* userVertices, uint32 vertexCount, const uint16* indices,
                              uint32 indexCount, StyleType style, const Color4<unsigned char>& color,
                              const Gradient& gradient, const Pattern& pattern, const Rectangle& bounds,
@@ -79,7 +86,11 @@ protected:
     void drawClipPath(path::Path& clipPath) override;
 
 private:
+    bool isMultisampledTarget() const;
+    /*! Averages a multisampled target's samples into its texture, when anything was drawn since the last time. */
     void resolveMultisample();
+    /*! Draws the texture's pixels of the region into a multisampled target's samples, which the next resolve copies. */
+    void copyTextureIntoSamples(const ImageDataRegion& region);
 
     // Stencil building blocks: the shape drawn between begin and end marks the pixels later draws may touch.
     void beginShapeMask(bool colorWritesOff);

@@ -5,6 +5,7 @@
 #include <GLES2/gl2.h>
 
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <limits>
 #include <memory>
@@ -15,6 +16,8 @@
 #include "com/tessarine/core/graphics/ImageDataRegion.h"
 #include "com/tessarine/core/graphics/RenderTargetSampling.h"
 #include "com/tessarine/core/graphics/GraphicsContextScenes.h"
+#include "com/tessarine/core/graphics/gles2/ExtensionManager.h"
+#include "com/tessarine/core/graphics/gles2/MultisampleCalls.h"
 #include "support/GLCallCounter.h"
 #include "support/GoldenImages.h"
 #include "support/GraphicsContextFixture.h"
@@ -27,7 +30,9 @@ using com::tessarine::core::graphics::ImageDataRegion;
 using com::tessarine::core::graphics::Pattern;
 using com::tessarine::core::graphics::RenderTargetSampling;
 using com::tessarine::core::graphics::SPImageData;
+using com::tessarine::core::graphics::gles2::ExtensionManager;
 using com::tessarine::core::graphics::gles2::GraphicsContextGLES2;
+using com::tessarine::core::graphics::gles2::MultisampleCalls;
 
 namespace {
 
@@ -53,6 +58,30 @@ TEST(RenderTargetSamplingTest, SampleCountsAreEvenAndWithinTheLimit) {
     for (const Case& c : cases) {
         EXPECT_EQ(c.expected, RenderTargetSampling::samples(c.requested, c.defaultSamples, c.maxSamples))
             << c.requested << " of " << c.maxSamples;
+    }
+}
+
+TEST(MultisampleCallsTest, TheContextsVersionTellsHowItMultisamples) {
+    typedef MultisampleCalls::Kind Kind;
+    const char* const apple = "GL_OES_depth24 GL_APPLE_framebuffer_multisample GL_OES_rgb8_rgba8";
+    struct Case {
+        const char* version;
+        const char* extensions;
+        int32 major;
+        Kind kind;
+    } cases[] = {{"OpenGL ES 3.2 Mesa 22.3.6", "", 3, Kind::OPENGL_ES_3},
+                 {"OpenGL ES 3.0", apple, 3, Kind::OPENGL_ES_3},
+                 {"OpenGL ES 2.0 Mesa", apple, 2, Kind::APPLE_EXTENSION},
+                 {"OpenGL ES 2.0", "GL_EXT_discard_framebuffer", 2, Kind::NONE},
+                 {"OpenGL ES-CM 1.1 Mesa 22.3.6", "", 1, Kind::NONE},
+                 {"OpenGL ES 10.1", nullptr, 10, Kind::OPENGL_ES_3},
+                 {"OpenGL ES 3", nullptr, 0, Kind::NONE},
+                 {"4.6 (Core Profile) Mesa", nullptr, 0, Kind::NONE},
+                 {nullptr, nullptr, 0, Kind::NONE}};
+    for (const Case& c : cases) {
+        const std::string version = c.version != nullptr ? c.version : "(none)";
+        EXPECT_EQ(c.major, MultisampleCalls::openGLESMajorVersion(c.version)) << version;
+        EXPECT_TRUE(c.kind == MultisampleCalls::kindFor(c.version, c.extensions)) << version;
     }
 }
 
@@ -374,6 +403,97 @@ TEST_F(GraphicsContextGLES2Test, ASupersampledTargetDrawnToTheScreenMatchesItsGo
     display->flush();
     EXPECT_TRUE(testsupport::GoldenImages::matches("gles2-supersampled-target-on-screen.png", SIDE, SIDE,
                                                    pixels(*display)));
+}
+
+// Mesa's OpenGL ES 3 contexts give 4 samples; elsewhere the multisampled cases cannot run.
+bool canMultisample(int32 samples) {
+    return ExtensionManager::getInstance().getMaxSamples() >= samples;
+}
+
+uint32 blendedPixels(const RGBA& pixels) {
+    uint32 count = 0;
+    for (std::size_t i = 0; i < pixels.size(); i += 4) {
+        count += pixels[i] > 0 && pixels[i] < 255 ? 1 : 0;
+    }
+    return count;
+}
+
+TEST_F(GraphicsContextGLES2Test, MultisampledTargetsSmoothEdgesSingleSampledOnesDoNot) {
+    const uint32 side = 64;
+    struct Case {
+        int32 requested, defaultSamples, samples;
+        const char* golden;
+    } cases[] = {{-1, 4, 4, "gles2-diagonal-multisampled.png"}, // the default reaches targets that ask for none
+                 {4, 0, 4, nullptr},
+                 {2, 0, 2, nullptr},
+                 {-1, 0, 0, "gles2-diagonal-single-sampled.png"},
+                 {1, 4, 1, nullptr}};
+    for (const Case& c : cases) {
+        if (!canMultisample(c.samples)) {
+            continue;
+        }
+        GraphicsContext::setDefaultMultiSampling(c.defaultSamples);
+        SPContext context = target(1.0f, side, c.requested);
+        GraphicsContext::setDefaultMultiSampling(0);
+        EXPECT_EQ(c.samples, context->getMultiSampling()) << c.requested;
+        context->setFillColor(Color4<unsigned char>(0, 0, 0, 255));
+        context->fillRect(0, 0, side, side);
+        context->setFillColor(Color4<unsigned char>(255, 255, 255, 255));
+        context->beginPath();
+        context->moveTo(0, 0);
+        context->lineTo(side, 0);
+        context->lineTo(0, 41);
+        context->closePath();
+        context->fill();
+        context->flush();
+        const RGBA picture = pixels(*context, 0, 0, side, side);
+        if (c.samples >= 2) {
+            EXPECT_GE(blendedPixels(picture), side / 2) << c.samples << " samples blend the pixels along the edge";
+        } else {
+            EXPECT_EQ(0u, blendedPixels(picture)) << "a single sample is one colour or the other";
+        }
+        if (c.golden != nullptr) {
+            EXPECT_TRUE(testsupport::GoldenImages::matches(c.golden, side, side, picture));
+        }
+    }
+}
+
+TEST_F(GraphicsContextGLES2Test, AMultisampledTargetKeepsItsPictureClipAndWrittenPixelsWhileOthersDraw) {
+    if (!canMultisample(4)) {
+        GTEST_SKIP() << "the GL context cannot multisample";
+    }
+    const RGBA red = {255, 0, 0, 255}, blue = {0, 0, 255, 255}, black = {0, 0, 0, 255};
+    SPContext canvas = target(1.0f, 128, 4);
+    const SPTextureFrame frame = targetFrame;
+    canvas->setFillColor(Color4<unsigned char>(255, 0, 0, 255));
+    canvas->fillRect(0, 0, 64, 128);
+    canvas->beginPath();
+    canvas->rect(64, 0, 32, 128);
+    canvas->clip();
+    SPContext display = screen();
+    for (int round = 0; round < 2; ++round) {
+        // Each time the screen draws, the canvas's samples are resolved into its texture.
+        display->drawImage(frame, 0, 0, 128, 128, 0, 0, 128, 128, false);
+        display->flush();
+        EXPECT_EQ(red, pixelAt(*display, 10, 10)) << round;
+        EXPECT_EQ(round == 0 ? black : blue, pixelAt(*display, 80, 10)) << round;
+        canvas->setFillColor(Color4<unsigned char>(0, 0, 255, 255));
+        canvas->fillRect(64, 0, 64, 128);
+    }
+    EXPECT_EQ(red, pixelAt(*canvas, 10, 10));
+    EXPECT_EQ(blue, pixelAt(*canvas, 80, 10));
+    EXPECT_EQ(RGBA({0, 0, 0, 0}), pixelAt(*canvas, 110, 10)) << "outside the clip";
+
+    // Written pixels stay when more is drawn and resolved: the samples got them too.
+    SPImageData green = canvas->getImageData(0, 0, 10, 10, false, nullptr);
+    for (uint32 i = 0; i < 100; ++i) {
+        const uint8 pixel[4] = {0, 255, 0, 255};
+        std::memcpy(green->pixels + i * 4, pixel, 4);
+    }
+    canvas->putImageData(110, 100, green);
+    canvas->fillRect(64, 0, 64, 128);
+    EXPECT_EQ(RGBA({0, 255, 0, 255}), pixelAt(*canvas, 115, 105));
+    EXPECT_EQ(RGBA({0, 0, 0, 0}), pixelAt(*canvas, 115, 95));
 }
 
 } // namespace

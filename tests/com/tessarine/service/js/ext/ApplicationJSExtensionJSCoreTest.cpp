@@ -61,6 +61,8 @@ TEST_F(ApplicationJSExtensionJSCoreTest, FixturePackagesMatchTheirGoldenTranscri
         {"native-dialogs-answered", PEVRIXJS_PROGRAM, 8, simulation("native-dialogs-answered.simulate"), "", false,
          false},
         {"device-facts-and-orientation", PEVRIXJS_PROGRAM, 3, "", "", false, false},
+        // The default sample count reaches the off-screen canvases made after it.
+        {"default-multisampling", PEVRIXJS_PROGRAM, 3, "", "", false, false},
         {"load-path-and-reload", PEVRIXJS_PROGRAM, 12, "", "", false, false},
         // Paused frames still count and deliver the touch whose handler resumes the game.
         {"pause-and-resume", host, 16, "--touches '" + FIXTURES + "/pause-and-resume.touches'", "", true, true},
