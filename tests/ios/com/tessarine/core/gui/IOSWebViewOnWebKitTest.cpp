@@ -28,6 +28,7 @@
 #include "support/FakeSystemInfo.h"
 #include "support/HostedShell.h"
 #include "support/LogAssertions.h"
+#include "support/RealPages.h"
 #include "support/ScriptTestHost.h"
 #include "support/ServiceTranscripts.h"
 #include "support/TestApplication.h"
@@ -70,15 +71,7 @@ std::vector<std::string> pageLines(const std::string& output) {
 class IOSWebViewOnWebKitTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (std::getenv("DISPLAY") == nullptr) {
-            GTEST_SKIP() << "no display: pages run as scripts only";
-        }
-        // Before any script engine context of the process, as the platform layer does it.
-        std::string error;
-        if (!platform::GtkWebPage::startToolkit(error)) {
-            ASSERT_EQ("", error);
-            GTEST_SKIP() << "no display can be opened";
-        }
+        TESTSUPPORT_START_REAL_PAGES_OR_SKIP();
         platform::MainLoop::getMain().addSource(&glibSource);
         sourceAdded = true;
         framework::Application::setInstance(application);
@@ -250,14 +243,7 @@ protected:
     typedef ios::com::tessarine::core::framework::QPLXTouchEventHandlingUIWindow Window;
 
     void SetUp() override {
-        if (std::getenv("DISPLAY") == nullptr) {
-            GTEST_SKIP() << "no display: pages run as scripts only";
-        }
-        std::string error;
-        if (!platform::GtkWebPage::startToolkit(error)) {
-            ASSERT_EQ("", error);
-            GTEST_SKIP() << "no display can be opened";
-        }
+        TESTSUPPORT_START_REAL_PAGES_OR_SKIP();
         platform::MainLoop::getMain().addSource(&glibSource);
         sourceAdded = true;
         shell.reset(new testsupport::HostedShell());

@@ -20,6 +20,7 @@
 #include "platform/GtkWebPage.h"
 #include "platform/MainLoop.h"
 #include "support/HeadlessGLApplication.h"
+#include "support/RealPages.h"
 #include "support/WebViewFixtures.h"
 
 using namespace com::tessarine::core;
@@ -86,14 +87,7 @@ private:
 class ApplicationViewCaptureOnWebKitTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (std::getenv("DISPLAY") == nullptr) {
-            GTEST_SKIP() << "no display: pages run as scripts only";
-        }
-        std::string error;
-        if (!platform::GtkWebPage::startToolkit(error)) {
-            ASSERT_EQ("", error);
-            GTEST_SKIP() << "no display can be opened";
-        }
+        TESTSUPPORT_START_REAL_PAGES_OR_SKIP();
         ASSERT_TRUE(application.ready());
         platform::MainLoop::getMain().addSource(&glibSource);
         sourceAdded = true;
