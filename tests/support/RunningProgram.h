@@ -13,18 +13,21 @@ namespace testsupport {
 
 /*!
  How long a user waits at most for a program asked to end (by a signal, or by
- its game) to be gone. Under the thread sanitizer the orderly end itself runs
- several times slower.
+ its game) to be gone. The normal build holds the program to it. Under a
+ sanitizer the orderly end runs several times slower, and the address
+ sanitizer's leak check then scans the whole heap: on a busy machine that
+ alone took more than the user's wait, so there the bound only tells an end
+ from a hang.
 */
-// GCC names the thread sanitizer with a macro, Clang as a feature.
-#if defined(__SANITIZE_THREAD__)
-#define TESTSUPPORT_THREAD_SANITIZER
+// GCC names the sanitizers with macros, Clang as features.
+#if defined(__SANITIZE_THREAD__) || defined(__SANITIZE_ADDRESS__)
+#define TESTSUPPORT_SANITIZED
 #elif defined(__has_feature)
-#if __has_feature(thread_sanitizer)
-#define TESTSUPPORT_THREAD_SANITIZER
+#if __has_feature(thread_sanitizer) || __has_feature(address_sanitizer)
+#define TESTSUPPORT_SANITIZED
 #endif
 #endif
-#ifdef TESTSUPPORT_THREAD_SANITIZER
+#ifdef TESTSUPPORT_SANITIZED
 const std::chrono::milliseconds endsWithin(15000);
 #else
 const std::chrono::milliseconds endsWithin(3000);
