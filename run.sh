@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the program and the sample package, and
-# runs the sample headless for 120 frames (two seconds), writing the last frame
-# to sample.png. Arguments, when given, replace that run's arguments.
+# runs the sample headless for 270 frames (four and a half seconds), its paddle
+# moved by the finger of samples/sample-touches.txt, writing the last frame to
+# sample.png and the sound to sample.wav (the program says where each went).
+# The best score is kept for the next run. Arguments, when given, replace that
+# run's arguments.
 set -euo pipefail
 cd "$(dirname "$0")"
 # The compiler cache compares files by their place inside this clone, so that
@@ -15,7 +18,8 @@ generator=()
 cmake -S . -B build "${generator[@]}"
 cmake --build build -j "$(nproc)" --target pevrixjs sample_package
 if [ $# -eq 0 ]; then
-  set -- --headless --frames 120 --screenshot sample.png build/samples/sample
+  set -- --headless --frames 270 --touches samples/sample-touches.txt --audio-out sample.wav \
+    --screenshot sample.png build/samples/sample
 fi
 # What the game says and what went wrong, without the debugging lines (unless
 # the environment asks for another level).

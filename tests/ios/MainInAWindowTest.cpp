@@ -135,9 +135,13 @@ protected:
         }
     }
 
-    /*! The program's command line on the package, its storage in the test's folder. */
-    std::string command(const std::string& package, const std::string& options) const {
-        return "env -u WAYLAND_DISPLAY XDG_DATA_HOME='" + folder.path + "/data' TMPDIR='" + folder.path + "' " +
+    /*!
+     The program's command line on the package, its storage in the test's folder under data: runs that must draw
+     the same keep their own storage, as the game draws the best score it stored.
+    */
+    std::string command(const std::string& package, const std::string& options,
+                        const std::string& data = "data") const {
+        return "env -u WAYLAND_DISPLAY XDG_DATA_HOME='" + folder.path + "/" + data + "' TMPDIR='" + folder.path + "' " +
                PEVRIXJS_PROGRAM + " " + options + " '" + package + "'";
     }
 
@@ -145,8 +149,9 @@ protected:
     PngImage headlessPicture(const std::string& package, int frames) const {
         const std::string file = folder.path + "/headless.png";
         const testsupport::ProgramRun run = testsupport::runProgram(
-            "timeout 300 " + command(package, "--headless --frames " + std::to_string(frames) + " --screenshot '" +
-                                                  file + "'"));
+            "timeout 300 " + command(package,
+                                     "--headless --frames " + std::to_string(frames) + " --screenshot '" + file + "'",
+                                     "headless-data"));
         EXPECT_EQ(0, run.status) << run.output;
         return testsupport::readPng(file);
     }
@@ -169,34 +174,20 @@ TEST_F(MainInAWindowTest, TheSampleDrawsInAWindowWhatItDrawsHeadless) {
     EXPECT_GE(1, countLines(run.output, "QPLX_LOG_WARNING", "SOUND")) << run.output;
 }
 
-// What the window shows on the screen is the picture drawn: the sample with its ball stopped, read back from the
-// X server while the program runs, then the program ends when asked.
+// What the window shows on the screen is the picture drawn: the sample stopped still, read back from the X server
+// while the program runs, then the program ends when asked.
 TEST_F(MainInAWindowTest, TheScreenShowsWhatTheHeadlessRunDraws) {
     XScreen screen;
     ASSERT_TRUE(screen.isOpen());
     const std::string package = folder.path + "/sample";
     boost::filesystem::copy(PEVRIXJS_SAMPLE_PACKAGE, package, boost::filesystem::copy_options::recursive);
-    // The ball stops after 40 steps, so that the screen can be read at any time after.
-    const std::string script = package + "/game/main.js";
-    std::string text;
-    {
-        std::ifstream in(script);
-        text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
-    const std::string moving = "setInterval(step, 1000 / 60);";
-    const std::size_t at = text.find(moving);
-    ASSERT_NE(std::string::npos, at) << "the sample no longer moves its ball by a timer";
-    text.replace(at, moving.size(),
-                 "var steps = 0, timer = setInterval(function () {\n"
-                 "    step();\n"
-                 "    if (++steps === 40) { clearInterval(timer); console.log('the ball stops'); }\n"
-                 "}, 1000 / 60);");
-    std::ofstream(script) << text;
+    // The game stops after 40 frames, so that the screen can be read at any time after.
+    std::ofstream(package + "/game/main.js", std::ios::app) << "\nsample.stopAfter(40);\n";
     const PngImage headless = headlessPicture(package, 90);
     ASSERT_EQ(uint32(WIDTH), headless.width);
 
     testsupport::RunningProgram program(command(package, ""));
-    ASSERT_TRUE(program.waitForOutput("the ball stops", std::chrono::seconds(120))) << program.getOutput();
+    ASSERT_TRUE(program.waitForOutput("the game stops", std::chrono::seconds(120))) << program.getOutput();
     // Frames already shown before the line was read may be older: the screen is read until a newer one is there.
     std::size_t differing = 0;
     for (int attempt = 0; attempt < 600; ++attempt) {

@@ -211,18 +211,25 @@ TEST_F(JavaScriptServiceJSCoreAudioTest, SoundsOfEverySourcePlayAndBadOnesFailWi
     }
 }
 
-// The sample game (./run.sh) chimes at start: a quarter of a second of sound in its first second, nothing after.
-TEST_F(JavaScriptServiceJSCoreAudioTest, TheSampleGameChimesAtStart) {
+// The sample game (./run.sh) chimes on every hit of its ball: with its touches file it scores three times, and each
+// hit is heard for a tenth of a second from the frame it happens in.
+TEST_F(JavaScriptServiceJSCoreAudioTest, TheSampleGameChimesOnEveryHit) {
     const std::string sound = folder.path + "/sample.wav";
     const ProgramRun result = testsupport::runProgram(
         "timeout 120 env -u DISPLAY -u WAYLAND_DISPLAY XDG_DATA_HOME='" + folder.path + "/data' " + PEVRIXJS_PROGRAM +
-        " --headless --frames 120 --audio-out '" + sound + "' '" + PEVRIXJS_SAMPLE_PACKAGE + "'");
+        " --headless --frames 270 --touches '" + PEVRIXJS_SAMPLE_TOUCHES + "' --audio-out '" + sound + "' '" +
+        PEVRIXJS_SAMPLE_PACKAGE + "'");
     ASSERT_EQ(0, result.status) << result.output;
     EXPECT_EQ(std::string::npos, result.output.find("QPLX_LOG_ERROR")) << result.output;
+    const std::vector<std::string> hits = {"score 1", "score 2", "score 3"};
+    ASSERT_EQ(hits, linesWith(consoleLines(result.output), "score ")) << result.output;
     const std::vector<std::pair<size_t, size_t>> spans = soundSpans(leftChannel(readFile(sound)));
-    ASSERT_EQ(1u, spans.size()) << result.output;
-    EXPECT_LT(spans[0].first, RATE);
-    EXPECT_NEAR(RATE / 4.0, static_cast<double>(spans[0].second - spans[0].first), RATE / 30.0);
+    ASSERT_EQ(hits.size(), spans.size()) << result.output;
+    for (const auto& span : spans) {
+        EXPECT_NEAR(RATE / 10.0, static_cast<double>(span.second - span.first), RATE / 30.0);
+    }
+    // The ball takes 100 frames from one hit to the next.
+    EXPECT_NEAR(100.0 * RATE / 60, static_cast<double>(spans[2].first - spans[1].first), RATE / 60.0);
 }
 
 } // namespace
