@@ -156,18 +156,46 @@ protected:
         return testsupport::readPng(file);
     }
 
+    /*!
+     A copy of the sample whose page also shows a div and a picture over its canvas, so that every kind of thing
+     a page draws is compared; with a line of script added at the end of the game's script when given.
+    */
+    std::string decoratedSample(const std::string& scriptLine = "") const {
+        const std::string package = folder.path + "/sample";
+        boost::filesystem::copy(PEVRIXJS_SAMPLE_PACKAGE, package, boost::filesystem::copy_options::recursive);
+        const std::string page = package + "/game/index.html";
+        std::string text;
+        {
+            std::ifstream in(page);
+            text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        }
+        const std::size_t end = text.find("</body>");
+        EXPECT_NE(std::string::npos, end) << "the sample's page has no body end";
+        if (end != std::string::npos) {
+            text.insert(end, "<div style='position: absolute; left: 880px; top: 600px; width: 96px; height: 40px; "
+                             "background-color: #e63946'></div>\n"
+                             "<img src='atlas.png' style='position: absolute; left: 880px; top: 660px'>\n");
+        }
+        std::ofstream(page) << text;
+        if (!scriptLine.empty()) {
+            std::ofstream(package + "/game/main.js", std::ios::app) << "\n" << scriptLine << "\n";
+        }
+        return package;
+    }
+
     testsupport::TemporaryFolder folder;
 };
 
-// The same frames draw the same picture in a window as headless, and the sound (the sample's chime) runs on
+// The same frames draw the same picture in a window as headless, and the sound (the sample's hits) runs on
 // whatever output the machine has without an error: one warning when it has no sound device.
 TEST_F(MainInAWindowTest, TheSampleDrawsInAWindowWhatItDrawsHeadless) {
-    const PngImage headless = headlessPicture(PEVRIXJS_SAMPLE_PACKAGE, 60);
+    const std::string package = decoratedSample();
+    const PngImage headless = headlessPicture(package, 60);
     ASSERT_EQ(uint32(WIDTH), headless.width);
 
     const std::string file = folder.path + "/window.png";
-    const testsupport::ProgramRun run = testsupport::runProgram(
-        "timeout 300 " + command(PEVRIXJS_SAMPLE_PACKAGE, "--frames 60 --screenshot '" + file + "'"));
+    const testsupport::ProgramRun run =
+        testsupport::runProgram("timeout 300 " + command(package, "--frames 60 --screenshot '" + file + "'"));
     ASSERT_EQ(0, run.status) << run.output;
     EXPECT_EQ(0u, differingPixels(headless, testsupport::readPng(file))) << run.output;
     EXPECT_EQ(0, countLines(run.output, "QPLX_LOG_ERROR")) << run.output;
@@ -179,10 +207,8 @@ TEST_F(MainInAWindowTest, TheSampleDrawsInAWindowWhatItDrawsHeadless) {
 TEST_F(MainInAWindowTest, TheScreenShowsWhatTheHeadlessRunDraws) {
     XScreen screen;
     ASSERT_TRUE(screen.isOpen());
-    const std::string package = folder.path + "/sample";
-    boost::filesystem::copy(PEVRIXJS_SAMPLE_PACKAGE, package, boost::filesystem::copy_options::recursive);
     // The game stops after 40 frames, so that the screen can be read at any time after.
-    std::ofstream(package + "/game/main.js", std::ios::app) << "\nsample.stopAfter(40);\n";
+    const std::string package = decoratedSample("sample.stopAfter(40);");
     const PngImage headless = headlessPicture(package, 90);
     ASSERT_EQ(uint32(WIDTH), headless.width);
 
