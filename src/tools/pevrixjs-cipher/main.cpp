@@ -14,6 +14,7 @@
 
 #include "com/tessarine/core/Data.h"
 #include "ios_osx/com/tessarine/core/util/IOSAndOSXCipher.h"
+#include "tools/ToolMessages.h"
 
 namespace {
 
@@ -29,17 +30,12 @@ const char USAGE[] = "usage: pevrixjs-cipher encipher|decipher [--password TEXT]
                      "the one that the application configuration and the resource manifest are\n"
                      "read with.\n";
 
-const int EXIT_USAGE = 2;
-const int EXIT_FAILURE_OF_WORK = 1;
-
 int usageError(const std::string& problem) {
-    std::cerr << "pevrixjs-cipher: " << problem << "\n\n" << USAGE;
-    return EXIT_USAGE;
+    return tools::usageError("pevrixjs-cipher", problem, USAGE);
 }
 
 int failure(const std::string& problem) {
-    std::cerr << "pevrixjs-cipher: " << problem << "\n";
-    return EXIT_FAILURE_OF_WORK;
+    return tools::failure("pevrixjs-cipher", problem);
 }
 
 bool readFile(const std::string& path, std::string& contents) {

@@ -7,6 +7,7 @@
 
 #include "tools/pevrixjs-package/GamePackager.h"
 #include "tools/pevrixjs-package/PackageConfiguration.h"
+#include "tools/ToolMessages.h"
 
 namespace {
 
@@ -36,12 +37,8 @@ const char USAGE[] = "usage: pevrixjs-package [--name NAME] [--orientation ORIEN
                      "  pevrixjs --size 1024x768 OUT\n"
                      "  pevrixjs --headless --frames 60 --screenshot last.png OUT\n";
 
-const int EXIT_USAGE = 2;
-const int EXIT_FAILURE_OF_WORK = 1;
-
 int usageError(const std::string& problem) {
-    std::cerr << "pevrixjs-package: " << problem << "\n\n" << USAGE;
-    return EXIT_USAGE;
+    return tools::usageError("pevrixjs-package", problem, USAGE);
 }
 
 } // namespace
@@ -85,8 +82,7 @@ int main(int argc, char** argv) {
     }
     std::string error;
     if (!tools::GamePackager(paths[0], paths[1], configuration).make(error)) {
-        std::cerr << "pevrixjs-package: " << error << "\n";
-        return EXIT_FAILURE_OF_WORK;
+        return tools::failure("pevrixjs-package", error);
     }
     std::cout << "Made the package '" << paths[1] << "': run it with pevrixjs '" << paths[1] << "'\n";
     return 0;
