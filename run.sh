@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds the program and the sample package, and
-# runs the sample headless for 270 frames (four and a half seconds), its paddle
-# moved by the finger of samples/sample-touches.txt, writing the last frame to
-# sample.png and the sound to sample.wav (the program says where each went).
-# The best score is kept for the next run. Arguments, when given, replace that
-# run's arguments.
+# Installs what is missing, builds the program, the packaging tool and the
+# sample package, and runs the sample headless for 270 frames (four and a half
+# seconds), its paddle moved by the finger of samples/sample-touches.txt,
+# writing the last frame to sample.png and the sound to sample.wav (the program
+# says where each went). The best score is kept for the next run. Arguments,
+# when given, replace that run's arguments.
 set -euo pipefail
 cd "$(dirname "$0")"
 # The compiler cache compares files by their place inside this clone, so that
@@ -16,7 +16,7 @@ export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=1 CCACHE_MAXSIZE="${CCACHE_MAXSIZE
 generator=()
 [ -f build/CMakeCache.txt ] || generator=(-G Ninja)
 cmake -S . -B build "${generator[@]}"
-cmake --build build -j "$(nproc)" --target pevrixjs sample_package
+cmake --build build -j "$(nproc)" --target pevrixjs pevrixjs-package sample_package
 if [ $# -eq 0 ]; then
   set -- --headless --frames 270 --touches samples/sample-touches.txt --audio-out sample.wav \
     --screenshot sample.png build/samples/sample

@@ -118,6 +118,8 @@ TEST_F(PackageToolTest, GamesFromAFolderAPageOrAScriptRunAndDraw) {
         const ProgramRun made =
             packageGame(std::string(test.options) + " " + shellQuoted(test.game) + " " + shellQuoted(package));
         ASSERT_EQ(0, made.status) << made.output;
+        // The lines the system's classes write as they load are a game run's, not the tool's.
+        EXPECT_EQ(std::string::npos, made.output.find("QPLX_LOG_DEBUG")) << made.output;
         const std::string screenshot = folder.path + "/last.png";
         const ProgramRun result = run(PEVRIXJS_PROGRAM, 3, "--screenshot " + shellQuoted(screenshot));
         EXPECT_EQ(0, result.status) << result.output;
