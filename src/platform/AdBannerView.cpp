@@ -1,15 +1,18 @@
 #include "platform/AdBannerView.h"
 
-#include "com/tessarine/core/Logger.h"
+#include <cstdio>
 
 namespace platform {
 
 AdBannerView::Delegate::~Delegate() = default;
 
-AdBannerView::AdBannerView(uint32 number, const std::string& adUnit, const Size& size)
-    : number(number), adUnit(adUnit), requestedSize(size), testMode(true), frame{0, 0, size.width, size.height},
-      inView(false), contentSize{0, 0}, loaded(false), contentView(nullptr) {
-    QPLX_LOG_INFO_MODULE("AdClient", "banner %u: create for '%s', %g x %g", number, adUnit, size.width, size.height);
+AdBannerView::AdBannerView(uint32 number, const std::string& adUnit, const Size& size, const Report& report)
+    : number(number), adUnit(adUnit), requestedSize(size), report(report),
+      testMode(true), frame{0, 0, size.width, size.height}, inView(false), contentSize{0, 0}, loaded(false),
+      contentView(nullptr) {
+    char measures[64];
+    std::snprintf(measures, sizeof measures, "%g x %g", size.width, size.height);
+    tell("create for '" + adUnit + "', " + measures);
 }
 
 AdBannerView::~AdBannerView() = default;
@@ -43,7 +46,7 @@ bool AdBannerView::isTestMode() const {
 }
 
 void AdBannerView::refresh() {
-    log("refresh");
+    tell("refresh");
 }
 
 AdBannerView::Frame AdBannerView::getFrame() const {
@@ -91,7 +94,7 @@ bool AdBannerView::isLoaded() const {
 
 void AdBannerView::setContentView(const void* view) {
     contentView = view;
-    log("adopt a custom view");
+    tell("adopt a custom view");
 }
 
 const void* AdBannerView::getContentView() const {
@@ -99,23 +102,25 @@ const void* AdBannerView::getContentView() const {
 }
 
 void AdBannerView::customEventDidLoadAd() {
-    log("custom event loaded");
+    tell("custom event loaded");
 }
 
 void AdBannerView::customEventDidFailToLoadAd() {
-    log("custom event failed");
+    tell("custom event failed");
 }
 
 void AdBannerView::customEventActionWillBegin() {
-    log("custom event action will begin");
+    tell("custom event action will begin");
 }
 
 void AdBannerView::customEventActionDidEnd() {
-    log("custom event action ended");
+    tell("custom event action ended");
 }
 
-void AdBannerView::log(const std::string& call) const {
-    QPLX_LOG_INFO_MODULE("AdClient", "banner %u: %s", number, call);
+void AdBannerView::tell(const std::string& call) const {
+    if (report) {
+        report("banner " + std::to_string(number) + ": " + call);
+    }
 }
 
 } // namespace platform

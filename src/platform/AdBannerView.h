@@ -1,10 +1,11 @@
 #ifndef PLATFORM_ADBANNERVIEW_H
 #define PLATFORM_ADBANNERVIEW_H
 
+#include <functional>
 #include <memory>
 #include <string>
 
-#include "com/tessarine/core/Types.h"
+#include "platform/NumberTypes.h"
 
 namespace platform {
 
@@ -13,10 +14,11 @@ namespace platform {
  The ad network client's banner view, as a model: the ad unit and size it
  was made for (in points), its frame and centre (points), whether it is in
  the application's view, the size of its current ad content, the foreign
- view adopted as content, and whether an ad has loaded into it. The calls
- that reach the network (refresh and the four custom-event reports) are
- logged at INFO level, module "AdClient". Its delegate is held weakly and
- hears the view's callbacks. Main thread only.
+ view adopted as content, and whether an ad has loaded into it. Its
+ creation and the calls that reach the network (refresh, adopting a view and
+ the four custom-event reports) are told to its report, one line each
+ ("banner 1: refresh"). Its delegate is held weakly and hears the view's
+ callbacks. Main thread only.
 */
 class AdBannerView {
 public:
@@ -43,8 +45,11 @@ public:
         virtual void customEvent(const std::string& networkName) = 0;
     };
 
-    /*! Logs the creation: the number, the ad unit and the size. */
-    AdBannerView(uint32 number, const std::string& adUnit, const Size& size);
+    /*! Hears one line per call that reaches the network; may be empty. */
+    typedef std::function<void(const std::string& line)> Report;
+
+    /*! Reports the creation: the number, the ad unit and the size. */
+    AdBannerView(uint32 number, const std::string& adUnit, const Size& size, const Report& report);
     ~AdBannerView();
 
     AdBannerView(const AdBannerView&) = delete;
@@ -91,11 +96,12 @@ public:
     void customEventActionDidEnd();
 
 private:
-    void log(const std::string& call) const;
+    void tell(const std::string& call) const;
 
     const uint32 number;
     const std::string adUnit;
     const Size requestedSize;
+    const Report report;
     std::weak_ptr<Delegate> delegate;
     bool testMode;
     Frame frame;

@@ -1,14 +1,12 @@
 #include "platform/AdInterstitial.h"
 
-#include "com/tessarine/core/Logger.h"
-
 namespace platform {
 
 AdInterstitial::Delegate::~Delegate() = default;
 
-AdInterstitial::AdInterstitial(uint32 number, const std::string& adUnit)
-    : number(number), adUnit(adUnit), ready(false) {
-    QPLX_LOG_INFO_MODULE("AdClient", "fullscreen %u: create for '%s'", number, adUnit);
+AdInterstitial::AdInterstitial(uint32 number, const std::string& adUnit, const Report& report)
+    : number(number), adUnit(adUnit), report(report), ready(false) {
+    tell("create for '" + adUnit + "'");
 }
 
 AdInterstitial::~AdInterstitial() = default;
@@ -30,7 +28,7 @@ std::shared_ptr<AdInterstitial::Delegate> AdInterstitial::getDelegate() const {
 }
 
 void AdInterstitial::loadAd() {
-    log("load");
+    tell("load");
 }
 
 bool AdInterstitial::isReady() const {
@@ -42,24 +40,26 @@ void AdInterstitial::setReady(bool ready) {
 }
 
 void AdInterstitial::present() {
-    log("present");
+    tell("present");
     ready = false;
 }
 
 void AdInterstitial::customEventDidLoadAd() {
-    log("custom event loaded");
+    tell("custom event loaded");
 }
 
 void AdInterstitial::customEventDidFailToLoadAd() {
-    log("custom event failed");
+    tell("custom event failed");
 }
 
 void AdInterstitial::customEventActionWillBegin() {
-    log("custom event action will begin");
+    tell("custom event action will begin");
 }
 
-void AdInterstitial::log(const std::string& call) const {
-    QPLX_LOG_INFO_MODULE("AdClient", "fullscreen %u: %s", number, call);
+void AdInterstitial::tell(const std::string& call) const {
+    if (report) {
+        report("fullscreen " + std::to_string(number) + ": " + call);
+    }
 }
 
 } // namespace platform

@@ -1,20 +1,22 @@
 #ifndef PLATFORM_ADINTERSTITIAL_H
 #define PLATFORM_ADINTERSTITIAL_H
 
+#include <functional>
 #include <memory>
 #include <string>
 
-#include "com/tessarine/core/Types.h"
+#include "platform/NumberTypes.h"
 
 namespace platform {
 
 /*!
  @class AdInterstitial
  The ad network client's interstitial controller, as a model: the ad unit
- it serves and whether an ad is ready. Presenting uses the ready ad up. The
- calls that reach the network (load, present and the three custom-event
- reports) are logged at INFO level, module "AdClient". Its delegate is held
- weakly and hears the controller's callbacks. Main thread only.
+ it serves and whether an ad is ready. Presenting uses the ready ad up. Its
+ creation and the calls that reach the network (load, present and the three
+ custom-event reports) are told to its report, one line each ("fullscreen 1:
+ load"). Its delegate is held weakly and hears the controller's callbacks.
+ Main thread only.
 */
 class AdInterstitial {
 public:
@@ -33,8 +35,11 @@ public:
         virtual void customEvent(const std::string& networkName) = 0;
     };
 
-    /*! Logs the creation: the number and the ad unit. */
-    AdInterstitial(uint32 number, const std::string& adUnit);
+    /*! Hears one line per call that reaches the network; may be empty. */
+    typedef std::function<void(const std::string& line)> Report;
+
+    /*! Reports the creation: the number and the ad unit. */
+    AdInterstitial(uint32 number, const std::string& adUnit, const Report& report);
     ~AdInterstitial();
 
     AdInterstitial(const AdInterstitial&) = delete;
@@ -60,10 +65,11 @@ public:
     void customEventActionWillBegin();
 
 private:
-    void log(const std::string& call) const;
+    void tell(const std::string& call) const;
 
     const uint32 number;
     const std::string adUnit;
+    const Report report;
     std::weak_ptr<Delegate> delegate;
     bool ready;
 };

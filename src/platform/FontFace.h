@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "com/tessarine/core/Types.h"
+#include "platform/NumberTypes.h"
 
 namespace platform {
 

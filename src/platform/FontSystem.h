@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "com/tessarine/core/Types.h"
 #include "platform/FontFace.h"
+#include "platform/NumberTypes.h"
 
 namespace platform {
 

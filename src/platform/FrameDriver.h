@@ -3,8 +3,8 @@
 
 #include <functional>
 
-#include "com/tessarine/core/Types.h"
 #include "platform/MainLoopSource.h"
+#include "platform/NumberTypes.h"
 
 namespace platform {
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "com/tessarine/core/Types.h"
 #include "platform/GLProcAddress.h"
+#include "platform/NumberTypes.h"
 
 namespace platform {
 

@@ -1,7 +1,7 @@
 #ifndef PLATFORM_GAMECONTROLLERRUMBLE_H
 #define PLATFORM_GAMECONTROLLERRUMBLE_H
 
-#include "com/tessarine/core/Types.h"
+#include "platform/NumberTypes.h"
 
 namespace platform {
 

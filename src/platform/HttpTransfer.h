@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "com/tessarine/core/Types.h"
+#include "platform/NumberTypes.h"
 
 namespace platform {
 

@@ -1,7 +1,7 @@
 #ifndef PLATFORM_LOCALCALENDAR_H
 #define PLATFORM_LOCALCALENDAR_H
 
-#include "com/tessarine/core/Types.h"
+#include "platform/NumberTypes.h"
 
 namespace platform {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <thread>
 
-#include "com/tessarine/core/Types.h"
+#include "platform/NumberTypes.h"
 
 namespace platform {
 

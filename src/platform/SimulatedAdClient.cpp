@@ -47,17 +47,21 @@ const std::string& customNetwork(const std::vector<std::string>& words, const st
 
 SimulatedAdClient::SimulatedAdClient() = default;
 
+SimulatedAdClient::SimulatedAdClient(const std::function<void(const std::string& line)>& report) : report(report) {
+}
+
 SimulatedAdClient::~SimulatedAdClient() = default;
 
 std::shared_ptr<AdBannerView> SimulatedAdClient::createBannerView(const std::string& adUnit,
                                                                   const AdBannerView::Size& size) {
-    const auto view = std::make_shared<AdBannerView>(static_cast<uint32>(bannerViews.size() + 1), adUnit, size);
+    const auto view = std::make_shared<AdBannerView>(static_cast<uint32>(bannerViews.size() + 1), adUnit, size, report);
     bannerViews.push_back(view);
     return view;
 }
 
 std::shared_ptr<AdInterstitial> SimulatedAdClient::getInterstitial(const std::string& adUnit) {
-    const auto controller = std::make_shared<AdInterstitial>(static_cast<uint32>(interstitials.size() + 1), adUnit);
+    const auto controller =
+        std::make_shared<AdInterstitial>(static_cast<uint32>(interstitials.size() + 1), adUnit, report);
     interstitials.push_back(controller);
     return controller;
 }

@@ -1,6 +1,7 @@
 #ifndef PLATFORM_SIMULATEDADCLIENT_H
 #define PLATFORM_SIMULATEDADCLIENT_H
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -26,11 +27,15 @@ namespace platform {
 
  "appear" is the controller's will-appear then did-appear, "disappear" its
  will-disappear then did-disappear. NETWORK is one of the custom networks
- the delegates know (customNetworks). Main thread only.
+ the delegates know (customNetworks). The report hears the views' and
+ controllers' lines (their creation and their calls to the network). Main
+ thread only.
 */
 class SimulatedAdClient : public AdClient {
 public:
+    /*! A client that reports nothing. */
     SimulatedAdClient();
+    explicit SimulatedAdClient(const std::function<void(const std::string& line)>& report);
     ~SimulatedAdClient() override;
 
     std::shared_ptr<AdBannerView> createBannerView(const std::string& adUnit, const AdBannerView::Size& size) override;
@@ -56,6 +61,7 @@ private:
     void simulateBanner(const std::vector<std::string>& words);
     void simulateInterstitial(const std::vector<std::string>& words);
 
+    const std::function<void(const std::string& line)> report;
     std::vector<std::weak_ptr<AdBannerView>> bannerViews;
     std::vector<std::weak_ptr<AdInterstitial>> interstitials;
 };

@@ -1,7 +1,7 @@
 #ifndef PLATFORM_SIMULATEDATTITUDE_H
 #define PLATFORM_SIMULATEDATTITUDE_H
 
-#include "com/tessarine/core/Types.h"
+#include "platform/NumberTypes.h"
 
 namespace platform {
 

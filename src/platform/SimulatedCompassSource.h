@@ -3,7 +3,7 @@
 
 #include <functional>
 
-#include "com/tessarine/core/Types.h"
+#include "platform/NumberTypes.h"
 
 namespace platform {
 

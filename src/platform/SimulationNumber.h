@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "com/tessarine/core/Types.h"
+#include "platform/NumberTypes.h"
 
 namespace platform {
 

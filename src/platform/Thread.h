@@ -1,7 +1,7 @@
 #ifndef PLATFORM_THREAD_H
 #define PLATFORM_THREAD_H
 
-#include "com/tessarine/core/Types.h"
+#include "platform/NumberTypes.h"
 
 namespace platform {
 

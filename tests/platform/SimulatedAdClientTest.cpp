@@ -1,4 +1,4 @@
-// The simulated ad client: numbering, and the simulation lines it refuses.
+// The simulated ad client: numbering, the lines it reports, and the simulation lines it refuses.
 
 #include <gtest/gtest.h>
 
@@ -74,6 +74,24 @@ TEST(SimulatedAdClientTest, LinesReachTheDelegateOfTheNumberedViewOrController) 
     EXPECT_EQ(320, first->getContentSize().width) << "the requested size by default";
     EXPECT_EQ(250, second->getContentSize().height);
     EXPECT_FALSE(controller->isReady()) << "expired";
+}
+
+TEST(SimulatedAdClientTest, CreationsAndCallsToTheNetworkAreReportedOneLineEach) {
+    std::vector<std::string> reported;
+    SimulatedAdClient client([&](const std::string& line) { reported.push_back(line); });
+    const auto view = client.createBannerView("a", {320, 50.5f});
+    const auto controller = client.getInterstitial("b");
+    view->refresh();
+    view->setContentView(&reported);
+    view->customEventActionDidEnd();
+    controller->loadAd();
+    controller->present();
+    controller->customEventDidFailToLoadAd();
+    EXPECT_EQ((std::vector<std::string>{"banner 1: create for 'a', 320 x 50.5", "fullscreen 1: create for 'b'",
+                                        "banner 1: refresh", "banner 1: adopt a custom view",
+                                        "banner 1: custom event action ended", "fullscreen 1: load",
+                                        "fullscreen 1: present", "fullscreen 1: custom event failed"}),
+              reported);
 }
 
 TEST(SimulatedAdClientTest, LinesItCannotUseAreRefusedWithTheReason) {

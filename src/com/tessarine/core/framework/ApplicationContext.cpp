@@ -14,6 +14,7 @@
 #include "com/tessarine/core/framework/ApplicationDecisionMaker.h"
 #include "com/tessarine/core/framework/ModuleManager.h"
 #include "com/tessarine/core/framework/ServiceRegistry.h"
+#include "com/tessarine/core/framework/TypedKey.h"
 
 QPLX_REGISTER_CLASS(com::tessarine::core::framework::ApplicationContext)
 
@@ -78,59 +79,37 @@ void ApplicationContext::init(const SPApplication& application, const SPDictiona
     serviceRegistry = std::make_shared<ServiceRegistry>();
 
     configuration->checkValidKeys(ROOT_KEYS, 1, "root");
-    const SPObject contextObject = configuration->get("ApplicationContext");
-    if (!contextObject) {
-        QPLX_THROW(IllegalArgumentException,
-                   "Cannot find the 'ApplicationContext' element inside the configuration data structure.");
-    }
-    const SPDictionary element = std::dynamic_pointer_cast<Dictionary>(contextObject);
-    if (!element) {
-        QPLX_THROW(IllegalArgumentException, "The type of the 'ApplicationContext' element inside the application "
-                                             "configuration data structur is not Dictionary.");
-    }
+    const SPDictionary element = TypedKey::required<Dictionary>(
+        *configuration, "ApplicationContext",
+        "Cannot find the 'ApplicationContext' element inside the configuration data structure.",
+        "The type of the 'ApplicationContext' element inside the application configuration data structur is not "
+        "Dictionary.");
     element->checkValidKeys(APPLICATION_CONTEXT_KEYS, 5, "ApplicationContext");
 
     readLogMinimumLevel(element);
 
     // Only its class is checked: nothing depends on its value.
-    const SPObject redirect = element->get("redirectNSLogToQPLXLogFile");
-    if (redirect && !std::dynamic_pointer_cast<Number>(redirect)) {
-        QPLX_THROW(IllegalArgumentException, "The type of the 'redirectNSLogToQPLXLogFile' element of the "
-                                             "'ApplicationContext' element inside the application configuration file "
-                                             "is not Number.");
-    }
+    TypedKey::optional<Number>(*element, "redirectNSLogToQPLXLogFile",
+                               "The type of the 'redirectNSLogToQPLXLogFile' element of the 'ApplicationContext' "
+                               "element inside the application configuration file is not Number.");
 
-    const SPObject dataObject = element->get("data");
-    if (dataObject) {
-        const SPDictionary dataDictionary = std::dynamic_pointer_cast<Dictionary>(dataObject);
-        if (!dataDictionary) {
-            QPLX_THROW(IllegalArgumentException, "The type of the 'data' element of the 'ApplicationContext' element "
-                                                 "inside the application configuration file is not Dictionary.");
-        }
+    if (const SPDictionary dataDictionary = TypedKey::optional<Dictionary>(
+            *element, "data",
+            "The type of the 'data' element of the 'ApplicationContext' element inside the application "
+            "configuration file is not Dictionary.")) {
         data = dataDictionary;
     }
 
-    std::string decisionMakerName;
-    const SPObject nameObject = element->get(DECISION_MAKER_KEY);
-    if (nameObject) {
-        const SPString name = std::dynamic_pointer_cast<String>(nameObject);
-        if (!name) {
-            QPLX_THROW(IllegalArgumentException,
-                       "The type of the 'applicationDecisionMakerServiceName' element of the 'ApplicationContext' "
-                       "element inside the application configuration file is not String.");
-        }
-        decisionMakerName = name->getText();
-    }
+    const SPString name = TypedKey::optional<String>(
+        *element, DECISION_MAKER_KEY,
+        "The type of the 'applicationDecisionMakerServiceName' element of the 'ApplicationContext' element inside the "
+        "application configuration file is not String.");
+    const std::string decisionMakerName = name ? name->getText() : std::string();
 
-    const SPObject modulesObject = element->get("Modules");
-    SPDictionary modules;
-    if (modulesObject) {
-        modules = std::dynamic_pointer_cast<Dictionary>(modulesObject);
-        if (!modules) {
-            QPLX_THROW(IllegalArgumentException,
-                       "The type of the 'Modules' element inside the application configuration file is not "
-                       "NSDictionary.");
-        }
+    const SPDictionary modules = TypedKey::optional<Dictionary>(
+        *element, "Modules",
+        "The type of the 'Modules' element inside the application configuration file is not NSDictionary.");
+    if (modules) {
         const SPApplicationContext self = getSPThis<ApplicationContext>();
         serviceRegistry->init(self);
         try {
@@ -156,15 +135,12 @@ void ApplicationContext::init(const SPApplication& application, const SPDictiona
 }
 
 void ApplicationContext::readLogMinimumLevel(const SPDictionary& element) {
-    const SPObject levelObject = element->get("logMinimumLevel");
-    if (!levelObject) {
-        return;
-    }
-    const SPNumber level = std::dynamic_pointer_cast<Number>(levelObject);
+    const SPNumber level = TypedKey::optional<Number>(*element, "logMinimumLevel",
+                                                      "The type of the 'logMinimumLevel' element of the "
+                                                      "'ApplicationContext' element inside the application "
+                                                      "configuration data structure is not Number.");
     if (!level) {
-        QPLX_THROW(IllegalArgumentException, "The type of the 'logMinimumLevel' element of the 'ApplicationContext' "
-                                             "element inside the application configuration data structure is not "
-                                             "Number.");
+        return;
     }
     const int32 value = level->int32Value();
     QPLX_LOG_DEBUG("Log level: %d", value);

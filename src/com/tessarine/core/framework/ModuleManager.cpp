@@ -15,6 +15,7 @@
 #include "com/tessarine/core/framework/ApplicationContext.h"
 #include "com/tessarine/core/framework/ApplicationListener.h"
 #include "com/tessarine/core/framework/ServiceInitializationException.h"
+#include "com/tessarine/core/framework/TypedKey.h"
 
 QPLX_REGISTER_CLASS(com::tessarine::core::framework::ModuleManager)
 
@@ -51,6 +52,24 @@ template <typename Endable> void endQuietly(const std::shared_ptr<Endable>& enda
 bool isMandatory(const SPDictionary& serviceElement) {
     const SPBoolean mandatory = serviceElement->getCheckedValue<Boolean>("mandatory", false);
     return mandatory && mandatory->boolValue();
+}
+
+// The class a service element names; empty when there is none of that name and the service is optional.
+SPClass findServiceClass(const std::string& serviceName, const std::string& className, const SPDictionary& element) {
+    try {
+        return Class::forName(className);
+    } catch (const ClassNotFoundException& e) {
+        if (isMandatory(element)) {
+            QPLX_THROW(IllegalStateException,
+                       "The '" + serviceName +
+                           "' service is specified to be mandatory inside the application configuration data "
+                           "structure but a ClassNotFoundException has been caught during initialization of the "
+                           "service. Cause" +
+                           e.getMessage());
+        }
+        QPLX_LOG_WARNING("Specified service " + serviceName + " not found, but continuing as it's not mandatory");
+        return SPClass();
+    }
 }
 
 } // namespace
@@ -173,15 +192,13 @@ void ModuleManager::initModuleServices(const std::string& moduleName, const SPAp
 bool ModuleManager::initModuleService(const std::string& moduleName, const std::string& serviceName,
                                       const SPObject& value, const SPApplicationContext& applicationContext,
                                       const SPModuleData& moduleRecord, const SPServiceData& record) {
-    const SPDictionary element = std::dynamic_pointer_cast<Dictionary>(value);
-    if (!element) {
-        QPLX_THROW(IllegalArgumentException,
-                   "The type of the '" + serviceName + "' service name or class name element for the '" + moduleName +
-                       "' module name or class name element inside the application configuration data structure is "
-                       "not Dictionary.");
-    }
+    const SPDictionary element = TypedKey::as<Dictionary>(
+        value, "The type of the '" + serviceName + "' service name or class name element for the '" + moduleName +
+                   "' module name or class name element inside the application configuration data structure is not "
+                   "Dictionary.");
     element->checkValidKeys(SERVICE_KEYS, countOf(SERVICE_KEYS), serviceName);
-    SPString className = element->getCheckedValue<String>("serviceClassName", false);
+    const SPString classNameKey = element->getCheckedValue<String>("serviceClassName", false);
+    const std::string className = classNameKey ? classNameKey->getText() : serviceName;
     const SPDictionary contextElement = element->getCheckedValue<Dictionary>("ServiceContext", false);
     SPDictionary data;
     if (contextElement) {
@@ -189,31 +206,15 @@ bool ModuleManager::initModuleService(const std::string& moduleName, const std::
         data = contextElement->getCheckedValue<Dictionary>("data", false);
     }
 
-    SPClass serviceClass;
-    try {
-        if (className) {
-            serviceClass = Class::forName(className->getText());
-        } else {
-            serviceClass = Class::forName(serviceName);
-            className = String::New(serviceName);
-        }
-    } catch (const ClassNotFoundException& e) {
-        if (isMandatory(element)) {
-            QPLX_THROW(IllegalStateException,
-                       "The '" + serviceName +
-                           "' service is specified to be mandatory inside the application configuration data "
-                           "structure but a ClassNotFoundException has been caught during initialization of the "
-                           "service. Cause" +
-                           e.getMessage());
-        }
-        QPLX_LOG_WARNING("Specified service " + serviceName + " not found, but continuing as it's not mandatory");
+    const SPClass serviceClass = findServiceClass(serviceName, className, element);
+    if (!serviceClass) {
         return false;
     }
 
     const SPService service = std::dynamic_pointer_cast<Service>(serviceClass->newInstance());
     if (!service) {
-        QPLX_THROW(IllegalArgumentException, "The given service class name '" + className->getText() +
-                                                 "' inside the '" + moduleName +
+        QPLX_THROW(IllegalArgumentException, "The given service class name '" + className + "' inside the '" +
+                                                 moduleName +
                                                  "' module name or class name element represents a class that is "
                                                  "not an instance of the Service class");
     }
@@ -229,8 +230,7 @@ bool ModuleManager::initModuleService(const std::string& moduleName, const std::
         } catch (const Exception& e) {
             QPLX_LOG_INFO("Exception thrown while initializing service : " + serviceName);
             throw ServiceInitializationException(service, "ServiceInitializationException: " + serviceName +
-                                                              " of type " + className->getText() + ". Cause:\n" +
-                                                              e.getMessage());
+                                                              " of type " + className + ". Cause:\n" + e.getMessage());
         }
         record->service = service;
         record->dependencies = element->getCheckedValue<Dictionary>("dependencies", false);
@@ -286,13 +286,11 @@ void ModuleManager::solveDependencies(const SPApplicationContext& applicationCon
                             dependencyName, serviceName);
                     }
                 }
-                const SPDictionary element = std::dynamic_pointer_cast<Dictionary>(dependency.second);
-                if (!element) {
-                    QPLX_THROW(IllegalArgumentException,
-                               "The type of the '" + dependencyName + "' service from which the '" + serviceName +
-                                   "' service depends inside the application configuration data structure is not "
-                                   "Dictionary");
-                }
+                const SPDictionary element = TypedKey::as<Dictionary>(
+                    dependency.second, "The type of the '" + dependencyName + "' service from which the '" +
+                                           serviceName +
+                                           "' service depends inside the application configuration data structure "
+                                           "is not Dictionary");
                 element->checkValidKeys(DEPENDENCY_KEYS, countOf(DEPENDENCY_KEYS), dependencyName);
                 const SPString attributeName =
                     element->getCheckedDefaultValue<String>("attributeName", String(dependencyName));

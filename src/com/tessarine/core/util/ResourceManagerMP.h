@@ -85,8 +85,13 @@ public:
     std::string normalizeId(const std::string& id) const override;
 
 private:
+    /*! The update schedule of a resource that declares none: every second. */
+    static const char UPDATE_ALWAYS[];
+
     /*! Empties the resources and packages. */
     void forgetTables();
+
+    // Reading the manifest.
     /*! The deciphered manifest of the internal storage, else of the package; null when neither exists. */
     SPData loadManifest() const;
     /*! Fills the tables and chooses the downloader; throws when the manifest is not usable. */
@@ -106,19 +111,24 @@ private:
     void readSection(const TiXmlElement* element, std::vector<std::string>& resourceChain);
     void readSectionResource(const std::string& section, const std::string& resourceId,
                              std::vector<std::string>& resourceChain);
+
+    // Remote resources.
     /*! Asks the downloader to fetch or refresh a remote resource (and its package mates) for loadResource. */
     void fetchRemote(Resource* resource, const std::string& key, const std::string& fileName,
                      ResourceManagerDelegate* delegate) const;
     /*! Whether a package mate is downloaded; a mate that cannot be looked up counts as downloaded. */
     bool isMemberDownloaded(const Resource* member) const;
+
+    // Local files.
     /*! The file of an undeclared id, searched for in every storage kind. */
     SPData findUndeclared(const std::string& id) const;
     /*! The file of a declared resource: in its storage kind, else in the package, else by its last name there. */
     SPData findDeclared(io::FileSystem::StorageType storage, const std::string& fileName) const;
-    /*! The resource declared under key; a ResourceManagerException with missingText when there is none. */
-    const Resource& declaredResource(const std::string& key, const std::string& missingText) const;
     /*! The file's bytes, or null when it does not exist or cannot be read (logged). */
     SPData readFile(io::FileSystem::StorageType storage, const std::string& path) const;
+
+    /*! The resource declared under key; a ResourceManagerException with missingText when there is none. */
+    const Resource& declaredResource(const std::string& key, const std::string& missingText) const;
     /*! Throws IllegalStateException when the application or its file system is gone. */
     io::SPFileSystem getFileSystem() const;
     /*! The platform code of the application's system information; the build's own code without one. */

@@ -76,12 +76,16 @@ void removeSaveLeftovers(const FileSystem& files) {
 
 } // namespace
 
-IOSApplication::IOSApplication(QPLXUIApplicationDelegate* delegate)
-    : delegate(delegate), adClient(std::make_shared<::platform::SimulatedAdClient>()) {
+IOSApplication::IOSApplication(QPLXUIApplicationDelegate* delegate) : delegate(delegate), adClient(createAdClient()) {
 }
 
 std::shared_ptr<::platform::SimulatedAdClient> IOSApplication::getAdClient() const {
     return adClient;
+}
+
+std::shared_ptr<::platform::SimulatedAdClient> IOSApplication::createAdClient() {
+    return std::make_shared<::platform::SimulatedAdClient>(
+        [](const std::string& line) { QPLX_LOG_INFO_MODULE("AdClient", "%s", line); });
 }
 
 IOSApplication::~IOSApplication() {

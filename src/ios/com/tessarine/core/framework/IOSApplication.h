@@ -69,6 +69,8 @@ public:
 
     /*! The ad network's client: a simulated one, which the simulation file's "ad" lines drive. */
     std::shared_ptr<::platform::SimulatedAdClient> getAdClient() const;
+    /*! A new simulated ad client whose views' and controllers' lines are logged at INFO level, module "AdClient". */
+    static std::shared_ptr<::platform::SimulatedAdClient> createAdClient();
 
 private:
     QPLXUIApplicationDelegate* const delegate;

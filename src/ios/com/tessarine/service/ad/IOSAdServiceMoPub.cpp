@@ -86,7 +86,7 @@ void IOSAdServiceMoPub::init(const ::com::tessarine::core::framework::SPServiceC
         client = application ? application->getAdClient() : nullptr;
     }
     if (!client) {
-        client = std::make_shared<::platform::SimulatedAdClient>();
+        client = core::framework::IOSApplication::createAdClient();
     }
     initialized = true;
 }
