@@ -175,28 +175,11 @@ const JSStaticFunction audioFunctions[] = {
 
 } // namespace
 
-JSAudio* JSAudio::sharedInstance = nullptr;
-
-JSAudio::JSAudio() = default;
-
-JSAudio* JSAudio::JSClass() {
-    return getSharedInstance(sharedInstance);
-}
-
 void JSAudio::addForceMusic(const std::string&) {
 }
 
 void JSAudio::init() {
-    JSClassDefinition definition = kJSClassDefinitionEmpty;
-    definition.className = "Audio";
-    definition.parentClass = JSNode::JSClass()->getClassRef();
-    definition.staticValues = audioValues;
-    definition.staticFunctions = audioFunctions;
-    classRef = createClass(definition);
-}
-
-void JSAudio::destroySharedInstance() {
-    deleteSharedInstance(sharedInstance);
+    defineClass("Audio", audioValues, audioFunctions, nullptr, nullptr, JSNode::JSClass()->getClassRef());
 }
 
 JSObjectRef JSAudio::makeObject(JSContextRef ctx) {

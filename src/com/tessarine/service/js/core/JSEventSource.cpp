@@ -74,13 +74,7 @@ JSObjectRef construct(JSContextRef ctx, JSObjectRef, size_t argumentCount, const
 
 } // namespace
 
-JSEventSource* JSEventSource::sharedInstance = nullptr;
-
-JSEventSource::JSEventSource() : JSClassWithConstants("EventSource", {"CONNECTING", "OPEN", "CLOSED"}, construct) {
-}
-
-JSEventSource* JSEventSource::JSClass() {
-    return getSharedInstance(sharedInstance);
+JSEventSource::JSEventSource() : JSBindingClass("EventSource", {"CONNECTING", "OPEN", "CLOSED"}, construct) {
 }
 
 void JSEventSource::init() {
@@ -97,16 +91,7 @@ void JSEventSource::init() {
         {"close", close, none},
         {nullptr, nullptr, 0},
     };
-    JSClassDefinition definition = kJSClassDefinitionEmpty;
-    definition.className = "EventSource";
-    definition.parentClass = JSNode::JSClass()->getClassRef();
-    definition.staticValues = values;
-    definition.staticFunctions = functions;
-    classRef = createClass(definition);
-}
-
-void JSEventSource::destroySharedInstance() {
-    deleteSharedInstance(sharedInstance);
+    defineClass("EventSource", values, functions, nullptr, nullptr, JSNode::JSClass()->getClassRef());
 }
 
 } // namespace core

@@ -71,14 +71,6 @@ JSValueRef clearWatch(JSContextRef ctx, JSObjectRef, JSObjectRef thisObject, siz
 
 } // namespace
 
-JSGeolocation* JSGeolocation::sharedInstance = nullptr;
-
-JSGeolocation::JSGeolocation() = default;
-
-JSGeolocation* JSGeolocation::JSClass() {
-    return getSharedInstance(sharedInstance);
-}
-
 void JSGeolocation::init() {
     static const JSStaticFunction functions[] = {
         {"getCurrentPosition", getCurrentPosition, readOnly},
@@ -86,11 +78,7 @@ void JSGeolocation::init() {
         {"clearWatch", clearWatch, readOnly},
         {nullptr, nullptr, 0},
     };
-    JSClassDefinition definition = kJSClassDefinitionEmpty;
-    definition.className = "Geolocation";
-    definition.parentClass = JSNode::JSClass()->getClassRef();
-    definition.staticFunctions = functions;
-    classRef = createClass(definition);
+    defineClass("Geolocation", nullptr, functions, nullptr, nullptr, JSNode::JSClass()->getClassRef());
 }
 
 JSObjectRef JSGeolocation::makeObject(JSContextRef ctx) {
@@ -102,10 +90,6 @@ JSObjectRef JSGeolocation::makeObject(JSContextRef ctx) {
         QPLX_LOG_ERROR_MODULE("JS", "navigator.geolocation could not be made: %s", failure.what());
     }
     return nullptr;
-}
-
-void JSGeolocation::destroySharedInstance() {
-    deleteSharedInstance(sharedInstance);
 }
 
 } // namespace core

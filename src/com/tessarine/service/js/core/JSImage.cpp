@@ -150,14 +150,8 @@ JSObjectRef construct(JSContextRef ctx, JSObjectRef, size_t, const JSValueRef[],
 
 } // namespace
 
-JSImage* JSImage::sharedInstance = nullptr;
-
-JSImage::JSImage() : JSAbstractObject(true) {
+JSImage::JSImage() : JSBindingClass(true) {
     constructorName = "Image";
-}
-
-JSImage* JSImage::JSClass() {
-    return getSharedInstance(sharedInstance);
 }
 
 void JSImage::init() {
@@ -172,18 +166,7 @@ void JSImage::init() {
         {"dispose", dispose, readOnly},
         {nullptr, nullptr, 0},
     };
-    JSClassDefinition definition = kJSClassDefinitionEmpty;
-    definition.className = "Image";
-    definition.parentClass = JSNode::JSClass()->getClassRef();
-    definition.staticValues = values;
-    definition.staticFunctions = functions;
-    definition.initialize = initialize;
-    definition.finalize = finalize;
-    classRef = createClass(definition);
-}
-
-void JSImage::destroySharedInstance() {
-    deleteSharedInstance(sharedInstance);
+    defineClass("Image", values, functions, initialize, finalize, JSNode::JSClass()->getClassRef());
 }
 
 JSObjectRef JSImage::makeObject(JSContextRef ctx) {

@@ -57,15 +57,8 @@ void finalize(JSObjectRef) {
 
 const char* const JSLocation::localHost = "rodudedudiradoziz";
 
-JSLocation* JSLocation::sharedInstance = nullptr;
 std::string JSLocation::hostOverride;
 std::string JSLocation::portOverride;
-
-JSLocation::JSLocation() = default;
-
-JSLocation* JSLocation::JSClass() {
-    return getSharedInstance(sharedInstance);
-}
 
 void JSLocation::init() {
     const JSPropertyAttributes none = kJSPropertyAttributeNone;
@@ -82,17 +75,7 @@ void JSLocation::init() {
         {"toString", toString, readOnly},
         {nullptr, nullptr, 0},
     };
-    JSClassDefinition definition = kJSClassDefinitionEmpty;
-    definition.className = "Location";
-    definition.staticValues = values;
-    definition.staticFunctions = functions;
-    definition.initialize = initialize;
-    definition.finalize = finalize;
-    classRef = createClass(definition);
-}
-
-void JSLocation::destroySharedInstance() {
-    deleteSharedInstance(sharedInstance);
+    defineClass("Location", values, functions, initialize, finalize);
 }
 
 std::string JSLocation::getHostAndPort() {

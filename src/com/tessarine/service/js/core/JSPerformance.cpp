@@ -42,24 +42,8 @@ const JSStaticFunction performanceFunctions[] = {
 
 } // namespace
 
-JSPerformance* JSPerformance::sharedInstance = nullptr;
-
-JSPerformance::JSPerformance() = default;
-
-JSPerformance* JSPerformance::JSClass() {
-    return getSharedInstance(sharedInstance);
-}
-
 void JSPerformance::init() {
-    JSClassDefinition definition = kJSClassDefinitionEmpty;
-    definition.className = "Performance";
-    definition.staticFunctions = performanceFunctions;
-    definition.finalize = finalize;
-    classRef = createClass(definition);
-}
-
-void JSPerformance::destroySharedInstance() {
-    deleteSharedInstance(sharedInstance);
+    defineClass("Performance", nullptr, performanceFunctions, nullptr, finalize);
 }
 
 JSObjectRef JSPerformance::makeObject(JSContextRef ctx) {

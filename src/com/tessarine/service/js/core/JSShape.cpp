@@ -68,14 +68,8 @@ JSObjectRef construct(JSContextRef ctx, JSObjectRef, size_t, const JSValueRef[],
 
 } // namespace
 
-JSShape* JSShape::sharedInstance = nullptr;
-
-JSShape::JSShape() : JSAbstractObject(true) {
+JSShape::JSShape() : JSBindingClass(true) {
     constructorName = "Shape";
-}
-
-JSShape* JSShape::JSClass() {
-    return getSharedInstance(sharedInstance);
 }
 
 void JSShape::init() {
@@ -83,17 +77,7 @@ void JSShape::init() {
         {"addPath", addPath, readOnly},
         {nullptr, nullptr, 0},
     };
-    JSClassDefinition definition = kJSClassDefinitionEmpty;
-    definition.className = "Shape";
-    definition.parentClass = JSNode::JSClass()->getClassRef();
-    definition.staticFunctions = functions;
-    definition.initialize = initialize;
-    definition.finalize = finalize;
-    classRef = createClass(definition);
-}
-
-void JSShape::destroySharedInstance() {
-    deleteSharedInstance(sharedInstance);
+    defineClass("Shape", nullptr, functions, initialize, finalize, JSNode::JSClass()->getClassRef());
 }
 
 JSObjectRef JSShape::makeObject(JSContextRef ctx) {

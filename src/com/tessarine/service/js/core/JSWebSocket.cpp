@@ -85,14 +85,8 @@ JSObjectRef construct(JSContextRef ctx, JSObjectRef, size_t argumentCount, const
 
 } // namespace
 
-JSWebSocket* JSWebSocket::sharedInstance = nullptr;
-
-JSWebSocket::JSWebSocket() : JSAbstractObject(true) {
+JSWebSocket::JSWebSocket() : JSBindingClass(true) {
     constructorName = "WebSocket";
-}
-
-JSWebSocket* JSWebSocket::JSClass() {
-    return getSharedInstance(sharedInstance);
 }
 
 void JSWebSocket::init() {
@@ -110,12 +104,7 @@ void JSWebSocket::init() {
         {"close", close, kJSPropertyAttributeReadOnly},
         {nullptr, nullptr, 0},
     };
-    JSClassDefinition definition = kJSClassDefinitionEmpty;
-    definition.className = "WebSocket";
-    definition.parentClass = JSNode::JSClass()->getClassRef();
-    definition.staticValues = values;
-    definition.staticFunctions = functions;
-    classRef = createClass(definition);
+    defineClass("WebSocket", values, functions, nullptr, nullptr, JSNode::JSClass()->getClassRef());
 }
 
 void JSWebSocket::exportConstructor(JSContextRef ctx) {
@@ -123,10 +112,6 @@ void JSWebSocket::exportConstructor(JSContextRef ctx) {
     if (constructor != nullptr) {
         JSUtilities::setPropertyAsObject(ctx, JSContextGetGlobalObject(ctx), "WebSocket", constructor, false);
     }
-}
-
-void JSWebSocket::destroySharedInstance() {
-    deleteSharedInstance(sharedInstance);
 }
 
 } // namespace core

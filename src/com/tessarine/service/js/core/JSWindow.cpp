@@ -359,14 +359,6 @@ void initialize(JSContextRef ctx, JSObjectRef object) {
 
 } // namespace
 
-JSWindow* JSWindow::sharedInstance = nullptr;
-
-JSWindow::JSWindow() = default;
-
-JSWindow* JSWindow::JSClass() {
-    return getSharedInstance(sharedInstance);
-}
-
 void JSWindow::init() {
     networkListener = std::make_shared<NetworkListenerHelper>(this);
     if (const SPSystemInfo info = systemInfo()) {
@@ -434,10 +426,6 @@ void JSWindow::releaseClass() {
     JSAbstractObject::releaseClass();
 }
 
-void JSWindow::destroySharedInstance() {
-    deleteSharedInstance(sharedInstance);
-}
-
 void JSWindow::notifyNetworkStateChanged(bool reachable) {
     const char* type = reachable ? "online" : "offline";
     const WebKitContext* context = WebKitContext::getInstance();
@@ -452,7 +440,7 @@ void JSWindow::notifyNetworkStateChanged(bool reachable) {
 }
 
 SPWebKitNode JSWindow::getWindowNode(JSContextRef ctx, JSObjectRef object) {
-    JSWindow* windows = sharedInstance;
+    JSWindow* windows = madeInstance();
     // Only the global object of this class holds a window; other objects' private data is theirs.
     if (object == nullptr || windows == nullptr || windows->classRef == nullptr ||
         !JSValueIsObjectOfClass(ctx, object, windows->classRef)) {
