@@ -1,6 +1,7 @@
 #include "com/tessarine/service/js/core/JSLocation.h"
 
 #include "com/tessarine/service/js/WebKitContext.h"
+#include "com/tessarine/service/js/core/BindingCall.h"
 #include "com/tessarine/service/js/utils/JSUtilities.h"
 
 namespace com {
@@ -40,8 +41,8 @@ std::string getPathname() {
     return WebKitContext::getInstance()->getLocationPathname();
 }
 
-JSValueRef toString(JSContextRef ctx, JSObjectRef, JSObjectRef, size_t, const JSValueRef[], JSValueRef*) {
-    return JSUtilities::makeJSString(ctx, JSLocation::getHref());
+JSValueRef toString(const BindingCall& call) {
+    return JSUtilities::makeJSString(call.ctx, JSLocation::getHref());
 }
 
 void initialize(JSContextRef ctx, JSObjectRef object) {
@@ -72,7 +73,7 @@ void JSLocation::init() {
         {nullptr, nullptr, nullptr, 0},
     };
     static const JSStaticFunction functions[] = {
-        {"toString", toString, readOnly},
+        {"toString", bindingFunction<toString>, readOnly},
         {nullptr, nullptr, 0},
     };
     defineClass("Location", values, functions, initialize, finalize);
