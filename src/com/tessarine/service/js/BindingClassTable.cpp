@@ -2,8 +2,6 @@
 
 #include <iterator>
 
-#include "com/tessarine/service/js/core/DeviceMotionEvent.h"
-#include "com/tessarine/service/js/core/DeviceOrientationEvent.h"
 #include "com/tessarine/service/js/core/JSAudio.h"
 #include "com/tessarine/service/js/core/JSBody.h"
 #include "com/tessarine/service/js/core/JSConsole.h"
@@ -22,6 +20,7 @@
 #include "com/tessarine/service/js/core/JSNode.h"
 #include "com/tessarine/service/js/core/JSPath.h"
 #include "com/tessarine/service/js/core/JSPerformance.h"
+#include "com/tessarine/service/js/core/JSPlaceholderClass.h"
 #include "com/tessarine/service/js/core/JSScreen.h"
 #include "com/tessarine/service/js/core/JSScriptNode.h"
 #include "com/tessarine/service/js/core/JSShape.h"
@@ -29,8 +28,8 @@
 #include "com/tessarine/service/js/core/JSStyle.h"
 #include "com/tessarine/service/js/core/JSTimer.h"
 #include "com/tessarine/service/js/core/JSWebGLDefinitionsHelper.h"
-#include "com/tessarine/service/js/core/JSWebSocket.h"
 #include "com/tessarine/service/js/core/JSWebGLRenderingContext.h"
+#include "com/tessarine/service/js/core/JSWebSocket.h"
 #include "com/tessarine/service/js/core/JSXMLHttpRequest.h"
 #include "com/tessarine/service/js/ext/JSExtension.h"
 // Canvas 2D classes.

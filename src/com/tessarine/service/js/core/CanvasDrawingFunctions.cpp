@@ -11,6 +11,7 @@
 #include "com/tessarine/core/TextureFrame.h"
 #include "com/tessarine/core/graphics/AbstractGraphicsContext.h"
 #include "com/tessarine/core/graphics/ImageDataTransfer.h"
+#include "com/tessarine/service/js/core/BindingCall.h"
 #include "com/tessarine/service/js/core/CanvasRoutines.h"
 #include "com/tessarine/service/js/core/ImageDataTypedArrayAllocator.h"
 #include "com/tessarine/service/js/core/JSCanvasRenderingContext2D.h"
@@ -49,23 +50,13 @@ namespace {
 // The z that marks the first point of each line of addLines (bit pattern 540C949E).
 const float32 LINE_START_MARKER = 2415155216384.0f;
 
-// What a method sees: the call's arguments and its context's graphics context (never empty in a body).
-struct Call {
-    JSContextRef ctx;
-    JSObjectRef thisObject;
-    size_t count;
-    const JSValueRef* arguments;
-    JSValueRef* exception;
+// What a method sees: a binding call and its context's graphics context (never empty in a body).
+struct Call : BindingCall {
     GraphicsContext& graphics;
 
     // Argument i as a float: a number or a boolean, anything else (or a missing argument) the default.
     float32 number(size_t i, double defaultValue = 0.0) const {
-        return static_cast<float32>(i < count ? JSUtilities::toNumberOrDefault(ctx, arguments[i], defaultValue)
-                                              : defaultValue);
-    }
-
-    int32 integer(size_t i) const {
-        return i < count ? numberCast<int32>(JSUtilities::toNumberOrDefault(ctx, arguments[i], 0.0)) : 0;
+        return static_cast<float32>(BindingCall::number(i, defaultValue));
     }
 
     // The first n arguments as floats.
@@ -73,15 +64,6 @@ struct Call {
         for (size_t i = 0; i < n; ++i) {
             out[i] = number(first + i);
         }
-    }
-
-    JSValueRef undefined() const {
-        return JSValueMakeUndefined(ctx);
-    }
-
-    JSValueRef fail(const char* text) const {
-        *exception = JSUtilities::makeJSString(ctx, text);
-        return undefined();
     }
 };
 
@@ -93,52 +75,50 @@ JSValueRef method(JSContextRef ctx, JSObjectRef, JSObjectRef thisObject, size_t 
     if (!graphics) {
         return JSValueMakeUndefined(ctx);
     }
-    return body(Call{ctx, thisObject, argumentCount, arguments, exception, *graphics});
+    return body(Call{{ctx, thisObject, argumentCount, arguments, exception}, *graphics});
 }
 
-#define QPLX_CANVAS_METHOD(name) JSValueRef name(const Call& call)
-
-QPLX_CANVAS_METHOD(drawImage) {
+JSValueRef drawImage(const Call& call) {
     if (call.count != 3 && call.count != 5 && call.count != 9) {
         return call.undefined();
     }
     float32 numbers[8];
     call.numbers(numbers, call.count - 1, 1);
-    CanvasRoutines::drawImage(call.graphics, CanvasRoutines::imageNodeOf(call.ctx, call.arguments[0]), numbers,
+    CanvasRoutines::drawImage(call.graphics, CanvasRoutines::imageNodeOf(call.ctx, call.args[0]), numbers,
                               call.count - 1);
     return call.undefined();
 }
 
-QPLX_CANVAS_METHOD(save) {
+JSValueRef save(const Call& call) {
     call.graphics.save();
     return call.undefined();
 }
 
-QPLX_CANVAS_METHOD(restore) {
+JSValueRef restore(const Call& call) {
     call.graphics.restore();
     return call.undefined();
 }
 
-QPLX_CANVAS_METHOD(dispose) {
-    JSCanvasRenderingContext2D::getRecord(call.ctx, call.thisObject)->setGraphicsContext(SPGraphicsContext());
+JSValueRef dispose(const Call& call) {
+    JSCanvasRenderingContext2D::getRecord(call.ctx, call.self)->setGraphicsContext(SPGraphicsContext());
     return call.undefined();
 }
 
-QPLX_CANVAS_METHOD(translate) {
+JSValueRef translate(const Call& call) {
     if (call.count == 2) {
         call.graphics.translate(call.number(0), call.number(1));
     }
     return call.undefined();
 }
 
-QPLX_CANVAS_METHOD(rotate) {
+JSValueRef rotate(const Call& call) {
     if (call.count == 1) {
         call.graphics.rotate(call.number(0));
     }
     return call.undefined();
 }
 
-QPLX_CANVAS_METHOD(scale) {
+JSValueRef scale(const Call& call) {
     if (call.count == 2) {
         call.graphics.scale(call.number(0, 1.0), call.number(1, 1.0));
     }
@@ -157,7 +137,7 @@ float32* affineArguments(const Call& call, float32 (&values)[6]) {
 }
 
 template <void (GraphicsContext::*apply)(const com::tessarine::core::TransformationMatrix&)>
-QPLX_CANVAS_METHOD(matrixMethod) {
+JSValueRef matrixMethod(const Call& call) {
     if (call.count < 6) {
         return call.undefined();
     }
@@ -170,23 +150,24 @@ QPLX_CANVAS_METHOD(matrixMethod) {
 }
 
 // The methods taking a rectangle of four numbers.
-template <void (GraphicsContext::*apply)(float32, float32, float32, float32)> QPLX_CANVAS_METHOD(rectangleMethod) {
+template <void (GraphicsContext::*apply)(float32, float32, float32, float32)>
+JSValueRef rectangleMethod(const Call& call) {
     if (call.count == 4) {
         (call.graphics.*apply)(call.number(0), call.number(1), call.number(2), call.number(3));
     }
     return call.undefined();
 }
 
-QPLX_CANVAS_METHOD(measureText) {
+JSValueRef measureText(const Call& call) {
     if (call.count == 0) {
         return call.undefined();
     }
-    const std::string font = JSUtilities::getPropertyAsString(call.ctx, call.thisObject, "font");
-    const std::string text = JSUtilities::valueToString(call.ctx, call.arguments[0]);
+    const std::string font = JSUtilities::getPropertyAsString(call.ctx, call.self, "font");
+    const std::string text = JSUtilities::valueToString(call.ctx, call.args[0]);
     return MeasureTextCache::measure(call.ctx, font, text);
 }
 
-QPLX_CANVAS_METHOD(beginPath) {
+JSValueRef beginPath(const Call& call) {
     if (call.count == 2) {
         call.graphics.beginPath(call.number(0), call.number(1));
     } else {
@@ -195,16 +176,16 @@ QPLX_CANVAS_METHOD(beginPath) {
     return call.undefined();
 }
 
-QPLX_CANVAS_METHOD(endPath) {
+JSValueRef endPath(const Call& call) {
     return call.undefined();
 }
 
 // stroke and fill: a single Path argument draws that path and leaves the current one alone.
 template <void (GraphicsContext::*drawPath)(const com::tessarine::core::path::SPPath&),
           void (GraphicsContext::*drawCurrent)()>
-QPLX_CANVAS_METHOD(pathOrCurrent) {
+JSValueRef pathOrCurrent(const Call& call) {
     const com::tessarine::core::path::SPPath path =
-        call.count == 1 ? JSPath::getPath(call.ctx, call.arguments[0]) : com::tessarine::core::path::SPPath();
+        call.count == 1 ? JSPath::getPath(call.ctx, call.args[0]) : com::tessarine::core::path::SPPath();
     if (path) {
         (call.graphics.*drawPath)(path);
     } else {
@@ -213,31 +194,31 @@ QPLX_CANVAS_METHOD(pathOrCurrent) {
     return call.undefined();
 }
 
-template <void (GraphicsContext::*apply)(float32, float32)> QPLX_CANVAS_METHOD(pointMethod) {
+template <void (GraphicsContext::*apply)(float32, float32)> JSValueRef pointMethod(const Call& call) {
     if (call.count == 2) {
         (call.graphics.*apply)(call.number(0), call.number(1));
     }
     return call.undefined();
 }
 
-QPLX_CANVAS_METHOD(arc) {
+JSValueRef arc(const Call& call) {
     if (call.count < 5) {
         return call.undefined();
     }
-    const bool anticlockwise = call.count >= 6 && JSValueToBoolean(call.ctx, call.arguments[5]);
+    const bool anticlockwise = call.count >= 6 && JSValueToBoolean(call.ctx, call.args[5]);
     call.graphics.arc(call.number(0), call.number(1), call.number(2), call.number(3), call.number(4),
                       anticlockwise ? 0 : 1);
     return call.undefined();
 }
 
-QPLX_CANVAS_METHOD(arcTo) {
+JSValueRef arcTo(const Call& call) {
     if (call.count >= 5) {
         call.graphics.arcTo(call.number(0), call.number(1), call.number(2), call.number(3), call.number(4));
     }
     return call.undefined();
 }
 
-QPLX_CANVAS_METHOD(bezierCurveTo) {
+JSValueRef bezierCurveTo(const Call& call) {
     if (call.count == 6) {
         call.graphics.bezierCurveTo(call.number(0), call.number(1), call.number(2), call.number(3), call.number(4),
                                     call.number(5));
@@ -245,22 +226,22 @@ QPLX_CANVAS_METHOD(bezierCurveTo) {
     return call.undefined();
 }
 
-QPLX_CANVAS_METHOD(quadraticCurveTo) {
+JSValueRef quadraticCurveTo(const Call& call) {
     if (call.count == 4) {
         call.graphics.quadraticCurveTo(call.number(0), call.number(1), call.number(2), call.number(3));
     }
     return call.undefined();
 }
 
-QPLX_CANVAS_METHOD(closePath) {
+JSValueRef closePath(const Call& call) {
     call.graphics.closePath();
     return call.undefined();
 }
 
-template <void (GraphicsContext::*apply)(const std::string&, float32, float32)> QPLX_CANVAS_METHOD(textMethod) {
+template <void (GraphicsContext::*apply)(const std::string&, float32, float32)>
+JSValueRef textMethod(const Call& call) {
     if (call.count >= 3) {
-        (call.graphics.*apply)(JSUtilities::valueToString(call.ctx, call.arguments[0]), call.number(1),
-                               call.number(2));
+        (call.graphics.*apply)(JSUtilities::valueToString(call.ctx, call.args[0]), call.number(1), call.number(2));
     }
     return call.undefined();
 }
@@ -281,7 +262,7 @@ bool fitsTypedArray(int64 width, int64 height) {
     return width * height <= static_cast<int64>(ImageDataTypedArrayAllocator::MAX_BYTES / 4);
 }
 
-QPLX_CANVAS_METHOD(getImageData) {
+JSValueRef getImageData(const Call& call) {
     if (call.count < 4) {
         return call.undefined();
     }
@@ -397,11 +378,11 @@ SPImageData insidePart(const GraphicsContext& graphics, const ImageData& block, 
     return part;
 }
 
-QPLX_CANVAS_METHOD(putImageData) {
+JSValueRef putImageData(const Call& call) {
     if (call.count < 3) {
         return call.undefined();
     }
-    const SPImageData block = JSImageData::getNativeImageData(call.ctx, call.arguments[0]);
+    const SPImageData block = JSImageData::getNativeImageData(call.ctx, call.args[0]);
     if (!block || block->pixels == nullptr) {
         return call.undefined();
     }
@@ -420,7 +401,7 @@ QPLX_CANVAS_METHOD(putImageData) {
     return call.undefined();
 }
 
-QPLX_CANVAS_METHOD(createImageData) {
+JSValueRef createImageData(const Call& call) {
     if (call.count < 2) {
         return call.fail("Not enought parameters");
     }
@@ -432,16 +413,16 @@ QPLX_CANVAS_METHOD(createImageData) {
     return newImageData(call, static_cast<uint32>(width), static_cast<uint32>(height));
 }
 
-QPLX_CANVAS_METHOD(clip) {
+JSValueRef clip(const Call& call) {
     call.graphics.clip();
     return call.undefined();
 }
 
-QPLX_CANVAS_METHOD(createPattern) {
+JSValueRef createPattern(const Call& call) {
     if (call.count < 2) {
         return JSValueMakeNull(call.ctx);
     }
-    const SPWebKitTexture node = CanvasRoutines::imageNodeOf(call.ctx, call.arguments[0]);
+    const SPWebKitTexture node = CanvasRoutines::imageNodeOf(call.ctx, call.args[0]);
     if (!node || !node->getTextureFrame()) {
         return JSValueMakeNull(call.ctx);
     }
@@ -449,17 +430,17 @@ QPLX_CANVAS_METHOD(createPattern) {
     const SPTextureFrame frame = std::make_shared<TextureFrame>(source->getTexture(), source->getRect());
     frame->setScale(source->getScale());
     frame->setOpaque(source->isOpaque());
-    const std::string name = JSUtilities::valueToString(call.ctx, call.arguments[1]);
+    const std::string name = JSUtilities::valueToString(call.ctx, call.args[1]);
     const int32 repetition = name == "repeat-x"    ? Pattern::REPEAT_X
                              : name == "repeat-y"  ? Pattern::REPEAT_Y
                              : name == "no-repeat" ? Pattern::NO_REPEAT
                                                    : Pattern::REPEAT;
     const JSObjectRef pattern = JSPattern::JSClass()->makeObject(call.ctx, Pattern(frame, repetition));
-    JSUtilities::setPropertyAsValue(call.ctx, pattern, "__img", call.arguments[0], false);
+    JSUtilities::setPropertyAsValue(call.ctx, pattern, "__img", call.args[0], false);
     return pattern;
 }
 
-QPLX_CANVAS_METHOD(createRadialGradient) {
+JSValueRef createRadialGradient(const Call& call) {
     if (call.count < 6) {
         return JSValueMakeNull(call.ctx);
     }
@@ -468,7 +449,7 @@ QPLX_CANVAS_METHOD(createRadialGradient) {
     return JSGradient::JSClass()->makeObject(call.ctx, gradient);
 }
 
-QPLX_CANVAS_METHOD(createLinearGradient) {
+JSValueRef createLinearGradient(const Call& call) {
     if (call.count < 4) {
         return JSValueMakeNull(call.ctx);
     }
@@ -476,18 +457,19 @@ QPLX_CANVAS_METHOD(createLinearGradient) {
     return JSGradient::JSClass()->makeObject(call.ctx, gradient);
 }
 
-template <void (GraphicsContext::*apply)(const com::tessarine::core::path::SPPath&)> QPLX_CANVAS_METHOD(pathMethod) {
+template <void (GraphicsContext::*apply)(const com::tessarine::core::path::SPPath&)>
+JSValueRef pathMethod(const Call& call) {
     const com::tessarine::core::path::SPPath path =
-        call.count == 1 ? JSPath::getPath(call.ctx, call.arguments[0]) : com::tessarine::core::path::SPPath();
+        call.count == 1 ? JSPath::getPath(call.ctx, call.args[0]) : com::tessarine::core::path::SPPath();
     if (path) {
         (call.graphics.*apply)(path);
     }
     return call.undefined();
 }
 
-QPLX_CANVAS_METHOD(fillShape) {
+JSValueRef fillShape(const Call& call) {
     const com::tessarine::core::path::SPShape shape =
-        call.count == 1 ? JSShape::getShape(call.ctx, call.arguments[0]) : com::tessarine::core::path::SPShape();
+        call.count == 1 ? JSShape::getShape(call.ctx, call.args[0]) : com::tessarine::core::path::SPShape();
     if (shape) {
         call.graphics.fillShape(shape);
     }
@@ -495,7 +477,7 @@ QPLX_CANVAS_METHOD(fillShape) {
 }
 
 // clear and clearWithinScissor: with the fill colour, whatever the fill style.
-template <void (GraphicsContext::*apply)(const Color4<float>&)> QPLX_CANVAS_METHOD(clearMethod) {
+template <void (GraphicsContext::*apply)(const Color4<float>&)> JSValueRef clearMethod(const Call& call) {
     const Color4<unsigned char> fill = call.graphics.getFillColor();
     (call.graphics.*apply)(Color4<float>(fill.r / 255.0f, fill.g / 255.0f, fill.b / 255.0f, fill.a / 255.0f));
     return call.undefined();
@@ -503,7 +485,7 @@ template <void (GraphicsContext::*apply)(const Color4<float>&)> QPLX_CANVAS_METH
 
 // The points of addLines (marked) and addLineStrip: pairs of numbers of an array; false after a script exception.
 bool readPoints(const Call& call, bool marked, std::vector<Point3D>& points) {
-    const JSObjectRef array = JSValueToObject(call.ctx, call.arguments[0], call.exception);
+    const JSObjectRef array = JSValueToObject(call.ctx, call.args[0], call.exception);
     if (array == nullptr) {
         return false;
     }
@@ -525,7 +507,7 @@ bool readPoints(const Call& call, bool marked, std::vector<Point3D>& points) {
     return true;
 }
 
-template <void (GraphicsContext::*apply)(std::vector<Point3D>&), bool marked> QPLX_CANVAS_METHOD(linesMethod) {
+template <void (GraphicsContext::*apply)(std::vector<Point3D>&), bool marked> JSValueRef linesMethod(const Call& call) {
     std::vector<Point3D> points;
     if (call.count >= 1 && readPoints(call, marked, points)) {
         (call.graphics.*apply)(points);
@@ -591,5 +573,3 @@ const JSStaticFunction* CanvasDrawingFunctions::getFunctions() {
 } // namespace service
 } // namespace tessarine
 } // namespace com
-
-#undef QPLX_CANVAS_METHOD

@@ -105,6 +105,19 @@ JSClassRef JSAbstractObject::createClass(JSClassDefinition definition) {
     return JSClassCreate(&definition);
 }
 
+void JSAbstractObject::defineClass(const char* name, const JSStaticValue* values, const JSStaticFunction* functions,
+                                   JSObjectInitializeCallback initialize, JSObjectFinalizeCallback finalize,
+                                   JSClassRef parent) {
+    JSClassDefinition definition = kJSClassDefinitionEmpty;
+    definition.className = name;
+    definition.parentClass = parent;
+    definition.staticValues = values;
+    definition.staticFunctions = functions;
+    definition.initialize = initialize;
+    definition.finalize = finalize;
+    classRef = createClass(definition);
+}
+
 JSObjectRef JSAbstractObject::makeConstructor(JSContextRef ctx, JSObjectCallAsConstructorCallback construct) {
     if (classRef == nullptr) {
         QPLX_LOG_ERROR_MODULE("JS", "No constructor for '%s': its class was not made", constructorName);

@@ -17,8 +17,8 @@ namespace core {
  engine from a static class definition, with its constructor on the global
  object when it publishes one and the tag under which the page makes its
  elements. Each binding class exists once, a singleton made by its static
- JSClass() on first use; the global context releases the class handles when
- it ends and then destroys the singletons.
+ JSClass() on first use (JSBindingClass makes it); the global context
+ releases the class handles when it ends and then destroys the singletons.
 
  Every binding class is made through createClass, with the same class
  attributes: the class's functions live on each object, where read-only
@@ -74,27 +74,13 @@ public:
                                           const JSValueRef arguments[], JSValueRef* exception);
 
 protected:
-    /*!
-     What every binding class's JSClass() answers: instance, made on first call
-     and published before its init runs (init may reach the class again). A
-     Binding makes JSAbstractObject a friend when its constructor is private.
-    */
-    template <typename Binding> static Binding* getSharedInstance(Binding*& instance) {
-        if (instance == nullptr) {
-            instance = new Binding();
-            instance->init();
-        }
-        return instance;
-    }
-
-    /*! What every binding class's destroySharedInstance does: deletes instance and clears it. */
-    template <typename Binding> static void deleteSharedInstance(Binding*& instance) {
-        delete instance;
-        instance = nullptr;
-    }
-
     /*! Creates the engine class of definition with the class attributes of every binding class. */
     static JSClassRef createClass(JSClassDefinition definition);
+
+    /*! Makes classRef from the class's name, members (null-terminated lists or null) and callbacks. */
+    void defineClass(const char* name, const JSStaticValue* values, const JSStaticFunction* functions,
+                     JSObjectInitializeCallback initialize = nullptr, JSObjectFinalizeCallback finalize = nullptr,
+                     JSClassRef parent = nullptr);
 
     /*!
      A constructor object of this class calling construct; instanceof with it

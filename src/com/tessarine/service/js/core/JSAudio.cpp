@@ -4,6 +4,7 @@
 
 #include "com/tessarine/core/Logger.h"
 #include "com/tessarine/core/framework/Application.h"
+#include "com/tessarine/service/js/core/BindingCall.h"
 #include "com/tessarine/service/js/core/JSAudioData.h"
 #include "com/tessarine/service/js/core/JSNode.h"
 #include "com/tessarine/service/js/utils/JSUtilities.h"
@@ -115,12 +116,11 @@ JSValueRef getPaused(JSContextRef ctx, JSObjectRef object, JSStringRef, JSValueR
 }
 
 // A function of the node that takes nothing and answers undefined.
-template <void (JSAudioData::*operation)()>
-JSValueRef nodeCall(JSContextRef ctx, JSObjectRef, JSObjectRef thisObject, size_t, const JSValueRef[], JSValueRef*) {
-    if (const SPJSAudioData node = nodeOf(ctx, thisObject)) {
+template <void (JSAudioData::*operation)()> JSValueRef nodeCall(const BindingCall& call) {
+    if (const SPJSAudioData node = nodeOf(call.ctx, call.self)) {
         ((*node).*operation)();
     }
-    return JSValueMakeUndefined(ctx);
+    return call.undefined();
 }
 
 JSValueRef canPlayType(JSContextRef ctx, JSObjectRef, JSObjectRef, size_t argumentCount, const JSValueRef arguments[],
@@ -165,38 +165,21 @@ const JSStaticValue audioValues[] = {
 };
 
 const JSStaticFunction audioFunctions[] = {
-    {"play", nodeCall<&JSAudioData::play>, kJSPropertyAttributeReadOnly},
-    {"load", nodeCall<&JSAudioData::load>, kJSPropertyAttributeReadOnly},
+    {"play", bindingFunction<nodeCall<&JSAudioData::play>>, kJSPropertyAttributeReadOnly},
+    {"load", bindingFunction<nodeCall<&JSAudioData::load>>, kJSPropertyAttributeReadOnly},
     {"canPlayType", canPlayType, kJSPropertyAttributeReadOnly},
-    {"pause", nodeCall<&JSAudioData::pause>, kJSPropertyAttributeReadOnly},
-    {"dispose", nodeCall<&JSAudioData::dispose>, kJSPropertyAttributeReadOnly},
+    {"pause", bindingFunction<nodeCall<&JSAudioData::pause>>, kJSPropertyAttributeReadOnly},
+    {"dispose", bindingFunction<nodeCall<&JSAudioData::dispose>>, kJSPropertyAttributeReadOnly},
     {nullptr, nullptr, 0},
 };
 
 } // namespace
 
-JSAudio* JSAudio::sharedInstance = nullptr;
-
-JSAudio::JSAudio() = default;
-
-JSAudio* JSAudio::JSClass() {
-    return getSharedInstance(sharedInstance);
-}
-
 void JSAudio::addForceMusic(const std::string&) {
 }
 
 void JSAudio::init() {
-    JSClassDefinition definition = kJSClassDefinitionEmpty;
-    definition.className = "Audio";
-    definition.parentClass = JSNode::JSClass()->getClassRef();
-    definition.staticValues = audioValues;
-    definition.staticFunctions = audioFunctions;
-    classRef = createClass(definition);
-}
-
-void JSAudio::destroySharedInstance() {
-    deleteSharedInstance(sharedInstance);
+    defineClass("Audio", audioValues, audioFunctions, nullptr, nullptr, JSNode::JSClass()->getClassRef());
 }
 
 JSObjectRef JSAudio::makeObject(JSContextRef ctx) {

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "com/tessarine/service/js/core/JSAbstractObject.h"
+#include "com/tessarine/service/js/core/JSBindingClass.h"
 
 namespace com {
 namespace tessarine {
@@ -27,17 +27,13 @@ namespace core {
 
  Main thread only.
 */
-class JSAudio : public JSAbstractObject {
+class JSAudio : public JSBindingClass<JSAudio> {
 public:
-    /*! The singleton, made on first call. */
-    static JSAudio* JSClass();
-
     /*! Takes one name of the "forceMusic" list; it keeps nothing and changes nothing. */
     static void addForceMusic(const std::string& name);
 
     /*! Makes the class, with the Node class as its parent. */
     void init() override;
-    void destroySharedInstance() override;
 
     /*! A wrapper of a new JSAudioData. */
     JSObjectRef makeObject(JSContextRef ctx) override;
@@ -47,13 +43,6 @@ public:
 
     /*! Sets the globals "Audio" and "HTMLAudioElement" (writable) to one constructor of the class. */
     void exportConstructor(JSContextRef ctx) override;
-
-private:
-    friend class JSAbstractObject;
-
-    JSAudio();
-
-    static JSAudio* sharedInstance;
 };
 
 } // namespace core

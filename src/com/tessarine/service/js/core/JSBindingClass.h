@@ -11,21 +11,34 @@ namespace core {
 
 /*!
  @class JSBindingClass
- The shared part of a binding class that is a plain singleton: JSClass()
- and destroySharedInstance() for Derived, and defineClass to make the
- engine class from its values, functions and callbacks. Derived makes
- JSAbstractObject a friend when its constructor is private.
+ The kit every binding class is made with: Derived's singleton (JSClass(),
+ made and its init run on first call; destroySharedInstance() deletes it),
+ and the test for Derived's objects. Derived's init makes its engine class
+ (defineClass).
+
+ Base is JSAbstractObject or a base binding class made on it (a class of
+ elements, of placeholders, of constants); its constructors are Derived's.
+ Derived may keep its constructor protected: only JSClass() makes it.
  Main thread only.
 */
-template <typename Derived> class JSBindingClass : public JSAbstractObject {
+template <typename Derived, typename Base = JSAbstractObject> class JSBindingClass : public Base {
 public:
     /*! The singleton, made (and its init run) on first call. */
     static Derived* JSClass() {
-        return getSharedInstance(instance);
+        if (instance == nullptr) {
+            // The singleton is a Made, so that a constructor Derived keeps protected is reachable here.
+            struct Made final : Derived {};
+            instance = new Made();
+            // Published before init runs: init may reach the class again.
+            instance->init();
+        }
+        return instance;
     }
 
+    /*! Deletes the singleton and clears it, so that JSClass() makes a new one. */
     void destroySharedInstance() override {
-        deleteSharedInstance(instance);
+        delete instance;
+        instance = nullptr;
     }
 
     /*! Whether value is an object of this class (or of a class made from it). */
@@ -40,27 +53,16 @@ public:
     }
 
 protected:
-    using JSAbstractObject::JSAbstractObject;
+    using Base::Base;
 
-    /*! Makes classRef from the class's name, members (null-terminated lists or null) and callbacks. */
-    void defineClass(const char* name, const JSStaticValue* values, const JSStaticFunction* functions,
-                     JSObjectInitializeCallback initialize, JSObjectFinalizeCallback finalize,
-                     JSClassRef parent = nullptr) {
-        JSClassDefinition definition = kJSClassDefinitionEmpty;
-        definition.className = name;
-        definition.parentClass = parent;
-        definition.staticValues = values;
-        definition.staticFunctions = functions;
-        definition.initialize = initialize;
-        definition.finalize = finalize;
-        classRef = createClass(definition);
-    }
+    /*! The singleton when it is made; null otherwise (this never makes it). */
+    static Derived* madeInstance() { return instance; }
 
 private:
     static Derived* instance;
 };
 
-template <typename Derived> Derived* JSBindingClass<Derived>::instance = nullptr;
+template <typename Derived, typename Base> Derived* JSBindingClass<Derived, Base>::instance = nullptr;
 
 } // namespace core
 } // namespace js

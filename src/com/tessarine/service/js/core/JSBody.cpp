@@ -16,25 +16,8 @@ void finalize(JSObjectRef) {}
 
 } // namespace
 
-JSBody* JSBody::sharedInstance = nullptr;
-
-JSBody::JSBody() = default;
-
-JSBody* JSBody::JSClass() {
-    return getSharedInstance(sharedInstance);
-}
-
 void JSBody::init() {
-    JSClassDefinition definition = kJSClassDefinitionEmpty;
-    definition.className = "HTMLBodyElement";
-    definition.parentClass = JSNode::JSClass()->getClassRef();
-    definition.initialize = initialize;
-    definition.finalize = finalize;
-    classRef = createClass(definition);
-}
-
-void JSBody::destroySharedInstance() {
-    deleteSharedInstance(sharedInstance);
+    defineClass("HTMLBodyElement", nullptr, nullptr, initialize, finalize, JSNode::JSClass()->getClassRef());
 }
 
 } // namespace core

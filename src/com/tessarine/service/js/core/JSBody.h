@@ -1,7 +1,7 @@
 #ifndef COM_TESSARINE_SERVICE_JS_CORE_JSBODY_H
 #define COM_TESSARINE_SERVICE_JS_CORE_JSBODY_H
 
-#include "com/tessarine/service/js/core/JSAbstractObject.h"
+#include "com/tessarine/service/js/core/JSBindingClass.h"
 
 namespace com {
 namespace tessarine {
@@ -15,20 +15,9 @@ namespace core {
  no constructor of its own; the document wraps its body node with it.
  Main thread only.
 */
-class JSBody : public JSAbstractObject {
+class JSBody : public JSBindingClass<JSBody> {
 public:
-    /*! The singleton, made on first call. */
-    static JSBody* JSClass();
-
     void init() override;
-    void destroySharedInstance() override;
-
-private:
-    friend class JSAbstractObject;
-
-    JSBody();
-
-    static JSBody* sharedInstance;
 };
 
 } // namespace core

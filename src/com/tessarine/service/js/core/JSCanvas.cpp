@@ -346,7 +346,7 @@ SPData encodePicture(GraphicsContext& graphics) {
 int32 JSCanvas::webGLScreenCanvasMode = 0;
 bool JSCanvas::webGLEnabled = true;
 
-JSCanvas::JSCanvas() : JSBindingClass<JSCanvas>(true) {
+JSCanvas::JSCanvas() : JSBindingClass(true) {
     constructorName = "HTMLCanvasElement";
 }
 

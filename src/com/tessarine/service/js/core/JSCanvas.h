@@ -72,10 +72,10 @@ public:
     static void setWebGLEnabled(bool enabled);
     static bool isWebGLEnabled();
 
-private:
-    friend class JSAbstractObject;
+protected:
     JSCanvas();
 
+private:
     static int32 webGLScreenCanvasMode;
     static bool webGLEnabled;
 };

@@ -57,10 +57,6 @@ public:
      lands; a failure of the script is logged as "Canvas init: %s".
     */
     static void object_init(JSContextRef ctx, JSObjectRef object);
-
-private:
-    friend class JSAbstractObject;
-    JSCanvasRenderingContext2D() = default;
 };
 
 } // namespace core

@@ -38,28 +38,13 @@ const JSStaticFunction consoleFunctions[] = {
 
 } // namespace
 
-JSConsole* JSConsole::sharedInstance = nullptr;
-
-JSConsole::JSConsole() = default;
-
-JSConsole* JSConsole::JSClass() {
-    return getSharedInstance(sharedInstance);
-}
-
 void JSConsole::init() {
-    JSClassDefinition definition = kJSClassDefinitionEmpty;
-    definition.className = "Console";
-    definition.staticFunctions = consoleFunctions;
-    classRef = createClass(definition);
+    defineClass("Console", nullptr, consoleFunctions);
 }
 
 void JSConsole::exportConstructor(JSContextRef ctx) {
     utils::JSUtilities::setPropertyAsObject(ctx, JSContextGetGlobalObject(ctx), "console",
                                             makeObjectWithPrivate(ctx, nullptr), false);
-}
-
-void JSConsole::destroySharedInstance() {
-    deleteSharedInstance(sharedInstance);
 }
 
 JSValueRef JSConsole::Log(JSContextRef ctx, JSObjectRef, JSObjectRef, size_t argumentCount,

@@ -1,7 +1,7 @@
 #ifndef COM_TESSARINE_SERVICE_JS_CORE_JSCONSOLE_H
 #define COM_TESSARINE_SERVICE_JS_CORE_JSCONSOLE_H
 
-#include "com/tessarine/service/js/core/JSAbstractObject.h"
+#include "com/tessarine/service/js/core/JSBindingClass.h"
 
 namespace com {
 namespace tessarine {
@@ -17,17 +17,12 @@ namespace core {
  written as 0x01; "%" is written as it is. A console call never throws.
  Main thread only.
 */
-class JSConsole : public JSAbstractObject {
+class JSConsole : public JSBindingClass<JSConsole> {
 public:
-    /*! The singleton, made on first call. */
-    static JSConsole* JSClass();
-
     void init() override;
 
     /*! Sets the global "console" (no attributes) to a new Console object. */
     void exportConstructor(JSContextRef ctx) override;
-
-    void destroySharedInstance() override;
 
     static JSValueRef Log(JSContextRef ctx, JSObjectRef function, JSObjectRef thisObject, size_t argumentCount,
                           const JSValueRef arguments[], JSValueRef* exception);
@@ -37,13 +32,6 @@ public:
                            const JSValueRef arguments[], JSValueRef* exception);
     static JSValueRef Error(JSContextRef ctx, JSObjectRef function, JSObjectRef thisObject, size_t argumentCount,
                             const JSValueRef arguments[], JSValueRef* exception);
-
-private:
-    friend class JSAbstractObject;
-
-    JSConsole();
-
-    static JSConsole* sharedInstance;
 };
 
 } // namespace core

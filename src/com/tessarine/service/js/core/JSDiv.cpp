@@ -6,16 +6,7 @@ namespace service {
 namespace js {
 namespace core {
 
-JSDiv* JSDiv::sharedInstance = nullptr;
-
-JSDiv::JSDiv() : JSLayoutElement("div", "HTMLDivElement") {}
-
-JSDiv* JSDiv::JSClass() {
-    return getSharedInstance(sharedInstance);
-}
-
-void JSDiv::destroySharedInstance() {
-    deleteSharedInstance(sharedInstance);
+JSDiv::JSDiv() : JSBindingClass("div", "HTMLDivElement") {
 }
 
 } // namespace core

@@ -1,6 +1,7 @@
 #ifndef COM_TESSARINE_SERVICE_JS_CORE_JSDIV_H
 #define COM_TESSARINE_SERVICE_JS_CORE_JSDIV_H
 
+#include "com/tessarine/service/js/core/JSBindingClass.h"
 #include "com/tessarine/service/js/core/JSLayoutElement.h"
 
 namespace com {
@@ -13,19 +14,9 @@ namespace core {
  @class JSDiv
  The binding class "HTMLDivElement" of "div" elements (see JSLayoutElement). Main thread only.
 */
-class JSDiv : public JSLayoutElement {
-public:
-    /*! The singleton, made on first call. */
-    static JSDiv* JSClass();
-
-    void destroySharedInstance() override;
-
-private:
-    friend class JSAbstractObject;
-
+class JSDiv : public JSBindingClass<JSDiv, JSLayoutElement> {
+protected:
     JSDiv();
-
-    static JSDiv* sharedInstance;
 };
 
 } // namespace core

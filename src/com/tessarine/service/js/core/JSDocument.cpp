@@ -7,6 +7,7 @@
 #include "com/tessarine/service/js/WebKitContext.h"
 #include "com/tessarine/service/js/WebKitSceneRenderer.h"
 #include "com/tessarine/service/js/WebKitTextNode.h"
+#include "com/tessarine/service/js/core/BindingCall.h"
 #include "com/tessarine/service/js/core/DocumentNode.h"
 #include "com/tessarine/service/js/core/JSBody.h"
 #include "com/tessarine/service/js/core/JSCanvas.h"
@@ -48,26 +49,20 @@ JSValueRef getReferrer(JSContextRef ctx, JSObjectRef, JSStringRef, JSValueRef*) 
     return JSUtilities::makeJSString(ctx, JSDocument::referrer);
 }
 
-#define QPLX_DOCUMENT_FUNCTION(name)                                                                                   \
-    JSValueRef name(JSContextRef ctx, JSObjectRef, JSObjectRef thisObject, size_t argumentCount,                       \
-                    const JSValueRef arguments[], JSValueRef* exception)
-
-QPLX_DOCUMENT_FUNCTION(createElement) {
-    (void)thisObject;
-    (void)exception;
-    if (argumentCount == 0) {
-        return JSValueMakeNull(ctx);
+JSValueRef createElement(const BindingCall& call) {
+    if (call.count == 0) {
+        return call.makeNull();
     }
-    const std::string name = JSUtilities::toLowerCase(JSUtilities::valueToString(ctx, arguments[0]));
-    JSObjectRef element = WebKitContext::getInstance()->createElement(ctx, name);
+    const std::string name = JSUtilities::toLowerCase(call.string(0));
+    JSObjectRef element = WebKitContext::getInstance()->createElement(call.ctx, name);
     if (element == nullptr && name == "mouseevent") {
-        element = JSEvent::JSClass()->makeObject(ctx);
+        element = JSEvent::JSClass()->makeObject(call.ctx);
     }
     if (element == nullptr && name == "image") {
-        element = JSImage::JSClass()->makeObject(ctx);
+        element = JSImage::JSClass()->makeObject(call.ctx);
     }
     if (element == nullptr && name == "screencanvas") {
-        element = JSCanvas::JSClass()->createScreenCanvas(ctx);
+        element = JSCanvas::JSClass()->createScreenCanvas(call.ctx);
         const SPWebKitSceneRenderer renderer = WebKitContext::getInstance()->getSceneRenderer();
         if (renderer) {
             renderer->setScreenCanvasMode(true);
@@ -75,65 +70,52 @@ QPLX_DOCUMENT_FUNCTION(createElement) {
     }
     if (element == nullptr) {
         QPLX_LOG_WARNING_MODULE("JS", "Not implemented createElement: %s", name);
-        return JSValueMakeNull(ctx);
+        return call.makeNull();
     }
     return element;
 }
 
-QPLX_DOCUMENT_FUNCTION(createEvent) {
-    (void)thisObject;
-    (void)exception;
-    if (argumentCount == 0) {
-        return JSValueMakeNull(ctx);
+JSValueRef createEvent(const BindingCall& call) {
+    if (call.count == 0) {
+        return call.makeNull();
     }
-    const std::string name = JSUtilities::valueToString(ctx, arguments[0]);
+    const std::string name = call.string(0);
     if (name == "MouseEvent" || name == "Event") {
-        return JSEvent::JSClass()->makeObject(ctx);
+        return JSEvent::JSClass()->makeObject(call.ctx);
     }
     QPLX_LOG_WARNING_MODULE("JS", "Not implemented createEvent: %s", name);
-    return JSValueMakeUndefined(ctx);
+    return nullptr;
 }
 
-QPLX_DOCUMENT_FUNCTION(getElementById) {
-    (void)exception;
-    const SPWebKitNode document = JSNode::getNativeNode(ctx, thisObject);
-    if (argumentCount == 0 || !document) {
-        return JSValueMakeNull(ctx);
+JSValueRef getElementById(const BindingCall& call) {
+    const SPWebKitNode document = JSNode::getNativeNode(call.ctx, call.self);
+    if (call.count == 0 || !document) {
+        return call.makeNull();
     }
-    std::string id = JSUtilities::valueToString(ctx, arguments[0]);
+    std::string id = call.string(0);
     if (!id.empty() && id[0] == '#') {
         id.erase(0, 1);
     }
     const SPWebKitNode found = document->getElementById(id);
     if (found) {
-        return found->getJSObject() != nullptr ? static_cast<JSValueRef>(found->getJSObject()) : JSValueMakeNull(ctx);
+        return found->getJSObject() != nullptr ? static_cast<JSValueRef>(found->getJSObject()) : call.makeNull();
     }
     QPLX_LOG_WARNING_MODULE("JS", " Not found getElementById: %s", id);
-    return JSValueMakeNull(ctx);
+    return call.makeNull();
 }
 
 // createDocumentFragment and createComment: a detached plain node of the tag, whatever the arguments.
-template <const char* tag> QPLX_DOCUMENT_FUNCTION(createDetachedNode) {
-    (void)thisObject;
-    (void)argumentCount;
-    (void)arguments;
-    (void)exception;
-    return JSNode::JSClass()->makeObjectForTag(ctx, tag);
+template <const char* tag> JSValueRef createDetachedNode(const BindingCall& call) {
+    return JSNode::JSClass()->makeObjectForTag(call.ctx, tag);
 }
 
 // createTextNode: an empty detached text node; the text given is not used.
-QPLX_DOCUMENT_FUNCTION(createTextNode) {
-    (void)thisObject;
-    (void)argumentCount;
-    (void)arguments;
-    (void)exception;
-    return JSNode::JSClass()->makeObjectForNode(ctx, std::make_shared<WebKitTextNode>());
+JSValueRef createTextNode(const BindingCall& call) {
+    return JSNode::JSClass()->makeObjectForNode(call.ctx, std::make_shared<WebKitTextNode>());
 }
 
 const char fragmentTag[] = "DocumentFragment";
 const char commentTag[] = "comment";
-
-#undef QPLX_DOCUMENT_FUNCTION
 
 // Gives the new document its head and body; the Node class's callback has recorded the wrapper.
 void initialize(JSContextRef ctx, JSObjectRef object) {
@@ -163,14 +145,6 @@ void finalize(JSObjectRef) {
 
 const char* const JSDocument::referrer = "http://localhost/";
 
-JSDocument* JSDocument::sharedInstance = nullptr;
-
-JSDocument::JSDocument() = default;
-
-JSDocument* JSDocument::JSClass() {
-    return getSharedInstance(sharedInstance);
-}
-
 void JSDocument::init() {
     static const JSStaticValue values[] = {
         {"documentElement", getDocumentElement, nullptr, readOnly},
@@ -181,26 +155,15 @@ void JSDocument::init() {
         {nullptr, nullptr, nullptr, 0},
     };
     static const JSStaticFunction functions[] = {
-        {"createElement", createElement, readOnly},
-        {"createEvent", createEvent, readOnly},
-        {"getElementById", getElementById, readOnly},
-        {"createDocumentFragment", createDetachedNode<fragmentTag>, readOnly},
-        {"createComment", createDetachedNode<commentTag>, readOnly},
-        {"createTextNode", createTextNode, readOnly},
+        {"createElement", bindingFunction<createElement>, readOnly},
+        {"createEvent", bindingFunction<createEvent>, readOnly},
+        {"getElementById", bindingFunction<getElementById>, readOnly},
+        {"createDocumentFragment", bindingFunction<createDetachedNode<fragmentTag>>, readOnly},
+        {"createComment", bindingFunction<createDetachedNode<commentTag>>, readOnly},
+        {"createTextNode", bindingFunction<createTextNode>, readOnly},
         {nullptr, nullptr, 0},
     };
-    JSClassDefinition definition = kJSClassDefinitionEmpty;
-    definition.className = "Document";
-    definition.parentClass = JSNode::JSClass()->getClassRef();
-    definition.staticValues = values;
-    definition.staticFunctions = functions;
-    definition.initialize = initialize;
-    definition.finalize = finalize;
-    classRef = createClass(definition);
-}
-
-void JSDocument::destroySharedInstance() {
-    deleteSharedInstance(sharedInstance);
+    defineClass("Document", values, functions, initialize, finalize, JSNode::JSClass()->getClassRef());
 }
 
 void JSDocument::exportConstructor(JSContextRef ctx) {

@@ -3,7 +3,7 @@
 
 #include "com/tessarine/core/Types.h"
 #include "com/tessarine/service/js/WebKitNode.h"
-#include "com/tessarine/service/js/core/JSAbstractObject.h"
+#include "com/tessarine/service/js/core/JSBindingClass.h"
 
 namespace com {
 namespace tessarine {
@@ -37,17 +37,13 @@ namespace core {
 
  Main thread only.
 */
-class JSDocument : public JSAbstractObject {
+class JSDocument : public JSBindingClass<JSDocument> {
 public:
     /*! The page's referrer as scripts read it. */
     static const char* const referrer;
 
-    /*! The singleton, made on first call. */
-    static JSDocument* JSClass();
-
     /*! Makes the class, with the Node class as its parent. */
     void init() override;
-    void destroySharedInstance() override;
 
     /*!
      Makes the document under the window node of ctx's global object and sets
@@ -61,13 +57,6 @@ public:
      "readystatechange" on it. Any other node, or none: nothing.
     */
     static void setReadyState(const SPWebKitNode& node, int32 state);
-
-private:
-    friend class JSAbstractObject;
-
-    JSDocument();
-
-    static JSDocument* sharedInstance;
 };
 
 } // namespace core

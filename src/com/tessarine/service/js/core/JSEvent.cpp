@@ -31,12 +31,7 @@ JSObjectRef touchArray(JSContextRef ctx, const std::vector<JSValueRef>& touches)
 
 } // namespace
 
-JSEvent* JSEvent::sharedInstance = nullptr;
-
-JSEvent::JSEvent() : JSAbstractObject(false), referencesClass(nullptr) {}
-
-JSEvent* JSEvent::JSClass() {
-    return getSharedInstance(sharedInstance);
+JSEvent::JSEvent() : JSBindingClass(false), referencesClass(nullptr) {
 }
 
 void JSEvent::init() {
@@ -71,12 +66,7 @@ void JSEvent::init() {
         {"initMouseEvent", initMouseEvent, kJSPropertyAttributeReadOnly},
         {nullptr, nullptr, 0},
     };
-    JSClassDefinition definition = kJSClassDefinitionEmpty;
-    definition.className = "Event";
-    definition.staticValues = values;
-    definition.staticFunctions = functions;
-    definition.finalize = finalize;
-    classRef = createClass(definition);
+    defineClass("Event", values, functions, nullptr, finalize);
 
     JSClassDefinition holder = kJSClassDefinitionEmpty;
     holder.className = "EventReferences";
@@ -89,10 +79,6 @@ void JSEvent::releaseClass() {
         referencesClass = nullptr;
     }
     JSAbstractObject::releaseClass();
-}
-
-void JSEvent::destroySharedInstance() {
-    deleteSharedInstance(sharedInstance);
 }
 
 JSObjectRef JSEvent::makeObject(JSContextRef ctx) {

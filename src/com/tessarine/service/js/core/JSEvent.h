@@ -4,7 +4,7 @@
 #include <string>
 
 #include "com/tessarine/service/js/core/EventData.h"
-#include "com/tessarine/service/js/core/JSAbstractObject.h"
+#include "com/tessarine/service/js/core/JSBindingClass.h"
 
 namespace com {
 namespace tessarine {
@@ -32,14 +32,10 @@ namespace core {
  event held by a node does not keep its targets alive beyond the event.
  Main thread only.
 */
-class JSEvent : public JSAbstractObject {
+class JSEvent : public JSBindingClass<JSEvent> {
 public:
-    /*! The singleton, made on first call. */
-    static JSEvent* JSClass();
-
     void init() override;
     void releaseClass() override;
-    void destroySharedInstance() override;
 
     /*! A blank Event: a new record, no target, empty type. */
     JSObjectRef makeObject(JSContextRef ctx) override;
@@ -64,11 +60,10 @@ public:
     */
     void holdReferences(JSContextRef ctx, JSObjectRef event);
 
-private:
-    friend class JSAbstractObject;
-
+protected:
     JSEvent();
 
+private:
     // True while the references the record names are the ones holdReferences last kept on event.
     bool referencesHeld(JSContextRef ctx, JSObjectRef event, const EventData* data);
     // The record of object when its references are still held; null otherwise.
@@ -101,8 +96,6 @@ private:
 
     // The class of the objects that hold an event's references; their private data names the record they serve.
     JSClassRef referencesClass;
-
-    static JSEvent* sharedInstance;
 };
 
 } // namespace core

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "com/tessarine/service/js/WebKitContext.h"
+#include "com/tessarine/service/js/core/BindingCall.h"
 #include "com/tessarine/service/js/core/EventSourceObject.h"
 #include "com/tessarine/service/js/core/JSNode.h"
 #include "com/tessarine/service/js/utils/JSUtilities.h"
@@ -39,11 +40,11 @@ JSValueRef getReadyState(JSContextRef ctx, JSObjectRef object, JSStringRef, JSVa
     return JSValueMakeNumber(ctx, source ? source->getReadyState() : static_cast<uint32>(EventSourceObject::CLOSED));
 }
 
-JSValueRef close(JSContextRef ctx, JSObjectRef, JSObjectRef thisObject, size_t, const JSValueRef[], JSValueRef*) {
-    if (const SPEventSourceObject source = sourceOf(ctx, thisObject)) {
+JSValueRef close(const BindingCall& call) {
+    if (const SPEventSourceObject source = sourceOf(call.ctx, call.self)) {
         source->close();
     }
-    return JSValueMakeUndefined(ctx);
+    return call.undefined();
 }
 
 JSObjectRef construct(JSContextRef ctx, JSObjectRef, size_t argumentCount, const JSValueRef arguments[],
@@ -74,13 +75,7 @@ JSObjectRef construct(JSContextRef ctx, JSObjectRef, size_t argumentCount, const
 
 } // namespace
 
-JSEventSource* JSEventSource::sharedInstance = nullptr;
-
-JSEventSource::JSEventSource() : JSClassWithConstants("EventSource", {"CONNECTING", "OPEN", "CLOSED"}, construct) {
-}
-
-JSEventSource* JSEventSource::JSClass() {
-    return getSharedInstance(sharedInstance);
+JSEventSource::JSEventSource() : JSBindingClass("EventSource", {"CONNECTING", "OPEN", "CLOSED"}, construct) {
 }
 
 void JSEventSource::init() {
@@ -94,19 +89,10 @@ void JSEventSource::init() {
         {nullptr, nullptr, nullptr, 0},
     };
     static const JSStaticFunction functions[] = {
-        {"close", close, none},
+        {"close", bindingFunction<close>, none},
         {nullptr, nullptr, 0},
     };
-    JSClassDefinition definition = kJSClassDefinitionEmpty;
-    definition.className = "EventSource";
-    definition.parentClass = JSNode::JSClass()->getClassRef();
-    definition.staticValues = values;
-    definition.staticFunctions = functions;
-    classRef = createClass(definition);
-}
-
-void JSEventSource::destroySharedInstance() {
-    deleteSharedInstance(sharedInstance);
+    defineClass("EventSource", values, functions, nullptr, nullptr, JSNode::JSClass()->getClassRef());
 }
 
 } // namespace core

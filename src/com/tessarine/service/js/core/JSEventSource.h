@@ -1,6 +1,7 @@
 #ifndef COM_TESSARINE_SERVICE_JS_CORE_JSEVENTSOURCE_H
 #define COM_TESSARINE_SERVICE_JS_CORE_JSEVENTSOURCE_H
 
+#include "com/tessarine/service/js/core/JSBindingClass.h"
 #include "com/tessarine/service/js/core/JSClassWithConstants.h"
 
 namespace com {
@@ -21,21 +22,13 @@ namespace core {
 
  Main thread only.
 */
-class JSEventSource : public JSClassWithConstants {
+class JSEventSource : public JSBindingClass<JSEventSource, JSClassWithConstants> {
 public:
-    /*! The singleton, made on first call. */
-    static JSEventSource* JSClass();
-
     /*! Makes the class, with the Node class as its parent. */
     void init() override;
-    void destroySharedInstance() override;
 
-private:
-    friend class JSAbstractObject;
-
+protected:
     JSEventSource();
-
-    static JSEventSource* sharedInstance;
 };
 
 } // namespace core

@@ -27,10 +27,6 @@ public:
     /*! A new view of length bytes from data, holding owner. */
     JSObjectRef makeObject(JSContextRef ctx, uint8* data, int32 length,
                            const com::tessarine::core::graphics::SPImageData& owner);
-
-private:
-    friend class JSAbstractObject;
-    JSExternalArray() = default;
 };
 
 } // namespace core

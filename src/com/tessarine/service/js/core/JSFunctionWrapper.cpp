@@ -11,14 +11,6 @@ namespace service {
 namespace js {
 namespace core {
 
-JSFunctionWrapper* JSFunctionWrapper::sharedInstance = nullptr;
-
-JSFunctionWrapper::JSFunctionWrapper() = default;
-
-JSFunctionWrapper* JSFunctionWrapper::JSClass() {
-    return getSharedInstance(sharedInstance);
-}
-
 JSObjectRef JSFunctionWrapper::makeObjectWithFunction(JSContextRef ctx,
                                                       const com::tessarine::core::SPFunction& function) {
     return JSClass()->makeObjectWithPrivate(ctx, new com::tessarine::core::SPFunction(function));
@@ -30,10 +22,6 @@ void JSFunctionWrapper::init() {
     definition.callAsFunction = callAsFunction;
     definition.finalize = finalize;
     classRef = createClass(definition);
-}
-
-void JSFunctionWrapper::destroySharedInstance() {
-    deleteSharedInstance(sharedInstance);
 }
 
 JSValueRef JSFunctionWrapper::callAsFunction(JSContextRef ctx, JSObjectRef function, JSObjectRef, size_t argumentCount,

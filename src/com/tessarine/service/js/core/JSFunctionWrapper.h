@@ -2,7 +2,7 @@
 #define COM_TESSARINE_SERVICE_JS_CORE_JSFUNCTIONWRAPPER_H
 
 #include "com/tessarine/core/Function.h"
-#include "com/tessarine/service/js/core/JSAbstractObject.h"
+#include "com/tessarine/service/js/core/JSBindingClass.h"
 
 namespace com {
 namespace tessarine {
@@ -20,27 +20,17 @@ namespace core {
  keeps its function alive until the engine collects it. No global
  constructor. Main thread only.
 */
-class JSFunctionWrapper : public JSAbstractObject {
+class JSFunctionWrapper : public JSBindingClass<JSFunctionWrapper> {
 public:
-    /*! The singleton, made on first call. */
-    static JSFunctionWrapper* JSClass();
-
     /*! A callable script object holding a copy of function. */
     static JSObjectRef makeObjectWithFunction(JSContextRef ctx, const com::tessarine::core::SPFunction& function);
 
     void init() override;
-    void destroySharedInstance() override;
 
 private:
-    friend class JSAbstractObject;
-
-    JSFunctionWrapper();
-
     static JSValueRef callAsFunction(JSContextRef ctx, JSObjectRef function, JSObjectRef thisObject,
                                      size_t argumentCount, const JSValueRef arguments[], JSValueRef* exception);
     static void finalize(JSObjectRef object);
-
-    static JSFunctionWrapper* sharedInstance;
 };
 
 } // namespace core

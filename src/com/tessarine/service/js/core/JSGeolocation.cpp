@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "com/tessarine/core/Logger.h"
+#include "com/tessarine/service/js/core/BindingCall.h"
 #include "com/tessarine/service/js/core/Geolocation.h"
 #include "com/tessarine/service/js/core/JSNode.h"
 
@@ -39,26 +40,24 @@ bool callbacksOf(JSContextRef ctx, const char* function, size_t argumentCount, c
     return true;
 }
 
-JSValueRef getCurrentPosition(JSContextRef ctx, JSObjectRef, JSObjectRef thisObject, size_t argumentCount,
-                              const JSValueRef arguments[], JSValueRef*) {
+JSValueRef getCurrentPosition(const BindingCall& call) {
     JSObjectRef success = nullptr;
     JSObjectRef error = nullptr;
-    const SPGeolocation geolocation = geolocationOf(ctx, thisObject);
-    if (callbacksOf(ctx, "getCurrentPosition", argumentCount, arguments, success, error) && geolocation) {
-        geolocation->getCurrentPosition(ctx, success, error);
+    const SPGeolocation geolocation = geolocationOf(call.ctx, call.self);
+    if (callbacksOf(call.ctx, "getCurrentPosition", call.count, call.args, success, error) && geolocation) {
+        geolocation->getCurrentPosition(call.ctx, success, error);
     }
-    return JSValueMakeUndefined(ctx);
+    return call.undefined();
 }
 
-JSValueRef watchPosition(JSContextRef ctx, JSObjectRef, JSObjectRef thisObject, size_t argumentCount,
-                         const JSValueRef arguments[], JSValueRef*) {
+JSValueRef watchPosition(const BindingCall& call) {
     JSObjectRef success = nullptr;
     JSObjectRef error = nullptr;
-    const SPGeolocation geolocation = geolocationOf(ctx, thisObject);
-    if (callbacksOf(ctx, "watchPosition", argumentCount, arguments, success, error) && geolocation) {
-        geolocation->watchPosition(ctx, success, error);
+    const SPGeolocation geolocation = geolocationOf(call.ctx, call.self);
+    if (callbacksOf(call.ctx, "watchPosition", call.count, call.args, success, error) && geolocation) {
+        geolocation->watchPosition(call.ctx, success, error);
     }
-    return JSValueMakeNumber(ctx, 2);
+    return JSValueMakeNumber(call.ctx, 2);
 }
 
 JSValueRef clearWatch(JSContextRef ctx, JSObjectRef, JSObjectRef thisObject, size_t, const JSValueRef[],
@@ -71,26 +70,14 @@ JSValueRef clearWatch(JSContextRef ctx, JSObjectRef, JSObjectRef thisObject, siz
 
 } // namespace
 
-JSGeolocation* JSGeolocation::sharedInstance = nullptr;
-
-JSGeolocation::JSGeolocation() = default;
-
-JSGeolocation* JSGeolocation::JSClass() {
-    return getSharedInstance(sharedInstance);
-}
-
 void JSGeolocation::init() {
     static const JSStaticFunction functions[] = {
-        {"getCurrentPosition", getCurrentPosition, readOnly},
-        {"watchPosition", watchPosition, readOnly},
+        {"getCurrentPosition", bindingFunction<getCurrentPosition>, readOnly},
+        {"watchPosition", bindingFunction<watchPosition>, readOnly},
         {"clearWatch", clearWatch, readOnly},
         {nullptr, nullptr, 0},
     };
-    JSClassDefinition definition = kJSClassDefinitionEmpty;
-    definition.className = "Geolocation";
-    definition.parentClass = JSNode::JSClass()->getClassRef();
-    definition.staticFunctions = functions;
-    classRef = createClass(definition);
+    defineClass("Geolocation", nullptr, functions, nullptr, nullptr, JSNode::JSClass()->getClassRef());
 }
 
 JSObjectRef JSGeolocation::makeObject(JSContextRef ctx) {
@@ -102,10 +89,6 @@ JSObjectRef JSGeolocation::makeObject(JSContextRef ctx) {
         QPLX_LOG_ERROR_MODULE("JS", "navigator.geolocation could not be made: %s", failure.what());
     }
     return nullptr;
-}
-
-void JSGeolocation::destroySharedInstance() {
-    deleteSharedInstance(sharedInstance);
 }
 
 } // namespace core

@@ -1,7 +1,7 @@
 #ifndef COM_TESSARINE_SERVICE_JS_CORE_JSGEOLOCATION_H
 #define COM_TESSARINE_SERVICE_JS_CORE_JSGEOLOCATION_H
 
-#include "com/tessarine/service/js/core/JSAbstractObject.h"
+#include "com/tessarine/service/js/core/JSBindingClass.h"
 
 namespace com {
 namespace tessarine {
@@ -19,25 +19,13 @@ namespace core {
 
  Main thread only.
 */
-class JSGeolocation : public JSAbstractObject {
+class JSGeolocation : public JSBindingClass<JSGeolocation> {
 public:
-    /*! The singleton, made on first call. */
-    static JSGeolocation* JSClass();
-
     /*! Makes the class, with the Node class as its parent. */
     void init() override;
 
     /*! A new object on a new Geolocation node, registered with the application's location manager. */
     JSObjectRef makeObject(JSContextRef ctx) override;
-
-    void destroySharedInstance() override;
-
-private:
-    friend class JSAbstractObject;
-
-    JSGeolocation();
-
-    static JSGeolocation* sharedInstance;
 };
 
 } // namespace core

@@ -27,10 +27,6 @@ public:
 
     /*! The gradient of a CanvasGradient object; null for any other value. */
     static com::tessarine::core::graphics::Gradient* getGradient(JSContextRef ctx, JSValueRef value);
-
-private:
-    friend class JSAbstractObject;
-    JSGradient() = default;
 };
 
 } // namespace core

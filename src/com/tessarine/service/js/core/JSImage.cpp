@@ -14,6 +14,7 @@
 #include "com/tessarine/service/js/WebKitContext.h"
 #include "com/tessarine/service/js/WebKitSceneRenderer.h"
 #include "com/tessarine/service/js/WebKitVirtualTimeline.h"
+#include "com/tessarine/service/js/core/BindingCall.h"
 #include "com/tessarine/service/js/core/ClassTestMemo.h"
 #include "com/tessarine/service/js/core/ImageCache.h"
 #include "com/tessarine/service/js/core/JSCanvas.h"
@@ -123,13 +124,13 @@ bool setOpaque(JSContextRef ctx, JSObjectRef object, JSStringRef, JSValueRef val
     return true;
 }
 
-JSValueRef dispose(JSContextRef ctx, JSObjectRef, JSObjectRef thisObject, size_t, const JSValueRef[], JSValueRef*) {
-    const SPWebKitTexture node = textureOf(ctx, thisObject);
+JSValueRef dispose(const BindingCall& call) {
+    const SPWebKitTexture node = textureOf(call.ctx, call.self);
     if (node) {
         node->releaseTexture();
         ImageCache::removeEntry(node->getSrc());
     }
-    return JSValueMakeUndefined(ctx);
+    return call.undefined();
 }
 
 void initialize(JSContextRef ctx, JSObjectRef object) {
@@ -150,14 +151,8 @@ JSObjectRef construct(JSContextRef ctx, JSObjectRef, size_t, const JSValueRef[],
 
 } // namespace
 
-JSImage* JSImage::sharedInstance = nullptr;
-
-JSImage::JSImage() : JSAbstractObject(true) {
+JSImage::JSImage() : JSBindingClass(true) {
     constructorName = "Image";
-}
-
-JSImage* JSImage::JSClass() {
-    return getSharedInstance(sharedInstance);
 }
 
 void JSImage::init() {
@@ -169,21 +164,10 @@ void JSImage::init() {
         {nullptr, nullptr, nullptr, 0},
     };
     static const JSStaticFunction functions[] = {
-        {"dispose", dispose, readOnly},
+        {"dispose", bindingFunction<dispose>, readOnly},
         {nullptr, nullptr, 0},
     };
-    JSClassDefinition definition = kJSClassDefinitionEmpty;
-    definition.className = "Image";
-    definition.parentClass = JSNode::JSClass()->getClassRef();
-    definition.staticValues = values;
-    definition.staticFunctions = functions;
-    definition.initialize = initialize;
-    definition.finalize = finalize;
-    classRef = createClass(definition);
-}
-
-void JSImage::destroySharedInstance() {
-    deleteSharedInstance(sharedInstance);
+    defineClass("Image", values, functions, initialize, finalize, JSNode::JSClass()->getClassRef());
 }
 
 JSObjectRef JSImage::makeObject(JSContextRef ctx) {

@@ -7,7 +7,7 @@
 #include "com/tessarine/core/Error.h"
 #include "com/tessarine/core/TextureFrame.h"
 #include "com/tessarine/service/js/WebKitTexture.h"
-#include "com/tessarine/service/js/core/JSAbstractObject.h"
+#include "com/tessarine/service/js/core/JSBindingClass.h"
 
 namespace com {
 namespace tessarine {
@@ -33,14 +33,10 @@ namespace core {
 
  Main thread only.
 */
-class JSImage : public JSAbstractObject {
+class JSImage : public JSBindingClass<JSImage> {
 public:
-    /*! The singleton, made on first call. */
-    static JSImage* JSClass();
-
     /*! Makes the class, with the Node class as its parent. */
     void init() override;
-    void destroySharedInstance() override;
 
     /*! A new image: a texture node on an empty frame, layout mode 3. */
     JSObjectRef makeObject(JSContextRef ctx) override;
@@ -80,12 +76,8 @@ public:
     static void imageWebCallback(const SPWebKitTexture& node, const com::tessarine::core::SPData& data,
                                  const com::tessarine::core::SPError& error);
 
-private:
-    friend class JSAbstractObject;
-
+protected:
     JSImage();
-
-    static JSImage* sharedInstance;
 };
 
 } // namespace core

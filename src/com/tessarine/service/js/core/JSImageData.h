@@ -34,10 +34,6 @@ public:
 
     /*! The pixel block of an ImageData object; empty for any other value. */
     static com::tessarine::core::graphics::SPImageData getNativeImageData(JSContextRef ctx, JSValueRef value);
-
-private:
-    friend class JSAbstractObject;
-    JSImageData() = default;
 };
 
 } // namespace core

@@ -17,10 +17,7 @@ JSLayoutElement::JSLayoutElement(const std::string& tag, const std::string& clas
 }
 
 void JSLayoutElement::init() {
-    JSClassDefinition definition = kJSClassDefinitionEmpty;
-    definition.className = constructorName.c_str();
-    definition.parentClass = JSNode::JSClass()->getClassRef();
-    classRef = createClass(definition);
+    defineClass(constructorName.c_str(), nullptr, nullptr, nullptr, nullptr, JSNode::JSClass()->getClassRef());
 }
 
 JSObjectRef JSLayoutElement::makeObject(JSContextRef ctx) {

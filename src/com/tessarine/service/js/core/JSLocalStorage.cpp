@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "com/tessarine/service/js/core/BindingCall.h"
 #include "com/tessarine/service/js/core/LocalStorageManager.h"
 #include "com/tessarine/service/js/utils/JSUtilities.h"
 
@@ -67,60 +68,44 @@ JSValueRef getLength(JSContextRef ctx, JSObjectRef, JSStringRef, JSValueRef*) {
     return JSValueMakeNumber(ctx, store().getLength());
 }
 
-#define QPLX_STORAGE_FUNCTION(name)                                                                                    \
-    JSValueRef name(JSContextRef ctx, JSObjectRef, JSObjectRef, size_t argumentCount, const JSValueRef arguments[],    \
-                    JSValueRef*)
-
-QPLX_STORAGE_FUNCTION(setItem) {
-    if (argumentCount >= 2) {
-        store().setItem(JSUtilities::valueToString(ctx, arguments[0]), JSUtilities::valueToString(ctx, arguments[1]));
+JSValueRef setItem(const BindingCall& call) {
+    if (call.count >= 2) {
+        store().setItem(call.string(0), call.string(1));
     }
-    return JSValueMakeUndefined(ctx);
+    return nullptr;
 }
 
-QPLX_STORAGE_FUNCTION(getItem) {
-    if (argumentCount == 0) {
-        return JSValueMakeNull(ctx);
+JSValueRef getItem(const BindingCall& call) {
+    if (call.count == 0) {
+        return call.makeNull();
     }
     bool found = false;
-    const std::string text = store().getItem(JSUtilities::valueToString(ctx, arguments[0]), found);
+    const std::string text = store().getItem(call.string(0), found);
     // An item may hold a NUL character: it stays in memory, whole.
-    return found ? JSUtilities::makeJSStringWithZeros(ctx, text.data(), text.size()) : JSValueMakeNull(ctx);
+    return found ? JSUtilities::makeJSStringWithZeros(call.ctx, text.data(), text.size()) : call.makeNull();
 }
 
-QPLX_STORAGE_FUNCTION(removeItem) {
-    if (argumentCount > 0) {
-        store().removeItem(JSUtilities::valueToString(ctx, arguments[0]));
+JSValueRef removeItem(const BindingCall& call) {
+    if (call.count > 0) {
+        store().removeItem(call.string(0));
     }
-    return JSValueMakeUndefined(ctx);
+    return nullptr;
 }
 
-QPLX_STORAGE_FUNCTION(clear) {
-    (void)argumentCount;
-    (void)arguments;
+JSValueRef clear(const BindingCall&) {
     store().clear();
-    return JSValueMakeUndefined(ctx);
+    return nullptr;
 }
 
-QPLX_STORAGE_FUNCTION(key) {
-    if (argumentCount == 0) {
-        return JSValueMakeUndefined(ctx);
+JSValueRef key(const BindingCall& call) {
+    if (call.count == 0) {
+        return nullptr;
     }
-    const std::string key = store().keyForIndex(indexOf(ctx, arguments[0]));
-    return JSUtilities::makeJSStringWithZeros(ctx, key.data(), key.size());
+    const std::string key = store().keyForIndex(indexOf(call.ctx, call.at(0)));
+    return JSUtilities::makeJSStringWithZeros(call.ctx, key.data(), key.size());
 }
-
-#undef QPLX_STORAGE_FUNCTION
 
 } // namespace
-
-JSLocalStorage* JSLocalStorage::sharedInstance = nullptr;
-
-JSLocalStorage::JSLocalStorage() = default;
-
-JSLocalStorage* JSLocalStorage::JSClass() {
-    return getSharedInstance(sharedInstance);
-}
 
 void JSLocalStorage::init() {
     const JSPropertyAttributes readOnly = kJSPropertyAttributeReadOnly;
@@ -129,8 +114,12 @@ void JSLocalStorage::init() {
         {nullptr, nullptr, nullptr, 0},
     };
     static const JSStaticFunction functions[] = {
-        {"setItem", setItem, readOnly}, {"getItem", getItem, readOnly}, {"removeItem", removeItem, readOnly},
-        {"clear", clear, readOnly},     {"key", key, readOnly},         {nullptr, nullptr, 0},
+        {"setItem", bindingFunction<setItem>, readOnly},
+        {"getItem", bindingFunction<getItem>, readOnly},
+        {"removeItem", bindingFunction<removeItem>, readOnly},
+        {"clear", bindingFunction<clear>, readOnly},
+        {"key", bindingFunction<key>, readOnly},
+        {nullptr, nullptr, 0},
     };
     JSClassDefinition definition = kJSClassDefinitionEmpty;
     definition.className = "LocalStorage";
@@ -139,10 +128,6 @@ void JSLocalStorage::init() {
     definition.getProperty = getItemProperty;
     definition.setProperty = setItemProperty;
     classRef = createClass(definition);
-}
-
-void JSLocalStorage::destroySharedInstance() {
-    deleteSharedInstance(sharedInstance);
 }
 
 void JSLocalStorage::exportConstructor(JSContextRef ctx) {

@@ -1,7 +1,7 @@
 #ifndef COM_TESSARINE_SERVICE_JS_CORE_JSLOCALSTORAGE_H
 #define COM_TESSARINE_SERVICE_JS_CORE_JSLOCALSTORAGE_H
 
-#include "com/tessarine/service/js/core/JSAbstractObject.h"
+#include "com/tessarine/service/js/core/JSBindingClass.h"
 
 namespace com {
 namespace tessarine {
@@ -22,23 +22,12 @@ namespace core {
  Exporting the class sets the global object and loads the items from the
  file (LocalStorageManager::loadData). Main thread only.
 */
-class JSLocalStorage : public JSAbstractObject {
+class JSLocalStorage : public JSBindingClass<JSLocalStorage> {
 public:
-    /*! The singleton, made on first call. */
-    static JSLocalStorage* JSClass();
-
     void init() override;
-    void destroySharedInstance() override;
 
     /*! Sets the global "localStorage" (writable), then loads the items. */
     void exportConstructor(JSContextRef ctx) override;
-
-private:
-    friend class JSAbstractObject;
-
-    JSLocalStorage();
-
-    static JSLocalStorage* sharedInstance;
 };
 
 } // namespace core

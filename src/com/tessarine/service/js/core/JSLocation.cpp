@@ -1,6 +1,7 @@
 #include "com/tessarine/service/js/core/JSLocation.h"
 
 #include "com/tessarine/service/js/WebKitContext.h"
+#include "com/tessarine/service/js/core/BindingCall.h"
 #include "com/tessarine/service/js/utils/JSUtilities.h"
 
 namespace com {
@@ -40,8 +41,8 @@ std::string getPathname() {
     return WebKitContext::getInstance()->getLocationPathname();
 }
 
-JSValueRef toString(JSContextRef ctx, JSObjectRef, JSObjectRef, size_t, const JSValueRef[], JSValueRef*) {
-    return JSUtilities::makeJSString(ctx, JSLocation::getHref());
+JSValueRef toString(const BindingCall& call) {
+    return JSUtilities::makeJSString(call.ctx, JSLocation::getHref());
 }
 
 void initialize(JSContextRef ctx, JSObjectRef object) {
@@ -57,15 +58,8 @@ void finalize(JSObjectRef) {
 
 const char* const JSLocation::localHost = "rodudedudiradoziz";
 
-JSLocation* JSLocation::sharedInstance = nullptr;
 std::string JSLocation::hostOverride;
 std::string JSLocation::portOverride;
-
-JSLocation::JSLocation() = default;
-
-JSLocation* JSLocation::JSClass() {
-    return getSharedInstance(sharedInstance);
-}
 
 void JSLocation::init() {
     const JSPropertyAttributes none = kJSPropertyAttributeNone;
@@ -79,20 +73,10 @@ void JSLocation::init() {
         {nullptr, nullptr, nullptr, 0},
     };
     static const JSStaticFunction functions[] = {
-        {"toString", toString, readOnly},
+        {"toString", bindingFunction<toString>, readOnly},
         {nullptr, nullptr, 0},
     };
-    JSClassDefinition definition = kJSClassDefinitionEmpty;
-    definition.className = "Location";
-    definition.staticValues = values;
-    definition.staticFunctions = functions;
-    definition.initialize = initialize;
-    definition.finalize = finalize;
-    classRef = createClass(definition);
-}
-
-void JSLocation::destroySharedInstance() {
-    deleteSharedInstance(sharedInstance);
+    defineClass("Location", values, functions, initialize, finalize);
 }
 
 std::string JSLocation::getHostAndPort() {

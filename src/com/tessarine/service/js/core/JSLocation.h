@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "com/tessarine/service/js/core/JSAbstractObject.h"
+#include "com/tessarine/service/js/core/JSBindingClass.h"
 
 namespace com {
 namespace tessarine {
@@ -28,16 +28,12 @@ namespace core {
  Location object empties both. Objects carry no private data; no
  constructor is exported. Main thread only.
 */
-class JSLocation : public JSAbstractObject {
+class JSLocation : public JSBindingClass<JSLocation> {
 public:
     /*! The host of locally loaded pages. */
     static const char* const localHost;
 
-    /*! The singleton, made on first call. */
-    static JSLocation* JSClass();
-
     void init() override;
-    void destroySharedInstance() override;
 
     /*! The host override, ":" and the port override, as they stand (":" when neither is set). */
     static std::string getHostAndPort();
@@ -61,11 +57,6 @@ public:
     static void clearOverrides();
 
 private:
-    friend class JSAbstractObject;
-
-    JSLocation();
-
-    static JSLocation* sharedInstance;
     static std::string hostOverride;
     static std::string portOverride;
 };

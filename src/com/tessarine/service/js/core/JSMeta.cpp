@@ -42,24 +42,8 @@ const JSStaticValue metaValues[] = {
 
 } // namespace
 
-JSMeta* JSMeta::sharedInstance = nullptr;
-
-JSMeta::JSMeta() = default;
-
-JSMeta* JSMeta::JSClass() {
-    return getSharedInstance(sharedInstance);
-}
-
 void JSMeta::init() {
-    JSClassDefinition definition = kJSClassDefinitionEmpty;
-    definition.className = "meta";
-    definition.parentClass = JSNode::JSClass()->getClassRef();
-    definition.staticValues = metaValues;
-    classRef = createClass(definition);
-}
-
-void JSMeta::destroySharedInstance() {
-    deleteSharedInstance(sharedInstance);
+    defineClass("meta", metaValues, nullptr, nullptr, nullptr, JSNode::JSClass()->getClassRef());
 }
 
 JSObjectRef JSMeta::makeObject(JSContextRef ctx) {

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "com/tessarine/service/js/core/JSAbstractObject.h"
+#include "com/tessarine/service/js/core/JSBindingClass.h"
 
 namespace com {
 namespace tessarine {
@@ -18,27 +18,16 @@ namespace core {
  setting replaces it (converted to text) and updates the viewport. No
  global constructor. Main thread only.
 */
-class JSMeta : public JSAbstractObject {
+class JSMeta : public JSBindingClass<JSMeta> {
 public:
-    /*! The singleton, made on first call. */
-    static JSMeta* JSClass();
-
     /*! Makes the class, with the Node class as its parent. */
     void init() override;
-    void destroySharedInstance() override;
 
     /*! A wrapper of a new JSMetaNode with empty name and content. */
     JSObjectRef makeObject(JSContextRef ctx) override;
 
     /*! "meta". */
     std::string getTagName() override;
-
-private:
-    friend class JSAbstractObject;
-
-    JSMeta();
-
-    static JSMeta* sharedInstance;
 };
 
 } // namespace core

@@ -146,14 +146,6 @@ void finalize(JSObjectRef) {
 
 } // namespace
 
-JSNavigator* JSNavigator::sharedInstance = nullptr;
-
-JSNavigator::JSNavigator() = default;
-
-JSNavigator* JSNavigator::JSClass() {
-    return getSharedInstance(sharedInstance);
-}
-
 void JSNavigator::init() {
     static const JSStaticValue values[] = {
         {"onLine", getOnLine, nullptr, kJSPropertyAttributeReadOnly},
@@ -163,17 +155,7 @@ void JSNavigator::init() {
         {"vibrate", vibrate, kJSPropertyAttributeReadOnly},
         {nullptr, nullptr, 0},
     };
-    JSClassDefinition definition = kJSClassDefinitionEmpty;
-    definition.className = "Navigator";
-    definition.staticValues = values;
-    definition.staticFunctions = functions;
-    definition.initialize = initialize;
-    definition.finalize = finalize;
-    classRef = createClass(definition);
-}
-
-void JSNavigator::destroySharedInstance() {
-    deleteSharedInstance(sharedInstance);
+    defineClass("Navigator", values, functions, initialize, finalize);
 }
 
 void JSNavigator::exportConstructor(JSContextRef ctx) {

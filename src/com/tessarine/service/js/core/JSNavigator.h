@@ -1,7 +1,7 @@
 #ifndef COM_TESSARINE_SERVICE_JS_CORE_JSNAVIGATOR_H
 #define COM_TESSARINE_SERVICE_JS_CORE_JSNAVIGATOR_H
 
-#include "com/tessarine/service/js/core/JSAbstractObject.h"
+#include "com/tessarine/service/js/core/JSBindingClass.h"
 
 namespace com {
 namespace tessarine {
@@ -26,23 +26,12 @@ namespace core {
  No "Navigator" constructor exists: exportConstructor makes the one
  navigator object instead. Objects carry no private data. Main thread only.
 */
-class JSNavigator : public JSAbstractObject {
+class JSNavigator : public JSBindingClass<JSNavigator> {
 public:
-    /*! The singleton, made on first call. */
-    static JSNavigator* JSClass();
-
     void init() override;
-    void destroySharedInstance() override;
 
     /*! Sets the global "navigator" (no attributes) to a new object of the class. */
     void exportConstructor(JSContextRef ctx) override;
-
-private:
-    friend class JSAbstractObject;
-
-    JSNavigator();
-
-    static JSNavigator* sharedInstance;
 };
 
 } // namespace core

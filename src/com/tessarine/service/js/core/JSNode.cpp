@@ -6,6 +6,7 @@
 
 #include "com/tessarine/core/Logger.h"
 #include "com/tessarine/service/js/WebKitContext.h"
+#include "com/tessarine/service/js/core/BindingCall.h"
 #include "com/tessarine/service/js/core/JSStyle.h"
 #include "com/tessarine/service/js/utils/JSUtilities.h"
 
@@ -221,10 +222,6 @@ template <RectPart part> QPLX_NODE_GETTER(getRectPart) {
 
 #undef QPLX_NODE_GETTER
 
-#define QPLX_NODE_FUNCTION(name)                                                                                       \
-    JSValueRef name(JSContextRef ctx, JSObjectRef, JSObjectRef thisObject, size_t argumentCount,                       \
-                    const JSValueRef arguments[], JSValueRef* exception)
-
 // What addEventListener and addEventListenerOnce share: the listener, or the function of its handleEvent.
 JSObjectRef listenerFunction(JSContextRef ctx, const std::string& type, JSValueRef value, JSValueRef* exception) {
     if (!JSValueIsObject(ctx, value)) {
@@ -278,31 +275,28 @@ JSValueRef removeListener(JSContextRef ctx, const SPWebKitNode& node, size_t arg
     return JSValueMakeUndefined(ctx);
 }
 
-QPLX_NODE_FUNCTION(addEventListener) {
-    return addListener<false>(ctx, nodeOf(ctx, thisObject), argumentCount, arguments, exception);
+JSValueRef addEventListener(const BindingCall& call) {
+    return addListener<false>(call.ctx, nodeOf(call.ctx, call.self), call.count, call.args, call.exception);
 }
 
-QPLX_NODE_FUNCTION(addEventListenerOnce) {
-    return addListener<true>(ctx, nodeOf(ctx, thisObject), argumentCount, arguments, exception);
+JSValueRef addEventListenerOnce(const BindingCall& call) {
+    return addListener<true>(call.ctx, nodeOf(call.ctx, call.self), call.count, call.args, call.exception);
 }
 
-QPLX_NODE_FUNCTION(removeEventListener) {
-    (void)exception;
-    return removeListener<false>(ctx, nodeOf(ctx, thisObject), argumentCount, arguments);
+JSValueRef removeEventListener(const BindingCall& call) {
+    return removeListener<false>(call.ctx, nodeOf(call.ctx, call.self), call.count, call.args);
 }
 
-QPLX_NODE_FUNCTION(removeEventListenerOnce) {
-    (void)exception;
-    return removeListener<true>(ctx, nodeOf(ctx, thisObject), argumentCount, arguments);
+JSValueRef removeEventListenerOnce(const BindingCall& call) {
+    return removeListener<true>(call.ctx, nodeOf(call.ctx, call.self), call.count, call.args);
 }
 
-QPLX_NODE_FUNCTION(notifyEventListeners) {
-    (void)exception;
-    const SPWebKitNode node = nodeOf(ctx, thisObject);
-    if (node && argumentCount > 0) {
-        node->notifyEventListeners(JSUtilities::valueToString(ctx, arguments[0]), argumentCount - 1, arguments + 1);
+JSValueRef notifyEventListeners(const BindingCall& call) {
+    const SPWebKitNode node = nodeOf(call.ctx, call.self);
+    if (node && call.count > 0) {
+        node->notifyEventListeners(call.string(0), call.count - 1, call.args + 1);
     }
-    return JSValueMakeUndefined(ctx);
+    return call.undefined();
 }
 
 // Runs a tree change; the hierarchy refusal becomes the script string.
@@ -316,31 +310,31 @@ template <typename Change> bool changeTree(JSContextRef ctx, JSValueRef* excepti
     }
 }
 
-QPLX_NODE_FUNCTION(appendChild) {
-    const SPWebKitNode node = nodeOf(ctx, thisObject);
-    if (!node || argumentCount == 0) {
-        return JSValueMakeUndefined(ctx);
+JSValueRef appendChild(const BindingCall& call) {
+    const SPWebKitNode node = nodeOf(call.ctx, call.self);
+    if (!node || call.count == 0) {
+        return call.undefined();
     }
-    const SPWebKitNode child = JSNode::getNativeNode(ctx, arguments[0]);
+    const SPWebKitNode child = JSNode::getNativeNode(call.ctx, call.args[0]);
     if (!child) {
-        raise(ctx, exception, "DOM Exception 8. Calling appendChild with null value.");
-        return JSValueMakeUndefined(ctx);
+        raise(call.ctx, call.exception, "DOM Exception 8. Calling appendChild with null value.");
+        return call.undefined();
     }
-    return changeTree(ctx, exception, [&] { node->appendChild(child); }) ? arguments[0] : JSValueMakeUndefined(ctx);
+    return changeTree(call.ctx, call.exception, [&] { node->appendChild(child); }) ? call.args[0] : call.undefined();
 }
 
-QPLX_NODE_FUNCTION(removeChild) {
-    const SPWebKitNode node = nodeOf(ctx, thisObject);
-    if (!node || argumentCount == 0) {
-        return JSValueMakeUndefined(ctx);
+JSValueRef removeChild(const BindingCall& call) {
+    const SPWebKitNode node = nodeOf(call.ctx, call.self);
+    if (!node || call.count == 0) {
+        return call.undefined();
     }
-    const SPWebKitNode child = JSNode::getNativeNode(ctx, arguments[0]);
+    const SPWebKitNode child = JSNode::getNativeNode(call.ctx, call.args[0]);
     if (!child) {
-        raise(ctx, exception, "DOM Exception 8. Calling removeChild with null value.");
-        return JSValueMakeUndefined(ctx);
+        raise(call.ctx, call.exception, "DOM Exception 8. Calling removeChild with null value.");
+        return call.undefined();
     }
     node->removeChild(child);
-    return JSValueMakeUndefined(ctx);
+    return call.undefined();
 }
 
 // insertBefore and replaceChild: the first argument must be a node, the second may be anything.
@@ -361,93 +355,79 @@ JSValueRef placeChild(JSContextRef ctx, JSObjectRef thisObject, size_t argumentC
     return JSValueMakeUndefined(ctx);
 }
 
-QPLX_NODE_FUNCTION(insertBefore) {
-    return placeChild(ctx, thisObject, argumentCount, arguments, exception,
+JSValueRef insertBefore(const BindingCall& call) {
+    return placeChild(call.ctx, call.self, call.count, call.args, call.exception,
                       "DOM Exception 8. Calling InsertBefore with null value.",
                       [](const SPWebKitNode& node, const SPWebKitNode& child, const SPWebKitNode& reference) {
                           node->insertBefore(child, reference);
                       });
 }
 
-QPLX_NODE_FUNCTION(replaceChild) {
-    return placeChild(ctx, thisObject, argumentCount, arguments, exception,
+JSValueRef replaceChild(const BindingCall& call) {
+    return placeChild(call.ctx, call.self, call.count, call.args, call.exception,
                       "DOM Exception 8. Calling ReplaceChild with null value.",
                       [](const SPWebKitNode& node, const SPWebKitNode& child, const SPWebKitNode& old) {
                           node->replaceChild(child, old);
                       });
 }
 
-QPLX_NODE_FUNCTION(getElementsByTagName) {
-    (void)exception;
-    const SPWebKitNode node = nodeOf(ctx, thisObject);
+JSValueRef getElementsByTagName(const BindingCall& call) {
+    const SPWebKitNode node = nodeOf(call.ctx, call.self);
     std::vector<SPWebKitNode> found;
     if (node) {
-        node->getElementsByTagName(argumentText(ctx, argumentCount, arguments, 0), found);
+        node->getElementsByTagName(argumentText(call.ctx, call.count, call.args, 0), found);
     }
-    return makeNodeArray(ctx, found);
+    return makeNodeArray(call.ctx, found);
 }
 
-QPLX_NODE_FUNCTION(setAttribute) {
-    (void)exception;
-    const SPWebKitNode node = nodeOf(ctx, thisObject);
-    if (node && argumentCount == 2) {
-        node->setAttribute(JSUtilities::valueToString(ctx, arguments[0]), JSUtilities::valueToString(ctx, arguments[1]));
+JSValueRef setAttribute(const BindingCall& call) {
+    const SPWebKitNode node = nodeOf(call.ctx, call.self);
+    if (node && call.count == 2) {
+        node->setAttribute(call.string(0), call.string(1));
     }
-    return JSValueMakeUndefined(ctx);
+    return call.undefined();
 }
 
-QPLX_NODE_FUNCTION(getAttribute) {
-    (void)exception;
-    const SPWebKitNode node = nodeOf(ctx, thisObject);
-    if (!node || argumentCount == 0) {
-        return JSValueMakeUndefined(ctx);
+JSValueRef getAttribute(const BindingCall& call) {
+    const SPWebKitNode node = nodeOf(call.ctx, call.self);
+    if (!node || call.count == 0) {
+        return call.undefined();
     }
-    return JSUtilities::makeJSString(ctx, node->getAttribute(JSUtilities::valueToString(ctx, arguments[0]), nullptr));
+    return JSUtilities::makeJSString(call.ctx, node->getAttribute(call.string(0), nullptr));
 }
 
-QPLX_NODE_FUNCTION(removeAttribute) {
-    (void)exception;
-    const SPWebKitNode node = nodeOf(ctx, thisObject);
-    if (node && argumentCount > 0) {
-        node->removeAttribute(JSUtilities::valueToString(ctx, arguments[0]));
+JSValueRef removeAttribute(const BindingCall& call) {
+    const SPWebKitNode node = nodeOf(call.ctx, call.self);
+    if (node && call.count > 0) {
+        node->removeAttribute(call.string(0));
     }
-    return JSValueMakeUndefined(ctx);
+    return call.undefined();
 }
 
-QPLX_NODE_FUNCTION(cloneNode) {
-    (void)exception;
-    const SPWebKitNode node = nodeOf(ctx, thisObject);
-    const bool deep = argumentCount > 0 && JSValueToBoolean(ctx, arguments[0]);
-    return wrapperOf(ctx, node ? node->cloneNode(ctx, deep) : SPWebKitNode());
+JSValueRef cloneNode(const BindingCall& call) {
+    const SPWebKitNode node = nodeOf(call.ctx, call.self);
+    const bool deep = call.count > 0 && JSValueToBoolean(call.ctx, call.args[0]);
+    return wrapperOf(call.ctx, node ? node->cloneNode(call.ctx, deep) : SPWebKitNode());
 }
 
-QPLX_NODE_FUNCTION(getBoundingClientRect) {
-    (void)argumentCount;
-    (void)arguments;
-    (void)exception;
-    const SPWebKitNode node = nodeOf(ctx, thisObject);
+JSValueRef getBoundingClientRect(const BindingCall& call) {
+    const SPWebKitNode node = nodeOf(call.ctx, call.self);
     const com::tessarine::core::Rectangle rect = node ? node->getLayoutRect() : com::tessarine::core::Rectangle();
-    const JSObjectRef box = JSObjectMake(ctx, nullptr, nullptr);
+    const JSObjectRef box = JSObjectMake(call.ctx, nullptr, nullptr);
     const struct {
         const char* name;
         float32 value;
     } sides[] = {{"left", rect.origin.x},          {"top", rect.origin.y},      {"right", rect.getMaxX()},
                  {"bottom", rect.getMaxY()},       {"width", rect.size.width}, {"height", rect.size.height}};
     for (const auto& side : sides) {
-        JSUtilities::setPropertyAsValue(ctx, box, side.name, JSValueMakeNumber(ctx, side.value), false);
+        JSUtilities::setPropertyAsValue(call.ctx, box, side.name, JSValueMakeNumber(call.ctx, side.value), false);
     }
     return box;
 }
 
-QPLX_NODE_FUNCTION(focus) {
-    (void)thisObject;
-    (void)argumentCount;
-    (void)arguments;
-    (void)exception;
-    return JSValueMakeUndefined(ctx);
+JSValueRef focus(const BindingCall& call) {
+    return call.undefined();
 }
-
-#undef QPLX_NODE_FUNCTION
 
 void initialize(JSContextRef ctx, JSObjectRef object) {
     const auto* held = static_cast<SPWebKitNode*>(JSObjectGetPrivate(object));
@@ -474,14 +454,6 @@ void finalize(JSObjectRef object) {
 }
 
 } // namespace
-
-JSNode* JSNode::sharedInstance = nullptr;
-
-JSNode::JSNode() = default;
-
-JSNode* JSNode::JSClass() {
-    return getSharedInstance(sharedInstance);
-}
 
 void JSNode::init() {
     static const JSStaticValue values[] = {
@@ -524,35 +496,25 @@ void JSNode::init() {
         {nullptr, nullptr, nullptr, 0},
     };
     static const JSStaticFunction functions[] = {
-        {"addEventListener", addEventListener, readOnly},
-        {"removeEventListener", removeEventListener, readOnly},
-        {"addEventListenerOnce", addEventListenerOnce, readOnly},
-        {"removeEventListenerOnce", removeEventListenerOnce, readOnly},
-        {"notifyEventListeners", notifyEventListeners, readOnly},
-        {"appendChild", appendChild, readOnly},
-        {"removeChild", removeChild, readOnly},
-        {"insertBefore", insertBefore, readOnly},
-        {"replaceChild", replaceChild, readOnly},
-        {"getElementsByTagName", getElementsByTagName, readOnly},
-        {"setAttribute", setAttribute, readOnly},
-        {"getAttribute", getAttribute, readOnly},
-        {"removeAttribute", removeAttribute, readOnly},
-        {"cloneNode", cloneNode, readOnly},
-        {"getBoundingClientRect", getBoundingClientRect, readOnly},
-        {"focus", focus, readOnly},
+        {"addEventListener", bindingFunction<addEventListener>, readOnly},
+        {"removeEventListener", bindingFunction<removeEventListener>, readOnly},
+        {"addEventListenerOnce", bindingFunction<addEventListenerOnce>, readOnly},
+        {"removeEventListenerOnce", bindingFunction<removeEventListenerOnce>, readOnly},
+        {"notifyEventListeners", bindingFunction<notifyEventListeners>, readOnly},
+        {"appendChild", bindingFunction<appendChild>, readOnly},
+        {"removeChild", bindingFunction<removeChild>, readOnly},
+        {"insertBefore", bindingFunction<insertBefore>, readOnly},
+        {"replaceChild", bindingFunction<replaceChild>, readOnly},
+        {"getElementsByTagName", bindingFunction<getElementsByTagName>, readOnly},
+        {"setAttribute", bindingFunction<setAttribute>, readOnly},
+        {"getAttribute", bindingFunction<getAttribute>, readOnly},
+        {"removeAttribute", bindingFunction<removeAttribute>, readOnly},
+        {"cloneNode", bindingFunction<cloneNode>, readOnly},
+        {"getBoundingClientRect", bindingFunction<getBoundingClientRect>, readOnly},
+        {"focus", bindingFunction<focus>, readOnly},
         {nullptr, nullptr, 0},
     };
-    JSClassDefinition definition = kJSClassDefinitionEmpty;
-    definition.className = "Node";
-    definition.staticValues = values;
-    definition.staticFunctions = functions;
-    definition.initialize = initialize;
-    definition.finalize = finalize;
-    classRef = createClass(definition);
-}
-
-void JSNode::destroySharedInstance() {
-    deleteSharedInstance(sharedInstance);
+    defineClass("Node", values, functions, initialize, finalize);
 }
 
 void JSNode::exportConstructor(JSContextRef ctx) {

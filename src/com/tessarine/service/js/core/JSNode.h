@@ -4,7 +4,7 @@
 #include <string>
 
 #include "com/tessarine/service/js/WebKitNode.h"
-#include "com/tessarine/service/js/core/JSAbstractObject.h"
+#include "com/tessarine/service/js/core/JSBindingClass.h"
 
 namespace com {
 namespace tessarine {
@@ -28,13 +28,9 @@ namespace core {
  Main thread only; the initialize and finalize callbacks neither allocate
  in the engine beyond the wrapper's own setup nor run script.
 */
-class JSNode : public JSAbstractObject {
+class JSNode : public JSBindingClass<JSNode> {
 public:
-    /*! The singleton, made on first call. */
-    static JSNode* JSClass();
-
     void init() override;
-    void destroySharedInstance() override;
 
     /*! Sets the globals "Element" and "HTMLElement" to one constructor that raises "Illegal constructor". */
     void exportConstructor(JSContextRef ctx) override;
@@ -82,13 +78,6 @@ public:
 
     /*! The script string "The given value for <type> event is not a function.". */
     static JSValueRef notAFunction(JSContextRef ctx, const std::string& type);
-
-private:
-    friend class JSAbstractObject;
-
-    JSNode();
-
-    static JSNode* sharedInstance;
 };
 
 } // namespace core

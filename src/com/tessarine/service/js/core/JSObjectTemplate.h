@@ -5,7 +5,7 @@
 
 #include "com/tessarine/service/js/ContextDestroyListener.h"
 #include "com/tessarine/service/js/WebKitContext.h"
-#include "com/tessarine/service/js/core/JSAbstractObject.h"
+#include "com/tessarine/service/js/core/JSBindingClass.h"
 
 namespace com {
 namespace tessarine {
@@ -34,7 +34,7 @@ void JSObjectTemplateEmptyFinalizer(JSObjectRef object);
  thread only: making, collecting and ending all run there.
 */
 template <const char* className, typename T, void (*finalizer)(JSObjectRef)>
-class JSObjectTemplate : public JSAbstractObject {
+class JSObjectTemplate : public JSBindingClass<JSObjectTemplate<className, T, finalizer>> {
 public:
     /*!
      @class PrivateData
@@ -79,18 +79,8 @@ public:
         }
     };
 
-    /*! The singleton, made (with its engine class) on first call. */
-    static JSObjectTemplate* JSClass() { return getSharedInstance(sharedInstance); }
-
     /*! Makes the engine class: named className, no values or functions, finalized by JSObjectTemplateFinalizer. */
-    void init() override {
-        JSClassDefinition definition = kJSClassDefinitionEmpty;
-        definition.className = className;
-        definition.finalize = JSObjectTemplateFinalizer;
-        classRef = createClass(definition);
-    }
-
-    void destroySharedInstance() override { deleteSharedInstance(sharedInstance); }
+    void init() override { this->defineClass(className, nullptr, nullptr, nullptr, JSObjectTemplateFinalizer); }
 
     /*!
      A new object of the class holding a copy of value, its data registered
@@ -100,7 +90,7 @@ public:
     JSObjectRef makeObjectWithTypedData(JSContextRef ctx, const T& value, bool owning = true) {
         PrivateData* data = new PrivateData(value, owning);
         WebKitContext::getInstance()->addContextDestroyListener(data);
-        const JSObjectRef object = makeObjectWithPrivate(ctx, data);
+        const JSObjectRef object = this->makeObjectWithPrivate(ctx, data);
         if (object == nullptr) {
             delete data;
             return nullptr;
@@ -111,7 +101,7 @@ public:
 
     /*! The data of value when it is an object of this class that carries one; null otherwise. */
     static PrivateData* getPrivateData(JSContextRef ctx, JSValueRef value) {
-        JSObjectTemplate* instance = sharedInstance;
+        JSObjectTemplate* instance = JSObjectTemplate::madeInstance();
         if (instance == nullptr || instance->classRef == nullptr || value == nullptr ||
             !JSValueIsObjectOfClass(ctx, value, instance->classRef)) {
             return nullptr;
@@ -134,16 +124,9 @@ public:
         delete data;
     }
 
-private:
-    friend class JSAbstractObject;
-
-    JSObjectTemplate() : JSAbstractObject(true) { constructorName = className; }
-
-    static JSObjectTemplate* sharedInstance;
+protected:
+    JSObjectTemplate() : JSObjectTemplate::JSBindingClass(true) { this->constructorName = className; }
 };
-
-template <const char* className, typename T, void (*finalizer)(JSObjectRef)>
-JSObjectTemplate<className, T, finalizer>* JSObjectTemplate<className, T, finalizer>::sharedInstance = nullptr;
 
 } // namespace core
 } // namespace js

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "com/tessarine/service/js/core/BindingCall.h"
 #include "com/tessarine/service/js/core/JSNode.h"
 #include "com/tessarine/service/js/core/PathData.h"
 #include "com/tessarine/service/js/utils/JSUtilities.h"
@@ -29,8 +30,8 @@ SPPathData pathDataOf(JSContextRef ctx, JSValueRef value) {
 }
 
 // Argument i as a float: a number, a boolean as 1 or 0, anything else 0.
-float32 number(JSContextRef ctx, const JSValueRef arguments[], size_t i) {
-    return static_cast<float32>(JSUtilities::toNumberOrDefault(ctx, arguments[i], 0.0));
+float32 number(const BindingCall& call, size_t i) {
+    return static_cast<float32>(call.number(i));
 }
 
 // The path's matrix, made (and handed to the path) on first use: it maps the points added from now on.
@@ -42,121 +43,106 @@ TransformationMatrix& matrixOf(PathData& data) {
     return *data.matrix;
 }
 
-TransformationMatrix affine(JSContextRef ctx, const JSValueRef arguments[]) {
+TransformationMatrix affine(const BindingCall& call) {
     TransformationMatrix matrix;
-    matrix.setAffine(number(ctx, arguments, 0), number(ctx, arguments, 1), number(ctx, arguments, 2),
-                     number(ctx, arguments, 3), number(ctx, arguments, 4), number(ctx, arguments, 5));
+    matrix.setAffine(number(call, 0), number(call, 1), number(call, 2), number(call, 3), number(call, 4),
+                     number(call, 5));
     return matrix;
 }
 
-// A path function's body: runs with the node's data when the node still has its path.
-#define QPLX_PATH_FUNCTION(name)                                                                                       \
-    void name##Body(JSContextRef ctx, PathData& data, size_t argumentCount, const JSValueRef arguments[]);            \
-    JSValueRef name(JSContextRef ctx, JSObjectRef, JSObjectRef thisObject, size_t argumentCount,                      \
-                    const JSValueRef arguments[], JSValueRef*) {                                                       \
-        const SPPathData data = pathDataOf(ctx, thisObject);                                                           \
-        if (data && data->path) {                                                                                      \
-            name##Body(ctx, *data, argumentCount, arguments);                                                          \
-        }                                                                                                              \
-        return JSValueMakeUndefined(ctx);                                                                              \
-    }                                                                                                                  \
-    void name##Body(JSContextRef ctx, PathData& data, size_t argumentCount, const JSValueRef arguments[])
+// A path function: body runs with the node's data when the node still has its path.
+template <void (*body)(const BindingCall&, PathData&)> JSValueRef onPath(const BindingCall& call) {
+    const SPPathData data = pathDataOf(call.ctx, call.self);
+    if (data && data->path) {
+        body(call, *data);
+    }
+    return nullptr;
+}
 
-QPLX_PATH_FUNCTION(beginPath) {
+void beginPath(const BindingCall& call, PathData& data) {
     data.path->beginPath();
-    if (argumentCount == 2) {
-        data.path->moveTo(number(ctx, arguments, 0), number(ctx, arguments, 1));
+    if (call.count == 2) {
+        data.path->moveTo(number(call, 0), number(call, 1));
     }
 }
 
-QPLX_PATH_FUNCTION(moveTo) {
-    if (argumentCount == 2) {
-        data.path->moveTo(number(ctx, arguments, 0), number(ctx, arguments, 1));
+void moveTo(const BindingCall& call, PathData& data) {
+    if (call.count == 2) {
+        data.path->moveTo(number(call, 0), number(call, 1));
     }
 }
 
-QPLX_PATH_FUNCTION(lineTo) {
-    if (argumentCount == 2) {
-        data.path->lineTo(number(ctx, arguments, 0), number(ctx, arguments, 1));
+void lineTo(const BindingCall& call, PathData& data) {
+    if (call.count == 2) {
+        data.path->lineTo(number(call, 0), number(call, 1));
     }
 }
 
-QPLX_PATH_FUNCTION(arc) {
-    if (argumentCount >= 5) {
-        const bool anticlockwise = argumentCount > 5 && number(ctx, arguments, 5) != 0.0f;
-        data.path->arc(number(ctx, arguments, 0), number(ctx, arguments, 1), number(ctx, arguments, 2),
-                       number(ctx, arguments, 3), number(ctx, arguments, 4), !anticlockwise);
+void arc(const BindingCall& call, PathData& data) {
+    if (call.count >= 5) {
+        const bool anticlockwise = call.count > 5 && number(call, 5) != 0.0f;
+        data.path->arc(number(call, 0), number(call, 1), number(call, 2), number(call, 3), number(call, 4),
+                       !anticlockwise);
     }
 }
 
-QPLX_PATH_FUNCTION(arcTo) {
+void arcTo(const BindingCall&, PathData&) {
     // Reusable paths draw no tangent arcs.
-    (void)ctx;
-    (void)data;
-    (void)argumentCount;
-    (void)arguments;
 }
 
-QPLX_PATH_FUNCTION(bezierCurveTo) {
-    if (argumentCount == 6) {
-        data.path->bezierCurveTo(number(ctx, arguments, 0), number(ctx, arguments, 1), number(ctx, arguments, 2),
-                                 number(ctx, arguments, 3), number(ctx, arguments, 4), number(ctx, arguments, 5));
+void bezierCurveTo(const BindingCall& call, PathData& data) {
+    if (call.count == 6) {
+        data.path->bezierCurveTo(number(call, 0), number(call, 1), number(call, 2), number(call, 3), number(call, 4),
+                                 number(call, 5));
     }
 }
 
-QPLX_PATH_FUNCTION(quadraticCurveTo) {
-    if (argumentCount == 4) {
-        data.path->quadraticCurveTo(number(ctx, arguments, 0), number(ctx, arguments, 1), number(ctx, arguments, 2),
-                                    number(ctx, arguments, 3));
+void quadraticCurveTo(const BindingCall& call, PathData& data) {
+    if (call.count == 4) {
+        data.path->quadraticCurveTo(number(call, 0), number(call, 1), number(call, 2), number(call, 3));
     }
 }
 
-QPLX_PATH_FUNCTION(closePath) {
-    (void)ctx;
-    (void)argumentCount;
-    (void)arguments;
+void closePath(const BindingCall&, PathData& data) {
     data.path->closePath();
 }
 
-QPLX_PATH_FUNCTION(rect) {
-    if (argumentCount == 4) {
-        data.path->rect(number(ctx, arguments, 0), number(ctx, arguments, 1), number(ctx, arguments, 2),
-                        number(ctx, arguments, 3));
+void rect(const BindingCall& call, PathData& data) {
+    if (call.count == 4) {
+        data.path->rect(number(call, 0), number(call, 1), number(call, 2), number(call, 3));
     }
 }
 
-QPLX_PATH_FUNCTION(translate) {
-    if (argumentCount == 2) {
-        matrixOf(data).translate(number(ctx, arguments, 0), number(ctx, arguments, 1));
+void translate(const BindingCall& call, PathData& data) {
+    if (call.count == 2) {
+        matrixOf(data).translate(number(call, 0), number(call, 1));
     }
 }
 
-QPLX_PATH_FUNCTION(rotate) {
-    if (argumentCount == 1) {
-        matrixOf(data).rotate(0.0f, 0.0f, 1.0f, number(ctx, arguments, 0));
+void rotate(const BindingCall& call, PathData& data) {
+    if (call.count == 1) {
+        matrixOf(data).rotate(0.0f, 0.0f, 1.0f, number(call, 0));
     }
 }
 
-QPLX_PATH_FUNCTION(scale) {
-    if (argumentCount == 2) {
-        matrixOf(data).scale(number(ctx, arguments, 0), number(ctx, arguments, 1));
+void scale(const BindingCall& call, PathData& data) {
+    if (call.count == 2) {
+        matrixOf(data).scale(number(call, 0), number(call, 1));
     }
 }
 
-QPLX_PATH_FUNCTION(setTransform) {
-    if (argumentCount >= 6) {
-        matrixOf(data).setAffine(number(ctx, arguments, 0), number(ctx, arguments, 1), number(ctx, arguments, 2),
-                                 number(ctx, arguments, 3), number(ctx, arguments, 4), number(ctx, arguments, 5));
+void setTransform(const BindingCall& call, PathData& data) {
+    if (call.count >= 6) {
+        matrixOf(data).setAffine(number(call, 0), number(call, 1), number(call, 2), number(call, 3), number(call, 4),
+                                 number(call, 5));
     }
 }
 
-QPLX_PATH_FUNCTION(transform) {
-    if (argumentCount >= 6) {
-        matrixOf(data).multiply(affine(ctx, arguments));
+void transform(const BindingCall& call, PathData& data) {
+    if (call.count >= 6) {
+        matrixOf(data).multiply(affine(call));
     }
 }
-
-#undef QPLX_PATH_FUNCTION
 
 void initialize(JSContextRef, JSObjectRef) {}
 
@@ -168,45 +154,29 @@ JSObjectRef construct(JSContextRef ctx, JSObjectRef, size_t, const JSValueRef[],
 
 } // namespace
 
-JSPath* JSPath::sharedInstance = nullptr;
-
-JSPath::JSPath() : JSAbstractObject(true) {
+JSPath::JSPath() : JSBindingClass(true) {
     constructorName = "Path";
-}
-
-JSPath* JSPath::JSClass() {
-    return getSharedInstance(sharedInstance);
 }
 
 void JSPath::init() {
     static const JSStaticFunction functions[] = {
-        {"beginPath", beginPath, readOnly},
-        {"moveTo", moveTo, readOnly},
-        {"lineTo", lineTo, readOnly},
-        {"arc", arc, readOnly},
-        {"arcTo", arcTo, readOnly},
-        {"bezierCurveTo", bezierCurveTo, readOnly},
-        {"quadraticCurveTo", quadraticCurveTo, readOnly},
-        {"closePath", closePath, readOnly},
-        {"rect", rect, readOnly},
-        {"translate", translate, readOnly},
-        {"rotate", rotate, readOnly},
-        {"scale", scale, readOnly},
-        {"setTransform", setTransform, readOnly},
-        {"transform", transform, readOnly},
+        {"beginPath", bindingFunction<onPath<beginPath>>, readOnly},
+        {"moveTo", bindingFunction<onPath<moveTo>>, readOnly},
+        {"lineTo", bindingFunction<onPath<lineTo>>, readOnly},
+        {"arc", bindingFunction<onPath<arc>>, readOnly},
+        {"arcTo", bindingFunction<onPath<arcTo>>, readOnly},
+        {"bezierCurveTo", bindingFunction<onPath<bezierCurveTo>>, readOnly},
+        {"quadraticCurveTo", bindingFunction<onPath<quadraticCurveTo>>, readOnly},
+        {"closePath", bindingFunction<onPath<closePath>>, readOnly},
+        {"rect", bindingFunction<onPath<rect>>, readOnly},
+        {"translate", bindingFunction<onPath<translate>>, readOnly},
+        {"rotate", bindingFunction<onPath<rotate>>, readOnly},
+        {"scale", bindingFunction<onPath<scale>>, readOnly},
+        {"setTransform", bindingFunction<onPath<setTransform>>, readOnly},
+        {"transform", bindingFunction<onPath<transform>>, readOnly},
         {nullptr, nullptr, 0},
     };
-    JSClassDefinition definition = kJSClassDefinitionEmpty;
-    definition.className = "Path";
-    definition.parentClass = JSNode::JSClass()->getClassRef();
-    definition.staticFunctions = functions;
-    definition.initialize = initialize;
-    definition.finalize = finalize;
-    classRef = createClass(definition);
-}
-
-void JSPath::destroySharedInstance() {
-    deleteSharedInstance(sharedInstance);
+    defineClass("Path", nullptr, functions, initialize, finalize, JSNode::JSClass()->getClassRef());
 }
 
 JSObjectRef JSPath::makeObject(JSContextRef ctx) {

@@ -2,7 +2,7 @@
 #define COM_TESSARINE_SERVICE_JS_CORE_JSPATH_H
 
 #include "com/tessarine/core/path/Path.h"
-#include "com/tessarine/service/js/core/JSAbstractObject.h"
+#include "com/tessarine/service/js/core/JSBindingClass.h"
 
 namespace com {
 namespace tessarine {
@@ -20,13 +20,9 @@ namespace core {
 
  Its objects are Node objects ("style", "tagName", listeners). Main thread only.
 */
-class JSPath : public JSAbstractObject {
+class JSPath : public JSBindingClass<JSPath> {
 public:
-    /*! The singleton, made on first call. */
-    static JSPath* JSClass();
-
     void init() override;
-    void destroySharedInstance() override;
 
     /*! A new Path object on a new PathData. */
     JSObjectRef makeObject(JSContextRef ctx) override;
@@ -37,12 +33,8 @@ public:
     /*! The geometry of a Path object; null for anything else, and after its node ended. */
     static com::tessarine::core::path::SPPath getPath(JSContextRef ctx, JSValueRef value);
 
-private:
-    friend class JSAbstractObject;
-
+protected:
     JSPath();
-
-    static JSPath* sharedInstance;
 };
 
 } // namespace core

@@ -25,10 +25,6 @@ public:
 
     /*! The pattern of a CanvasPattern object; null for any other value. */
     static com::tessarine::core::graphics::Pattern* getPattern(JSContextRef ctx, JSValueRef value);
-
-private:
-    friend class JSAbstractObject;
-    JSPattern() = default;
 };
 
 } // namespace core

@@ -5,6 +5,7 @@
 #include "com/tessarine/core/Logger.h"
 #include "com/tessarine/core/framework/Application.h"
 #include "com/tessarine/core/util/Timer.h"
+#include "com/tessarine/service/js/core/BindingCall.h"
 
 namespace com {
 namespace tessarine {
@@ -22,44 +23,28 @@ void finalize(JSObjectRef object) {
     delete static_cast<SPTimer*>(JSObjectGetPrivate(object));
 }
 
-JSValueRef now(JSContextRef ctx, JSObjectRef, JSObjectRef thisObject, size_t, const JSValueRef[], JSValueRef*) {
+JSValueRef now(const BindingCall& call) {
     const bool isPerformance =
-        thisObject != nullptr && JSValueIsObjectOfClass(ctx, thisObject, JSPerformance::JSClass()->getClassRef());
-    const auto* timer = isPerformance ? static_cast<SPTimer*>(JSObjectGetPrivate(thisObject)) : nullptr;
+        call.self != nullptr && JSValueIsObjectOfClass(call.ctx, call.self, JSPerformance::JSClass()->getClassRef());
+    const auto* timer = isPerformance ? static_cast<SPTimer*>(JSObjectGetPrivate(call.self)) : nullptr;
     if (timer == nullptr || !*timer) {
-        return JSValueMakeNumber(ctx, 0);
+        return JSValueMakeNumber(call.ctx, 0);
     }
     (*timer)->update();
     // In double: a single-precision count of nanoseconds would step by milliseconds after a day.
-    return JSValueMakeNumber(ctx, static_cast<double>((*timer)->getAccumulatedTime().getNanoseconds()) /
-                                      nanosecondsPerMillisecond);
+    return JSValueMakeNumber(call.ctx, static_cast<double>((*timer)->getAccumulatedTime().getNanoseconds()) /
+                                           nanosecondsPerMillisecond);
 }
 
 const JSStaticFunction performanceFunctions[] = {
-    {"now", now, kJSPropertyAttributeNone},
+    {"now", bindingFunction<now>, kJSPropertyAttributeNone},
     {nullptr, nullptr, 0},
 };
 
 } // namespace
 
-JSPerformance* JSPerformance::sharedInstance = nullptr;
-
-JSPerformance::JSPerformance() = default;
-
-JSPerformance* JSPerformance::JSClass() {
-    return getSharedInstance(sharedInstance);
-}
-
 void JSPerformance::init() {
-    JSClassDefinition definition = kJSClassDefinitionEmpty;
-    definition.className = "Performance";
-    definition.staticFunctions = performanceFunctions;
-    definition.finalize = finalize;
-    classRef = createClass(definition);
-}
-
-void JSPerformance::destroySharedInstance() {
-    deleteSharedInstance(sharedInstance);
+    defineClass("Performance", nullptr, performanceFunctions, nullptr, finalize);
 }
 
 JSObjectRef JSPerformance::makeObject(JSContextRef ctx) {

@@ -1,7 +1,7 @@
 #ifndef COM_TESSARINE_SERVICE_JS_CORE_JSPERFORMANCE_H
 #define COM_TESSARINE_SERVICE_JS_CORE_JSPERFORMANCE_H
 
-#include "com/tessarine/service/js/core/JSAbstractObject.h"
+#include "com/tessarine/service/js/core/JSBindingClass.h"
 
 namespace com {
 namespace tessarine {
@@ -20,23 +20,12 @@ namespace core {
  without an application timer answers 0. No constructor is exported. Main
  thread only.
 */
-class JSPerformance : public JSAbstractObject {
+class JSPerformance : public JSBindingClass<JSPerformance> {
 public:
-    /*! The singleton, made on first call. */
-    static JSPerformance* JSClass();
-
     void init() override;
-    void destroySharedInstance() override;
 
     /*! A Performance object with its own new timer. */
     JSObjectRef makeObject(JSContextRef ctx) override;
-
-private:
-    friend class JSAbstractObject;
-
-    JSPerformance();
-
-    static JSPerformance* sharedInstance;
 };
 
 } // namespace core

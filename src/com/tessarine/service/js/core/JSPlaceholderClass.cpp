@@ -6,15 +6,8 @@ namespace service {
 namespace js {
 namespace core {
 
-JSPlaceholderClass::JSPlaceholderClass(const char* name) : JSAbstractObject(true) {
-    constructorName = name;
-}
-
-void JSPlaceholderClass::init() {
-    JSClassDefinition definition = kJSClassDefinitionEmpty;
-    definition.className = constructorName.c_str();
-    classRef = createClass(definition);
-}
+const char deviceOrientationEventName[] = "DeviceOrientationEvent";
+const char deviceMotionEventName[] = "DeviceMotionEvent";
 
 } // namespace core
 } // namespace js

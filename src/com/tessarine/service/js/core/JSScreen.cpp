@@ -47,23 +47,8 @@ const JSStaticValue screenValues[] = {
 
 } // namespace
 
-JSScreen* JSScreen::sharedInstance = nullptr;
-
-JSScreen::JSScreen() = default;
-
-JSScreen* JSScreen::JSClass() {
-    return getSharedInstance(sharedInstance);
-}
-
 void JSScreen::init() {
-    JSClassDefinition definition = kJSClassDefinitionEmpty;
-    definition.className = "Screen";
-    definition.staticValues = screenValues;
-    classRef = createClass(definition);
-}
-
-void JSScreen::destroySharedInstance() {
-    deleteSharedInstance(sharedInstance);
+    defineClass("Screen", screenValues, nullptr);
 }
 
 } // namespace core

@@ -1,7 +1,7 @@
 #ifndef COM_TESSARINE_SERVICE_JS_CORE_JSSCREEN_H
 #define COM_TESSARINE_SERVICE_JS_CORE_JSSCREEN_H
 
-#include "com/tessarine/service/js/core/JSAbstractObject.h"
+#include "com/tessarine/service/js/core/JSBindingClass.h"
 
 namespace com {
 namespace tessarine {
@@ -19,20 +19,9 @@ namespace core {
  Screen objects carry no private data; no constructor is exported. Main
  thread only.
 */
-class JSScreen : public JSAbstractObject {
+class JSScreen : public JSBindingClass<JSScreen> {
 public:
-    /*! The singleton, made on first call. */
-    static JSScreen* JSClass();
-
     void init() override;
-    void destroySharedInstance() override;
-
-private:
-    friend class JSAbstractObject;
-
-    JSScreen();
-
-    static JSScreen* sharedInstance;
 };
 
 } // namespace core

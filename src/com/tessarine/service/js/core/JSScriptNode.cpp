@@ -67,26 +67,12 @@ const JSStaticValue scriptValues[] = {
 
 } // namespace
 
-JSScriptNode* JSScriptNode::sharedInstance = nullptr;
-
-JSScriptNode::JSScriptNode() : JSAbstractObject(true) {
+JSScriptNode::JSScriptNode() : JSBindingClass(true) {
     constructorName = "HTMLScriptElement";
 }
 
-JSScriptNode* JSScriptNode::JSClass() {
-    return getSharedInstance(sharedInstance);
-}
-
 void JSScriptNode::init() {
-    JSClassDefinition definition = kJSClassDefinitionEmpty;
-    definition.className = "Script";
-    definition.parentClass = JSNode::JSClass()->getClassRef();
-    definition.staticValues = scriptValues;
-    classRef = createClass(definition);
-}
-
-void JSScriptNode::destroySharedInstance() {
-    deleteSharedInstance(sharedInstance);
+    defineClass("Script", scriptValues, nullptr, nullptr, nullptr, JSNode::JSClass()->getClassRef());
 }
 
 JSObjectRef JSScriptNode::makeObject(JSContextRef ctx) {

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "com/tessarine/service/js/core/JSAbstractObject.h"
+#include "com/tessarine/service/js/core/JSBindingClass.h"
 
 namespace com {
 namespace tessarine {
@@ -20,14 +20,10 @@ namespace core {
  "HTMLScriptElement" answers instanceof but only raises "Illegal
  constructor". Main thread only.
 */
-class JSScriptNode : public JSAbstractObject {
+class JSScriptNode : public JSBindingClass<JSScriptNode> {
 public:
-    /*! The singleton, made on first call. */
-    static JSScriptNode* JSClass();
-
     /*! Makes the class, with the Node class as its parent. */
     void init() override;
-    void destroySharedInstance() override;
 
     /*! A wrapper of a new ScriptData. */
     JSObjectRef makeObject(JSContextRef ctx) override;
@@ -35,12 +31,8 @@ public:
     /*! "script". */
     std::string getTagName() override;
 
-private:
-    friend class JSAbstractObject;
-
+protected:
     JSScriptNode();
-
-    static JSScriptNode* sharedInstance;
 };
 
 } // namespace core

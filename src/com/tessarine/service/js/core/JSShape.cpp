@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "com/tessarine/service/js/core/BindingCall.h"
 #include "com/tessarine/service/js/core/JSNode.h"
 #include "com/tessarine/service/js/core/JSPath.h"
 #include "com/tessarine/service/js/core/ShapeData.h"
@@ -36,26 +37,26 @@ std::string styleText(JSContextRef ctx, JSObjectRef path, const char* name) {
     return value == nullptr || JSValueIsUndefined(ctx, value) ? std::string() : JSUtilities::valueToString(ctx, value);
 }
 
-JSValueRef addPath(JSContextRef ctx, JSObjectRef, JSObjectRef thisObject, size_t argumentCount,
-                   const JSValueRef arguments[], JSValueRef* exception) {
-    if (argumentCount == 0) {
-        return JSValueMakeUndefined(ctx);
+JSValueRef addPath(const BindingCall& call) {
+    if (call.count == 0) {
+        return call.undefined();
     }
-    const SPPath path = JSPath::getPath(ctx, arguments[0]);
-    if (!JSValueIsObjectOfClass(ctx, arguments[0], JSPath::JSClass()->getClassRef())) {
-        *exception = JSUtilities::makeJSString(ctx, "Argument passed to Shape addPath() is not a Path instance.");
-        return JSValueMakeUndefined(ctx);
+    const SPPath path = JSPath::getPath(call.ctx, call.args[0]);
+    if (!JSValueIsObjectOfClass(call.ctx, call.args[0], JSPath::JSClass()->getClassRef())) {
+        *call.exception =
+            JSUtilities::makeJSString(call.ctx, "Argument passed to Shape addPath() is not a Path instance.");
+        return call.undefined();
     }
-    const SPShapeData data = shapeDataOf(ctx, thisObject);
+    const SPShapeData data = shapeDataOf(call.ctx, call.self);
     if (!path || !data || !data->shape) {
-        return JSValueMakeUndefined(ctx);
+        return call.undefined();
     }
-    const JSObjectRef pathObject = JSValueToObject(ctx, arguments[0], nullptr);
-    path->setFillStyle(styleText(ctx, pathObject, "fillStyle"));
-    path->setStrokeStyle(styleText(ctx, pathObject, "strokeStyle"));
-    path->setLineWidth(styleText(ctx, pathObject, "lineWidth"));
+    const JSObjectRef pathObject = JSValueToObject(call.ctx, call.args[0], nullptr);
+    path->setFillStyle(styleText(call.ctx, pathObject, "fillStyle"));
+    path->setStrokeStyle(styleText(call.ctx, pathObject, "strokeStyle"));
+    path->setLineWidth(styleText(call.ctx, pathObject, "lineWidth"));
     data->shape->addPath(path);
-    return JSValueMakeUndefined(ctx);
+    return call.undefined();
 }
 
 void initialize(JSContextRef, JSObjectRef) {}
@@ -68,32 +69,16 @@ JSObjectRef construct(JSContextRef ctx, JSObjectRef, size_t, const JSValueRef[],
 
 } // namespace
 
-JSShape* JSShape::sharedInstance = nullptr;
-
-JSShape::JSShape() : JSAbstractObject(true) {
+JSShape::JSShape() : JSBindingClass(true) {
     constructorName = "Shape";
-}
-
-JSShape* JSShape::JSClass() {
-    return getSharedInstance(sharedInstance);
 }
 
 void JSShape::init() {
     static const JSStaticFunction functions[] = {
-        {"addPath", addPath, readOnly},
+        {"addPath", bindingFunction<addPath>, readOnly},
         {nullptr, nullptr, 0},
     };
-    JSClassDefinition definition = kJSClassDefinitionEmpty;
-    definition.className = "Shape";
-    definition.parentClass = JSNode::JSClass()->getClassRef();
-    definition.staticFunctions = functions;
-    definition.initialize = initialize;
-    definition.finalize = finalize;
-    classRef = createClass(definition);
-}
-
-void JSShape::destroySharedInstance() {
-    deleteSharedInstance(sharedInstance);
+    defineClass("Shape", nullptr, functions, initialize, finalize, JSNode::JSClass()->getClassRef());
 }
 
 JSObjectRef JSShape::makeObject(JSContextRef ctx) {

@@ -2,7 +2,7 @@
 #define COM_TESSARINE_SERVICE_JS_CORE_JSSHAPE_H
 
 #include "com/tessarine/core/path/Shape.h"
-#include "com/tessarine/service/js/core/JSAbstractObject.h"
+#include "com/tessarine/service/js/core/JSBindingClass.h"
 
 namespace com {
 namespace tessarine {
@@ -20,13 +20,9 @@ namespace core {
 
  Its objects are Node objects. Main thread only.
 */
-class JSShape : public JSAbstractObject {
+class JSShape : public JSBindingClass<JSShape> {
 public:
-    /*! The singleton, made on first call. */
-    static JSShape* JSClass();
-
     void init() override;
-    void destroySharedInstance() override;
 
     /*! A new Shape object on a new ShapeData. */
     JSObjectRef makeObject(JSContextRef ctx) override;
@@ -37,12 +33,8 @@ public:
     /*! The paths of a Shape object; null for anything else, and after its node ended. */
     static com::tessarine::core::path::SPShape getShape(JSContextRef ctx, JSValueRef value);
 
-private:
-    friend class JSAbstractObject;
-
+protected:
     JSShape();
-
-    static JSShape* sharedInstance;
 };
 
 } // namespace core

@@ -6,16 +6,7 @@ namespace service {
 namespace js {
 namespace core {
 
-JSSpan* JSSpan::sharedInstance = nullptr;
-
-JSSpan::JSSpan() : JSLayoutElement("span", "HTMLSpanElement") {}
-
-JSSpan* JSSpan::JSClass() {
-    return getSharedInstance(sharedInstance);
-}
-
-void JSSpan::destroySharedInstance() {
-    deleteSharedInstance(sharedInstance);
+JSSpan::JSSpan() : JSBindingClass("span", "HTMLSpanElement") {
 }
 
 } // namespace core

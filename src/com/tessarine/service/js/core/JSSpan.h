@@ -1,6 +1,7 @@
 #ifndef COM_TESSARINE_SERVICE_JS_CORE_JSSPAN_H
 #define COM_TESSARINE_SERVICE_JS_CORE_JSSPAN_H
 
+#include "com/tessarine/service/js/core/JSBindingClass.h"
 #include "com/tessarine/service/js/core/JSLayoutElement.h"
 
 namespace com {
@@ -13,19 +14,9 @@ namespace core {
  @class JSSpan
  The binding class "HTMLSpanElement" of "span" elements (see JSLayoutElement). Main thread only.
 */
-class JSSpan : public JSLayoutElement {
-public:
-    /*! The singleton, made on first call. */
-    static JSSpan* JSClass();
-
-    void destroySharedInstance() override;
-
-private:
-    friend class JSAbstractObject;
-
+class JSSpan : public JSBindingClass<JSSpan, JSLayoutElement> {
+protected:
     JSSpan();
-
-    static JSSpan* sharedInstance;
 };
 
 } // namespace core

@@ -38,14 +38,6 @@ void tellDelegate(const StyleRecord& record) {
 
 } // namespace
 
-JSStyle* JSStyle::sharedInstance = nullptr;
-
-JSStyle::JSStyle() = default;
-
-JSStyle* JSStyle::JSClass() {
-    return getSharedInstance(sharedInstance);
-}
-
 void JSStyle::init() {
     static const JSStaticValue values[] = {
         {"cssText", getCssTextValue, setCssTextValue, declarationAttributes},
@@ -72,16 +64,7 @@ void JSStyle::init() {
         {"getPropertyValue", getPropertyValue, kJSPropertyAttributeReadOnly},
         {nullptr, nullptr, 0},
     };
-    JSClassDefinition definition = kJSClassDefinitionEmpty;
-    definition.className = "CSSStyleDeclaration";
-    definition.staticValues = values;
-    definition.staticFunctions = functions;
-    definition.finalize = finalize;
-    classRef = createClass(definition);
-}
-
-void JSStyle::destroySharedInstance() {
-    deleteSharedInstance(sharedInstance);
+    defineClass("CSSStyleDeclaration", values, functions, nullptr, finalize);
 }
 
 JSObjectRef JSStyle::makeStyleObject(JSContextRef ctx, const std::weak_ptr<JSStyleDelegate>& delegate) {

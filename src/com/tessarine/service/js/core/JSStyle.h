@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "com/tessarine/service/js/core/JSAbstractObject.h"
+#include "com/tessarine/service/js/core/JSBindingClass.h"
 #include "com/tessarine/service/js/core/JSStyleDelegate.h"
 
 namespace com {
@@ -30,13 +30,9 @@ namespace core {
 
  Main thread only.
 */
-class JSStyle : public JSAbstractObject {
+class JSStyle : public JSBindingClass<JSStyle> {
 public:
-    /*! The singleton, made on first call. */
-    static JSStyle* JSClass();
-
     void init() override;
-    void destroySharedInstance() override;
 
     /*! A new style object with no declarations, telling delegate (may be empty) of its changes. */
     JSObjectRef makeStyleObject(JSContextRef ctx, const std::weak_ptr<JSStyleDelegate>& delegate);
@@ -51,10 +47,6 @@ public:
     void setCssText(JSContextRef ctx, JSObjectRef style, const std::string& text);
 
 private:
-    friend class JSAbstractObject;
-
-    JSStyle();
-
     static JSValueRef getDeclaration(JSContextRef ctx, JSObjectRef object, JSStringRef name, JSValueRef* exception);
     static bool setDeclaration(JSContextRef ctx, JSObjectRef object, JSStringRef name, JSValueRef value,
                                JSValueRef* exception);
@@ -66,8 +58,6 @@ private:
     static JSValueRef getPropertyValue(JSContextRef ctx, JSObjectRef function, JSObjectRef thisObject,
                                        size_t argumentCount, const JSValueRef arguments[], JSValueRef* exception);
     static void finalize(JSObjectRef object);
-
-    static JSStyle* sharedInstance;
 };
 
 } // namespace core

@@ -14,23 +14,8 @@ void finalize(JSObjectRef object) {
 
 } // namespace
 
-JSTimer* JSTimer::sharedInstance = nullptr;
-
-JSTimer::JSTimer() = default;
-
-JSTimer* JSTimer::JSClass() {
-    return getSharedInstance(sharedInstance);
-}
-
 void JSTimer::init() {
-    JSClassDefinition definition = kJSClassDefinitionEmpty;
-    definition.className = "Timer";
-    definition.finalize = finalize;
-    classRef = createClass(definition);
-}
-
-void JSTimer::destroySharedInstance() {
-    deleteSharedInstance(sharedInstance);
+    defineClass("Timer", nullptr, nullptr, nullptr, finalize);
 }
 
 JSObjectRef JSTimer::makeTimerObject(JSContextRef ctx, int32 id) {

@@ -2,7 +2,7 @@
 #define COM_TESSARINE_SERVICE_JS_CORE_JSTIMER_H
 
 #include "com/tessarine/core/Types.h"
-#include "com/tessarine/service/js/core/JSAbstractObject.h"
+#include "com/tessarine/service/js/core/JSBindingClass.h"
 
 namespace com {
 namespace tessarine {
@@ -18,26 +18,15 @@ namespace core {
  stays after the timer ran or was cleared; clearing with it again finds
  nothing. No constructor is exported. Main thread only.
 */
-class JSTimer : public JSAbstractObject {
+class JSTimer : public JSBindingClass<JSTimer> {
 public:
-    /*! The singleton, made on first call. */
-    static JSTimer* JSClass();
-
     void init() override;
-    void destroySharedInstance() override;
 
     /*! A new Timer handle carrying id. */
     static JSObjectRef makeTimerObject(JSContextRef ctx, int32 id);
 
     /*! The id a Timer handle carries; 0, which is never a timer's id, for any other object. */
     static int32 getTimerId(JSContextRef ctx, JSObjectRef object);
-
-private:
-    friend class JSAbstractObject;
-
-    JSTimer();
-
-    static JSTimer* sharedInstance;
 };
 
 } // namespace core

@@ -16,6 +16,7 @@
 #include "com/tessarine/core/Rectangle.h"
 #include "com/tessarine/core/framework/Application.h"
 #include "com/tessarine/core/util/GLContext.h"
+#include "com/tessarine/service/js/core/BindingCall.h"
 #include "com/tessarine/service/js/core/CanvasContextRecord.h"
 #include "com/tessarine/service/js/core/JSCanvas.h"
 #include "com/tessarine/service/js/core/JSImage.h"
@@ -91,7 +92,6 @@ bool webGLStateDefenderReset = false;
 // Only compared with null: whether a texture was bound at all.
 JSObjectRef lastBoundTexture = nullptr;
 
-const char notEnoughArguments[] = "TypeError: Not enough arguments";
 const uint32 clearBuffersMask = GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT;
 
 WebGLRenderingContext* recordOf(JSContextRef ctx, JSValueRef value) {
@@ -125,26 +125,13 @@ Held heldObject(JSContextRef ctx, JSValueRef value) {
     return held;
 }
 
-// The arguments of one call, converted on demand; a position past the count reads as undefined.
-struct Call {
-    JSContextRef ctx;
-    JSObjectRef self;
-    size_t count;
-    const JSValueRef* args;
-
-    JSValueRef at(size_t index) const { return index < count ? args[index] : nullptr; }
-    double number(size_t index) const { return JSUtilities::toNumberOrDefault(ctx, at(index), 0.0); }
+// A binding call with WebGL's readings: GL numbers, WebGL objects as their GL names, arrays of numbers.
+struct Call : BindingCall {
     GLenum e(size_t index) const { return numberCast<GLenum>(number(index)); }
     GLint i(size_t index) const { return numberCast<GLint>(number(index)); }
     GLfloat f(size_t index) const { return static_cast<GLfloat>(number(index)); }
-    GLboolean b(size_t index) const {
-        const JSValueRef value = at(index);
-        return value != nullptr && JSValueToBoolean(ctx, value) ? GL_TRUE : GL_FALSE;
-    }
-    std::string str(size_t index) const {
-        const JSValueRef value = at(index);
-        return value != nullptr ? JSUtilities::valueToString(ctx, value) : std::string("undefined");
-    }
+    GLboolean b(size_t index) const { return boolean(index) ? GL_TRUE : GL_FALSE; }
+    std::string str(size_t index) const { return string(index); }
     // The GL name of a WebGL object; 0 for null, undefined and objects that are no WebGL object.
     GLuint obj(size_t index) const {
         const Held held = heldObject(ctx, at(index));
@@ -179,16 +166,11 @@ struct Call {
         }
         return nullptr;
     }
-
-    JSValueRef makeNumber(double value) const { return JSValueMakeNumber(ctx, value); }
-    JSValueRef makeBoolean(bool value) const { return JSValueMakeBoolean(ctx, value); }
-    JSValueRef makeString(const std::string& text) const { return JSUtilities::makeJSString(ctx, text); }
-    JSValueRef makeNull() const { return JSValueMakeNull(ctx); }
 };
 
 // Raised where the count decides the form (texImage2D, texSubImage2D): the script gets the bare TypeError text.
 struct WrongArgumentCount : std::exception {
-    const char* what() const noexcept override { return notEnoughArguments; }
+    const char* what() const noexcept override { return BindingCall::notEnoughArgumentsText; }
 };
 
 enum class Shortfall {
@@ -208,26 +190,17 @@ JSValueRef frame(const char* name, size_t minimum, Shortfall shortfall, JSContex
     if (!GraphicsContext::isExternalRendererActive()) {
         webGLStateDefender.restoreWebGLState();
     }
+    const Call call{{ctx, self, count, args, exception}};
     if (count < minimum) {
-        if (shortfall == Shortfall::THROWS && exception != nullptr) {
-            *exception = JSUtilities::makeJSString(ctx, notEnoughArguments);
-        }
-        return JSValueMakeUndefined(ctx);
+        return shortfall == Shortfall::THROWS ? call.failNotEnoughArguments() : call.undefined();
     }
     try {
-        const Call call{ctx, self, count, args};
         const JSValueRef result = body(call);
-        return result != nullptr ? result : JSValueMakeUndefined(ctx);
+        return result != nullptr ? result : call.undefined();
     } catch (const WrongArgumentCount& failure) {
-        if (exception != nullptr) {
-            *exception = JSUtilities::makeJSString(ctx, failure.what());
-        }
-        return JSValueMakeUndefined(ctx);
+        return call.fail(failure.what());
     } catch (const std::exception& failure) {
-        if (exception != nullptr) {
-            *exception = JSUtilities::makeJSString(ctx, std::string(name) + " " + failure.what());
-        }
-        return JSValueMakeUndefined(ctx);
+        return call.fail((std::string(name) + " " + failure.what()).c_str());
     }
 }
 
@@ -325,18 +298,8 @@ GLuint boundBuffer(GLenum target) {
 
 } // namespace
 
-JSWebGLRenderingContext* JSWebGLRenderingContext::sharedInstance = nullptr;
-
-JSWebGLRenderingContext::JSWebGLRenderingContext() : JSAbstractObject(false) {
+JSWebGLRenderingContext::JSWebGLRenderingContext() : JSBindingClass(false) {
     constructorName = "WebGLRenderingContext";
-}
-
-JSWebGLRenderingContext* JSWebGLRenderingContext::JSClass() {
-    return getSharedInstance(sharedInstance);
-}
-
-void JSWebGLRenderingContext::destroySharedInstance() {
-    deleteSharedInstance(sharedInstance);
 }
 
 bool JSWebGLRenderingContext::isAvailable() {
@@ -379,7 +342,7 @@ void JSWebGLRenderingContext::readAttributes(JSContextRef ctx, JSValueRef attrib
 }
 
 CanvasContextRecord* JSWebGLRenderingContext::getRecord(JSContextRef ctx, JSValueRef value) {
-    const JSWebGLRenderingContext* instance = sharedInstance;
+    const JSWebGLRenderingContext* instance = madeInstance();
     if (instance == nullptr || instance->classRef == nullptr || value == nullptr ||
         !JSValueIsObjectOfClass(ctx, value, instance->classRef)) {
         return nullptr;
@@ -2053,12 +2016,7 @@ const JSStaticFunction functions[] = {
 } // namespace
 
 void JSWebGLRenderingContext::init() {
-    JSClassDefinition definition = kJSClassDefinitionEmpty;
-    definition.className = "WebGLRenderingContext";
-    definition.staticFunctions = functions;
-    definition.initialize = initialize;
-    definition.finalize = finalize;
-    classRef = createClass(definition);
+    defineClass("WebGLRenderingContext", nullptr, functions, initialize, finalize);
 }
 
 } // namespace core

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "com/tessarine/core/graphics/GraphicsContext.h"
-#include "com/tessarine/service/js/core/JSAbstractObject.h"
+#include "com/tessarine/service/js/core/JSBindingClass.h"
 
 namespace com {
 namespace tessarine {
@@ -42,13 +42,9 @@ class CanvasContextRecord;
 
  Main thread only.
 */
-class JSWebGLRenderingContext : public JSAbstractObject {
+class JSWebGLRenderingContext : public JSBindingClass<JSWebGLRenderingContext> {
 public:
-    /*! The singleton, made on first call. */
-    static JSWebGLRenderingContext* JSClass();
-
     void init() override;
-    void destroySharedInstance() override;
 
     /*! Publishes "WebGLRenderingContext" on the global object, with the constants. */
     void exportConstructor(JSContextRef ctx) override;
@@ -238,12 +234,8 @@ public:
     WEBGL_DECLARE(viewport);
 #undef WEBGL_DECLARE
 
-private:
-    friend class JSAbstractObject;
-
+protected:
     JSWebGLRenderingContext();
-
-    static JSWebGLRenderingContext* sharedInstance;
 };
 
 } // namespace core

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "com/tessarine/core/Logger.h"
+#include "com/tessarine/service/js/core/BindingCall.h"
 #include "com/tessarine/service/js/core/JSNode.h"
 #include "com/tessarine/service/js/core/WebSocketClient.h"
 #include "com/tessarine/service/js/engine/TypedArrays.h"
@@ -39,33 +40,32 @@ bool ignoreAssignment(JSContextRef, JSObjectRef, JSStringRef, JSValueRef, JSValu
     return true;
 }
 
-JSValueRef send(JSContextRef ctx, JSObjectRef, JSObjectRef thisObject, size_t argumentCount,
-                const JSValueRef arguments[], JSValueRef*) {
-    const SPWebSocketClient socket = socketOf(ctx, thisObject);
-    if (argumentCount == 0 || !socket) {
-        return JSValueMakeUndefined(ctx);
+JSValueRef send(const BindingCall& call) {
+    const SPWebSocketClient socket = socketOf(call.ctx, call.self);
+    if (call.count == 0 || !socket) {
+        return call.undefined();
     }
-    const JSValueRef data = arguments[0];
-    if (engine::JSValueIsArrayBufferOrView(ctx, data)) {
+    const JSValueRef data = call.args[0];
+    if (engine::JSValueIsArrayBufferOrView(call.ctx, data)) {
         uint32 length = 0;
         void* bytes = nullptr;
-        const JSObjectRef object = JSValueToObject(ctx, data, nullptr);
-        if (object != nullptr && engine::JSObjectGetArrayBufferBytes(ctx, object, &length, &bytes)) {
+        const JSObjectRef object = JSValueToObject(call.ctx, data, nullptr);
+        if (object != nullptr && engine::JSObjectGetArrayBufferBytes(call.ctx, object, &length, &bytes)) {
             socket->send(std::string(static_cast<const char*>(bytes), length), true);
         }
-    } else if (JSValueIsString(ctx, data)) {
-        socket->send(JSUtilities::valueToString(ctx, data), false);
+    } else if (JSValueIsString(call.ctx, data)) {
+        socket->send(JSUtilities::valueToString(call.ctx, data), false);
     } else {
         QPLX_LOG_WARNING_MODULE("JS", "WebSocket send only supports string or TypeArray messages");
     }
-    return JSValueMakeUndefined(ctx);
+    return call.undefined();
 }
 
-JSValueRef close(JSContextRef ctx, JSObjectRef, JSObjectRef thisObject, size_t, const JSValueRef[], JSValueRef*) {
-    if (const SPWebSocketClient socket = socketOf(ctx, thisObject)) {
+JSValueRef close(const BindingCall& call) {
+    if (const SPWebSocketClient socket = socketOf(call.ctx, call.self)) {
         socket->close();
     }
-    return JSValueMakeUndefined(ctx);
+    return call.undefined();
 }
 
 JSObjectRef construct(JSContextRef ctx, JSObjectRef, size_t argumentCount, const JSValueRef arguments[],
@@ -85,14 +85,8 @@ JSObjectRef construct(JSContextRef ctx, JSObjectRef, size_t argumentCount, const
 
 } // namespace
 
-JSWebSocket* JSWebSocket::sharedInstance = nullptr;
-
-JSWebSocket::JSWebSocket() : JSAbstractObject(true) {
+JSWebSocket::JSWebSocket() : JSBindingClass(true) {
     constructorName = "WebSocket";
-}
-
-JSWebSocket* JSWebSocket::JSClass() {
-    return getSharedInstance(sharedInstance);
 }
 
 void JSWebSocket::init() {
@@ -106,16 +100,11 @@ void JSWebSocket::init() {
         {nullptr, nullptr, nullptr, 0},
     };
     static const JSStaticFunction functions[] = {
-        {"send", send, kJSPropertyAttributeReadOnly},
-        {"close", close, kJSPropertyAttributeReadOnly},
+        {"send", bindingFunction<send>, kJSPropertyAttributeReadOnly},
+        {"close", bindingFunction<close>, kJSPropertyAttributeReadOnly},
         {nullptr, nullptr, 0},
     };
-    JSClassDefinition definition = kJSClassDefinitionEmpty;
-    definition.className = "WebSocket";
-    definition.parentClass = JSNode::JSClass()->getClassRef();
-    definition.staticValues = values;
-    definition.staticFunctions = functions;
-    classRef = createClass(definition);
+    defineClass("WebSocket", values, functions, nullptr, nullptr, JSNode::JSClass()->getClassRef());
 }
 
 void JSWebSocket::exportConstructor(JSContextRef ctx) {
@@ -123,10 +112,6 @@ void JSWebSocket::exportConstructor(JSContextRef ctx) {
     if (constructor != nullptr) {
         JSUtilities::setPropertyAsObject(ctx, JSContextGetGlobalObject(ctx), "WebSocket", constructor, false);
     }
-}
-
-void JSWebSocket::destroySharedInstance() {
-    deleteSharedInstance(sharedInstance);
 }
 
 } // namespace core

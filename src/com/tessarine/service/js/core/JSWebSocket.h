@@ -1,7 +1,7 @@
 #ifndef COM_TESSARINE_SERVICE_JS_CORE_JSWEBSOCKET_H
 #define COM_TESSARINE_SERVICE_JS_CORE_JSWEBSOCKET_H
 
-#include "com/tessarine/service/js/core/JSAbstractObject.h"
+#include "com/tessarine/service/js/core/JSBindingClass.h"
 
 namespace com {
 namespace tessarine {
@@ -21,25 +21,16 @@ namespace core {
 
  Main thread only.
 */
-class JSWebSocket : public JSAbstractObject {
+class JSWebSocket : public JSBindingClass<JSWebSocket> {
 public:
-    /*! The singleton, made on first call. */
-    static JSWebSocket* JSClass();
-
     /*! Makes the class, with the Node class as its parent. */
     void init() override;
 
     /*! Sets the global "WebSocket" to the class's constructor. */
     void exportConstructor(JSContextRef ctx) override;
 
-    void destroySharedInstance() override;
-
-private:
-    friend class JSAbstractObject;
-
+protected:
     JSWebSocket();
-
-    static JSWebSocket* sharedInstance;
 };
 
 } // namespace core

@@ -16,6 +16,7 @@
 #include "com/tessarine/core/util/StringUtils.h"
 #include "com/tessarine/service/js/WebKitContext.h"
 #include "com/tessarine/service/js/WebKitVirtualTimeline.h"
+#include "com/tessarine/service/js/core/BindingCall.h"
 #include "com/tessarine/service/js/core/JSLocation.h"
 #include "com/tessarine/service/js/core/JSNode.h"
 #include "com/tessarine/service/js/core/JSPerformance.h"
@@ -132,22 +133,20 @@ bool setSensorHandler(JSContextRef ctx, JSObjectRef object, JSStringRef name, JS
 
 // ---- Listeners ----
 
-JSValueRef addEventListener(JSContextRef ctx, JSObjectRef, JSObjectRef thisObject, size_t argumentCount,
-                            const JSValueRef arguments[], JSValueRef* exception) {
-    const std::shared_ptr<Window> window = windowOf(ctx, thisObject);
-    const JSValueRef result = JSNode::addEventListenerTo(ctx, window, argumentCount, arguments, exception);
-    if (window && argumentCount > 0) {
-        window->sensorListenerAdded(JSUtilities::valueToString(ctx, arguments[0]));
+JSValueRef addEventListener(const BindingCall& call) {
+    const std::shared_ptr<Window> window = windowOf(call.ctx, call.self);
+    const JSValueRef result = JSNode::addEventListenerTo(call.ctx, window, call.count, call.args, call.exception);
+    if (window && call.count > 0) {
+        window->sensorListenerAdded(call.string(0));
     }
     return result;
 }
 
-JSValueRef removeEventListener(JSContextRef ctx, JSObjectRef, JSObjectRef thisObject, size_t argumentCount,
-                               const JSValueRef arguments[], JSValueRef*) {
-    const std::shared_ptr<Window> window = windowOf(ctx, thisObject);
-    const JSValueRef result = JSNode::removeEventListenerFrom(ctx, window, argumentCount, arguments);
-    if (window && argumentCount > 0) {
-        window->sensorListenerRemoved(JSUtilities::valueToString(ctx, arguments[0]));
+JSValueRef removeEventListener(const BindingCall& call) {
+    const std::shared_ptr<Window> window = windowOf(call.ctx, call.self);
+    const JSValueRef result = JSNode::removeEventListenerFrom(call.ctx, window, call.count, call.args);
+    if (window && call.count > 0) {
+        window->sensorListenerRemoved(call.string(0));
     }
     return result;
 }
@@ -251,20 +250,20 @@ JSValueRef clearTimer(JSContextRef ctx, JSObjectRef, JSObjectRef, size_t argumen
 
 // requestAnimationFrame(callback): one pending request, the latest. The function is kept on the global object,
 // where the timeline reads it, whatever this the call had.
-JSValueRef requestAnimationFrame(JSContextRef ctx, JSObjectRef, JSObjectRef, size_t argumentCount,
-                                 const JSValueRef arguments[], JSValueRef*) {
+JSValueRef requestAnimationFrame(const BindingCall& call) {
     const std::shared_ptr<WebKitVirtualTimeline> virtualTimeline = timeline();
-    if (argumentCount < 1 || !virtualTimeline) {
-        return JSValueMakeUndefined(ctx);
+    if (call.count < 1 || !virtualTimeline) {
+        return call.undefined();
     }
     JSValueRef exception = nullptr;
-    const JSObjectRef callback = JSValueToObject(ctx, arguments[0], &exception);
+    const JSObjectRef callback = JSValueToObject(call.ctx, call.args[0], &exception);
     if (exception != nullptr || callback == nullptr) {
-        return JSValueMakeUndefined(ctx);
+        return call.undefined();
     }
-    virtualTimeline->setAnimationFrameCallback(ctx, callback);
-    JSUtilities::setPropertyAsObject(ctx, JSContextGetGlobalObject(ctx), "__requestAnimationFrame", callback, false);
-    return JSValueMakeUndefined(ctx);
+    virtualTimeline->setAnimationFrameCallback(call.ctx, callback);
+    JSUtilities::setPropertyAsObject(call.ctx, JSContextGetGlobalObject(call.ctx), "__requestAnimationFrame", callback,
+                                     false);
+    return call.undefined();
 }
 
 // cancelRequestAnimationFrame(...): drops the pending request, whatever the arguments.
@@ -320,22 +319,21 @@ JSValueRef atob(JSContextRef ctx, JSObjectRef, JSObjectRef, size_t argumentCount
 // ---- The rest ----
 
 // getComputedStyle(element): the element's live "style" object; undefined without an object.
-JSValueRef getComputedStyle(JSContextRef ctx, JSObjectRef, JSObjectRef, size_t argumentCount,
-                            const JSValueRef arguments[], JSValueRef*) {
-    if (argumentCount < 1) {
-        return JSValueMakeUndefined(ctx);
+JSValueRef getComputedStyle(const BindingCall& call) {
+    if (call.count < 1) {
+        return call.undefined();
     }
     JSValueRef exception = nullptr;
-    const JSObjectRef element = JSValueToObject(ctx, arguments[0], &exception);
+    const JSObjectRef element = JSValueToObject(call.ctx, call.args[0], &exception);
     if (exception != nullptr || element == nullptr) {
-        return JSValueMakeUndefined(ctx);
+        return call.undefined();
     }
-    return JSUtilities::getPropertyAsValue(ctx, element, "style");
+    return JSUtilities::getPropertyAsValue(call.ctx, element, "style");
 }
 
 // scrollTo and postMessage: a page without scrolling or other windows answers them with nothing.
-JSValueRef doNothing(JSContextRef ctx, JSObjectRef, JSObjectRef, size_t, const JSValueRef[], JSValueRef*) {
-    return JSValueMakeUndefined(ctx);
+JSValueRef doNothing(const BindingCall& call) {
+    return call.undefined();
 }
 
 void setFunction(JSContextRef ctx, JSObjectRef object, const char* name, JSObjectCallAsFunctionCallback callback) {
@@ -351,21 +349,13 @@ void initialize(JSContextRef ctx, JSObjectRef object) {
     JSUtilities::setPropertyAsObject(ctx, object, "screen", JSScreen::JSClass()->makeObject(ctx), false);
     JSUtilities::setPropertyAsObject(ctx, object, "performance", JSPerformance::JSClass()->makeObject(ctx), false);
     JSUtilities::setPropertyAsObject(ctx, object, "location", JSLocation::JSClass()->makeObject(ctx), false);
-    setFunction(ctx, object, "webkitRequestAnimationFrame", requestAnimationFrame);
-    setFunction(ctx, object, "requestAnimationFrame", requestAnimationFrame);
+    setFunction(ctx, object, "webkitRequestAnimationFrame", bindingFunction<requestAnimationFrame>);
+    setFunction(ctx, object, "requestAnimationFrame", bindingFunction<requestAnimationFrame>);
     setFunction(ctx, object, "webkitCancelRequestAnimationFrame", cancelRequestAnimationFrame);
     setFunction(ctx, object, "cancelRequestAnimationFrame", cancelRequestAnimationFrame);
 }
 
 } // namespace
-
-JSWindow* JSWindow::sharedInstance = nullptr;
-
-JSWindow::JSWindow() = default;
-
-JSWindow* JSWindow::JSClass() {
-    return getSharedInstance(sharedInstance);
-}
 
 void JSWindow::init() {
     networkListener = std::make_shared<NetworkListenerHelper>(this);
@@ -406,13 +396,13 @@ void JSWindow::init() {
         {"setTimeout", setTimeout, readOnly},
         {"clearInterval", clearTimer, readOnly},
         {"clearTimeout", clearTimer, readOnly},
-        {"getComputedStyle", getComputedStyle, readOnly},
-        {"scrollTo", doNothing, readOnly},
-        {"postMessage", doNothing, readOnly},
+        {"getComputedStyle", bindingFunction<getComputedStyle>, readOnly},
+        {"scrollTo", bindingFunction<doNothing>, readOnly},
+        {"postMessage", bindingFunction<doNothing>, readOnly},
         {"btoa", btoa, readOnly},
         {"atob", atob, readOnly},
-        {"addEventListener", addEventListener, none},
-        {"removeEventListener", removeEventListener, none},
+        {"addEventListener", bindingFunction<addEventListener>, none},
+        {"removeEventListener", bindingFunction<removeEventListener>, none},
         {nullptr, nullptr, 0},
     };
     JSClassDefinition definition = kJSClassDefinitionEmpty;
@@ -434,10 +424,6 @@ void JSWindow::releaseClass() {
     JSAbstractObject::releaseClass();
 }
 
-void JSWindow::destroySharedInstance() {
-    deleteSharedInstance(sharedInstance);
-}
-
 void JSWindow::notifyNetworkStateChanged(bool reachable) {
     const char* type = reachable ? "online" : "offline";
     const WebKitContext* context = WebKitContext::getInstance();
@@ -452,7 +438,7 @@ void JSWindow::notifyNetworkStateChanged(bool reachable) {
 }
 
 SPWebKitNode JSWindow::getWindowNode(JSContextRef ctx, JSObjectRef object) {
-    JSWindow* windows = sharedInstance;
+    JSWindow* windows = madeInstance();
     // Only the global object of this class holds a window; other objects' private data is theirs.
     if (object == nullptr || windows == nullptr || windows->classRef == nullptr ||
         !JSValueIsObjectOfClass(ctx, object, windows->classRef)) {

@@ -5,7 +5,7 @@
 
 #include "com/tessarine/core/framework/NetworkStateListener.h"
 #include "com/tessarine/service/js/WebKitNode.h"
-#include "com/tessarine/service/js/core/JSAbstractObject.h"
+#include "com/tessarine/service/js/core/JSBindingClass.h"
 
 namespace com {
 namespace tessarine {
@@ -57,18 +57,13 @@ namespace core {
  Main thread only; no function raises a script exception for bad
  arguments (see each function's comment in the source).
 */
-class JSWindow : public JSAbstractObject, public com::tessarine::core::framework::NetworkStateListener {
+class JSWindow : public JSBindingClass<JSWindow>, public com::tessarine::core::framework::NetworkStateListener {
 public:
-    /*! The singleton, made on first call. */
-    static JSWindow* JSClass();
-
     /*! Registers the network listener with the application's system information, then makes the class. */
     void init() override;
 
     /*! Unregisters the network listener, then releases the class. */
     void releaseClass() override;
-
-    void destroySharedInstance() override;
 
     /*! Sends "online" (reachable) or "offline" to the document's, the window's and the body's listeners. */
     void notifyNetworkStateChanged(bool reachable) override;
@@ -77,8 +72,6 @@ public:
     static SPWebKitNode getWindowNode(JSContextRef ctx, JSObjectRef object);
 
 private:
-    friend class JSAbstractObject;
-
     /*! What the system information holds: it forwards to the singleton, which it does not own. */
     class NetworkListenerHelper final : public com::tessarine::core::framework::NetworkStateListener {
     public:
@@ -89,11 +82,7 @@ private:
         JSWindow* const window;
     };
 
-    JSWindow();
-
     std::shared_ptr<com::tessarine::core::framework::NetworkStateListener> networkListener;
-
-    static JSWindow* sharedInstance;
 };
 
 } // namespace core

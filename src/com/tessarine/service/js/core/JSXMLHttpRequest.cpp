@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "com/tessarine/core/Data.h"
+#include "com/tessarine/service/js/core/BindingCall.h"
 #include "com/tessarine/service/js/core/JSNode.h"
 #include "com/tessarine/service/js/core/XMLHttpRequestData.h"
 #include "com/tessarine/service/js/engine/TypedArrays.h"
@@ -164,82 +165,69 @@ bool setTimeout(JSContextRef ctx, JSObjectRef object, JSStringRef, JSValueRef va
 
 #undef QPLX_XHR_GETTER
 
-#define QPLX_XHR_FUNCTION(name)                                                                                        \
-    JSValueRef name(JSContextRef ctx, JSObjectRef, JSObjectRef thisObject, size_t argumentCount,                       \
-                    const JSValueRef arguments[], JSValueRef* exception)
-
-QPLX_XHR_FUNCTION(open) {
-    const SPXMLHttpRequestData node = requestOf(ctx, thisObject);
+JSValueRef open(const BindingCall& call) {
+    const SPXMLHttpRequestData node = requestOf(call.ctx, call.self);
     if (!node) {
-        return JSValueMakeUndefined(ctx);
+        return call.undefined();
     }
     try {
-        const std::string method = JSUtilities::ArgToStringCheckType(ctx, argumentCount, arguments, 0);
-        const std::string url = JSUtilities::ArgToStringCheckType(ctx, argumentCount, arguments, 1);
-        const bool async = argumentCount < 3 || JSValueToBoolean(ctx, arguments[2]);
-        const std::string user = argumentCount >= 4 ? JSUtilities::valueToString(ctx, arguments[3]) : std::string();
-        const std::string password = argumentCount >= 5 ? JSUtilities::valueToString(ctx, arguments[4]) : std::string();
+        const std::string method = JSUtilities::ArgToStringCheckType(call.ctx, call.count, call.args, 0);
+        const std::string url = JSUtilities::ArgToStringCheckType(call.ctx, call.count, call.args, 1);
+        const bool async = call.count < 3 || JSValueToBoolean(call.ctx, call.args[2]);
+        const std::string user = call.count >= 4 ? call.string(3) : std::string();
+        const std::string password = call.count >= 5 ? call.string(4) : std::string();
         node->open(method, url, async, user, password);
     } catch (const std::exception& failure) {
-        raise(ctx, exception, failure.what());
+        raise(call.ctx, call.exception, failure.what());
     }
-    return JSValueMakeUndefined(ctx);
+    return call.undefined();
 }
 
-QPLX_XHR_FUNCTION(send) {
-    (void)exception;
-    if (const SPXMLHttpRequestData node = requestOf(ctx, thisObject)) {
-        node->send(bodyOf(ctx, argumentCount, arguments));
+JSValueRef send(const BindingCall& call) {
+    if (const SPXMLHttpRequestData node = requestOf(call.ctx, call.self)) {
+        node->send(bodyOf(call.ctx, call.count, call.args));
     }
-    return JSValueMakeUndefined(ctx);
+    return call.undefined();
 }
 
-QPLX_XHR_FUNCTION(abort) {
-    (void)argumentCount;
-    (void)arguments;
-    (void)exception;
-    if (const SPXMLHttpRequestData node = requestOf(ctx, thisObject)) {
+JSValueRef abort(const BindingCall& call) {
+    if (const SPXMLHttpRequestData node = requestOf(call.ctx, call.self)) {
         node->getRequest()->abort();
     }
-    return JSValueMakeUndefined(ctx);
+    return call.undefined();
 }
 
-QPLX_XHR_FUNCTION(getAllResponseHeaders) {
-    (void)argumentCount;
-    (void)arguments;
-    (void)exception;
-    const SPXMLHttpRequestData node = requestOf(ctx, thisObject);
-    return JSUtilities::makeJSString(ctx, node ? node->getRequest()->getAllResponseHeaders() : std::string());
+JSValueRef getAllResponseHeaders(const BindingCall& call) {
+    const SPXMLHttpRequestData node = requestOf(call.ctx, call.self);
+    return JSUtilities::makeJSString(call.ctx, node ? node->getRequest()->getAllResponseHeaders() : std::string());
 }
 
-QPLX_XHR_FUNCTION(getResponseHeader) {
-    const SPXMLHttpRequestData node = requestOf(ctx, thisObject);
+JSValueRef getResponseHeader(const BindingCall& call) {
+    const SPXMLHttpRequestData node = requestOf(call.ctx, call.self);
     if (!node) {
-        return JSValueMakeNull(ctx);
+        return JSValueMakeNull(call.ctx);
     }
     try {
-        const std::string name = JSUtilities::ArgToStringCheckType(ctx, argumentCount, arguments, 0);
-        return JSUtilities::makeJSString(ctx, node->getRequest()->getResponseHeader(name));
+        const std::string name = JSUtilities::ArgToStringCheckType(call.ctx, call.count, call.args, 0);
+        return JSUtilities::makeJSString(call.ctx, node->getRequest()->getResponseHeader(name));
     } catch (const std::exception& failure) {
-        raise(ctx, exception, failure.what());
+        raise(call.ctx, call.exception, failure.what());
     }
-    return JSValueMakeNull(ctx);
+    return JSValueMakeNull(call.ctx);
 }
 
-QPLX_XHR_FUNCTION(setRequestHeader) {
-    if (const SPXMLHttpRequestData node = requestOf(ctx, thisObject)) {
+JSValueRef setRequestHeader(const BindingCall& call) {
+    if (const SPXMLHttpRequestData node = requestOf(call.ctx, call.self)) {
         try {
-            const std::string name = JSUtilities::ArgToStringCheckType(ctx, argumentCount, arguments, 0);
-            const std::string value = JSUtilities::ArgToStringCheckType(ctx, argumentCount, arguments, 1);
+            const std::string name = JSUtilities::ArgToStringCheckType(call.ctx, call.count, call.args, 0);
+            const std::string value = JSUtilities::ArgToStringCheckType(call.ctx, call.count, call.args, 1);
             node->getRequest()->setRequestHeader(name, value);
         } catch (const std::exception& failure) {
-            raise(ctx, exception, failure.what());
+            raise(call.ctx, call.exception, failure.what());
         }
     }
-    return JSValueMakeUndefined(ctx);
+    return call.undefined();
 }
-
-#undef QPLX_XHR_FUNCTION
 
 JSObjectRef construct(JSContextRef ctx, JSObjectRef, size_t, const JSValueRef[], JSValueRef* exception) {
     try {
@@ -257,14 +245,8 @@ JSObjectRef construct(JSContextRef ctx, JSObjectRef, size_t, const JSValueRef[],
 
 } // namespace
 
-JSXMLHttpRequest* JSXMLHttpRequest::sharedInstance = nullptr;
-
 JSXMLHttpRequest::JSXMLHttpRequest()
-    : JSClassWithConstants("XMLHttpRequest", {"UNSENT", "OPENED", "HEADERS_RECEIVED", "LOADING", "DONE"}, construct) {
-}
-
-JSXMLHttpRequest* JSXMLHttpRequest::JSClass() {
-    return getSharedInstance(sharedInstance);
+    : JSBindingClass("XMLHttpRequest", {"UNSENT", "OPENED", "HEADERS_RECEIVED", "LOADING", "DONE"}, construct) {
 }
 
 void JSXMLHttpRequest::init() {
@@ -290,24 +272,15 @@ void JSXMLHttpRequest::init() {
     };
     const JSPropertyAttributes readOnly = kJSPropertyAttributeReadOnly;
     static const JSStaticFunction functions[] = {
-        {"open", open, readOnly},
-        {"send", send, readOnly},
-        {"abort", abort, readOnly},
-        {"getAllResponseHeaders", getAllResponseHeaders, readOnly},
-        {"getResponseHeader", getResponseHeader, readOnly},
-        {"setRequestHeader", setRequestHeader, readOnly},
+        {"open", bindingFunction<open>, readOnly},
+        {"send", bindingFunction<send>, readOnly},
+        {"abort", bindingFunction<abort>, readOnly},
+        {"getAllResponseHeaders", bindingFunction<getAllResponseHeaders>, readOnly},
+        {"getResponseHeader", bindingFunction<getResponseHeader>, readOnly},
+        {"setRequestHeader", bindingFunction<setRequestHeader>, readOnly},
         {nullptr, nullptr, 0},
     };
-    JSClassDefinition definition = kJSClassDefinitionEmpty;
-    definition.className = "XMLHttpRequest";
-    definition.parentClass = JSNode::JSClass()->getClassRef();
-    definition.staticValues = values;
-    definition.staticFunctions = functions;
-    classRef = createClass(definition);
-}
-
-void JSXMLHttpRequest::destroySharedInstance() {
-    deleteSharedInstance(sharedInstance);
+    defineClass("XMLHttpRequest", values, functions, nullptr, nullptr, JSNode::JSClass()->getClassRef());
 }
 
 } // namespace core

@@ -1,6 +1,7 @@
 #ifndef COM_TESSARINE_SERVICE_JS_CORE_JSXMLHTTPREQUEST_H
 #define COM_TESSARINE_SERVICE_JS_CORE_JSXMLHTTPREQUEST_H
 
+#include "com/tessarine/service/js/core/JSBindingClass.h"
 #include "com/tessarine/service/js/core/JSClassWithConstants.h"
 
 namespace com {
@@ -29,21 +30,13 @@ namespace core {
 
  Main thread only.
 */
-class JSXMLHttpRequest : public JSClassWithConstants {
+class JSXMLHttpRequest : public JSBindingClass<JSXMLHttpRequest, JSClassWithConstants> {
 public:
-    /*! The singleton, made on first call. */
-    static JSXMLHttpRequest* JSClass();
-
     /*! Makes the class, with the Node class as its parent. */
     void init() override;
-    void destroySharedInstance() override;
 
-private:
-    friend class JSAbstractObject;
-
+protected:
     JSXMLHttpRequest();
-
-    static JSXMLHttpRequest* sharedInstance;
 };
 
 } // namespace core

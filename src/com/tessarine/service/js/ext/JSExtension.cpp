@@ -57,30 +57,14 @@ JSValueRef makeCallAsync(JSContextRef ctx, JSObjectRef, JSObjectRef thisObject, 
 
 } // namespace
 
-JSExtension* JSExtension::sharedInstance = nullptr;
-
-JSExtension::JSExtension() = default;
-
-JSExtension* JSExtension::JSClass() {
-    return getSharedInstance(sharedInstance);
-}
-
 void JSExtension::init() {
     static const JSStaticFunction functions[] = {
         {"makeCall", makeCall, readOnly},
         {"makeCallAsync", makeCallAsync, readOnly},
         {nullptr, nullptr, 0},
     };
-    JSClassDefinition definition = kJSClassDefinitionEmpty;
-    definition.className = "QPLX_Extension";
-    definition.staticFunctions = functions;
     // The node class's callbacks record the wrapper and free the private pointer; this class adds none.
-    definition.parentClass = core::JSNode::JSClass()->getClassRef();
-    classRef = createClass(definition);
-}
-
-void JSExtension::destroySharedInstance() {
-    deleteSharedInstance(sharedInstance);
+    defineClass("QPLX_Extension", nullptr, functions, nullptr, nullptr, core::JSNode::JSClass()->getClassRef());
 }
 
 JSObjectRef JSExtension::makeExtensionObject(JSContextRef ctx, const std::string& name,
@@ -103,7 +87,8 @@ JSObjectRef JSExtension::makeExtensionObject(JSContextRef ctx, const std::string
 }
 
 SPJSExtensionAdapter JSExtension::getAdapter(JSContextRef ctx, JSValueRef value) {
-    const JSClassRef extensionClass = sharedInstance != nullptr ? sharedInstance->classRef : nullptr;
+    const JSExtension* made = madeInstance();
+    const JSClassRef extensionClass = made != nullptr ? made->classRef : nullptr;
     if (value == nullptr || extensionClass == nullptr || !JSValueIsObjectOfClass(ctx, value, extensionClass)) {
         return SPJSExtensionAdapter();
     }

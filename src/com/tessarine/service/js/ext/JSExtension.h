@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "com/tessarine/service/js/core/JSAbstractObject.h"
+#include "com/tessarine/service/js/core/JSBindingClass.h"
 #include "com/tessarine/service/js/ext/JSExtensionAdapter.h"
 
 namespace com {
@@ -33,13 +33,9 @@ namespace ext {
 
  Main thread only.
 */
-class JSExtension : public core::JSAbstractObject {
+class JSExtension : public core::JSBindingClass<JSExtension> {
 public:
-    /*! The singleton, made on first call. */
-    static JSExtension* JSClass();
-
     void init() override;
-    void destroySharedInstance() override;
 
     /*!
      Exposes adapter to scripts: a new object of the class for it, set
@@ -52,13 +48,6 @@ public:
 
     /*! The adapter of an extension object; empty for any other value. */
     static SPJSExtensionAdapter getAdapter(JSContextRef ctx, JSValueRef value);
-
-private:
-    friend class core::JSAbstractObject;
-
-    JSExtension();
-
-    static JSExtension* sharedInstance;
 };
 
 } // namespace ext

@@ -2,10 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include "com/tessarine/service/js/core/JSBindingClass.h"
 #include "com/tessarine/service/js/utils/JSUtilities.h"
 #include "support/ScriptTestHost.h"
 
-using com::tessarine::service::js::core::JSAbstractObject;
+using com::tessarine::service::js::core::JSBindingClass;
 using com::tessarine::service::js::utils::JSUtilities;
 
 namespace {
@@ -20,29 +21,15 @@ const JSStaticFunction sampleFunctions[] = {
 };
 
 // A binding class as every binding class is written, publishing its constructor under a chosen name.
-class SampleBinding : public JSAbstractObject {
+class SampleBinding : public JSBindingClass<SampleBinding> {
 public:
-    static SampleBinding* JSClass() { return getSharedInstance(sharedInstance); }
-
-    void init() override {
-        JSClassDefinition definition = kJSClassDefinitionEmpty;
-        definition.className = "Sample";
-        definition.staticFunctions = sampleFunctions;
-        classRef = createClass(definition);
-    }
-
-    void destroySharedInstance() override { deleteSharedInstance(sharedInstance); }
+    void init() override { defineClass("Sample", nullptr, sampleFunctions); }
 
     void publish(bool expose, const std::string& name) {
         exposeConstructor = expose;
         constructorName = name;
     }
-
-private:
-    static SampleBinding* sharedInstance;
 };
-
-SampleBinding* SampleBinding::sharedInstance = nullptr;
 
 class JSAbstractObjectTest : public ::testing::Test {
 protected:
