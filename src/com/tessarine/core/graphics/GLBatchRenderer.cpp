@@ -29,6 +29,16 @@ GLBatchRenderer::GLBatchRenderer()
     opaqueVertices.reserve(INITIAL_OPAQUE_CAPACITY);
 }
 
+void GLBatchRenderer::releaseShared(GLBatchRenderer*& instance, uint32& useCount) {
+    if (useCount == 0) {
+        return;
+    }
+    if (--useCount == 0) {
+        delete instance;
+        instance = nullptr;
+    }
+}
+
 void GLBatchRenderer::setCurrentTextureFrame(const SPTextureFrame& frame) {
     if (currentFrame && currentFrame->getTexture() && frame->getTexture() &&
         currentFrame->getTexture()->getName() == frame->getTexture()->getName()) {

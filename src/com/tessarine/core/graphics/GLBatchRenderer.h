@@ -78,6 +78,8 @@ public:
     void drawColoredTriangles(const path::TessellationData& tessellation);
     virtual void drawColoredTriangles(const path::TessellationData::ColoredTriangleVertex* vertices,
                                       const uint16* indices, uint32 indexCount) = 0;
+    /*! Draws bare x, y pairs at once in one colour (RGBA8). */
+    virtual void drawSolid(const float32* positions, const uint16* indices, uint32 indexCount, const uint8* color) = 0;
 
     void bindTexture(uint32 name);
     void setStencilEnabled(bool enabled);
@@ -106,6 +108,9 @@ protected:
     };
 
     GLBatchRenderer();
+
+    /*! One user of a shared renderer fewer: the last one destroys it. */
+    static void releaseShared(GLBatchRenderer*& instance, uint32& useCount);
 
     /*! Draws the textured colour list; allWhite: every quad in it is white and opaque. */
     virtual void drawTexturedList(const QueuedQuads<BatchVertex>& quads, bool allWhite) = 0;

@@ -23,7 +23,7 @@ namespace {
 const GLsizei COLORED_STRIDE = sizeof(path::TessellationData::ColoredTriangleVertex);
 const std::size_t COLORED_COLOR_OFFSET = offsetof(path::TessellationData::ColoredTriangleVertex, color);
 
-BatchRenderer* instance = nullptr;
+GLBatchRenderer* instance = nullptr;
 uint32 useCount = 0;
 
 // Points the vertex and texture-coordinate arrays at opaque vertices (16 bytes each), from base: a client pointer
@@ -41,17 +41,11 @@ BatchRenderer* BatchRenderer::getInstance() {
         instance = new BatchRenderer();
     }
     ++useCount;
-    return instance;
+    return static_cast<BatchRenderer*>(instance);
 }
 
 void BatchRenderer::releaseInstance() {
-    if (useCount == 0) {
-        return;
-    }
-    if (--useCount == 0) {
-        delete instance;
-        instance = nullptr;
-    }
+    releaseShared(instance, useCount);
 }
 
 BatchRenderer::BatchRenderer() : texturingEnabled(true), texturingStateUnknown(true) {

@@ -39,8 +39,7 @@ public:
     using GLBatchRenderer::drawColoredTriangles;
     void drawColoredTriangles(const path::TessellationData::ColoredTriangleVertex* vertices, const uint16* indices,
                               uint32 indexCount) override;
-    /*! Draws bare x, y pairs at once in one colour (RGBA8). */
-    void drawSolid(const float32* positions, const uint16* indices, uint32 indexCount, const uint8* color);
+    void drawSolid(const float32* positions, const uint16* indices, uint32 indexCount, const uint8* color) override;
     /*!
      Draws a tessellation from GL buffers, chunk by chunk: in one colour from its positions, or with its coloured
      vertices when color is null. The caller loads GL_MODELVIEW when the vertices are in user space.

@@ -18,7 +18,7 @@ namespace gles2 {
 
 namespace {
 
-BatchRenderer* instance = nullptr;
+GLBatchRenderer* instance = nullptr;
 uint32 useCount = 0;
 
 } // namespace
@@ -29,17 +29,11 @@ BatchRenderer* BatchRenderer::getInstance() {
         instance = new BatchRenderer();
     }
     ++useCount;
-    return instance;
+    return static_cast<BatchRenderer*>(instance);
 }
 
 void BatchRenderer::releaseInstance() {
-    if (useCount == 0) {
-        return;
-    }
-    if (--useCount == 0) {
-        delete instance;
-        instance = nullptr;
-    }
+    releaseShared(instance, useCount);
 }
 
 BatchRenderer::BatchRenderer()

@@ -63,8 +63,7 @@ public:
     void drawColoredTriangles(const path::TessellationData::ColoredTriangleVertex* vertices, const uint16* indices,
                               uint32 indexCount) override;
 
-    /*! Draws bare x, y pairs at once in one colour (RGBA8). */
-    void drawSolid(const float32* vertices, const uint16* indices, uint32 indexCount, const uint8* color);
+    void drawSolid(const float32* vertices, const uint16* indices, uint32 indexCount, const uint8* color) override;
 
     /*!
      @method drawTessellation
