@@ -107,8 +107,10 @@ protected:
     /*! Makes a multisampled target's picture ready in its texture. */
     virtual void resolveMultisample() = 0;
     virtual void applyScissor();
-    /*! Starts marking the stencil with the shapes drawn next; alphaTested: texels that are (nearly) transparent mark
-     * nothing. */
+    /*!
+     Starts marking the stencil with the shapes drawn next; alphaTested: texels that are (nearly) transparent
+     mark nothing.
+    */
     virtual void beginShapeMask(bool alphaTested, bool colorWritesOff);
     virtual void endShapeMask(bool alphaTested, bool colorWritesWereOff);
     /*! Draws the textured list into a mask, leaving out texels of alpha ≤ alphaValue where the API takes the value. */

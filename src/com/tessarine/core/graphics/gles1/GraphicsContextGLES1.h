@@ -1,7 +1,6 @@
 #ifndef COM_TESSARINE_CORE_GRAPHICS_GLES1_GRAPHICSCONTEXTGLES1_H
 #define COM_TESSARINE_CORE_GRAPHICS_GLES1_GRAPHICSCONTEXTGLES1_H
 
-#include <functional>
 #include <vector>
 
 #include "com/tessarine/core/graphics/GLGraphicsContext.h"
