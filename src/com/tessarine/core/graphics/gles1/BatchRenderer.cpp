@@ -6,7 +6,6 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "com/tessarine/core/Logger.h"
 #include "com/tessarine/core/Texture2D.h"
 #include "com/tessarine/core/graphics/TessellationBuffers.h"
 #include "com/tessarine/core/graphics/gles1/ExtensionManager.h"

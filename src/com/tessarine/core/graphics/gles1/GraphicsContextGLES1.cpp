@@ -4,7 +4,6 @@
 #include <GLES/glext.h>
 
 #include <algorithm>
-#include <cstring>
 
 #include "com/tessarine/core/ClassRegistration.h"
 #include "com/tessarine/core/Logger.h"
@@ -12,7 +11,6 @@
 #include "com/tessarine/core/graphics/ExtensionLimits.h"
 #include "com/tessarine/core/graphics/GradientQuad.h"
 #include "com/tessarine/core/graphics/ImageDataTransfer.h"
-#include "com/tessarine/core/graphics/TessellationMask.h"
 #include "com/tessarine/core/graphics/gles1/ExtensionManager.h"
 #include "com/tessarine/core/graphics/gles1/OESFramebuffer.h"
 

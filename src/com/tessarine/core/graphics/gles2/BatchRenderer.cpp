@@ -4,7 +4,6 @@
 
 #include <cstddef>
 
-#include "com/tessarine/core/Logger.h"
 #include "com/tessarine/core/Texture2D.h"
 #include "com/tessarine/core/graphics/TessellationBuffers.h"
 #include "com/tessarine/core/graphics/gles2/ExtensionManager.h"

@@ -5,8 +5,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
-#include <vector>
 
 #include "com/tessarine/core/ClassRegistration.h"
 #include "com/tessarine/core/Logger.h"
@@ -17,7 +15,6 @@
 #include "com/tessarine/core/graphics/GradientQuad.h"
 #include "com/tessarine/core/graphics/ImageDataRegion.h"
 #include "com/tessarine/core/graphics/ImageDataTransfer.h"
-#include "com/tessarine/core/graphics/TessellationMask.h"
 #include "com/tessarine/core/graphics/RenderTargetSampling.h"
 #include "com/tessarine/core/graphics/gles2/ExtensionManager.h"
 #include "com/tessarine/core/graphics/gles2/ProgramSources.h"
