@@ -80,6 +80,11 @@ public:
                                       const uint16* indices, uint32 indexCount) = 0;
     /*! Draws bare x, y pairs at once in one colour (RGBA8). */
     virtual void drawSolid(const float32* positions, const uint16* indices, uint32 indexCount, const uint8* color) = 0;
+    /*!
+     Draws a tessellation from GL buffers, chunk by chunk: in one colour (RGBA8) from its positions, or with its
+     coloured vertices when color is null.
+    */
+    virtual void drawTessellation(path::TessellationData& tessellation, const uint8* color) = 0;
 
     void bindTexture(uint32 name);
     void setStencilEnabled(bool enabled);

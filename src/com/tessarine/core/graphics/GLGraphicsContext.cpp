@@ -464,6 +464,40 @@ void GLGraphicsContext::strokePath(const path::SPPath& path) {
                         currentState->strokeGradient, currentState->strokePattern, true, lineWidth);
 }
 
+void GLGraphicsContext::fillShape(const path::SPShape& shape) {
+    if (!shape) {
+        return;
+    }
+    dirty = true;
+    makeCurrent(false);
+    batch.flush();
+    beginUserSpace();
+    batch.drawTessellation(*shape->getTessellation(), nullptr);
+    endUserSpace();
+}
+
+void GLGraphicsContext::drawPathFromBuffers(const path::SPTessellationData& tessellation, const path::SPPath& source,
+                                            StyleType style, const Color4<unsigned char>& color,
+                                            const Gradient& gradient, const Pattern& pattern, bool stroke,
+                                            float32 lineWidth) {
+    beginUserSpace();
+    if (style == STYLE_TYPE_COLOR) {
+        batch.drawTessellation(*tessellation, &color.r);
+    } else {
+        beginShapeMask(false, true);
+        batch.drawTessellation(*tessellation, &stencilColor.r);
+        endShapeMask(false, true);
+        if (source && style == STYLE_TYPE_GRADIENT) {
+            const Rectangle bounds = stroke ? source->getStrokeBoundingBox(lineWidth) : source->getBoundingBox();
+            drawGradientRect(bounds.origin.x, bounds.origin.y, bounds.size.width, bounds.size.height, gradient, false);
+        } else if (source) {
+            fillPathBoundsWithPattern(*source, stroke, lineWidth, pattern);
+        }
+        rebuildClip();
+    }
+    endUserSpace();
+}
+
 void GLGraphicsContext::drawTextTexture(const SPTextureFrame& frame, const Point2D& topLeft, bool stroke) {
     dirty = true;
     makeCurrent(false);

@@ -50,6 +50,7 @@ public:
                    float32 dw, float32 dh, bool scaled) override;
     void drawTextTexture(const SPTextureFrame& frame, const Point2D& topLeft, bool stroke) override;
     void fillPath(const path::SPPath& path) override;
+    void fillShape(const path::SPShape& shape) override;
     void strokePath(const path::SPPath& path) override;
     void clearRect(float32 x, float32 y, float32 width, float32 height) override;
     /*! Writes the part of the pixels that lies inside the target, top row at y. */
@@ -135,14 +136,21 @@ protected:
     virtual void wroteTargetTexture(const ImageDataRegion& region);
     /*! Queues the quad that draws pixels written to the screen (frame, uploaded for the region) at their place. */
     virtual void drawWrittenPixels(const SPTextureFrame& frame, const ImageDataRegion& region) = 0;
-    /*! Draws a path from its buffers in user space: in colour, or as a mask filled with the gradient or pattern. */
-    virtual void drawPathFromBuffers(const path::SPTessellationData& tessellation, const path::SPPath& source,
-                                     StyleType style, const Color4<unsigned char>& color, const Gradient& gradient,
-                                     const Pattern& pattern, bool stroke, float32 lineWidth) = 0;
+    /*! Geometry drawn from here on is in user space: the renderer maps it through the current transform. */
+    virtual void beginUserSpace() = 0;
+    /*! Geometry drawn from here on is in device space again. */
+    virtual void endUserSpace() = 0;
+    /*! Fills the user-space bounds of source (of its stroke when stroke is set) with pattern, where the API does. */
+    virtual void fillPathBoundsWithPattern(const path::Path& source, bool stroke, float32 lineWidth,
+                                           const Pattern& pattern) = 0;
 
     // StencilClip::Drawing
     void setStencilTestEnabled(bool enabled) override;
 
+    /*! Draws a path from its buffers in user space: in colour, or as a mask filled with the gradient or pattern. */
+    void drawPathFromBuffers(const path::SPTessellationData& tessellation, const path::SPPath& source, StyleType style,
+                             const Color4<unsigned char>& color, const Gradient& gradient, const Pattern& pattern,
+                             bool stroke, float32 lineWidth);
     /*! Fills or strokes the current path with the current style. */
     void fillOrStroke(bool stroke);
 

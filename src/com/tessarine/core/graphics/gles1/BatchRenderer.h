@@ -44,7 +44,7 @@ public:
      Draws a tessellation from GL buffers, chunk by chunk: in one colour from its positions, or with its coloured
      vertices when color is null. The caller loads GL_MODELVIEW when the vertices are in user space.
     */
-    void drawTessellation(path::TessellationData& tessellation, const uint8* color);
+    void drawTessellation(path::TessellationData& tessellation, const uint8* color) override;
     /*!
      Draws pattern geometry from its buffer objects with texture: in the colour (RGBA8), or opaque white with
      blending off when color is null.

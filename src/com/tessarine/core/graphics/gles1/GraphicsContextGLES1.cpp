@@ -389,43 +389,19 @@ bool GraphicsContextGLES1::fillPathPatternTriangles(const path::TessellationData
     return false;
 }
 
-void GraphicsContextGLES1::drawPathFromBuffers(const path::SPTessellationData& tessellation,
-                                               const path::SPPath& source, StyleType style,
-                                               const Color4<unsigned char>& color, const Gradient& gradient,
-                                               const Pattern& pattern, bool stroke, float32 lineWidth) {
+void GraphicsContextGLES1::beginUserSpace() {
     loadTransform();
-    if (style == STYLE_TYPE_COLOR) {
-        renderer->drawTessellation(*tessellation, &color.r);
-    } else {
-        beginShapeMask(false, true);
-        renderer->drawTessellation(*tessellation, &stencilColor.r);
-        endShapeMask(false, true);
-        if (source) {
-            // In user space: GL_MODELVIEW holds the transform.
-            const Rectangle bounds = stroke ? source->getStrokeBoundingBox(lineWidth) : source->getBoundingBox();
-            if (style == STYLE_TYPE_GRADIENT) {
-                drawGradientRect(bounds.origin.x, bounds.origin.y, bounds.size.width, bounds.size.height, gradient,
-                                 false);
-            } else {
-                drawTiledPattern(bounds.origin.x, bounds.origin.y, bounds.size.width, bounds.size.height, pattern,
-                                 false);
-            }
-        }
-        rebuildClip();
-    }
+}
+
+void GraphicsContextGLES1::endUserSpace() {
     loadIdentityTransform();
 }
 
-void GraphicsContextGLES1::fillShape(const path::SPShape& shape) {
-    if (!shape) {
-        return;
-    }
-    dirty = true;
-    makeCurrent(false);
-    renderer->flush();
-    loadTransform();
-    renderer->drawTessellation(*shape->getTessellation(), nullptr);
-    loadIdentityTransform();
+void GraphicsContextGLES1::fillPathBoundsWithPattern(const path::Path& source, bool stroke, float32 lineWidth,
+                                                     const Pattern& pattern) {
+    // In user space: GL_MODELVIEW holds the transform.
+    const Rectangle bounds = stroke ? source.getStrokeBoundingBox(lineWidth) : source.getBoundingBox();
+    drawTiledPattern(bounds.origin.x, bounds.origin.y, bounds.size.width, bounds.size.height, pattern, false);
 }
 
 void GraphicsContextGLES1::reapplyAfterTextMask() {

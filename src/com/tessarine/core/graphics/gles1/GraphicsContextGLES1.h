@@ -54,7 +54,6 @@ public:
     void clear(const Color4<float>& color) override;
     /*! Clears colour, depth and stencil. */
     void clearDepthAndStencil() override;
-    void fillShape(const path::SPShape& shape) override;
     void createStencilBufferIfNotCreated() override;
 
 protected:
@@ -81,9 +80,11 @@ protected:
     bool fillPathPatternTriangles(const path::TessellationData& triangles, const Pattern& pattern) override;
     /*! Blended in opaque white. */
     void drawWrittenPixels(const SPTextureFrame& frame, const ImageDataRegion& region) override;
-    void drawPathFromBuffers(const path::SPTessellationData& tessellation, const path::SPPath& source, StyleType style,
-                             const Color4<unsigned char>& color, const Gradient& gradient, const Pattern& pattern,
-                             bool stroke, float32 lineWidth) override;
+    /*! GL_MODELVIEW takes the transform. */
+    void beginUserSpace() override;
+    void endUserSpace() override;
+    void fillPathBoundsWithPattern(const path::Path& source, bool stroke, float32 lineWidth,
+                                   const Pattern& pattern) override;
 
     // StencilClip::Drawing
     void drawClipPath(path::Path& clipPath) override;

@@ -71,7 +71,7 @@ public:
      coloured vertices when color is null. Uploads a chunk that changed or has no buffers yet, into buffers the
      renderer creates and grows; the tessellation's buffer deleter lets them go.
     */
-    void drawTessellation(path::TessellationData& tessellation, const uint8* color);
+    void drawTessellation(path::TessellationData& tessellation, const uint8* color) override;
 
     /*!
      Fills bare x, y pairs (device space) with pattern; modelMatrix takes the positions into the pattern's own

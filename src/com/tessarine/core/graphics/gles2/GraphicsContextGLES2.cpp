@@ -201,10 +201,9 @@ void GraphicsContextGLES2::createStencilBufferIfNotCreated() {
 }
 
 void GraphicsContextGLES2::withModelViewProjection(const std::function<void()>& draw) {
-    modelViewProjection.setProduct(&projection, currentState->matrix);
-    renderer->setProjectionMatrix(&modelViewProjection);
+    beginUserSpace();
     draw();
-    renderer->setProjectionMatrix(&projection);
+    endUserSpace();
 }
 
 bool GraphicsContextGLES2::fillPatternTriangles(const float32* userVertices, const uint16* indices, uint32 indexCount,
@@ -229,39 +228,16 @@ bool GraphicsContextGLES2::fillPathPatternTriangles(const path::TessellationData
     return true;
 }
 
-void GraphicsContextGLES2::drawPathFromBuffers(const path::SPTessellationData& tessellation, const path::SPPath& source,
-                                               StyleType style, const Color4<unsigned char>& color,
-                                               const Gradient& gradient, const Pattern&, bool stroke,
-                                               float32 lineWidth) {
+void GraphicsContextGLES2::beginUserSpace() {
     modelViewProjection.setProduct(&projection, currentState->matrix);
     renderer->setProjectionMatrix(&modelViewProjection);
-    if (style == STYLE_TYPE_COLOR) {
-        renderer->drawTessellation(*tessellation, &color.r);
-    } else {
-        beginShapeMask(false, true);
-        renderer->drawTessellation(*tessellation, &stencilColor.r);
-        endShapeMask(false, true);
-        if (style == STYLE_TYPE_GRADIENT && source) {
-            const Rectangle bounds = stroke ? source->getStrokeBoundingBox(lineWidth) : source->getBoundingBox();
-            drawGradientRect(bounds.origin.x, bounds.origin.y, bounds.size.width, bounds.size.height, gradient,
-                             false);
-        }
-        rebuildClip();
-    }
+}
+
+void GraphicsContextGLES2::endUserSpace() {
     renderer->setProjectionMatrix(&projection);
 }
 
-void GraphicsContextGLES2::fillShape(const path::SPShape& shape) {
-    if (!shape) {
-        return;
-    }
-    dirty = true;
-    makeCurrent(false);
-    renderer->flush();
-    modelViewProjection.setProduct(&projection, currentState->matrix);
-    renderer->setProjectionMatrix(&modelViewProjection);
-    renderer->drawTessellation(*shape->getTessellation(), nullptr);
-    renderer->setProjectionMatrix(&projection);
+void GraphicsContextGLES2::fillPathBoundsWithPattern(const path::Path&, bool, float32, const Pattern&) {
 }
 
 void GraphicsContextGLES2::drawGradientRect(float32 x, float32 y, float32 w, float32 h, const Gradient& gradient,

@@ -45,7 +45,6 @@ public:
     /*! Clears the whole target, whatever the scissor. */
     void clear(const Color4<float>& color) override;
     void clearDepthAndStencil() override;
-    void fillShape(const path::SPShape& shape) override;
     void setScissorRect(const Rectangle& rectangle) override;
     void createStencilBufferIfNotCreated() override;
 
@@ -76,10 +75,12 @@ protected:
     void wroteTargetTexture(const ImageDataRegion& region) override;
     /*! Opaque: the written pixels replace what was there. */
     void drawWrittenPixels(const SPTextureFrame& frame, const ImageDataRegion& region) override;
-    /*! A pattern style leaves only its mask here. */
-    void drawPathFromBuffers(const path::SPTessellationData& tessellation, const path::SPPath& source, StyleType style,
-                             const Color4<unsigned char>& color, const Gradient& gradient, const Pattern& pattern,
-                             bool stroke, float32 lineWidth) override;
+    /*! The renderer's projection becomes projection × transform. */
+    void beginUserSpace() override;
+    void endUserSpace() override;
+    /*! Nothing: a path drawn from its buffers in a pattern style leaves only its mask here. */
+    void fillPathBoundsWithPattern(const path::Path& source, bool stroke, float32 lineWidth,
+                                   const Pattern& pattern) override;
 
     // StencilClip::Drawing
     void drawClipPath(path::Path& clipPath) override;
