@@ -498,6 +498,17 @@ void GLGraphicsContext::drawPathFromBuffers(const path::SPTessellationData& tess
     endUserSpace();
 }
 
+void GLGraphicsContext::drawGradientRect(float32 x, float32 y, float32 w, float32 h, const Gradient& gradient,
+                                         bool mapThroughTransform) {
+    BatchVertexOpaque quad[4];
+    const SPTexture2D texture =
+        GradientQuad::build(gradient, x, y, w, h, mapThroughTransform ? &currentState->matrix : nullptr, quad);
+    if (!texture) {
+        return;
+    }
+    drawGradientQuad(quad, texture->getName(), GradientQuad::alphaByte(currentState->globalAlpha));
+}
+
 void GLGraphicsContext::drawTextTexture(const SPTextureFrame& frame, const Point2D& topLeft, bool stroke) {
     dirty = true;
     makeCurrent(false);

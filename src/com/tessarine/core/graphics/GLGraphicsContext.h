@@ -120,8 +120,8 @@ protected:
     virtual void clearOutsideShape() = 0;
     /*! Puts back the renderer's state after a text was drawn through a mask. */
     virtual void reapplyAfterTextMask() = 0;
-    virtual void drawGradientRect(float32 x, float32 y, float32 w, float32 h, const Gradient& gradient,
-                                  bool mapThroughTransform) = 0;
+    /*! Draws a gradient's quad (quad order) of texture, tinted by the global alpha (alpha, as a byte). */
+    virtual void drawGradientQuad(const BatchVertexOpaque (&quad)[4], uint32 texture, uint8 alpha) = 0;
     /*! Fills the user-space rectangle with pattern, through the transform. */
     virtual void drawPatternRect(float32 x, float32 y, float32 w, float32 h, const Pattern& pattern) = 0;
     /*!
@@ -151,6 +151,9 @@ protected:
     void drawPathFromBuffers(const path::SPTessellationData& tessellation, const path::SPPath& source, StyleType style,
                              const Color4<unsigned char>& color, const Gradient& gradient, const Pattern& pattern,
                              bool stroke, float32 lineWidth);
+    /*! Fills (x, y, w, h) with the gradient, mapped through the transform when asked. */
+    void drawGradientRect(float32 x, float32 y, float32 w, float32 h, const Gradient& gradient,
+                          bool mapThroughTransform);
     /*! Fills or strokes the current path with the current style. */
     void fillOrStroke(bool stroke);
 

@@ -247,17 +247,9 @@ const uint8* GraphicsContextGLES1::texturedColor(bool opaqueFrame, uint8 (&stora
     return storage;
 }
 
-void GraphicsContextGLES1::drawGradientRect(float32 x, float32 y, float32 w, float32 h, const Gradient& gradient,
-                                            bool mapThroughTransform) {
-    BatchVertexOpaque quad[4];
-    const SPTexture2D texture =
-        GradientQuad::build(gradient, x, y, w, h, mapThroughTransform ? &currentState->matrix : nullptr, quad);
-    if (!texture) {
-        return;
-    }
-    const uint8 alpha = GradientQuad::alphaByte(currentState->globalAlpha);
+void GraphicsContextGLES1::drawGradientQuad(const BatchVertexOpaque (&quad)[4], uint32 texture, uint8 alpha) {
     const uint8 color[4] = {alpha, alpha, alpha, alpha};
-    renderer->drawOpaqueQuads(texture->getName(), quad, QUAD_INDICES, 6, color);
+    renderer->drawOpaqueQuads(texture, quad, QUAD_INDICES, 6, color);
 }
 
 bool GraphicsContextGLES1::clipToVisible(float32& x, float32& y, float32& w, float32& h) const {

@@ -12,7 +12,6 @@
 #include "com/tessarine/core/graphics/CompositeBlending.h"
 #include "com/tessarine/core/graphics/DrawingGeometry.h"
 #include "com/tessarine/core/graphics/ExtensionLimits.h"
-#include "com/tessarine/core/graphics/GradientQuad.h"
 #include "com/tessarine/core/graphics/ImageDataRegion.h"
 #include "com/tessarine/core/graphics/ImageDataTransfer.h"
 #include "com/tessarine/core/graphics/RenderTargetSampling.h"
@@ -240,16 +239,8 @@ void GraphicsContextGLES2::endUserSpace() {
 void GraphicsContextGLES2::fillPathBoundsWithPattern(const path::Path&, bool, float32, const Pattern&) {
 }
 
-void GraphicsContextGLES2::drawGradientRect(float32 x, float32 y, float32 w, float32 h, const Gradient& gradient,
-                                            bool mapThroughTransform) {
-    BatchVertexOpaque quad[4];
-    const SPTexture2D texture =
-        GradientQuad::build(gradient, x, y, w, h, mapThroughTransform ? &currentState->matrix : nullptr, quad);
-    if (!texture) {
-        return;
-    }
-    const float32 alpha = static_cast<float32>(GradientQuad::alphaByte(currentState->globalAlpha)) / 255.0f;
-    renderer->drawTintedQuad(quad, texture->getName(), alpha);
+void GraphicsContextGLES2::drawGradientQuad(const BatchVertexOpaque (&quad)[4], uint32 texture, uint8 alpha) {
+    renderer->drawTintedQuad(quad, texture, static_cast<float32>(alpha) / 255.0f);
 }
 
 void GraphicsContextGLES2::drawPatternRect(float32 x, float32 y, float32 w, float32 h, const Pattern& pattern) {
