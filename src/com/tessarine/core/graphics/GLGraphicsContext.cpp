@@ -2,18 +2,33 @@
 
 #include <GLES2/gl2.h>
 
+#include <cstring>
+#include <vector>
+
+#include "com/tessarine/core/Texture2D.h"
 #include "com/tessarine/core/graphics/CompositeBlending.h"
 #include "com/tessarine/core/graphics/DefaultFramebuffer.h"
 #include "com/tessarine/core/graphics/DrawingGeometry.h"
+#include "com/tessarine/core/graphics/GradientQuad.h"
+#include "com/tessarine/core/graphics/ImageDataRegion.h"
 #include "com/tessarine/core/graphics/ImageDataTransfer.h"
+#include "com/tessarine/core/graphics/TessellationMask.h"
 
 namespace com {
 namespace tessarine {
 namespace core {
 namespace graphics {
 
-GLGraphicsContext::GLGraphicsContext()
-    : stencil(*this), framebuffer(-1), stencilRenderbuffer(-1), hasStencilBuffer(false), backingWidth(0),
+namespace {
+
+const uint8 TRANSPARENT_BLACK[4] = {0, 0, 0, 0};
+// Texels of the text's mask at most this opaque mark nothing.
+const float32 TEXT_MASK_ALPHA = 0.01f;
+
+} // namespace
+
+GLGraphicsContext::GLGraphicsContext(GLBatchRenderer& batch)
+    : batch(batch), stencil(*this), framebuffer(-1), stencilRenderbuffer(-1), hasStencilBuffer(false), backingWidth(0),
       backingHeight(0), multisampleColorRenderbuffer(-1), resolveFramebuffer(-1), dirty(false),
       stencilColor(255, 255, 255, 255) {
 }
@@ -46,12 +61,12 @@ uint32 GLGraphicsContext::getFramebufferName() const {
 }
 
 void GLGraphicsContext::flushForRestore() {
-    flushBatches();
+    batch.flush();
 }
 
 void GLGraphicsContext::prepareRead() {
     makeCurrent(false);
-    flushBatches();
+    batch.flush();
 }
 
 void GLGraphicsContext::finishRead() {
@@ -98,21 +113,28 @@ bool GLGraphicsContext::restoreNeedsFlush() {
 void GLGraphicsContext::setGlobalCompositeOperation(BlendMode mode) {
     makeCurrent(false);
     if (mode != currentState->globalCompositeOperation) {
-        flushBatches();
+        batch.flush();
         AbstractGraphicsContext::setGlobalCompositeOperation(mode);
         applyBlendFunction();
     }
 }
 
-void GLGraphicsContext::fillRect(float32 x, float32 y, float32 width, float32 height) {
+bool GLGraphicsContext::beginRect(float32 x, float32 y, float32 width, float32 height, float32 corners[8]) {
     if (!DrawingGeometry::isDrawableRect(currentState->matrix, x, y, width, height)) {
-        return;
+        return false;
     }
     dirty = true;
     makeCurrent(false);
-    flushTexturedBatch();
-    float32 corners[8];
     DrawingGeometry::rectCorners(x, y, width, height, corners);
+    return true;
+}
+
+void GLGraphicsContext::fillRect(float32 x, float32 y, float32 width, float32 height) {
+    float32 corners[8];
+    if (!beginRect(x, y, width, height, corners)) {
+        return;
+    }
+    batch.flushTextured();
     drawStyledTriangles(corners, 4, DrawingGeometry::QUAD_INDICES, 6, currentState->fillStyleType,
                         getPremultipliedFillColor(), currentState->fillGradient, currentState->fillPattern,
                         Rectangle(x, y, width, height), false);
@@ -124,7 +146,7 @@ void GLGraphicsContext::strokeRect(float32 x, float32 y, float32 w, float32 h) {
     }
     dirty = true;
     makeCurrent(false);
-    flushTexturedBatch();
+    batch.flushTextured();
     const float32 t = transformedLineWidth();
     const float32 m = t / 2.0f;
     float32 vertices[24];
@@ -137,7 +159,7 @@ void GLGraphicsContext::strokeRect(float32 x, float32 y, float32 w, float32 h) {
 void GLGraphicsContext::fillOrStroke(bool stroke) {
     dirty = true;
     makeCurrent(false);
-    flushTexturedBatch();
+    batch.flushTextured();
     const StyleType style = stroke ? currentState->strokeStyleType : currentState->fillStyleType;
     const Color4<unsigned char> color = stroke ? getPremultipliedStrokeColor() : getPremultipliedFillColor();
     const float32 lineWidth = stroke ? transformedLineWidth() : 0.0f;
@@ -213,7 +235,7 @@ void GLGraphicsContext::updateClipState() {
 void GLGraphicsContext::clip() {
     dirty = true;
     makeCurrent(false);
-    flushBatches();
+    batch.flush();
     const bool clipping = isClipping();
     currentState->clipPath = std::make_shared<path::Path>(*path);
     stencil.addClipPath(clipping, *currentState->clipPath);
@@ -226,8 +248,371 @@ void GLGraphicsContext::rebuildClip() {
 void GLGraphicsContext::drawText(const std::string& text, const SPFont& font, TextBaseline baseline,
                                  TextAlign align, float32 x, float32 y, float32 lineWidth) {
     makeCurrent(false);
-    flushBatches();
+    batch.flush();
     AbstractGraphicsContext::drawText(text, font, baseline, align, x, y, lineWidth);
+}
+
+void GLGraphicsContext::makeCurrent(bool force) {
+    reapplyAfterExternalRenderer();
+    if (!force && batch.getBoundFramebuffer() == framebuffer) {
+        return;
+    }
+    batch.flush();
+    GraphicsContext* previous = batch.getGraphicsContext();
+    if (previous != nullptr && previous != this) {
+        GLGraphicsContext* other = dynamic_cast<GLGraphicsContext*>(previous);
+        if (other != nullptr) {
+            other->resolveMultisample();
+        }
+    }
+    bindFramebuffer(framebuffer);
+    if (isAutoClear()) {
+        glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
+    batch.setBoundFramebuffer(framebuffer);
+    loadProjection();
+    glViewport(0, 0, static_cast<GLsizei>(width), static_cast<GLsizei>(height));
+    updateClipState();
+    applyBlendFunction();
+    applyScissor();
+    batch.setGraphicsContext(this);
+}
+
+void GLGraphicsContext::leaveRenderer() {
+    if (batch.getGraphicsContext() == this) {
+        batch.flush();
+        batch.setGraphicsContext(nullptr);
+    }
+    // GL may hand a render target's names out again: the renderer must not take a new framebuffer for bound.
+    if (renderTarget &&
+        (batch.getBoundFramebuffer() == framebuffer || batch.getBoundFramebuffer() == resolveFramebuffer)) {
+        batch.setBoundFramebuffer(-1);
+    }
+}
+
+SPTextureFrame GLGraphicsContext::activateRenderTarget(uint32 texture, bool withStencil) {
+    bindFramebuffer(framebuffer);
+    batch.setBoundTexture(static_cast<int32>(texture));
+    makeCurrent(true);
+    if (withStencil) {
+        createStencilBufferIfNotCreated();
+    }
+    glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    const SPTextureFrame frame = std::make_shared<TextureFrame>(renderTarget);
+    frame->setScale(superSampling);
+    return frame;
+}
+
+void GLGraphicsContext::reapplyAfterExternalRenderer() {
+}
+
+void GLGraphicsContext::applyScissor() {
+}
+
+void GLGraphicsContext::drawImage(const SPTextureFrame& frame, float32 x, float32 y, bool scaled) {
+    if (!frame || !frame->getTexture()) {
+        return;
+    }
+    const Dimension2D size = frame->getTexture()->getContentSize();
+    drawImage(frame, x, y, size.width, size.height, scaled);
+}
+
+void GLGraphicsContext::drawImage(const SPTextureFrame& frame, float32 x, float32 y, float32 width, float32 height,
+                                  bool scaled) {
+    if (!frame) {
+        return;
+    }
+    // The whole frame: the full form multiplies a scaled source by the frame's scale.
+    const Rectangle& rect = frame->getRect();
+    const float32 scale = scaled && frame->getScale() > 0.0f ? frame->getScale() : 1.0f;
+    drawImage(frame, 0.0f, 0.0f, rect.size.width / scale, rect.size.height / scale, x, y, width, height, scaled);
+}
+
+void GLGraphicsContext::drawImage(const SPTextureFrame& frame, float32 sx, float32 sy, float32 sw, float32 sh,
+                                  float32 dx, float32 dy, float32 dw, float32 dh, bool scaled) {
+    if (!frame || !frame->getTexture() || frame->getTexture()->getPixelsWide() == 0 ||
+        frame->getTexture()->getPixelsHigh() == 0) {
+        return;
+    }
+    dirty = true;
+    makeCurrent(false);
+    const uint8 alpha = GradientQuad::alphaByte(currentState->globalAlpha);
+    const uint8 color[4] = {alpha, alpha, alpha, alpha};
+    if (scaled && frame->getScale() != 1.0f) {
+        const float32 scale = frame->getScale();
+        sx *= scale;
+        sy *= scale;
+        sw *= scale;
+        sh *= scale;
+    }
+    if (isClearingOperation()) {
+        batch.flush();
+        beginShapeMask(true, false);
+        batch.addTexturedQuad(frame, currentState->matrix, sx, sy, sw, sh, dx, dy, dw, dh, color, false);
+        // Fully transparent texels neither draw nor mark the stencil.
+        flushTexturedMask(0.0f);
+        endShapeMask(true, false);
+        clearOutsideShape();
+        rebuildClip();
+        return;
+    }
+    batch.flushColoredTriangles();
+    const bool opaque =
+        frame->isOpaque() && alpha == 255 && currentState->globalCompositeOperation == BLEND_MODE_SOURCE_OVER;
+    batch.addTexturedQuad(frame, currentState->matrix, sx, sy, sw, sh, dx, dy, dw, dh, color, opaque);
+}
+
+template <typename DrawMask>
+void GLGraphicsContext::fillStyleInShape(const DrawMask& drawMask, bool filled, StyleType style,
+                                         const Rectangle& bounds, const Gradient& gradient, const Pattern& pattern) {
+    if (filled) {
+        if (isClearingOperation()) {
+            clearOutside(drawMask);
+        }
+        return;
+    }
+    beginShapeMask(false, true);
+    drawMask();
+    endShapeMask(false, true);
+    if (style == STYLE_TYPE_PATTERN) {
+        drawPatternRect(bounds.origin.x, bounds.origin.y, bounds.size.width, bounds.size.height, pattern);
+    } else {
+        drawGradientRect(bounds.origin.x, bounds.origin.y, bounds.size.width, bounds.size.height, gradient, true);
+    }
+    if (isClearingOperation()) {
+        clearOutsideShape();
+    }
+    rebuildClip();
+}
+
+void GLGraphicsContext::drawStyledTriangles(const float32* userVertices, uint32 vertexCount, const uint16* indices,
+                                            uint32 indexCount, StyleType style, const Color4<unsigned char>& color,
+                                            const Gradient& gradient, const Pattern& pattern, const Rectangle& bounds,
+                                            bool stroke) {
+    float32 device[24];
+    std::memcpy(device, userVertices, sizeof(float32) * 2 * vertexCount);
+    DrawingGeometry::mapPairs(currentState->matrix, device, vertexCount);
+    const uint8* stencilBytes = &stencilColor.r;
+    const auto drawMask = [&]() { batch.drawSolid(device, indices, indexCount, stencilBytes); };
+
+    if (style == STYLE_TYPE_PATTERN || style == STYLE_TYPE_GRADIENT) {
+        batch.flushColoredTriangles();
+        const bool filled = style == STYLE_TYPE_PATTERN &&
+                            fillPatternTriangles(userVertices, indices, indexCount, pattern, bounds, stroke);
+        fillStyleInShape(drawMask, filled, style, bounds, gradient, pattern);
+        return;
+    }
+    if (isClearingOperation()) {
+        batch.drawSolid(device, indices, indexCount, &color.r);
+        clearOutside(drawMask);
+        return;
+    }
+    batch.addColoredTriangles(device, vertexCount, color, indices, indexCount);
+}
+
+void GLGraphicsContext::drawPathTriangles(const path::TessellationData& triangles, bool stroke, StyleType style,
+                                          float32 lineWidth) {
+    const auto drawMask = [&]() {
+        TessellationMask::draw(batch, triangles, style == STYLE_TYPE_COLOR, &stencilColor.r);
+    };
+
+    if (style == STYLE_TYPE_COLOR) {
+        if (isClearingOperation()) {
+            batch.drawColoredTriangles(triangles);
+            clearOutside(drawMask);
+        } else {
+            batch.addColoredTriangles(triangles);
+        }
+        return;
+    }
+    batch.flushColoredTriangles();
+    const Pattern& pattern = stroke ? currentState->strokePattern : currentState->fillPattern;
+    const bool filled = style == STYLE_TYPE_PATTERN && fillPathPatternTriangles(triangles, pattern);
+    // The path's bounds, in user space, for what fills its mask.
+    const Rectangle bounds = filled ? Rectangle()
+                                    : currentState->matrix.inverse().mapRect(
+                                          stroke ? path->getStrokeBoundingBox(lineWidth) : path->getBoundingBox());
+    fillStyleInShape(drawMask, filled, style, bounds,
+                     stroke ? currentState->strokeGradient : currentState->fillGradient, pattern);
+}
+
+void GLGraphicsContext::fillPath(const path::SPPath& path) {
+    if (!path) {
+        return;
+    }
+    dirty = true;
+    makeCurrent(false);
+    batch.flush();
+    drawPathFromBuffers(path->getFillTessellation(nullptr), path, currentState->fillStyleType,
+                        getPremultipliedFillColor(), currentState->fillGradient, currentState->fillPattern, false,
+                        0.0f);
+}
+
+void GLGraphicsContext::strokePath(const path::SPPath& path) {
+    if (!path) {
+        return;
+    }
+    dirty = true;
+    makeCurrent(false);
+    batch.flush();
+    const float32 lineWidth = transformedLineWidth();
+    drawPathFromBuffers(path->getStrokeTessellation(lineWidth, currentState->lineCap, currentState->lineJoin, nullptr),
+                        path, currentState->strokeStyleType, getPremultipliedStrokeColor(),
+                        currentState->strokeGradient, currentState->strokePattern, true, lineWidth);
+}
+
+void GLGraphicsContext::fillShape(const path::SPShape& shape) {
+    if (!shape) {
+        return;
+    }
+    dirty = true;
+    makeCurrent(false);
+    batch.flush();
+    beginUserSpace();
+    batch.drawTessellation(*shape->getTessellation(), nullptr);
+    endUserSpace();
+}
+
+void GLGraphicsContext::drawPathFromBuffers(const path::SPTessellationData& tessellation, const path::SPPath& source,
+                                            StyleType style, const Color4<unsigned char>& color,
+                                            const Gradient& gradient, const Pattern& pattern, bool stroke,
+                                            float32 lineWidth) {
+    beginUserSpace();
+    if (style == STYLE_TYPE_COLOR) {
+        batch.drawTessellation(*tessellation, &color.r);
+    } else {
+        beginShapeMask(false, true);
+        batch.drawTessellation(*tessellation, &stencilColor.r);
+        endShapeMask(false, true);
+        if (source && style == STYLE_TYPE_GRADIENT) {
+            const Rectangle bounds = stroke ? source->getStrokeBoundingBox(lineWidth) : source->getBoundingBox();
+            drawGradientRect(bounds.origin.x, bounds.origin.y, bounds.size.width, bounds.size.height, gradient, false);
+        } else if (source) {
+            fillPathBoundsWithPattern(*source, stroke, lineWidth, pattern);
+        }
+        rebuildClip();
+    }
+    endUserSpace();
+}
+
+void GLGraphicsContext::drawGradientRect(float32 x, float32 y, float32 w, float32 h, const Gradient& gradient,
+                                         bool mapThroughTransform) {
+    BatchVertexOpaque quad[4];
+    const SPTexture2D texture =
+        GradientQuad::build(gradient, x, y, w, h, mapThroughTransform ? &currentState->matrix : nullptr, quad);
+    if (!texture) {
+        return;
+    }
+    drawGradientQuad(quad, texture->getName(), GradientQuad::alphaByte(currentState->globalAlpha));
+}
+
+void GLGraphicsContext::drawTextTexture(const SPTextureFrame& frame, const Point2D& topLeft, bool stroke) {
+    dirty = true;
+    makeCurrent(false);
+    const StyleType style = stroke ? currentState->strokeStyleType : currentState->fillStyleType;
+    const Color4<unsigned char> color = stroke ? getPremultipliedStrokeColor() : getPremultipliedFillColor();
+    const Dimension2D size = frame->getTexture()->getContentSize();
+    if (style == STYLE_TYPE_COLOR) {
+        batch.addTexturedQuad(frame, currentState->matrix, 0, 0, size.width, size.height, topLeft.x, topLeft.y,
+                              size.width, size.height, &color.r, false);
+        batch.flush();
+        return;
+    }
+    beginShapeMask(true, true);
+    batch.flush();
+    batch.addTexturedQuad(frame, currentState->matrix, 0, 0, size.width, size.height, topLeft.x, topLeft.y, size.width,
+                          size.height, &stencilColor.r, false);
+    flushTexturedMask(TEXT_MASK_ALPHA);
+    endShapeMask(true, true);
+    if (style == STYLE_TYPE_GRADIENT) {
+        drawGradientRect(topLeft.x, topLeft.y, size.width, size.height,
+                         stroke ? currentState->strokeGradient : currentState->fillGradient, true);
+    } else {
+        drawPatternRect(topLeft.x, topLeft.y, size.width, size.height,
+                        stroke ? currentState->strokePattern : currentState->fillPattern);
+    }
+    rebuildClip();
+    reapplyAfterTextMask();
+}
+
+void GLGraphicsContext::clearRect(float32 x, float32 y, float32 width, float32 height) {
+    float32 corners[8];
+    if (!beginRect(x, y, width, height, corners)) {
+        return;
+    }
+    batch.flush();
+    DrawingGeometry::mapPairs(currentState->matrix, corners, 4);
+    if (clearWholePixels(corners)) {
+        return;
+    }
+    glDisable(GL_BLEND);
+    batch.drawSolid(corners, DrawingGeometry::QUAD_INDICES, 6, TRANSPARENT_BLACK);
+    glEnable(GL_BLEND);
+}
+
+void GLGraphicsContext::clearWithinScissor(const Color4<float>& color) {
+    dirty = true;
+    makeCurrent(false);
+    batch.discardBatches();
+    glClearColor(color.r, color.g, color.b, color.a);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
+void GLGraphicsContext::putImageData(uint32 x, uint32 y, const SPImageData& imageData) {
+    if (!imageData || imageData->pixels == nullptr) {
+        return;
+    }
+    makeCurrent(false);
+    batch.flush();
+    if (multiSampling > 1) {
+        resolveMultisample();
+        makeCurrent(false);
+    }
+    ImageDataRegion region(0, 0, 0, 0, 0, 0);
+    const uint8* inside = nullptr;
+    std::vector<uint8> packed;
+    if (!ImageDataTransfer::prepareWrite(x, y, *imageData, renderTarget ? superSampling : 1.0f, width, height, region,
+                                         inside, packed)) {
+        return;
+    }
+    if (renderTarget) {
+        batch.bindTexture(renderTarget->getName());
+        ImageDataTransfer::writeBoundTexture(region, inside);
+        wroteTargetTexture(region);
+        return;
+    }
+    const SPTextureFrame frame = ImageDataTransfer::uploadTemporary(region, inside);
+    batch.setBoundTexture(static_cast<int32>(frame->getTexture()->getName()));
+    drawWrittenPixels(frame, region);
+    batch.flush();
+}
+
+void GLGraphicsContext::wroteTargetTexture(const ImageDataRegion&) {
+}
+
+void GLGraphicsContext::beginShapeMask(bool alphaTested, bool colorWritesOff) {
+    (void)alphaTested;
+    stencil.beginShapeMask(isClipping(), colorWritesOff);
+}
+
+void GLGraphicsContext::endShapeMask(bool alphaTested, bool colorWritesWereOff) {
+    (void)alphaTested;
+    stencil.endShapeMask(colorWritesWereOff);
+}
+
+void GLGraphicsContext::clearOutside(const std::function<void()>& drawShape) {
+    beginShapeMask(false, true);
+    drawShape();
+    endShapeMask(false, true);
+    clearOutsideShape();
+    rebuildClip();
+}
+
+void GLGraphicsContext::setStencilTestEnabled(bool enabled) {
+    batch.setStencilEnabled(enabled);
 }
 
 } // namespace graphics

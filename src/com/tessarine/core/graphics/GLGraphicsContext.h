@@ -1,7 +1,10 @@
 #ifndef COM_TESSARINE_CORE_GRAPHICS_GLGRAPHICSCONTEXT_H
 #define COM_TESSARINE_CORE_GRAPHICS_GLGRAPHICSCONTEXT_H
 
+#include <functional>
+
 #include "com/tessarine/core/graphics/AbstractGraphicsContext.h"
+#include "com/tessarine/core/graphics/GLBatchRenderer.h"
 #include "com/tessarine/core/graphics/StencilClip.h"
 
 namespace com {
@@ -9,13 +12,17 @@ namespace tessarine {
 namespace core {
 namespace graphics {
 
+class ImageDataRegion;
+
 /*!
  @class GLGraphicsContext
  What the OpenGL ES 2.0 and 1.1 contexts do alike: the targets' bookkeeping
- (framebuffer, stencil buffer, backing size), the clip in the stencil buffer,
- blending by composite operation, restore, rectangles, text and pixel
- read-back. Each API's context draws through its own batch renderer, which
- this class reaches through the hooks below. Main thread only.
+ (framebuffer, stencil buffer, backing size), activation, the clip in the
+ stencil buffer, blending by composite operation, restore, and the drawing
+ decisions: what is queued and what is drawn at once, when the queue flushes,
+ how clearing operations and masks go. Each API's context draws through its
+ own batch renderer (the shared queue, GLBatchRenderer) and supplies what its
+ API does differently through the hooks below. Main thread only.
 */
 class GLGraphicsContext : public AbstractGraphicsContext, protected StencilClip::Drawing {
 public:
@@ -36,24 +43,43 @@ public:
     void updateClipState() override;
     void drawText(const std::string& text, const SPFont& font, TextBaseline baseline, TextAlign align, float32 x,
                   float32 y, float32 lineWidth) override;
+    void drawImage(const SPTextureFrame& frame, float32 x, float32 y, bool scaled) override;
+    void drawImage(const SPTextureFrame& frame, float32 x, float32 y, float32 width, float32 height,
+                   bool scaled) override;
+    void drawImage(const SPTextureFrame& frame, float32 sx, float32 sy, float32 sw, float32 sh, float32 dx, float32 dy,
+                   float32 dw, float32 dh, bool scaled) override;
+    void drawTextTexture(const SPTextureFrame& frame, const Point2D& topLeft, bool stroke) override;
+    void fillPath(const path::SPPath& path) override;
+    void fillShape(const path::SPShape& shape) override;
+    void strokePath(const path::SPPath& path) override;
+    void clearRect(float32 x, float32 y, float32 width, float32 height) override;
+    /*! Writes the part of the pixels that lies inside the target, top row at y. */
+    void putImageData(uint32 x, uint32 y, const SPImageData& imageData) override;
+    /*! Drops what is queued and clears colour and depth, within the scissor where one is on. */
+    void clearWithinScissor(const Color4<float>& color) override;
 
     /*!
      @method makeCurrent
-     Makes this context the active target. Unless force is set it stops when
-     the context's framebuffer is already bound.
+     Makes this context the active target: puts the renderer's GL state back after an external GL user, and unless
+     force is set stops when the context's framebuffer is already bound; otherwise flushes, resolves the target
+     that was active, binds the framebuffer (clearing it when auto-clear is on), loads the projection, sets the
+     viewport, clip, blending and scissor.
     */
-    virtual void makeCurrent(bool force) = 0;
+    void makeCurrent(bool force);
 
 protected:
-    GLGraphicsContext();
+    explicit GLGraphicsContext(GLBatchRenderer& batch);
 
     /*! The screen's framebuffer (-1: the platform's default) at width × height, and the backing size. */
     void initScreen(uint32 width, uint32 height, int32 framebuffer, const InitializationOptions& options);
+    /*!
+     Binds the render target's framebuffer (made around texture), activates it, gives it a stencil buffer when
+     asked, clears it to transparent and returns the frame that shows it.
+    */
+    SPTextureFrame activateRenderTarget(uint32 texture, bool withStencil);
+    /*! On destruction: draws what is queued for this context, and the renderer forgets it and its framebuffers. */
+    void leaveRenderer();
 
-    // The renderer, as the shared operations use it.
-    /*! Draws everything queued: the textured lists, then the coloured one. */
-    virtual void flushBatches() = 0;
-    virtual void flushTexturedBatch() = 0;
     /*! Draws everything queued before restore changes blending or the clip. */
     virtual void flushForRestore();
     /*! Makes the target's pixels ready to read. */
@@ -64,16 +90,70 @@ protected:
      Draws user-space triangles (rectangles and their stroke bars) in a style: bounds is what a gradient or
      pattern covers, stroke whether they are stroke bars.
     */
-    virtual void drawStyledTriangles(const float32* userVertices, uint32 vertexCount, const uint16* indices,
-                                     uint32 indexCount, StyleType style, const Color4<unsigned char>& color,
-                                     const Gradient& gradient, const Pattern& pattern, const Rectangle& bounds,
-                                     bool stroke) = 0;
+    void drawStyledTriangles(const float32* userVertices, uint32 vertexCount, const uint16* indices, uint32 indexCount,
+                             StyleType style, const Color4<unsigned char>& color, const Gradient& gradient,
+                             const Pattern& pattern, const Rectangle& bounds, bool stroke);
     /*!
      Draws the current path's triangles (device space; coloured in the style's colour for a colour style,
      positions only otherwise) in the style; lineWidth is the transformed width of a stroke.
     */
-    virtual void drawPathTriangles(const path::TessellationData& triangles, bool stroke, StyleType style,
-                                   float32 lineWidth) = 0;
+    void drawPathTriangles(const path::TessellationData& triangles, bool stroke, StyleType style, float32 lineWidth);
+
+    // What each API does its own way.
+    /*! Puts back the renderer's GL state when an external GL user has drawn since. */
+    virtual void reapplyAfterExternalRenderer();
+    virtual void bindFramebuffer(int32 name) = 0;
+    /*! The projection of the projection rectangle (or of the target's size) and an identity transform. */
+    virtual void loadProjection() = 0;
+    /*! Makes a multisampled target's picture ready in its texture. */
+    virtual void resolveMultisample() = 0;
+    virtual void applyScissor();
+    /*!
+     Starts marking the stencil with the shapes drawn next; alphaTested: texels that are (nearly) transparent
+     mark nothing.
+    */
+    virtual void beginShapeMask(bool alphaTested, bool colorWritesOff);
+    virtual void endShapeMask(bool alphaTested, bool colorWritesWereOff);
+    /*! Draws the textured list into a mask, leaving out texels of alpha ≤ alphaValue where the API takes the value. */
+    virtual void flushTexturedMask(float32 alphaValue) = 0;
+    /*! Empties every pixel outside the marked shape. */
+    virtual void clearOutsideShape() = 0;
+    /*! Puts back the renderer's state after a text was drawn through a mask. */
+    virtual void reapplyAfterTextMask() = 0;
+    /*! Draws a gradient's quad (quad order) of texture, tinted by the global alpha (alpha, as a byte). */
+    virtual void drawGradientQuad(const BatchVertexOpaque (&quad)[4], uint32 texture, uint8 alpha) = 0;
+    /*! Fills the user-space rectangle with pattern, through the transform. */
+    virtual void drawPatternRect(float32 x, float32 y, float32 w, float32 h, const Pattern& pattern) = 0;
+    /*!
+     Fills user-space triangles (a rectangle's or its stroke bars) with pattern without a mask, where the API
+     does; false leaves them to be masked and their bounds filled.
+    */
+    virtual bool fillPatternTriangles(const float32* userVertices, const uint16* indices, uint32 indexCount,
+                                      const Pattern& pattern, const Rectangle& bounds, bool stroke) = 0;
+    /*! The same for a path's device-space triangles. */
+    virtual bool fillPathPatternTriangles(const path::TessellationData& triangles, const Pattern& pattern) = 0;
+    /*! After pixels were written into the render target's texture. */
+    virtual void wroteTargetTexture(const ImageDataRegion& region);
+    /*! Queues the quad that draws pixels written to the screen (frame, uploaded for the region) at their place. */
+    virtual void drawWrittenPixels(const SPTextureFrame& frame, const ImageDataRegion& region) = 0;
+    /*! Geometry drawn from here on is in user space: the renderer maps it through the current transform. */
+    virtual void beginUserSpace() = 0;
+    /*! Geometry drawn from here on is in device space again. */
+    virtual void endUserSpace() = 0;
+    /*! Fills the user-space bounds of source (of its stroke when stroke is set) with pattern, where the API does. */
+    virtual void fillPathBoundsWithPattern(const path::Path& source, bool stroke, float32 lineWidth,
+                                           const Pattern& pattern) = 0;
+
+    // StencilClip::Drawing
+    void setStencilTestEnabled(bool enabled) override;
+
+    /*! Draws a path from its buffers in user space: in colour, or as a mask filled with the gradient or pattern. */
+    void drawPathFromBuffers(const path::SPTessellationData& tessellation, const path::SPPath& source, StyleType style,
+                             const Color4<unsigned char>& color, const Gradient& gradient, const Pattern& pattern,
+                             bool stroke, float32 lineWidth);
+    /*! Fills (x, y, w, h) with the gradient, mapped through the transform when asked. */
+    void drawGradientRect(float32 x, float32 y, float32 w, float32 h, const Gradient& gradient,
+                          bool mapThroughTransform);
     /*! Fills or strokes the current path with the current style. */
     void fillOrStroke(bool stroke);
 
@@ -86,12 +166,24 @@ protected:
      cleared; the caller draws the quad otherwise.
     */
     bool clearWholePixels(const float32 corners[8]);
+    /*! A rectangle's drawing starts: false when it draws nothing; else activates the context and gives the corners. */
+    bool beginRect(float32 x, float32 y, float32 width, float32 height, float32 corners[8]);
+    /*!
+     Fills a shape in a gradient or pattern style: when not filled directly, over a mask (drawMask) of the shape,
+     filling its user-space bounds; a clearing operation then empties the rest.
+    */
+    template <typename DrawMask>
+    void fillStyleInShape(const DrawMask& drawMask, bool filled, StyleType style, const Rectangle& bounds,
+                          const Gradient& gradient, const Pattern& pattern);
+    /*! A shape already drawn in the clearing operation: masks it again (drawShape) and empties the rest. */
+    void clearOutside(const std::function<void()>& drawShape);
     void applyBlendFunction();
     bool isClearingOperation() const;
     /*! The line width as the current transform draws it. */
     float32 transformedLineWidth() const;
     void rebuildClip();
 
+    GLBatchRenderer& batch;
     StencilClip stencil;
     /*! The framebuffer drawn into: the screen's, or a render target's (its multisampled one when multisampled). */
     int32 framebuffer;

@@ -2,15 +2,9 @@
 #define COM_TESSARINE_CORE_GRAPHICS_GLES1_BATCHRENDERER_H
 
 #include <functional>
-#include <vector>
 
-#include "com/tessarine/core/Color4.h"
-#include "com/tessarine/core/TextureFrame.h"
-#include "com/tessarine/core/TransformationMatrix.h"
 #include "com/tessarine/core/Types.h"
-#include "com/tessarine/core/graphics/GraphicsContext.h"
-#include "com/tessarine/core/graphics/gles1/BatchVertex.h"
-#include "com/tessarine/core/graphics/gles1/BatchVertexOpaque.h"
+#include "com/tessarine/core/graphics/GLBatchRenderer.h"
 #include "com/tessarine/core/graphics/gles1/TextureGeometryVBO.h"
 #include "com/tessarine/core/path/TessellationData.h"
 
@@ -22,10 +16,10 @@ namespace gles1 {
 
 /*!
  @class BatchRenderer
- The OpenGL ES 1.1 counterpart of the GLES2 batch renderer: the same lists of
- CPU-transformed vertices and the same flush rules, drawn through the
- fixed-function pipeline from client-side arrays (glVertexPointer,
- glTexCoordPointer, glColorPointer) and the current colour (glColor4ub).
+ The OpenGL ES 1.1 counterpart of the GLES2 batch renderer: the same queue
+ (GLBatchRenderer), its lists drawn through the fixed-function pipeline
+ from client-side arrays (glVertexPointer, glTexCoordPointer,
+ glColorPointer) and the current colour (glColor4ub).
  Texturing (GL_TEXTURE_2D with the texture-coordinate array) is switched on
  for textured draws and off for untextured ones, and only when it changes.
  All GLES1 contexts of the process share one renderer (getInstance /
@@ -33,13 +27,8 @@ namespace gles1 {
 
  Main thread only, with the GL context current.
 */
-class BatchRenderer : public GraphicsContext::DirtyListener {
+class BatchRenderer : public GLBatchRenderer {
 public:
-    /*! A list flushes once it holds more indices than this. */
-    static const uint32 MAX_QUEUED_INDICES = 60000;
-    /*! The most vertices one list draws: what 16-bit indices reach. */
-    static const uint32 MAX_LIST_VERTICES = 65536;
-
     /*! The shared renderer, made (with its fixed-function state) on first use; each call counts one user. */
     static BatchRenderer* getInstance();
     /*! One user fewer; the last one destroys the renderer. */
@@ -47,51 +36,15 @@ public:
 
     ~BatchRenderer() override;
 
-    BatchRenderer(const BatchRenderer&) = delete;
-    BatchRenderer& operator=(const BatchRenderer&) = delete;
-
-    /*! Makes frame's texture the one the textured lists use, flushing everything first when it changes. */
-    void setCurrentTextureFrame(const SPTextureFrame& frame);
-
-    /*!
-     Queues the source rectangle (sx, sy, sw, sh; relative to the frame's rectangle, in texture pixels) of frame
-     into the destination rectangle (dx, dy, dw, dh) mapped by matrix, with one premultiplied RGBA8 colour, or
-     without colour and blending when opaque.
-    */
-    void addTexturedQuad(const SPTextureFrame& frame, const TransformationMatrix& matrix, float32 sx, float32 sy,
-                         float32 sw, float32 sh, float32 dx, float32 dy, float32 dw, float32 dh, const uint8* color,
-                         bool opaque);
-
-    /*! Queues a tessellation's coloured triangles (in device space), chunk by chunk. */
-    void addColoredTriangles(const path::TessellationData& tessellation);
-    /*!
-     Queues coloured triangles (in device space); indices count from the first of vertices. More vertices than
-     one draw reaches are refused with an error line.
-    */
-    void addColoredTriangles(const path::TessellationData::ColoredTriangleVertex* vertices, uint32 vertexCount,
-                             const uint16* indices, uint32 indexCount);
-    /*! Queues x, y pairs (device space) in one premultiplied colour; indices count from the first pair. */
-    void addColoredTriangles(const float32* xy, uint32 vertexCount, const Color4<unsigned char>& color,
-                             const uint16* indices, uint32 indexCount);
-
-    void flushTextured();
-    void flushColoredTriangles();
-    /*! The textured lists, then the coloured one. */
-    void flush();
-    /*! Empties every list without drawing. */
-    void discardBatches();
-
-    /*! Draws a tessellation's coloured vertices at once, bypassing the lists. */
-    void drawColoredTriangles(const path::TessellationData& tessellation);
+    using GLBatchRenderer::drawColoredTriangles;
     void drawColoredTriangles(const path::TessellationData::ColoredTriangleVertex* vertices, const uint16* indices,
-                              uint32 indexCount);
-    /*! Draws bare x, y pairs at once in one colour (RGBA8). */
-    void drawSolid(const float32* positions, const uint16* indices, uint32 indexCount, const uint8* color);
+                              uint32 indexCount) override;
+    void drawSolid(const float32* positions, const uint16* indices, uint32 indexCount, const uint8* color) override;
     /*!
      Draws a tessellation from GL buffers, chunk by chunk: in one colour from its positions, or with its coloured
      vertices when color is null. The caller loads GL_MODELVIEW when the vertices are in user space.
     */
-    void drawTessellation(path::TessellationData& tessellation, const uint8* color);
+    void drawTessellation(path::TessellationData& tessellation, const uint8* color) override;
     /*!
      Draws pattern geometry from its buffer objects with texture: in the colour (RGBA8), or opaque white with
      blending off when color is null.
@@ -109,52 +62,28 @@ public:
     void reapplyTexturingState();
     /*! Forgets the texturing state, the bound texture and the bound framebuffer (after drawing outside the lists). */
     void resetCachedState();
-
-    void bindTexture(uint32 name);
-    void setStencilEnabled(bool enabled);
-    bool isStencilEnabled() const { return stencilEnabled; }
+    bool isTexturingEnabled() const { return texturingEnabled; }
 
     /*! The context now current (not owned); the next texturing switch issues its GL calls. */
-    void setGraphicsContext(GraphicsContext* context);
-    GraphicsContext* getGraphicsContext() const { return currentContext; }
-
-    int32 getBoundFramebuffer() const { return boundFramebuffer; }
-    void setBoundFramebuffer(int32 framebuffer) { boundFramebuffer = framebuffer; }
-    int32 getBoundTexture() const { return boundTexture; }
-    void setBoundTexture(int32 texture) { boundTexture = texture; }
-    bool isTexturingEnabled() const { return texturingEnabled; }
+    void setGraphicsContext(GraphicsContext* context) override;
 
     /*! Marks the texturing state and the bound texture unknown; no GL call. */
     void onTextureBindingChanged() override;
     /*! Marks the texturing state unknown; no GL call. */
     void onExternalGLStateChanged() override;
 
-    uint32 getQueuedTexturedIndexCount() const { return static_cast<uint32>(texturedIndices.size()); }
-    uint32 getQueuedColoredIndexCount() const { return static_cast<uint32>(coloredIndices.size()); }
-    uint32 getTexturedVertexCount() const { return texturedVertexCount; }
+protected:
+    void drawTexturedList(const QueuedQuads<BatchVertex>& quads, bool allWhite) override;
+    void drawOpaqueList(const QueuedQuads<BatchVertexOpaque>& quads) override;
 
 private:
     BatchRenderer();
 
     void setTexturing(bool enabled);
-    bool reserveColored(uint32 vertexCount);
-    void appendColoredIndices(const uint16* indices, uint32 indexCount, uint32 vertexCount);
     void drawUniformColor(const uint8* color, const std::function<void()>& draw);
 
-    std::vector<BatchVertex> texturedVertices;
-    std::vector<BatchVertexOpaque> opaqueVertices;
-    std::vector<uint16> texturedIndices;
-    uint32 texturedVertexCount;
-    std::vector<path::TessellationData::ColoredTriangleVertex> coloredVertices;
-    std::vector<uint16> coloredIndices;
-    uint32 coloredVertexCount;
-    SPTextureFrame currentFrame;
-    GraphicsContext* currentContext;
-    int32 boundTexture;
-    int32 boundFramebuffer;
     bool texturingEnabled;
     bool texturingStateUnknown;
-    bool stencilEnabled;
 };
 
 } // namespace gles1

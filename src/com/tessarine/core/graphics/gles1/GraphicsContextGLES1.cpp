@@ -4,7 +4,6 @@
 #include <GLES/glext.h>
 
 #include <algorithm>
-#include <cstring>
 
 #include "com/tessarine/core/ClassRegistration.h"
 #include "com/tessarine/core/Logger.h"
@@ -12,7 +11,6 @@
 #include "com/tessarine/core/graphics/ExtensionLimits.h"
 #include "com/tessarine/core/graphics/GradientQuad.h"
 #include "com/tessarine/core/graphics/ImageDataTransfer.h"
-#include "com/tessarine/core/graphics/TessellationMask.h"
 #include "com/tessarine/core/graphics/gles1/ExtensionManager.h"
 #include "com/tessarine/core/graphics/gles1/OESFramebuffer.h"
 
@@ -27,7 +25,6 @@ namespace gles1 {
 namespace {
 
 const uint16* const QUAD_INDICES = DrawingGeometry::QUAD_INDICES;
-const uint8 TRANSPARENT_BLACK[4] = {0, 0, 0, 0};
 const uint8 OPAQUE_WHITE[4] = {255, 255, 255, 255};
 // Images and texts mark the stencil where they are more than this opaque.
 const GLfloat MASK_ALPHA = 0.1f;
@@ -44,22 +41,16 @@ void logIncompleteFramebuffer() {
 } // namespace
 
 GraphicsContextGLES1::GraphicsContextGLES1()
-    : geometryCache(GEOMETRY_CACHE_CAPACITY), renderer(BatchRenderer::getInstance()) {
+    : GLGraphicsContext(*BatchRenderer::getInstance()), geometryCache(GEOMETRY_CACHE_CAPACITY),
+      renderer(static_cast<BatchRenderer*>(&batch)) {
 }
 
 GraphicsContextGLES1::~GraphicsContextGLES1() {
-    if (renderer->getGraphicsContext() == this) {
-        renderer->flush();
-        renderer->setGraphicsContext(nullptr);
-    }
+    leaveRenderer();
     // The cached tilings delete their buffers while the GL context is still there.
     geometryCache.clear();
     const OESFramebuffer& fbo = OESFramebuffer::get();
     if (renderTarget) {
-        // GL may hand these names out again: the renderer must not take a new framebuffer for bound.
-        if (renderer->getBoundFramebuffer() == framebuffer || renderer->getBoundFramebuffer() == resolveFramebuffer) {
-            renderer->setBoundFramebuffer(-1);
-        }
         for (int32 name : {framebuffer, resolveFramebuffer}) {
             if (name > 0) {
                 const GLuint glName = static_cast<GLuint>(name);
@@ -116,19 +107,7 @@ SPTextureFrame GraphicsContextGLES1::initRenderToTexture(uint32 width, uint32 he
     }
     logIncompleteFramebuffer();
 
-    fbo.bindFramebuffer(GL_FRAMEBUFFER_OES, static_cast<GLuint>(framebuffer));
-    renderer->setBoundTexture(static_cast<int32>(texture));
-    makeCurrent(true);
-    if (options.stencil) {
-        createStencilBufferIfNotCreated();
-    }
-    glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-
-    const SPTextureFrame frame = std::make_shared<TextureFrame>(renderTarget);
-    frame->setScale(superSampling);
-    return frame;
+    return activateRenderTarget(texture, options.stencil);
 }
 
 void GraphicsContextGLES1::prepareStencilBuffer(const InitializationOptions& options) {
@@ -139,24 +118,11 @@ uint32 GraphicsContextGLES1::getMaxTextureSize() {
     return static_cast<uint32>(ExtensionManager::getInstance().getMaxTextureSize());
 }
 
-void GraphicsContextGLES1::makeCurrent(bool force) {
-    if (!force && renderer->getBoundFramebuffer() == framebuffer) {
-        return;
-    }
-    renderer->flush();
-    GraphicsContext* previous = renderer->getGraphicsContext();
-    if (previous != nullptr && previous != this) {
-        GraphicsContextGLES1* other = dynamic_cast<GraphicsContextGLES1*>(previous);
-        if (other != nullptr) {
-            other->resolveMultisample();
-        }
-    }
-    OESFramebuffer::get().bindFramebuffer(GL_FRAMEBUFFER_OES, static_cast<GLuint>(framebuffer));
-    if (isAutoClear()) {
-        glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    }
-    renderer->setBoundFramebuffer(framebuffer);
+void GraphicsContextGLES1::bindFramebuffer(int32 name) {
+    OESFramebuffer::get().bindFramebuffer(GL_FRAMEBUFFER_OES, static_cast<GLuint>(name));
+}
+
+void GraphicsContextGLES1::loadProjection() {
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
     if (projectionRect.size.width > 0.0f) {
@@ -167,10 +133,6 @@ void GraphicsContextGLES1::makeCurrent(bool force) {
     }
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
-    glViewport(0, 0, static_cast<GLsizei>(width), static_cast<GLsizei>(height));
-    updateClipState();
-    applyBlendFunction();
-    renderer->setGraphicsContext(this);
 }
 
 void GraphicsContextGLES1::resolveMultisample() {
@@ -219,72 +181,24 @@ void GraphicsContextGLES1::createStencilBufferIfNotCreated() {
     glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
 }
 
-void GraphicsContextGLES1::drawImage(const SPTextureFrame& frame, float32 x, float32 y, bool scaled) {
-    if (!frame || !frame->getTexture()) {
-        return;
-    }
-    const Dimension2D size = frame->getTexture()->getContentSize();
-    drawImage(frame, x, y, size.width, size.height, scaled);
-}
-
-void GraphicsContextGLES1::drawImage(const SPTextureFrame& frame, float32 x, float32 y, float32 width,
-                                     float32 height, bool scaled) {
-    if (!frame) {
-        return;
-    }
-    // The whole frame: the full form multiplies a scaled source by the frame's scale.
-    const Rectangle& rect = frame->getRect();
-    const float32 scale = scaled && frame->getScale() > 0.0f ? frame->getScale() : 1.0f;
-    drawImage(frame, 0.0f, 0.0f, rect.size.width / scale, rect.size.height / scale, x, y, width, height, scaled);
-}
-
-void GraphicsContextGLES1::drawImage(const SPTextureFrame& frame, float32 sx, float32 sy, float32 sw, float32 sh,
-                                     float32 dx, float32 dy, float32 dw, float32 dh, bool scaled) {
-    if (!frame || !frame->getTexture() || frame->getTexture()->getPixelsWide() == 0 ||
-        frame->getTexture()->getPixelsHigh() == 0) {
-        return;
-    }
-    dirty = true;
-    makeCurrent(false);
-    const uint8 alpha = GradientQuad::alphaByte(currentState->globalAlpha);
-    const uint8 color[4] = {alpha, alpha, alpha, alpha};
-    if (scaled && frame->getScale() != 1.0f) {
-        const float32 scale = frame->getScale();
-        sx *= scale;
-        sy *= scale;
-        sw *= scale;
-        sh *= scale;
-    }
-    if (isClearingOperation()) {
-        renderer->flush();
-        beginShapeMask(true, false);
-        renderer->addTexturedQuad(frame, currentState->matrix, sx, sy, sw, sh, dx, dy, dw, dh, color, false);
-        renderer->flushTextured();
-        endShapeMask(true, false);
-        clearOutsideShape();
-        rebuildClip();
-        return;
-    }
-    renderer->flushColoredTriangles();
-    const bool opaque = frame->isOpaque() && alpha == 255 &&
-                        currentState->globalCompositeOperation == BLEND_MODE_SOURCE_OVER;
-    renderer->addTexturedQuad(frame, currentState->matrix, sx, sy, sw, sh, dx, dy, dw, dh, color, opaque);
-}
-
-void GraphicsContextGLES1::beginShapeMask(bool alphaTest, bool colorWritesOff) {
-    stencil.beginShapeMask(isClipping(), colorWritesOff);
-    if (alphaTest) {
+void GraphicsContextGLES1::beginShapeMask(bool alphaTested, bool colorWritesOff) {
+    GLGraphicsContext::beginShapeMask(alphaTested, colorWritesOff);
+    if (alphaTested) {
         glEnable(GL_ALPHA_TEST);
         glAlphaFunc(GL_GREATER, MASK_ALPHA);
     }
 }
 
-void GraphicsContextGLES1::endShapeMask(bool alphaTest, bool colorWritesWereOff) {
-    if (alphaTest) {
+void GraphicsContextGLES1::endShapeMask(bool alphaTested, bool colorWritesWereOff) {
+    if (alphaTested) {
         glAlphaFunc(GL_ALWAYS, 0.0f);
         glDisable(GL_ALPHA_TEST);
     }
-    stencil.endShapeMask(colorWritesWereOff);
+    GLGraphicsContext::endShapeMask(alphaTested, colorWritesWereOff);
+}
+
+void GraphicsContextGLES1::flushTexturedMask(float32) {
+    renderer->flushTextured();
 }
 
 void GraphicsContextGLES1::clearOutsideShape() {
@@ -302,18 +216,6 @@ void GraphicsContextGLES1::clearOutsideShape() {
     glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
     glPopMatrix();
     glEnable(GL_BLEND);
-}
-
-void GraphicsContextGLES1::clearOutside(const std::function<void()>& drawShape) {
-    beginShapeMask(false, true);
-    drawShape();
-    endShapeMask(false, true);
-    clearOutsideShape();
-    rebuildClip();
-}
-
-void GraphicsContextGLES1::setStencilTestEnabled(bool enabled) {
-    renderer->setStencilEnabled(enabled);
 }
 
 void GraphicsContextGLES1::drawClipPath(path::Path& clipPath) {
@@ -345,17 +247,9 @@ const uint8* GraphicsContextGLES1::texturedColor(bool opaqueFrame, uint8 (&stora
     return storage;
 }
 
-void GraphicsContextGLES1::drawGradientRect(float32 x, float32 y, float32 w, float32 h, const Gradient& gradient,
-                                            bool mapThroughTransform) {
-    BatchVertexOpaque quad[4];
-    const SPTexture2D texture =
-        GradientQuad::build(gradient, x, y, w, h, mapThroughTransform ? &currentState->matrix : nullptr, quad);
-    if (!texture) {
-        return;
-    }
-    const uint8 alpha = GradientQuad::alphaByte(currentState->globalAlpha);
+void GraphicsContextGLES1::drawGradientQuad(const BatchVertexOpaque (&quad)[4], uint32 texture, uint8 alpha) {
     const uint8 color[4] = {alpha, alpha, alpha, alpha};
-    renderer->drawOpaqueQuads(texture->getName(), quad, QUAD_INDICES, 6, color);
+    renderer->drawOpaqueQuads(texture, quad, QUAD_INDICES, 6, color);
 }
 
 bool GraphicsContextGLES1::clipToVisible(float32& x, float32& y, float32& w, float32& h) const {
@@ -470,221 +364,51 @@ void GraphicsContextGLES1::drawTiledPattern(float32 x, float32 y, float32 w, flo
                               static_cast<uint32>(scratchIndices.size()), color);
 }
 
-void GraphicsContextGLES1::drawStyledTriangles(const float32* userVertices, uint32 vertexCount,
-                                               const uint16* indices, uint32 indexCount, StyleType style,
-                                               const Color4<unsigned char>& color, const Gradient& gradient,
-                                               const Pattern& pattern, const Rectangle& bounds, bool stroke) {
-    // A filled rectangle is the pattern's rectangle itself; stroke bars are masked.
-    const bool patternNeedsMask = stroke;
-    float32 device[24];
-    std::memcpy(device, userVertices, sizeof(float32) * 2 * vertexCount);
-    DrawingGeometry::mapPairs(currentState->matrix, device, vertexCount);
-    const uint8* stencilBytes = &stencilColor.r;
-    const auto drawMask = [&]() { renderer->drawSolid(device, indices, indexCount, stencilBytes); };
-
-    if (style == STYLE_TYPE_PATTERN && !patternNeedsMask) {
-        renderer->flushColoredTriangles();
-        drawTiledPattern(bounds.origin.x, bounds.origin.y, bounds.size.width, bounds.size.height, pattern, true);
-        if (isClearingOperation()) {
-            clearOutside(drawMask);
-        }
-        return;
-    }
-    if (style == STYLE_TYPE_PATTERN || style == STYLE_TYPE_GRADIENT) {
-        renderer->flushColoredTriangles();
-        beginShapeMask(false, true);
-        drawMask();
-        endShapeMask(false, true);
-        if (style == STYLE_TYPE_PATTERN) {
-            drawTiledPattern(bounds.origin.x, bounds.origin.y, bounds.size.width, bounds.size.height, pattern, true);
-        } else {
-            drawGradientRect(bounds.origin.x, bounds.origin.y, bounds.size.width, bounds.size.height, gradient,
-                             true);
-        }
-        if (isClearingOperation()) {
-            clearOutsideShape();
-        }
-        rebuildClip();
-        return;
-    }
-    if (isClearingOperation()) {
-        renderer->drawSolid(device, indices, indexCount, &color.r);
-        clearOutside(drawMask);
-        return;
-    }
-    renderer->addColoredTriangles(device, vertexCount, color, indices, indexCount);
+void GraphicsContextGLES1::drawPatternRect(float32 x, float32 y, float32 w, float32 h, const Pattern& pattern) {
+    drawTiledPattern(x, y, w, h, pattern, true);
 }
 
-void GraphicsContextGLES1::drawPathTriangles(const path::TessellationData& triangles, bool stroke,
-                                             StyleType style, float32 lineWidth) {
-    const auto drawMask = [&]() {
-        TessellationMask::draw(*renderer, triangles, style == STYLE_TYPE_COLOR, &stencilColor.r);
-    };
-
-    if (style == STYLE_TYPE_COLOR) {
-        if (isClearingOperation()) {
-            renderer->drawColoredTriangles(triangles);
-            clearOutside(drawMask);
-        } else {
-            renderer->addColoredTriangles(triangles);
-        }
-        return;
+bool GraphicsContextGLES1::fillPatternTriangles(const float32*, const uint16*, uint32, const Pattern& pattern,
+                                                const Rectangle& bounds, bool stroke) {
+    if (stroke) {
+        return false;
     }
-    renderer->flushColoredTriangles();
-    beginShapeMask(false, true);
-    drawMask();
-    endShapeMask(false, true);
-    const Rectangle bounds = stroke ? path->getStrokeBoundingBox(lineWidth) : path->getBoundingBox();
-    const Rectangle user = currentState->matrix.inverse().mapRect(bounds);
-    if (style == STYLE_TYPE_PATTERN) {
-        drawTiledPattern(user.origin.x, user.origin.y, user.size.width, user.size.height,
-                         stroke ? currentState->strokePattern : currentState->fillPattern, true);
-    } else {
-        drawGradientRect(user.origin.x, user.origin.y, user.size.width, user.size.height,
-                         stroke ? currentState->strokeGradient : currentState->fillGradient, true);
-    }
-    if (isClearingOperation()) {
-        clearOutsideShape();
-    }
-    rebuildClip();
+    drawTiledPattern(bounds.origin.x, bounds.origin.y, bounds.size.width, bounds.size.height, pattern, true);
+    return true;
 }
 
-void GraphicsContextGLES1::drawPathFromBuffers(const path::SPTessellationData& tessellation,
-                                               const path::SPPath& source, StyleType style,
-                                               const Color4<unsigned char>& color, const Gradient& gradient,
-                                               const Pattern& pattern, bool stroke, float32 lineWidth) {
+bool GraphicsContextGLES1::fillPathPatternTriangles(const path::TessellationData&, const Pattern&) {
+    return false;
+}
+
+void GraphicsContextGLES1::beginUserSpace() {
     loadTransform();
-    if (style == STYLE_TYPE_COLOR) {
-        renderer->drawTessellation(*tessellation, &color.r);
-    } else {
-        beginShapeMask(false, true);
-        renderer->drawTessellation(*tessellation, &stencilColor.r);
-        endShapeMask(false, true);
-        if (source) {
-            // In user space: GL_MODELVIEW holds the transform.
-            const Rectangle bounds = stroke ? source->getStrokeBoundingBox(lineWidth) : source->getBoundingBox();
-            if (style == STYLE_TYPE_GRADIENT) {
-                drawGradientRect(bounds.origin.x, bounds.origin.y, bounds.size.width, bounds.size.height, gradient,
-                                 false);
-            } else {
-                drawTiledPattern(bounds.origin.x, bounds.origin.y, bounds.size.width, bounds.size.height, pattern,
-                                 false);
-            }
-        }
-        rebuildClip();
-    }
+}
+
+void GraphicsContextGLES1::endUserSpace() {
     loadIdentityTransform();
 }
 
-void GraphicsContextGLES1::fillPath(const path::SPPath& path) {
-    if (!path) {
-        return;
-    }
-    dirty = true;
-    makeCurrent(false);
-    renderer->flush();
-    drawPathFromBuffers(path->getFillTessellation(nullptr), path, currentState->fillStyleType,
-                        getPremultipliedFillColor(), currentState->fillGradient, currentState->fillPattern, false,
-                        0.0f);
+void GraphicsContextGLES1::fillPathBoundsWithPattern(const path::Path& source, bool stroke, float32 lineWidth,
+                                                     const Pattern& pattern) {
+    // In user space: GL_MODELVIEW holds the transform.
+    const Rectangle bounds = stroke ? source.getStrokeBoundingBox(lineWidth) : source.getBoundingBox();
+    drawTiledPattern(bounds.origin.x, bounds.origin.y, bounds.size.width, bounds.size.height, pattern, false);
 }
 
-void GraphicsContextGLES1::strokePath(const path::SPPath& path) {
-    if (!path) {
-        return;
-    }
-    dirty = true;
-    makeCurrent(false);
-    renderer->flush();
-    const float32 lineWidth = transformedLineWidth();
-    drawPathFromBuffers(path->getStrokeTessellation(lineWidth, currentState->lineCap, currentState->lineJoin, nullptr),
-                        path, currentState->strokeStyleType, getPremultipliedStrokeColor(),
-                        currentState->strokeGradient, currentState->strokePattern, true, lineWidth);
-}
-
-void GraphicsContextGLES1::fillShape(const path::SPShape& shape) {
-    if (!shape) {
-        return;
-    }
-    dirty = true;
-    makeCurrent(false);
-    renderer->flush();
-    loadTransform();
-    renderer->drawTessellation(*shape->getTessellation(), nullptr);
-    loadIdentityTransform();
-}
-
-void GraphicsContextGLES1::drawTextTexture(const SPTextureFrame& frame, const Point2D& topLeft, bool stroke) {
-    dirty = true;
-    makeCurrent(false);
-    const StyleType style = stroke ? currentState->strokeStyleType : currentState->fillStyleType;
-    const Color4<unsigned char> color = stroke ? getPremultipliedStrokeColor() : getPremultipliedFillColor();
-    const Dimension2D size = frame->getTexture()->getContentSize();
-    if (style == STYLE_TYPE_COLOR) {
-        renderer->addTexturedQuad(frame, currentState->matrix, 0, 0, size.width, size.height, topLeft.x, topLeft.y,
-                                  size.width, size.height, &color.r, false);
-        renderer->flush();
-        return;
-    }
-    beginShapeMask(true, true);
-    renderer->flush();
-    renderer->addTexturedQuad(frame, currentState->matrix, 0, 0, size.width, size.height, topLeft.x, topLeft.y,
-                              size.width, size.height, &stencilColor.r, false);
-    renderer->flushTextured();
-    endShapeMask(true, true);
-    if (style == STYLE_TYPE_GRADIENT) {
-        drawGradientRect(topLeft.x, topLeft.y, size.width, size.height,
-                         stroke ? currentState->strokeGradient : currentState->fillGradient, true);
-    } else {
-        drawTiledPattern(topLeft.x, topLeft.y, size.width, size.height,
-                         stroke ? currentState->strokePattern : currentState->fillPattern, true);
-    }
-    rebuildClip();
+void GraphicsContextGLES1::reapplyAfterTextMask() {
     renderer->resetCachedState();
     renderer->enableTexturing();
 }
 
-void GraphicsContextGLES1::clearRect(float32 x, float32 y, float32 width, float32 height) {
-    if (!DrawingGeometry::isDrawableRect(currentState->matrix, x, y, width, height)) {
-        return;
-    }
-    dirty = true;
-    makeCurrent(false);
-    renderer->flush();
-    float32 corners[8];
-    DrawingGeometry::rectCorners(x, y, width, height, corners);
-    DrawingGeometry::mapPairs(currentState->matrix, corners, 4);
-    if (clearWholePixels(corners)) {
-        return;
-    }
-    glDisable(GL_BLEND);
-    renderer->drawSolid(corners, QUAD_INDICES, 6, TRANSPARENT_BLACK);
-    glEnable(GL_BLEND);
-}
-
 void GraphicsContextGLES1::clear(const Color4<float>& color) {
-    dirty = true;
-    makeCurrent(false);
-    renderer->discardBatches();
-    glClearColor(color.r, color.g, color.b, color.a);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-}
-
-void GraphicsContextGLES1::clearWithinScissor(const Color4<float>& color) {
-    clear(color);
+    clearWithinScissor(color);
 }
 
 void GraphicsContextGLES1::clearDepthAndStencil() {
     makeCurrent(false);
     glStencilMask(0xFF);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
-}
-
-void GraphicsContextGLES1::flushBatches() {
-    renderer->flush();
-}
-
-void GraphicsContextGLES1::flushTexturedBatch() {
-    renderer->flushTextured();
 }
 
 void GraphicsContextGLES1::flushForRestore() {
@@ -696,38 +420,13 @@ void GraphicsContextGLES1::flush() {
     renderer->flush();
 }
 
-void GraphicsContextGLES1::putImageData(uint32 x, uint32 y, const SPImageData& imageData) {
-    if (!imageData || imageData->pixels == nullptr) {
-        return;
-    }
-    makeCurrent(false);
-    renderer->flush();
-    if (multiSampling > 1) {
-        resolveMultisample();
-        makeCurrent(false);
-    }
-    ImageDataRegion region(0, 0, 0, 0, 0, 0);
-    const uint8* inside = nullptr;
-    std::vector<uint8> packed;
-    if (!ImageDataTransfer::prepareWrite(x, y, *imageData, renderTarget ? superSampling : 1.0f, width, height,
-                                         region, inside, packed)) {
-        return;
-    }
-    if (renderTarget) {
-        renderer->bindTexture(renderTarget->getName());
-        ImageDataTransfer::writeBoundTexture(region, inside);
-        return;
-    }
-    renderer->enableTexturing();
-    const SPTextureFrame frame = ImageDataTransfer::uploadTemporary(region, inside);
-    renderer->setBoundTexture(static_cast<int32>(frame->getTexture()->getName()));
+void GraphicsContextGLES1::drawWrittenPixels(const SPTextureFrame& frame, const ImageDataRegion& region) {
     const float32 w = static_cast<float32>(region.insideWidth);
     const float32 h = static_cast<float32>(region.insideHeight);
     // Drawn upright, as on OpenGL ES 2.0: the rows run top down, the screen's row 0 is at the bottom.
     renderer->addTexturedQuad(frame, ImageDataTransfer::screenFlip(height), 0.0f, 0.0f, w, h,
                               static_cast<float32>(region.targetX), static_cast<float32>(region.targetY), w, h,
                               OPAQUE_WHITE, false);
-    renderer->flush();
 }
 
 } // namespace gles1

@@ -1,7 +1,6 @@
 #ifndef COM_TESSARINE_CORE_GRAPHICS_GLES1_GRAPHICSCONTEXTGLES1_H
 #define COM_TESSARINE_CORE_GRAPHICS_GLES1_GRAPHICSCONTEXTGLES1_H
 
-#include <functional>
 #include <vector>
 
 #include "com/tessarine/core/graphics/GLGraphicsContext.h"
@@ -49,68 +48,51 @@ public:
     /*! Does nothing: the first clip or mask creates the stencil buffer. */
     void prepareStencilBuffer(const InitializationOptions& options) override;
     uint32 getMaxTextureSize() override;
-    void drawImage(const SPTextureFrame& frame, float32 x, float32 y, bool scaled) override;
-    void drawImage(const SPTextureFrame& frame, float32 x, float32 y, float32 width, float32 height,
-                   bool scaled) override;
-    void drawImage(const SPTextureFrame& frame, float32 sx, float32 sy, float32 sw, float32 sh, float32 dx,
-                   float32 dy, float32 dw, float32 dh, bool scaled) override;
-    /*! Writes the part of the pixels inside the target, top row at y (on the screen too). */
-    void putImageData(uint32 x, uint32 y, const SPImageData& imageData) override;
     /*! Draws what the renderer holds, without activating the context first. */
     void flush() override;
-    void clearRect(float32 x, float32 y, float32 width, float32 height) override;
-    /*! Drops what is queued and clears colour and depth of the whole target. */
+    /*! Drops what is queued and clears colour and depth of the whole target: nothing is scissored here. */
     void clear(const Color4<float>& color) override;
-    /*! clear: nothing is scissored here. */
-    void clearWithinScissor(const Color4<float>& color) override;
     /*! Clears colour, depth and stencil. */
     void clearDepthAndStencil() override;
-    void fillPath(const path::SPPath& path) override;
-    void strokePath(const path::SPPath& path) override;
-    void fillShape(const path::SPShape& shape) override;
-    void drawTextTexture(const SPTextureFrame& frame, const Point2D& topLeft, bool stroke) override;
-
-    /*!
-     @method makeCurrent
-     Makes this context the active target: unless force is set, stops when the context's framebuffer is already
-     bound; otherwise flushes, binds the framebuffer, loads the projection and an identity transform, sets the
-     viewport, clip and blending.
-    */
-    void makeCurrent(bool force) override;
     void createStencilBufferIfNotCreated() override;
 
 protected:
-    void flushBatches() override;
-    void flushTexturedBatch() override;
     /*! Also switches texturing back to what the renderer last set. */
     void flushForRestore() override;
-    /*! A pattern fills a rectangle directly; stroke bars mask it. */
-    void drawStyledTriangles(const float32* userVertices, uint32 vertexCount, const uint16* indices,
-                             uint32 indexCount, StyleType style, const Color4<unsigned char>& color,
-                             const Gradient& gradient, const Pattern& pattern, const Rectangle& bounds,
-                             bool stroke) override;
-    void drawPathTriangles(const path::TessellationData& triangles, bool stroke, StyleType style,
-                           float32 lineWidth) override;
+    void bindFramebuffer(int32 name) override;
+    /*! GL_PROJECTION from the projection rectangle, GL_MODELVIEW identity. */
+    void loadProjection() override;
+    void resolveMultisample() override;
+    /*! alphaTested: the alpha test keeps the texels more than a little opaque. */
+    void beginShapeMask(bool alphaTested, bool colorWritesOff) override;
+    void endShapeMask(bool alphaTested, bool colorWritesWereOff) override;
+    /*! The alpha test that beginShapeMask turned on does the leaving out. */
+    void flushTexturedMask(float32 alphaValue) override;
+    void clearOutsideShape() override;
+    void reapplyAfterTextMask() override;
+    void drawGradientQuad(const BatchVertexOpaque (&quad)[4], uint32 texture, uint8 alpha) override;
+    void drawPatternRect(float32 x, float32 y, float32 w, float32 h, const Pattern& pattern) override;
+    /*! A filled rectangle is the pattern's rectangle itself; stroke bars are masked. */
+    bool fillPatternTriangles(const float32* userVertices, const uint16* indices, uint32 indexCount,
+                              const Pattern& pattern, const Rectangle& bounds, bool stroke) override;
+    /*! None: a path's pattern is drawn over its mask. */
+    bool fillPathPatternTriangles(const path::TessellationData& triangles, const Pattern& pattern) override;
+    /*! Blended in opaque white. */
+    void drawWrittenPixels(const SPTextureFrame& frame, const ImageDataRegion& region) override;
+    /*! GL_MODELVIEW takes the transform. */
+    void beginUserSpace() override;
+    void endUserSpace() override;
+    void fillPathBoundsWithPattern(const path::Path& source, bool stroke, float32 lineWidth,
+                                   const Pattern& pattern) override;
 
     // StencilClip::Drawing
-    void setStencilTestEnabled(bool enabled) override;
     void drawClipPath(path::Path& clipPath) override;
 
 private:
-    void resolveMultisample();
-
-    // Masks: the stencil building blocks, with the alpha test for images and text.
-    void beginShapeMask(bool alphaTest, bool colorWritesOff);
-    void endShapeMask(bool alphaTest, bool colorWritesWereOff);
-    void clearOutsideShape();
-    void clearOutside(const std::function<void()>& drawShape);
-
     /*! GL_MODELVIEW holds the current transform while user-space geometry is drawn, identity otherwise. */
     void loadTransform();
     void loadIdentityTransform();
 
-    void drawGradientRect(float32 x, float32 y, float32 w, float32 h, const Gradient& gradient,
-                          bool mapThroughTransform);
     /*! Cuts (x, y, w, h) to the user-space part the target shows; false when none of it shows. */
     bool clipToVisible(float32& x, float32& y, float32& w, float32& h) const;
     /*! Fills (x, y, w, h) with pattern's tiles, mapped through the transform on the way when asked. */
@@ -118,9 +100,6 @@ private:
                           bool mapThroughTransform);
     /*! The colour tiles and gradients are drawn in: none (opaque white, no blending) or the global alpha's. */
     const uint8* texturedColor(bool opaqueFrame, uint8 (&storage)[4]) const;
-    void drawPathFromBuffers(const path::SPTessellationData& tessellation, const path::SPPath& source,
-                             StyleType style, const Color4<unsigned char>& color, const Gradient& gradient,
-                             const Pattern& pattern, bool stroke, float32 lineWidth);
 
     util::CacheMap<PatternTiling::Key, SPTextureGeometryVBO> geometryCache;
     BatchRenderer* renderer;

@@ -6,7 +6,7 @@
 
 #include "com/tessarine/core/TextureFrame.h"
 #include "com/tessarine/core/Types.h"
-#include "com/tessarine/core/graphics/gles1/BatchVertexOpaque.h"
+#include "com/tessarine/core/graphics/BatchVertex.h"
 
 namespace com {
 namespace tessarine {

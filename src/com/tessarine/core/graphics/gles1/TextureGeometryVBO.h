@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "com/tessarine/core/Types.h"
-#include "com/tessarine/core/graphics/gles1/BatchVertexOpaque.h"
+#include "com/tessarine/core/graphics/BatchVertex.h"
 
 namespace com {
 namespace tessarine {

@@ -4,7 +4,6 @@
 
 #include <cstddef>
 
-#include "com/tessarine/core/Logger.h"
 #include "com/tessarine/core/Texture2D.h"
 #include "com/tessarine/core/graphics/TessellationBuffers.h"
 #include "com/tessarine/core/graphics/gles2/ExtensionManager.h"
@@ -18,10 +17,7 @@ namespace gles2 {
 
 namespace {
 
-const std::size_t INITIAL_LIST_CAPACITY = 20000;
-const std::size_t INITIAL_OPAQUE_CAPACITY = 1000;
-
-BatchRenderer* instance = nullptr;
+GLBatchRenderer* instance = nullptr;
 uint32 useCount = 0;
 
 } // namespace
@@ -32,36 +28,15 @@ BatchRenderer* BatchRenderer::getInstance() {
         instance = new BatchRenderer();
     }
     ++useCount;
-    return instance;
+    return static_cast<BatchRenderer*>(instance);
 }
 
 void BatchRenderer::releaseInstance() {
-    if (useCount == 0) {
-        return;
-    }
-    if (--useCount == 0) {
-        delete instance;
-        instance = nullptr;
-    }
+    releaseShared(instance, useCount);
 }
 
 BatchRenderer::BatchRenderer()
-    : texturedVertexCount(0),
-      coloredVertexCount(0),
-      currentContext(nullptr),
-      boundTexture(-1),
-      boundFramebuffer(-1),
-      colorArrayEnabled(false),
-      texCoordArrayEnabled(false),
-      projection(nullptr),
-      stencilEnabled(false),
-      scissorEnabled(false),
-      texturedBatchIsWhite(true) {
-    texturedVertices.reserve(INITIAL_LIST_CAPACITY);
-    coloredVertices.reserve(INITIAL_LIST_CAPACITY);
-    texturedIndices.reserve(INITIAL_LIST_CAPACITY);
-    coloredIndices.reserve(INITIAL_LIST_CAPACITY);
-    opaqueVertices.reserve(INITIAL_OPAQUE_CAPACITY);
+    : colorArrayEnabled(false), texCoordArrayEnabled(false), projection(nullptr), scissorEnabled(false) {
     // A program name remembered from an earlier GL context may name another program in this one.
     ShaderProgram::forgetCurrent();
     GraphicsContext::addDirtyListener(this);
@@ -144,123 +119,6 @@ ShaderProgram& BatchRenderer::useProgram(uint32 index) {
     return program;
 }
 
-void BatchRenderer::setCurrentTextureFrame(const SPTextureFrame& frame) {
-    if (currentFrame && currentFrame->getTexture() && frame->getTexture() &&
-        currentFrame->getTexture()->getName() == frame->getTexture()->getName()) {
-        return;
-    }
-    flushTextured();
-    flushColoredTriangles();
-    currentFrame = frame;
-}
-
-void BatchRenderer::addTexturedQuad(const SPTextureFrame& frame, const TransformationMatrix& matrix, float32 sx,
-                                    float32 sy, float32 sw, float32 sh, float32 dx, float32 dy, float32 dw,
-                                    float32 dh, const uint8* color, bool opaque) {
-    if (!frame || !frame->getTexture()) {
-        QPLX_LOG_ERROR("A quad without a texture cannot be drawn.");
-        return;
-    }
-    if (texturedIndices.size() > MAX_QUEUED_INDICES || opaqueVertices.size() > MAX_QUEUED_INDICES) {
-        flushTextured();
-    }
-    setCurrentTextureFrame(frame);
-
-    const Texture2D& texture = *frame->getTexture();
-    const float32 textureWidth = static_cast<float32>(texture.getPixelsWide());
-    const float32 textureHeight = static_cast<float32>(texture.getPixelsHigh());
-    const Rectangle& rect = frame->getRect();
-    const float32 uLeft = (rect.origin.x + sx) / textureWidth;
-    const float32 vTop = (rect.origin.y + sy) / textureHeight;
-    const float32 uRight = (rect.origin.x + sx + sw) / textureWidth;
-    const float32 vBottom = (rect.origin.y + sy + sh) / textureHeight;
-
-    if (opaque) {
-        if (!texturedVertices.empty()) {
-            flushTextured();
-        }
-        BatchVertexOpaque quad[4] = {{dx, dy, uLeft, vTop},
-                                     {dx + dw, dy, uRight, vTop},
-                                     {dx, dy + dh, uLeft, vBottom},
-                                     {dx + dw, dy + dh, uRight, vBottom}};
-        matrix.mapPointsGeneric(quad, 4);
-        opaqueVertices.insert(opaqueVertices.end(), quad, quad + 4);
-    } else {
-        if (!opaqueVertices.empty()) {
-            flushTextured();
-        }
-        const uint8 r = color[0], g = color[1], b = color[2], a = color[3];
-        if (texturedVertices.empty()) {
-            texturedBatchIsWhite = true;
-        }
-        texturedBatchIsWhite = texturedBatchIsWhite && (r & g & b & a) == 255;
-        BatchVertex quad[4] = {{dx, dy, uLeft, vTop, {r, g, b, a}},
-                               {dx + dw, dy, uRight, vTop, {r, g, b, a}},
-                               {dx, dy + dh, uLeft, vBottom, {r, g, b, a}},
-                               {dx + dw, dy + dh, uRight, vBottom, {r, g, b, a}}};
-        matrix.mapPointsGeneric(quad, 4);
-        texturedVertices.insert(texturedVertices.end(), quad, quad + 4);
-    }
-
-    const uint16 base = static_cast<uint16>(texturedVertexCount);
-    const uint16 indices[6] = {base,
-                               static_cast<uint16>(base + 1),
-                               static_cast<uint16>(base + 2),
-                               static_cast<uint16>(base + 2),
-                               static_cast<uint16>(base + 1),
-                               static_cast<uint16>(base + 3)};
-    texturedIndices.insert(texturedIndices.end(), indices, indices + 6);
-    texturedVertexCount += 4;
-}
-
-void BatchRenderer::addColoredTriangles(const path::TessellationData& tessellation) {
-    for (uint32 index = 0; index < tessellation.getChunkCount(); ++index) {
-        const path::TessellationData::Chunk& chunk = tessellation.getChunk(index);
-        addColoredTriangles(chunk.coloredVertices.data(), static_cast<uint32>(chunk.coloredVertices.size()),
-                            chunk.indices.data(), static_cast<uint32>(chunk.indices.size()));
-    }
-}
-
-bool BatchRenderer::reserveColored(uint32 vertexCount) {
-    if (vertexCount > MAX_LIST_VERTICES) {
-        QPLX_LOG_ERROR("%u coloured vertices are more than one draw reaches; they are not drawn.", vertexCount);
-        return false;
-    }
-    // 16-bit indices reach 65,536 vertices: a list that would pass them is drawn first.
-    if (coloredIndices.size() > MAX_QUEUED_INDICES || coloredVertexCount + vertexCount > MAX_LIST_VERTICES) {
-        flushColoredTriangles();
-    }
-    return true;
-}
-
-void BatchRenderer::appendColoredIndices(const uint16* indices, uint32 indexCount, uint32 vertexCount) {
-    const uint32 base = coloredVertexCount;
-    for (uint32 index = 0; index < indexCount; ++index) {
-        coloredIndices.push_back(static_cast<uint16>(base + indices[index]));
-    }
-    coloredVertexCount += vertexCount;
-}
-
-void BatchRenderer::addColoredTriangles(const path::TessellationData::ColoredTriangleVertex* vertices,
-                                        uint32 vertexCount, const uint16* indices, uint32 indexCount) {
-    if (vertexCount == 0 || indexCount == 0 || !reserveColored(vertexCount)) {
-        return;
-    }
-    coloredVertices.insert(coloredVertices.end(), vertices, vertices + vertexCount);
-    appendColoredIndices(indices, indexCount, vertexCount);
-}
-
-void BatchRenderer::addColoredTriangles(const float32* xy, uint32 vertexCount, const Color4<unsigned char>& color,
-                                        const uint16* indices, uint32 indexCount) {
-    if (vertexCount == 0 || indexCount == 0 || !reserveColored(vertexCount)) {
-        return;
-    }
-    for (uint32 vertex = 0; vertex < vertexCount; ++vertex) {
-        coloredVertices.emplace_back(Point2D(xy[2 * vertex], xy[2 * vertex + 1]), color);
-    }
-    appendColoredIndices(indices, indexCount, vertexCount);
-}
-
 void BatchRenderer::drawTintedQuad(const BatchVertexOpaque* quad, uint32 texture, float32 alpha) {
     static const uint16 indices[6] = {0, 1, 2, 2, 1, 3};
     ShaderProgram& program = useProgram(ProgramSources::TINTED_TEXTURE);
@@ -297,11 +155,11 @@ void BatchRenderer::setTexCoordArrayEnabled(bool enabled) {
     }
 }
 
-void BatchRenderer::drawTexturedColorList(bool withColors) {
-    bindTexture(currentFrame->getTexture()->getName());
+void BatchRenderer::drawTexturedColorList(const QueuedQuads<BatchVertex>& quads, bool withColors) {
+    bindTexture(quads.texture);
     setColorArrayEnabled(withColors);
     setTexCoordArrayEnabled(true);
-    const char* base = reinterpret_cast<const char*>(texturedVertices.data());
+    const char* base = reinterpret_cast<const char*>(quads.vertices);
     glVertexAttribPointer(ShaderProgram::ATTRIBUTE_POSITION, 2, GL_FLOAT, GL_FALSE, sizeof(BatchVertex), base);
     if (withColors) {
         glVertexAttribPointer(ShaderProgram::ATTRIBUTE_COLOR, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(BatchVertex),
@@ -309,74 +167,38 @@ void BatchRenderer::drawTexturedColorList(bool withColors) {
     }
     glVertexAttribPointer(ShaderProgram::ATTRIBUTE_TEX_COORD, 2, GL_FLOAT, GL_FALSE, sizeof(BatchVertex),
                           base + offsetof(BatchVertex, u));
-    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(texturedIndices.size()), GL_UNSIGNED_SHORT,
-                   texturedIndices.data());
-    texturedVertices.clear();
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(quads.indexCount), GL_UNSIGNED_SHORT, quads.indices);
 }
 
-void BatchRenderer::flushTextured() {
-    if (!texturedVertices.empty() && currentFrame) {
-        // Images drawn at full opacity (the common case) multiply by white: the plain texture program draws the
-        // same pixels without interpolating a colour for each of them, which a software rasteriser feels.
-        useProgram(texturedBatchIsWhite ? ProgramSources::TEXTURE : ProgramSources::COLORED_TEXTURE);
-        drawTexturedColorList(!texturedBatchIsWhite);
-    } else if (!opaqueVertices.empty() && currentFrame) {
-        ShaderProgram& program = useProgram(ProgramSources::TINTED_TEXTURE);
-        bindTexture(currentFrame->getTexture()->getName());
-        setColorArrayEnabled(false);
-        setTexCoordArrayEnabled(true);
-        program.setUniform4f(ShaderProgram::UNIFORM_COLOR, 1.0f, 1.0f, 1.0f, 1.0f);
-        glDisable(GL_BLEND);
-        const char* base = reinterpret_cast<const char*>(opaqueVertices.data());
-        glVertexAttribPointer(ShaderProgram::ATTRIBUTE_POSITION, 2, GL_FLOAT, GL_FALSE, sizeof(BatchVertexOpaque),
-                              base);
-        glVertexAttribPointer(ShaderProgram::ATTRIBUTE_TEX_COORD, 2, GL_FLOAT, GL_FALSE, sizeof(BatchVertexOpaque),
-                              base + offsetof(BatchVertexOpaque, u));
-        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(texturedIndices.size()), GL_UNSIGNED_SHORT,
-                       texturedIndices.data());
-        glEnable(GL_BLEND);
-        opaqueVertices.clear();
-    }
-    texturedVertices.clear();
-    opaqueVertices.clear();
-    texturedIndices.clear();
-    texturedVertexCount = 0;
+void BatchRenderer::drawTexturedList(const QueuedQuads<BatchVertex>& quads, bool allWhite) {
+    // Images drawn at full opacity (the common case) multiply by white: the plain texture program draws the
+    // same pixels without interpolating a colour for each of them, which a software rasteriser feels.
+    useProgram(allWhite ? ProgramSources::TEXTURE : ProgramSources::COLORED_TEXTURE);
+    drawTexturedColorList(quads, !allWhite);
+}
+
+void BatchRenderer::drawOpaqueList(const QueuedQuads<BatchVertexOpaque>& quads) {
+    ShaderProgram& program = useProgram(ProgramSources::TINTED_TEXTURE);
+    bindTexture(quads.texture);
+    setColorArrayEnabled(false);
+    setTexCoordArrayEnabled(true);
+    program.setUniform4f(ShaderProgram::UNIFORM_COLOR, 1.0f, 1.0f, 1.0f, 1.0f);
+    glDisable(GL_BLEND);
+    const char* base = reinterpret_cast<const char*>(quads.vertices);
+    glVertexAttribPointer(ShaderProgram::ATTRIBUTE_POSITION, 2, GL_FLOAT, GL_FALSE, sizeof(BatchVertexOpaque), base);
+    glVertexAttribPointer(ShaderProgram::ATTRIBUTE_TEX_COORD, 2, GL_FLOAT, GL_FALSE, sizeof(BatchVertexOpaque),
+                          base + offsetof(BatchVertexOpaque, u));
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(quads.indexCount), GL_UNSIGNED_SHORT, quads.indices);
+    glEnable(GL_BLEND);
 }
 
 void BatchRenderer::flushTexturedAlphaTested(float32 alphaValue) {
-    if (!texturedVertices.empty() && currentFrame) {
+    if (hasTexturedColorList()) {
         ShaderProgram& program = useProgram(ProgramSources::ALPHA_TESTED_COLORED_TEXTURE);
         program.setUniform1f(ShaderProgram::UNIFORM_ALPHA_VALUE, alphaValue);
-        drawTexturedColorList(true);
+        drawTexturedColorList(texturedColorList(), true);
     }
-    texturedVertices.clear();
-    texturedIndices.clear();
-    texturedVertexCount = 0;
-}
-
-void BatchRenderer::flushColoredTriangles() {
-    if (!coloredVertices.empty()) {
-        drawColoredTriangles(coloredVertices.data(), coloredIndices.data(),
-                             static_cast<uint32>(coloredIndices.size()));
-    }
-    coloredVertices.clear();
-    coloredIndices.clear();
-    coloredVertexCount = 0;
-}
-
-void BatchRenderer::flush() {
-    flushTextured();
-    flushColoredTriangles();
-}
-
-void BatchRenderer::drawColoredTriangles(const path::TessellationData& tessellation) {
-    for (uint32 index = 0; index < tessellation.getChunkCount(); ++index) {
-        const path::TessellationData::Chunk& chunk = tessellation.getChunk(index);
-        if (!chunk.coloredVertices.empty()) {
-            drawColoredTriangles(chunk.coloredVertices.data(), chunk.indices.data(),
-                                 static_cast<uint32>(chunk.indices.size()));
-        }
-    }
+    clearTexturedLists();
 }
 
 void BatchRenderer::drawColoredTriangles(const path::TessellationData::ColoredTriangleVertex* vertices,
@@ -488,24 +310,6 @@ void BatchRenderer::drawPattern(const float32* vertices, const uint16* indices, 
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(indexCount), GL_UNSIGNED_SHORT, indices);
 }
 
-void BatchRenderer::bindTexture(uint32 name) {
-    if (boundTexture != static_cast<int32>(name)) {
-        glBindTexture(GL_TEXTURE_2D, name);
-        boundTexture = static_cast<int32>(name);
-    }
-}
-
-void BatchRenderer::setStencilEnabled(bool enabled) {
-    if (stencilEnabled != enabled) {
-        if (enabled) {
-            glEnable(GL_STENCIL_TEST);
-        } else {
-            glDisable(GL_STENCIL_TEST);
-        }
-        stencilEnabled = enabled;
-    }
-}
-
 void BatchRenderer::setScissorRect(const Rectangle& rectangle) {
     if (rectangle.size.width == 0.0f || rectangle.size.height == 0.0f) {
         if (scissorEnabled) {
@@ -520,20 +324,6 @@ void BatchRenderer::setScissorRect(const Rectangle& rectangle) {
     }
     glScissor(static_cast<GLint>(rectangle.origin.x), static_cast<GLint>(rectangle.origin.y),
               static_cast<GLsizei>(rectangle.size.width), static_cast<GLsizei>(rectangle.size.height));
-}
-
-void BatchRenderer::setGraphicsContext(GraphicsContext* context) {
-    currentContext = context;
-}
-
-void BatchRenderer::discardBatches() {
-    texturedVertices.clear();
-    opaqueVertices.clear();
-    texturedIndices.clear();
-    texturedVertexCount = 0;
-    coloredVertices.clear();
-    coloredIndices.clear();
-    coloredVertexCount = 0;
 }
 
 void BatchRenderer::reapplyGLState() {
@@ -584,7 +374,7 @@ void BatchRenderer::onTextureBindingChanged() {
 }
 
 void BatchRenderer::onExternalGLStateChanged() {
-    if (currentContext == nullptr) {
+    if (getGraphicsContext() == nullptr) {
         return;
     }
     flush();

@@ -5,8 +5,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
-#include <vector>
 
 #include "com/tessarine/core/ClassRegistration.h"
 #include "com/tessarine/core/Logger.h"
@@ -14,10 +12,8 @@
 #include "com/tessarine/core/graphics/CompositeBlending.h"
 #include "com/tessarine/core/graphics/DrawingGeometry.h"
 #include "com/tessarine/core/graphics/ExtensionLimits.h"
-#include "com/tessarine/core/graphics/GradientQuad.h"
 #include "com/tessarine/core/graphics/ImageDataRegion.h"
 #include "com/tessarine/core/graphics/ImageDataTransfer.h"
-#include "com/tessarine/core/graphics/TessellationMask.h"
 #include "com/tessarine/core/graphics/RenderTargetSampling.h"
 #include "com/tessarine/core/graphics/gles2/ExtensionManager.h"
 #include "com/tessarine/core/graphics/gles2/ProgramSources.h"
@@ -43,30 +39,15 @@ void logIncompleteFramebuffer() {
     }
 }
 
-void rectCorners(float32 x, float32 y, float32 w, float32 h, float32* corners) {
-    DrawingGeometry::rectCorners(x, y, w, h, corners);
-}
-
-void mapPairs(const TransformationMatrix& matrix, float32* pairs, uint32 count) {
-    DrawingGeometry::mapPairs(matrix, pairs, count);
-}
-
 } // namespace
 
 GraphicsContextGLES2::GraphicsContextGLES2()
-    : renderer(BatchRenderer::getInstance()) {
+    : GLGraphicsContext(*BatchRenderer::getInstance()), renderer(static_cast<BatchRenderer*>(&batch)) {
 }
 
 GraphicsContextGLES2::~GraphicsContextGLES2() {
-    if (renderer->getGraphicsContext() == this) {
-        renderer->flush();
-        renderer->setGraphicsContext(nullptr);
-    }
+    leaveRenderer();
     if (renderTarget) {
-        // GL may hand these names out again: the renderer must not take a new framebuffer for bound.
-        if (renderer->getBoundFramebuffer() == framebuffer || renderer->getBoundFramebuffer() == resolveFramebuffer) {
-            renderer->setBoundFramebuffer(-1);
-        }
         const int32 framebuffers[2] = {framebuffer, resolveFramebuffer};
         for (int32 name : framebuffers) {
             if (name > 0) {
@@ -126,19 +107,7 @@ SPTextureFrame GraphicsContextGLES2::initRenderToTexture(uint32 width, uint32 he
     }
     logIncompleteFramebuffer();
 
-    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(framebuffer));
-    renderer->setBoundTexture(static_cast<int32>(texture));
-    makeCurrent(true);
-    if (options.stencil || options.depth) {
-        createStencilBufferIfNotCreated();
-    }
-    glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-
-    const SPTextureFrame frame = std::make_shared<TextureFrame>(renderTarget);
-    frame->setScale(superSampling);
-    return frame;
+    return activateRenderTarget(texture, options.stencil || options.depth);
 }
 
 void GraphicsContextGLES2::prepareStencilBuffer(const InitializationOptions& options) {
@@ -151,7 +120,7 @@ uint32 GraphicsContextGLES2::getMaxTextureSize() {
     return static_cast<uint32>(ExtensionManager::getInstance().getMaxTextureSize());
 }
 
-void GraphicsContextGLES2::makeCurrent(bool force) {
+void GraphicsContextGLES2::reapplyAfterExternalRenderer() {
     if (GraphicsContext::isExternalRendererActive()) {
         GraphicsContext::setExternalRendererActive(false);
         if (GraphicsContext::externalRendererDelegate != nullptr) {
@@ -161,35 +130,24 @@ void GraphicsContextGLES2::makeCurrent(bool force) {
             renderer->reapplyGLState();
         }
     }
-    if (!force && renderer->getBoundFramebuffer() == framebuffer) {
-        return;
-    }
-    renderer->flush();
-    GraphicsContext* previous = renderer->getGraphicsContext();
-    if (previous != nullptr && previous != this) {
-        GraphicsContextGLES2* other = dynamic_cast<GraphicsContextGLES2*>(previous);
-        if (other != nullptr) {
-            other->resolveMultisample();
-        }
-    }
-    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(framebuffer));
-    if (isAutoClear()) {
-        glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    }
-    renderer->setBoundFramebuffer(framebuffer);
+}
+
+void GraphicsContextGLES2::bindFramebuffer(int32 name) {
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(name));
+}
+
+void GraphicsContextGLES2::loadProjection() {
     if (projectionRect.size.width > 0.0f) {
         projection.setOrtho(projectionRect.origin.x, projectionRect.size.width, projectionRect.origin.y,
                             projectionRect.size.height, -1.0f, 1.0f);
     } else {
         projection.setOrtho(0.0f, static_cast<float32>(width), 0.0f, static_cast<float32>(height), -1.0f, 1.0f);
     }
-    glViewport(0, 0, static_cast<GLsizei>(width), static_cast<GLsizei>(height));
     renderer->setProjectionMatrix(&projection);
-    updateClipState();
-    applyBlendFunction();
+}
+
+void GraphicsContextGLES2::applyScissor() {
     renderer->setScissorRect(scissorRect);
-    renderer->setGraphicsContext(this);
 }
 
 bool GraphicsContextGLES2::isMultisampledTarget() const {
@@ -241,281 +199,65 @@ void GraphicsContextGLES2::createStencilBufferIfNotCreated() {
     glBindRenderbuffer(GL_RENDERBUFFER, 0);
 }
 
-void GraphicsContextGLES2::drawImage(const SPTextureFrame& frame, float32 x, float32 y, bool scaled) {
-    if (!frame || !frame->getTexture()) {
-        return;
-    }
-    Dimension2D size = frame->getTexture()->getContentSize();
-    if (scaled && frame->getScale() != 0.0f) {
-        size.width /= frame->getScale();
-        size.height /= frame->getScale();
-    }
-    const Rectangle& rect = frame->getRect();
-    drawImage(frame, 0.0f, 0.0f, rect.size.width, rect.size.height, x, y, size.width, size.height, false);
-}
-
-void GraphicsContextGLES2::drawImage(const SPTextureFrame& frame, float32 x, float32 y, float32 width,
-                                     float32 height, bool scaled) {
-    (void)scaled;
-    if (!frame) {
-        return;
-    }
-    const Rectangle& rect = frame->getRect();
-    drawImage(frame, 0.0f, 0.0f, rect.size.width, rect.size.height, x, y, width, height, false);
-}
-
-void GraphicsContextGLES2::drawImage(const SPTextureFrame& frame, float32 sx, float32 sy, float32 sw, float32 sh,
-                                     float32 dx, float32 dy, float32 dw, float32 dh, bool scaled) {
-    if (!frame || !frame->getTexture() || frame->getTexture()->getPixelsWide() == 0 ||
-        frame->getTexture()->getPixelsHigh() == 0) {
-        return;
-    }
-    dirty = true;
-    makeCurrent(false);
-    const uint8 alpha = static_cast<uint8>(currentState->globalAlpha * 255.0f);
-    const uint8 color[4] = {alpha, alpha, alpha, alpha};
-    if (scaled && frame->getScale() != 1.0f) {
-        const float32 scale = frame->getScale();
-        sx *= scale;
-        sy *= scale;
-        sw *= scale;
-        sh *= scale;
-    }
-    if (isClearingOperation()) {
-        renderer->flush();
-        beginShapeMask(false);
-        renderer->addTexturedQuad(frame, currentState->matrix, sx, sy, sw, sh, dx, dy, dw, dh, color, false);
-        // Fully transparent texels neither draw nor mark the stencil.
-        renderer->flushTexturedAlphaTested(0.0f);
-        stencil.endShapeMask(false);
-        clearOutsideShape();
-        rebuildClip();
-        return;
-    }
-    renderer->flushColoredTriangles();
-    const bool opaque = frame->isOpaque() && alpha == 255 &&
-                        currentState->globalCompositeOperation == BLEND_MODE_SOURCE_OVER;
-    renderer->addTexturedQuad(frame, currentState->matrix, sx, sy, sw, sh, dx, dy, dw, dh, color, opaque);
-}
-
 void GraphicsContextGLES2::withModelViewProjection(const std::function<void()>& draw) {
-    modelViewProjection.setProduct(&projection, currentState->matrix);
-    renderer->setProjectionMatrix(&modelViewProjection);
+    beginUserSpace();
     draw();
-    renderer->setProjectionMatrix(&projection);
+    endUserSpace();
 }
 
-void GraphicsContextGLES2::drawStyledTriangles(const float32* userVertices, uint32 vertexCount,
-                                               const uint16* indices, uint32 indexCount, StyleType style,
-                                               const Color4<unsigned char>& color, const Gradient& gradient,
-                                               const Pattern& pattern, const Rectangle& gradientRect,
-                                               bool stroke) {
-    (void)stroke;
-    float32 device[24];
-    std::memcpy(device, userVertices, sizeof(float32) * 2 * vertexCount);
-    mapPairs(currentState->matrix, device, vertexCount);
-    const uint8* stencilBytes = &stencilColor.r;
-    const auto drawMask = [&]() { renderer->drawSolid(device, indices, indexCount, stencilBytes); };
-
-    if (style == STYLE_TYPE_PATTERN) {
-        renderer->flushColoredTriangles();
-        withModelViewProjection([&]() {
-            renderer->drawPattern(userVertices, indices, indexCount, pattern.frame, pattern.repetition,
-                                  TransformationMatrix(), currentState->globalAlpha);
-        });
-        if (isClearingOperation()) {
-            clearOutside(drawMask);
-        }
-        return;
-    }
-    if (style == STYLE_TYPE_GRADIENT) {
-        renderer->flushColoredTriangles();
-        beginShapeMask(true);
-        drawMask();
-        endShapeMask(true);
-        drawGradientRect(gradientRect.origin.x, gradientRect.origin.y, gradientRect.size.width,
-                         gradientRect.size.height, gradient, true);
-        if (isClearingOperation()) {
-            clearOutsideShape();
-        }
-        rebuildClip();
-        return;
-    }
-    if (isClearingOperation()) {
-        renderer->drawSolid(device, indices, indexCount, &color.r);
-        clearOutside(drawMask);
-        return;
-    }
-    renderer->addColoredTriangles(device, vertexCount, color, indices, indexCount);
+bool GraphicsContextGLES2::fillPatternTriangles(const float32* userVertices, const uint16* indices, uint32 indexCount,
+                                                const Pattern& pattern, const Rectangle&, bool) {
+    withModelViewProjection([&]() {
+        renderer->drawPattern(userVertices, indices, indexCount, pattern.frame, pattern.repetition,
+                              TransformationMatrix(), currentState->globalAlpha);
+    });
+    return true;
 }
 
-void GraphicsContextGLES2::drawPathTriangles(const path::TessellationData& triangles, bool stroke,
-                                             StyleType style, float32 lineWidth) {
-    const auto drawMask = [&]() {
-        TessellationMask::draw(*renderer, triangles, style == STYLE_TYPE_COLOR, &stencilColor.r);
-    };
-
-    if (style == STYLE_TYPE_COLOR) {
-        if (isClearingOperation()) {
-            renderer->drawColoredTriangles(triangles);
-            clearOutside(drawMask);
-        } else {
-            renderer->addColoredTriangles(triangles);
+bool GraphicsContextGLES2::fillPathPatternTriangles(const path::TessellationData& triangles, const Pattern& pattern) {
+    const TransformationMatrix toPattern = currentState->matrix.inverse();
+    for (uint32 i = 0; i < triangles.getChunkCount(); ++i) {
+        const path::TessellationData::Chunk& chunk = triangles.getChunk(i);
+        if (!chunk.vertices.empty()) {
+            renderer->drawPattern(&chunk.vertices.data()->x, chunk.indices.data(),
+                                  static_cast<uint32>(chunk.indices.size()), pattern.frame, pattern.repetition,
+                                  toPattern, currentState->globalAlpha);
         }
-        return;
     }
-    renderer->flushColoredTriangles();
-    if (style == STYLE_TYPE_PATTERN) {
-        const Pattern& pattern = stroke ? currentState->strokePattern : currentState->fillPattern;
-        const TransformationMatrix toPattern = currentState->matrix.inverse();
-        for (uint32 i = 0; i < triangles.getChunkCount(); ++i) {
-            const path::TessellationData::Chunk& chunk = triangles.getChunk(i);
-            if (!chunk.vertices.empty()) {
-                renderer->drawPattern(&chunk.vertices.data()->x, chunk.indices.data(),
-                                      static_cast<uint32>(chunk.indices.size()), pattern.frame, pattern.repetition,
-                                      toPattern, currentState->globalAlpha);
-            }
-        }
-        if (isClearingOperation()) {
-            clearOutside(drawMask);
-        }
-        return;
-    }
-    beginShapeMask(true);
-    drawMask();
-    endShapeMask(true);
-    const Rectangle bounds = stroke ? path->getStrokeBoundingBox(lineWidth) : path->getBoundingBox();
-    const Rectangle userBounds = currentState->matrix.inverse().mapRect(bounds);
-    drawGradientRect(userBounds.origin.x, userBounds.origin.y, userBounds.size.width, userBounds.size.height,
-                     stroke ? currentState->strokeGradient : currentState->fillGradient, true);
-    if (isClearingOperation()) {
-        clearOutsideShape();
-    }
-    rebuildClip();
+    return true;
 }
 
-void GraphicsContextGLES2::drawPathFromBuffers(const path::SPTessellationData& tessellation,
-                                               const path::SPPath& source, StyleType style,
-                                               const Color4<unsigned char>& color, const Gradient& gradient,
-                                               bool stroke, float32 lineWidth) {
+void GraphicsContextGLES2::beginUserSpace() {
     modelViewProjection.setProduct(&projection, currentState->matrix);
     renderer->setProjectionMatrix(&modelViewProjection);
-    if (style == STYLE_TYPE_COLOR) {
-        renderer->drawTessellation(*tessellation, &color.r);
-    } else {
-        beginShapeMask(true);
-        renderer->drawTessellation(*tessellation, &stencilColor.r);
-        endShapeMask(true);
-        if (style == STYLE_TYPE_GRADIENT && source) {
-            const Rectangle bounds = stroke ? source->getStrokeBoundingBox(lineWidth) : source->getBoundingBox();
-            drawGradientRect(bounds.origin.x, bounds.origin.y, bounds.size.width, bounds.size.height, gradient,
-                             false);
-        }
-        rebuildClip();
-    }
+}
+
+void GraphicsContextGLES2::endUserSpace() {
     renderer->setProjectionMatrix(&projection);
 }
 
-void GraphicsContextGLES2::fillPath(const path::SPPath& path) {
-    if (!path) {
-        return;
-    }
-    dirty = true;
-    makeCurrent(false);
-    renderer->flush();
-    const Color4<unsigned char> color = getPremultipliedFillColor();
-    drawPathFromBuffers(path->getFillTessellation(nullptr), path, currentState->fillStyleType, color,
-                        currentState->fillGradient, false, 0.0f);
+void GraphicsContextGLES2::fillPathBoundsWithPattern(const path::Path&, bool, float32, const Pattern&) {
 }
 
-void GraphicsContextGLES2::strokePath(const path::SPPath& path) {
-    if (!path) {
-        return;
-    }
-    dirty = true;
-    makeCurrent(false);
-    renderer->flush();
-    const float32 lineWidth = transformedLineWidth();
-    const Color4<unsigned char> color = getPremultipliedStrokeColor();
-    drawPathFromBuffers(path->getStrokeTessellation(lineWidth, currentState->lineCap, currentState->lineJoin, nullptr),
-                        path, currentState->strokeStyleType, color, currentState->strokeGradient, true, lineWidth);
+void GraphicsContextGLES2::drawGradientQuad(const BatchVertexOpaque (&quad)[4], uint32 texture, uint8 alpha) {
+    renderer->drawTintedQuad(quad, texture, static_cast<float32>(alpha) / 255.0f);
 }
 
-void GraphicsContextGLES2::fillShape(const path::SPShape& shape) {
-    if (!shape) {
-        return;
-    }
-    dirty = true;
-    makeCurrent(false);
-    renderer->flush();
-    modelViewProjection.setProduct(&projection, currentState->matrix);
-    renderer->setProjectionMatrix(&modelViewProjection);
-    renderer->drawTessellation(*shape->getTessellation(), nullptr);
-    renderer->setProjectionMatrix(&projection);
+void GraphicsContextGLES2::drawPatternRect(float32 x, float32 y, float32 w, float32 h, const Pattern& pattern) {
+    float32 corners[8];
+    DrawingGeometry::rectCorners(x, y, w, h, corners);
+    withModelViewProjection([&]() {
+        renderer->drawPattern(corners, QUAD_INDICES, 6, pattern.frame, pattern.repetition, TransformationMatrix(),
+                              currentState->globalAlpha);
+    });
 }
 
-void GraphicsContextGLES2::drawGradientRect(float32 x, float32 y, float32 w, float32 h, const Gradient& gradient,
-                                            bool mapThroughTransform) {
-    BatchVertexOpaque quad[4];
-    const SPTexture2D texture =
-        GradientQuad::build(gradient, x, y, w, h, mapThroughTransform ? &currentState->matrix : nullptr, quad);
-    if (!texture) {
-        return;
-    }
-    const float32 alpha = static_cast<float32>(GradientQuad::alphaByte(currentState->globalAlpha)) / 255.0f;
-    renderer->drawTintedQuad(quad, texture->getName(), alpha);
-}
-
-void GraphicsContextGLES2::drawTextTexture(const SPTextureFrame& frame, const Point2D& topLeft, bool stroke) {
-    dirty = true;
-    makeCurrent(false);
-    const StyleType style = stroke ? currentState->strokeStyleType : currentState->fillStyleType;
-    const Color4<unsigned char> color = stroke ? getPremultipliedStrokeColor() : getPremultipliedFillColor();
-    const Dimension2D size = frame->getTexture()->getContentSize();
-    if (style == STYLE_TYPE_COLOR) {
-        renderer->addTexturedQuad(frame, currentState->matrix, 0, 0, size.width, size.height, topLeft.x, topLeft.y,
-                                  size.width, size.height, &color.r, false);
-        renderer->flush();
-        return;
-    }
-    beginShapeMask(true);
-    renderer->flush();
-    renderer->addTexturedQuad(frame, currentState->matrix, 0, 0, size.width, size.height, topLeft.x, topLeft.y,
-                              size.width, size.height, &stencilColor.r, false);
-    renderer->flushTexturedAlphaTested(0.01f);
-    endShapeMask(true);
-    if (style == STYLE_TYPE_GRADIENT) {
-        drawGradientRect(topLeft.x, topLeft.y, size.width, size.height,
-                         stroke ? currentState->strokeGradient : currentState->fillGradient, true);
-    } else {
-        const Pattern& pattern = stroke ? currentState->strokePattern : currentState->fillPattern;
-        float32 corners[8];
-        rectCorners(topLeft.x, topLeft.y, size.width, size.height, corners);
-        withModelViewProjection([&]() {
-            renderer->drawPattern(corners, QUAD_INDICES, 6, pattern.frame, pattern.repetition, TransformationMatrix(),
-                                  currentState->globalAlpha);
-        });
-    }
-    rebuildClip();
+void GraphicsContextGLES2::reapplyAfterTextMask() {
     renderer->reapplyGLState();
 }
 
-void GraphicsContextGLES2::clearRect(float32 x, float32 y, float32 width, float32 height) {
-    if (!DrawingGeometry::isDrawableRect(currentState->matrix, x, y, width, height)) {
-        return;
-    }
-    dirty = true;
-    makeCurrent(false);
-    renderer->flush();
-    float32 corners[8];
-    rectCorners(x, y, width, height, corners);
-    mapPairs(currentState->matrix, corners, 4);
-    if (clearWholePixels(corners)) {
-        return;
-    }
-    glDisable(GL_BLEND);
-    renderer->drawSolid(corners, QUAD_INDICES, 6, TRANSPARENT_BLACK);
-    glEnable(GL_BLEND);
+void GraphicsContextGLES2::flushTexturedMask(float32 alphaValue) {
+    renderer->flushTexturedAlphaTested(alphaValue);
 }
 
 void GraphicsContextGLES2::clear(const Color4<float>& color) {
@@ -529,14 +271,6 @@ void GraphicsContextGLES2::clear(const Color4<float>& color) {
     if (scissored) {
         glEnable(GL_SCISSOR_TEST);
     }
-}
-
-void GraphicsContextGLES2::clearWithinScissor(const Color4<float>& color) {
-    dirty = true;
-    makeCurrent(false);
-    renderer->discardBatches();
-    glClearColor(color.r, color.g, color.b, color.a);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 }
 
 void GraphicsContextGLES2::clearDepthAndStencil() {
@@ -553,19 +287,11 @@ void GraphicsContextGLES2::setScissorRect(const Rectangle& rectangle) {
     renderer->setScissorRect(rectangle);
 }
 
-void GraphicsContextGLES2::beginShapeMask(bool colorWritesOff) {
-    stencil.beginShapeMask(isClipping(), colorWritesOff);
-}
-
-void GraphicsContextGLES2::endShapeMask(bool colorWritesWereOff) {
-    stencil.endShapeMask(colorWritesWereOff);
-}
-
 void GraphicsContextGLES2::clearOutsideShape() {
     stencil.selectOutsideShape();
     glDisable(GL_BLEND);
     float32 corners[8];
-    rectCorners(0.0f, 0.0f, static_cast<float32>(width), static_cast<float32>(height), corners);
+    DrawingGeometry::rectCorners(0.0f, 0.0f, static_cast<float32>(width), static_cast<float32>(height), corners);
     const TransformationMatrix* drawing = renderer->getProjectionMatrix();
     TransformationMatrix plain;
     plain.setOrtho(0.0f, static_cast<float32>(width), 0.0f, static_cast<float32>(height), -1.0f, 1.0f);
@@ -575,32 +301,12 @@ void GraphicsContextGLES2::clearOutsideShape() {
     glEnable(GL_BLEND);
 }
 
-void GraphicsContextGLES2::clearOutside(const std::function<void()>& drawShape) {
-    beginShapeMask(true);
-    drawShape();
-    endShapeMask(true);
-    clearOutsideShape();
-    rebuildClip();
-}
-
-void GraphicsContextGLES2::setStencilTestEnabled(bool enabled) {
-    renderer->setStencilEnabled(enabled);
-}
-
 void GraphicsContextGLES2::drawClipPath(path::Path& clipPath) {
     // The clip paths are in device space.
     const TransformationMatrix* drawing = renderer->getProjectionMatrix();
     renderer->setProjectionMatrix(&projection);
     renderer->drawColoredTriangles(*clipPath.getFillTessellation(&stencilColor));
     renderer->setProjectionMatrix(drawing);
-}
-
-void GraphicsContextGLES2::flushBatches() {
-    renderer->flush();
-}
-
-void GraphicsContextGLES2::flushTexturedBatch() {
-    renderer->flushTextured();
 }
 
 void GraphicsContextGLES2::prepareRead() {
@@ -626,39 +332,19 @@ void GraphicsContextGLES2::flush() {
     renderer->flush();
 }
 
-void GraphicsContextGLES2::putImageData(uint32 x, uint32 y, const SPImageData& imageData) {
-    if (!imageData || imageData->pixels == nullptr) {
-        return;
+void GraphicsContextGLES2::wroteTargetTexture(const ImageDataRegion& region) {
+    if (isMultisampledTarget()) {
+        copyTextureIntoSamples(region);
     }
-    makeCurrent(false);
-    renderer->flush();
-    if (multiSampling > 1) {
-        resolveMultisample();
-    }
-    ImageDataRegion region(0, 0, 0, 0, 0, 0);
-    const uint8* inside = nullptr;
-    std::vector<uint8> packed;
-    if (!ImageDataTransfer::prepareWrite(x, y, *imageData, renderTarget ? superSampling : 1.0f, width, height,
-                                         region, inside, packed)) {
-        return;
-    }
-    if (renderTarget) {
-        renderer->bindTexture(renderTarget->getName());
-        ImageDataTransfer::writeBoundTexture(region, inside);
-        if (isMultisampledTarget()) {
-            copyTextureIntoSamples(region);
-        }
-        return;
-    }
-    const SPTextureFrame frame = ImageDataTransfer::uploadTemporary(region, inside);
-    renderer->setBoundTexture(static_cast<int32>(frame->getTexture()->getName()));
+}
+
+void GraphicsContextGLES2::drawWrittenPixels(const SPTextureFrame& frame, const ImageDataRegion& region) {
     const uint8 white[4] = {255, 255, 255, 255};
     const float32 w = static_cast<float32>(region.insideWidth);
     const float32 h = static_cast<float32>(region.insideHeight);
     renderer->addTexturedQuad(frame, ImageDataTransfer::screenFlip(height), 0.0f, 0.0f, w, h,
                               static_cast<float32>(region.targetX), static_cast<float32>(region.targetY), w, h, white,
                               true);
-    renderer->flush();
 }
 
 void GraphicsContextGLES2::copyTextureIntoSamples(const ImageDataRegion& region) {

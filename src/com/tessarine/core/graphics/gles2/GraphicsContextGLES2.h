@@ -41,71 +41,56 @@ public:
     SPTextureFrame initRenderToTexture(uint32 width, uint32 height, const InitializationOptions& options) override;
     void prepareStencilBuffer(const InitializationOptions& options) override;
     uint32 getMaxTextureSize() override;
-    void drawImage(const SPTextureFrame& frame, float32 x, float32 y, bool scaled) override;
-    void drawImage(const SPTextureFrame& frame, float32 x, float32 y, float32 width, float32 height,
-                   bool scaled) override;
-    void drawImage(const SPTextureFrame& frame, float32 sx, float32 sy, float32 sw, float32 sh, float32 dx,
-                   float32 dy, float32 dw, float32 dh, bool scaled) override;
-    /*! Writes the part of the pixels that lies inside the target, top row at y. */
-    void putImageData(uint32 x, uint32 y, const SPImageData& imageData) override;
     void flush() override;
-    void clearRect(float32 x, float32 y, float32 width, float32 height) override;
+    /*! Clears the whole target, whatever the scissor. */
     void clear(const Color4<float>& color) override;
-    void clearWithinScissor(const Color4<float>& color) override;
     void clearDepthAndStencil() override;
-    void fillPath(const path::SPPath& path) override;
-    void strokePath(const path::SPPath& path) override;
-    void fillShape(const path::SPShape& shape) override;
     void setScissorRect(const Rectangle& rectangle) override;
-    void drawTextTexture(const SPTextureFrame& frame, const Point2D& topLeft, bool stroke) override;
-
-    /*!
-     @method makeCurrent
-     Makes this context the active target: restores the GL state after an external GL user, and unless force is
-     set stops when the context's framebuffer is already bound; otherwise flushes, binds the framebuffer, sets the
-     projection, viewport, clip, blending and scissor.
-    */
-    void makeCurrent(bool force) override;
     void createStencilBufferIfNotCreated() override;
 
 protected:
-    void flushBatches() override;
-    void flushTexturedBatch() override;
     /*! Waits for the screen's drawing to finish, or resolves a multisampled target, before it is read. */
     void prepareRead() override;
     void finishRead() override;
-    void drawStyledTriangles(const float32* userVertices, uint32 vertexCount, const uint16* indices,
-                             uint32 indexCount, StyleType style, const Color4<unsigned char>& color,
-                             const Gradient& gradient, const Pattern& pattern, const Rectangle& bounds,
-                             bool stroke) override;
-    void drawPathTriangles(const path::TessellationData& triangles, bool stroke, StyleType style,
-                           float32 lineWidth) override;
+    /*! After WebGL: through its delegate when it has one, else by the renderer. */
+    void reapplyAfterExternalRenderer() override;
+    void bindFramebuffer(int32 name) override;
+    /*! The orthographic projection, which every draw of the renderer sends. */
+    void loadProjection() override;
+    /*! Averages a multisampled target's samples into its texture, when anything was drawn since the last time. */
+    void resolveMultisample() override;
+    void applyScissor() override;
+    /*! The alpha-tested program does the leaving out. */
+    void flushTexturedMask(float32 alphaValue) override;
+    void clearOutsideShape() override;
+    void reapplyAfterTextMask() override;
+    void drawGradientQuad(const BatchVertexOpaque (&quad)[4], uint32 texture, uint8 alpha) override;
+    void drawPatternRect(float32 x, float32 y, float32 w, float32 h, const Pattern& pattern) override;
+    /*! Always: the pattern program fills the triangles themselves. */
+    bool fillPatternTriangles(const float32* userVertices, const uint16* indices, uint32 indexCount,
+                              const Pattern& pattern, const Rectangle& bounds, bool stroke) override;
+    bool fillPathPatternTriangles(const path::TessellationData& triangles, const Pattern& pattern) override;
+    /*! A multisampled target's samples take the written pixels too. */
+    void wroteTargetTexture(const ImageDataRegion& region) override;
+    /*! Opaque: the written pixels replace what was there. */
+    void drawWrittenPixels(const SPTextureFrame& frame, const ImageDataRegion& region) override;
+    /*! The renderer's projection becomes projection × transform. */
+    void beginUserSpace() override;
+    void endUserSpace() override;
+    /*! Nothing: a path drawn from its buffers in a pattern style leaves only its mask here. */
+    void fillPathBoundsWithPattern(const path::Path& source, bool stroke, float32 lineWidth,
+                                   const Pattern& pattern) override;
 
     // StencilClip::Drawing
-    void setStencilTestEnabled(bool enabled) override;
     void drawClipPath(path::Path& clipPath) override;
 
 private:
     bool isMultisampledTarget() const;
-    /*! Averages a multisampled target's samples into its texture, when anything was drawn since the last time. */
-    void resolveMultisample();
     /*! Draws the texture's pixels of the region into a multisampled target's samples, which the next resolve copies. */
     void copyTextureIntoSamples(const ImageDataRegion& region);
 
-    // Stencil building blocks: the shape drawn between begin and end marks the pixels later draws may touch.
-    void beginShapeMask(bool colorWritesOff);
-    void endShapeMask(bool colorWritesWereOff);
-    void clearOutsideShape();
-    /*! A shape already drawn in the clearing operation: masks it again (drawShape) and empties the rest. */
-    void clearOutside(const std::function<void()>& drawShape);
-
-    void drawGradientRect(float32 x, float32 y, float32 w, float32 h, const Gradient& gradient,
-                          bool mapThroughTransform);
     /*! Draws user-space geometry with the renderer's projection set to projection × transform. */
     void withModelViewProjection(const std::function<void()>& draw);
-    void drawPathFromBuffers(const path::SPTessellationData& tessellation, const path::SPPath& source,
-                             StyleType style, const Color4<unsigned char>& color, const Gradient& gradient,
-                             bool stroke, float32 lineWidth);
 
     TransformationMatrix projection;
     TransformationMatrix modelViewProjection;

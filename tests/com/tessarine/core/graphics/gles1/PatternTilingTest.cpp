@@ -17,8 +17,8 @@ using com::tessarine::core::SPTexture2D;
 using com::tessarine::core::SPTextureFrame;
 using com::tessarine::core::Texture2D;
 using com::tessarine::core::TextureFrame;
+using com::tessarine::core::graphics::BatchVertexOpaque;
 using com::tessarine::core::graphics::Pattern;
-using com::tessarine::core::graphics::gles1::BatchVertexOpaque;
 using com::tessarine::core::graphics::gles1::PatternTiling;
 
 namespace {

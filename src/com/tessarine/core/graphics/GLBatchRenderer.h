@@ -1,0 +1,157 @@
+#ifndef COM_TESSARINE_CORE_GRAPHICS_GLBATCHRENDERER_H
+#define COM_TESSARINE_CORE_GRAPHICS_GLBATCHRENDERER_H
+
+#include <vector>
+
+#include "com/tessarine/core/Color4.h"
+#include "com/tessarine/core/TextureFrame.h"
+#include "com/tessarine/core/TransformationMatrix.h"
+#include "com/tessarine/core/Types.h"
+#include "com/tessarine/core/graphics/BatchVertex.h"
+#include "com/tessarine/core/graphics/GraphicsContext.h"
+#include "com/tessarine/core/path/TessellationData.h"
+
+namespace com {
+namespace tessarine {
+namespace core {
+namespace graphics {
+
+/*!
+ @class GLBatchRenderer
+ What the OpenGL ES 2.0 and 1.1 batch renderers do alike: the queue. Textured
+ quads and coloured triangles gather, already transformed on the CPU, in three
+ lists (textured with colour, opaque textured, coloured); indices are rebased
+ as they are appended, and a list is handed to the renderer's submission when
+ something forces a flush (another texture, the other textured list, a size
+ limit, an explicit flush). Also caches the GL state both APIs set alike (bound
+ texture and framebuffer, the stencil test). Each API's renderer only submits
+ a list (programs or client arrays) and keeps its own state.
+
+ Main thread only, with the GL context current.
+*/
+class GLBatchRenderer : public GraphicsContext::DirtyListener {
+public:
+    /*! A list flushes once it holds more indices than this; every index then stays below 65,536. */
+    static const uint32 MAX_QUEUED_INDICES = 60000;
+    /*! The most vertices one list draws: what 16-bit indices reach. */
+    static const uint32 MAX_LIST_VERTICES = 65536;
+
+    GLBatchRenderer(const GLBatchRenderer&) = delete;
+    GLBatchRenderer& operator=(const GLBatchRenderer&) = delete;
+
+    /*! Makes frame's texture the one the textured lists use, flushing everything first when it changes. */
+    void setCurrentTextureFrame(const SPTextureFrame& frame);
+
+    /*!
+     @method addTexturedQuad
+     Queues the source rectangle (sx, sy, sw, sh; relative to the frame's rectangle, in texture pixels) of frame
+     into the destination rectangle (dx, dy, dw, dh) mapped by matrix, with one premultiplied RGBA8 colour, or
+     without colour and blending when opaque.
+    */
+    void addTexturedQuad(const SPTextureFrame& frame, const TransformationMatrix& matrix, float32 sx, float32 sy,
+                         float32 sw, float32 sh, float32 dx, float32 dy, float32 dw, float32 dh, const uint8* color,
+                         bool opaque);
+
+    /*! Queues a tessellation's coloured triangles (in device space), chunk by chunk. */
+    void addColoredTriangles(const path::TessellationData& tessellation);
+    /*!
+     Queues coloured triangles (in device space); indices count from the first of vertices. More vertices than
+     one draw reaches are refused with an error line.
+    */
+    void addColoredTriangles(const path::TessellationData::ColoredTriangleVertex* vertices, uint32 vertexCount,
+                             const uint16* indices, uint32 indexCount);
+    /*!
+     Queues untextured triangles of one premultiplied colour; xy holds vertexCount x, y pairs in device space and
+     indices count from its first.
+    */
+    void addColoredTriangles(const float32* xy, uint32 vertexCount, const Color4<unsigned char>& color,
+                             const uint16* indices, uint32 indexCount);
+
+    void flushTextured();
+    void flushColoredTriangles();
+    /*! The textured lists, then the coloured one. */
+    void flush();
+    /*! Empties every list without drawing. */
+    void discardBatches();
+
+    /*! Draws a tessellation's coloured vertices at once, bypassing the lists. */
+    void drawColoredTriangles(const path::TessellationData& tessellation);
+    virtual void drawColoredTriangles(const path::TessellationData::ColoredTriangleVertex* vertices,
+                                      const uint16* indices, uint32 indexCount) = 0;
+    /*! Draws bare x, y pairs at once in one colour (RGBA8). */
+    virtual void drawSolid(const float32* positions, const uint16* indices, uint32 indexCount, const uint8* color) = 0;
+    /*!
+     Draws a tessellation from GL buffers, chunk by chunk: in one colour (RGBA8) from its positions, or with its
+     coloured vertices when color is null.
+    */
+    virtual void drawTessellation(path::TessellationData& tessellation, const uint8* color) = 0;
+
+    void bindTexture(uint32 name);
+    void setStencilEnabled(bool enabled);
+    bool isStencilEnabled() const { return stencilEnabled; }
+
+    /*! The context now current; not owned (a context clears itself when it goes). */
+    virtual void setGraphicsContext(GraphicsContext* context);
+    GraphicsContext* getGraphicsContext() const { return currentContext; }
+
+    int32 getBoundFramebuffer() const { return boundFramebuffer; }
+    void setBoundFramebuffer(int32 framebuffer) { boundFramebuffer = framebuffer; }
+    int32 getBoundTexture() const { return boundTexture; }
+    void setBoundTexture(int32 texture) { boundTexture = texture; }
+
+    uint32 getQueuedTexturedIndexCount() const { return static_cast<uint32>(texturedIndices.size()); }
+    uint32 getQueuedColoredIndexCount() const { return static_cast<uint32>(coloredIndices.size()); }
+    uint32 getTexturedVertexCount() const { return texturedVertexCount; }
+
+protected:
+    /*! A queued textured list as a renderer submits it: its vertices, the shared indices, the texture. */
+    template <typename Vertex> struct QueuedQuads {
+        const Vertex* vertices;
+        const uint16* indices;
+        uint32 indexCount;
+        uint32 texture;
+    };
+
+    GLBatchRenderer();
+
+    /*! One user of a shared renderer fewer: the last one destroys it. */
+    static void releaseShared(GLBatchRenderer*& instance, uint32& useCount);
+
+    /*! Draws the textured colour list; allWhite: every quad in it is white and opaque. */
+    virtual void drawTexturedList(const QueuedQuads<BatchVertex>& quads, bool allWhite) = 0;
+    /*! Draws the opaque list, with blending off. */
+    virtual void drawOpaqueList(const QueuedQuads<BatchVertexOpaque>& quads) = 0;
+
+    /*! Whether the textured colour list holds quads and has a texture to draw them with. */
+    bool hasTexturedColorList() const { return !texturedVertices.empty() && currentFrame; }
+    QueuedQuads<BatchVertex> texturedColorList() const;
+    void clearTexturedLists();
+
+    int32 boundTexture;
+    int32 boundFramebuffer;
+    bool stencilEnabled;
+
+private:
+    /*! Makes room for vertexCount more coloured vertices: false (with an error line) when one draw cannot hold them. */
+    bool reserveColored(uint32 vertexCount);
+    void appendColoredIndices(const uint16* indices, uint32 indexCount, uint32 vertexCount);
+
+    std::vector<BatchVertex> texturedVertices;
+    std::vector<BatchVertexOpaque> opaqueVertices;
+    std::vector<uint16> texturedIndices;
+    uint32 texturedVertexCount;
+    std::vector<path::TessellationData::ColoredTriangleVertex> coloredVertices;
+    std::vector<uint16> coloredIndices;
+    uint32 coloredVertexCount;
+    SPTextureFrame currentFrame;
+    GraphicsContext* currentContext;
+    /*! Every quad in the textured colour list is white and opaque. */
+    bool texturedBatchIsWhite;
+};
+
+} // namespace graphics
+} // namespace core
+} // namespace tessarine
+} // namespace com
+
+#endif
