@@ -1,6 +1,7 @@
 #ifndef COM_TESSARINE_CORE_FRAMEWORK_APPLICATION_H
 #define COM_TESSARINE_CORE_FRAMEWORK_APPLICATION_H
 
+#include <deque>
 #include <vector>
 
 #include "com/tessarine/core/Dictionary.h"
@@ -217,6 +218,11 @@ protected:
 
 private:
     SPDictionary loadConfiguration(std::string& text) const;
+
+    // The listeners each delivery under way calls, one list for each level of nesting (a handler may notify in
+    // turn); kept, so that a delivery every frame allocates nothing.
+    std::deque<std::vector<SPApplicationListener>> deliveryLists;
+    size_t deliveryDepth;
 
 protected:
     std::shared_ptr<ApplicationContext> applicationContext;

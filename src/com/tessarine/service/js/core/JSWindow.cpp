@@ -263,7 +263,8 @@ JSValueRef requestAnimationFrame(JSContextRef ctx, JSObjectRef, JSObjectRef, siz
         return JSValueMakeUndefined(ctx);
     }
     virtualTimeline->setAnimationFrameCallback(ctx, callback);
-    JSUtilities::setPropertyAsObject(ctx, JSContextGetGlobalObject(ctx), "__requestAnimationFrame", callback, false);
+    static const utils::PropertyName storedName("__requestAnimationFrame");
+    JSUtilities::setPropertyAsObject(ctx, JSContextGetGlobalObject(ctx), storedName, callback, false);
     return JSValueMakeUndefined(ctx);
 }
 
