@@ -32,12 +32,25 @@ int64 shorterWait(int64 first, int64 second) {
 
 } // namespace
 
-MainLoop::Activity::Activity(MainLoop& loop, const std::string& description) : loop(loop) {
+MainLoop::Activity::Activity(MainLoop& loop, const std::string& description)
+    : loop(loop), description(description), what(nullptr), name(nullptr) {
+    begin();
+}
+
+MainLoop::Activity::Activity(MainLoop& loop, const char* what, const char* name) : loop(loop), what(what), name(name) {
+    begin();
+}
+
+void MainLoop::Activity::begin() {
     std::lock_guard<std::mutex> lock(loop.activityMutex);
     if (loop.activities.empty()) {
         loop.activitiesSince = Clock::systemMonotonicNanoseconds();
     }
-    loop.activities.push_back(description);
+    loop.activities.push_back(this);
+}
+
+std::string MainLoop::Activity::describe() const {
+    return what != nullptr ? std::string(what) + " (" + name + ")" : description;
 }
 
 MainLoop::Activity::~Activity() {
@@ -52,7 +65,7 @@ MainLoop::MainLoop()
     : loopThread(std::this_thread::get_id()), wakeDescriptor(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)), lastTimerId(0),
       stopRequested(false), finished(false), advancesVirtualTimeWhenIdle(false),
       endDescriptor(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)), endRequested(false), passes(0), waiting(false),
-      activitiesSince(0) {
+      activitiesSince(0), passDepth(0) {
 }
 
 MainLoop::~MainLoop() {
@@ -185,8 +198,8 @@ bool MainLoop::isWaiting() const {
 std::string MainLoop::describeActivities(int64& since) const {
     std::lock_guard<std::mutex> lock(activityMutex);
     std::string description;
-    for (const std::string& activity : activities) {
-        description += (description.empty() ? "" : ", then ") + activity;
+    for (const Activity* activity : activities) {
+        description += (description.empty() ? "" : ", then ") + activity->describe();
     }
     since = activitiesSince;
     return description;
@@ -285,18 +298,37 @@ bool MainLoop::nextVirtualTimer(int64& due) {
     return true;
 }
 
+struct MainLoop::PassBuffers {
+    std::vector<MainLoopSource*> sources;
+    std::vector<std::vector<pollfd>> wanted; // each source's descriptors, given back with the events that arrived
+    std::vector<pollfd> descriptors;
+};
+
 // Sleeps until the wake descriptor, a source's descriptor or the time limit ends it, then lets the sources dispatch.
 void MainLoop::wait(int64 maxWaitNanoseconds) {
-    std::vector<pollfd> descriptors(1);
-    descriptors[0].fd = wakeDescriptor;
-    descriptors[0].events = POLLIN;
-    std::vector<std::pair<size_t, size_t>> ranges; // each source's slice of descriptors
+    if (passDepth == passBuffers.size()) {
+        passBuffers.emplace_back(new PassBuffers());
+    }
+    PassBuffers& buffers = *passBuffers[passDepth];
+    struct DepthScope {
+        size_t& depth;
+        explicit DepthScope(size_t& depth) : depth(depth) { ++depth; }
+        ~DepthScope() { --depth; }
+    } const depthScope(passDepth);
+
+    std::vector<MainLoopSource*>& current = buffers.sources;
+    current.assign(sources.begin(), sources.end());
+    if (buffers.wanted.size() < current.size()) {
+        buffers.wanted.resize(current.size());
+    }
+    std::vector<pollfd>& descriptors = buffers.descriptors;
+    descriptors.clear();
+    descriptors.push_back({wakeDescriptor, POLLIN, 0});
     int64 waitNanoseconds = maxWaitNanoseconds;
-    const std::vector<MainLoopSource*> current = sources;
-    for (MainLoopSource* source : current) {
-        std::vector<pollfd> wanted;
-        waitNanoseconds = shorterWait(waitNanoseconds, source->prepare(wanted));
-        ranges.emplace_back(descriptors.size(), wanted.size());
+    for (size_t i = 0; i < current.size(); ++i) {
+        std::vector<pollfd>& wanted = buffers.wanted[i];
+        wanted.clear();
+        waitNanoseconds = shorterWait(waitNanoseconds, current[i]->prepare(wanted));
         descriptors.insert(descriptors.end(), wanted.begin(), wanted.end());
     }
     int timeoutMilliseconds = -1;
@@ -333,14 +365,18 @@ void MainLoop::wait(int64 maxWaitNanoseconds) {
         while (read(wakeDescriptor, &count, sizeof count) > 0) {
         }
     }
+    size_t answered = 1;
+    for (size_t i = 0; i < current.size(); ++i) {
+        std::vector<pollfd>& wanted = buffers.wanted[i];
+        for (pollfd& descriptor : wanted) {
+            descriptor.revents = descriptors[answered++].revents;
+        }
+    }
     for (size_t i = 0; i < current.size(); ++i) {
         if (std::find(sources.begin(), sources.end(), current[i]) == sources.end()) {
             continue; // removed while an earlier source dispatched
         }
-        const std::vector<pollfd> answered(descriptors.begin() + static_cast<std::ptrdiff_t>(ranges[i].first),
-                                           descriptors.begin() +
-                                               static_cast<std::ptrdiff_t>(ranges[i].first + ranges[i].second));
-        current[i]->dispatch(answered);
+        current[i]->dispatch(buffers.wanted[i]);
     }
 }
 

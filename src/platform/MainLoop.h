@@ -4,6 +4,7 @@
 #include <atomic>
 #include <functional>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -51,13 +52,22 @@ public:
     class Activity {
     public:
         Activity(MainLoop& loop, const std::string& description);
+        /*! Described as "what (name)"; both texts must outlive the scope, which copies neither. */
+        Activity(MainLoop& loop, const char* what, const char* name);
         ~Activity();
 
         Activity(const Activity&) = delete;
         Activity& operator=(const Activity&) = delete;
 
+        std::string describe() const;
+
     private:
+        void begin();
+
         MainLoop& loop;
+        const std::string description;
+        const char* const what;
+        const char* const name;
     };
 
     /*! A loop whose thread is the calling thread. */
@@ -189,8 +199,14 @@ private:
     std::atomic<uint64> passes;
     std::atomic<bool> waiting;
     mutable std::mutex activityMutex;
-    std::vector<std::string> activities;
+    std::vector<const Activity*> activities;
     int64 activitiesSince;
+
+    // The vectors a pass's wait fills, kept from pass to pass so that a steady loop allocates nothing; a pass
+    // run from inside a source's dispatch (a nested wait) takes the next set.
+    struct PassBuffers;
+    std::vector<std::unique_ptr<PassBuffers>> passBuffers;
+    size_t passDepth;
 };
 
 } // namespace platform

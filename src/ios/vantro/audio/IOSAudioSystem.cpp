@@ -93,7 +93,7 @@ void IOSAudioSystem::renderFrame() {
     }
     // Long gaps (frames stopped while the clock went on) render in blocks, each followed by a pass of the
     // audio thread, so that streams are refilled as often as they would be frame by frame.
-    std::vector<float32> samples;
+    std::vector<float32>& samples = renderedSamples;
     while (framesRendered < due) {
         const uint32 frames = static_cast<uint32>(std::min<uint64>(due - framesRendered, LONGEST_BLOCK));
         // Between a stop and the next start there is no device: the time passes in silence.

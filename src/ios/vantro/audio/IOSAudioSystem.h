@@ -3,6 +3,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "com/tessarine/core/Object.h"
 #include "vantro/audio/AudioSystemOpenAL.h"
@@ -84,6 +85,7 @@ private:
     bool clockStarted;
     int64 clockStart;
     uint64 framesRendered;
+    std::vector<float32> renderedSamples; // kept from frame to frame: rendering a frame's sound allocates nothing
 };
 
 } // namespace audio

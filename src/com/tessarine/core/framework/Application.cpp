@@ -23,6 +23,7 @@
 #include "com/tessarine/core/util/Preferences.h"
 #include "com/tessarine/core/util/ResourceManagerException.h"
 #include "com/tessarine/core/util/ResourceManagerMP.h"
+#include "com/tessarine/core/util/ReusedBlockAllocator.h"
 #include "com/tessarine/core/util/Timer.h"
 #include "vantro/threading/ThreadPool.h"
 
@@ -51,9 +52,21 @@ char** commandLineArguments = nullptr;
 
 } // namespace
 
+// A delivery every frame allocates no event: while no listener keeps the last one, the next takes its memory.
+// Events are made on the main thread; a listener may let one go on any thread.
+SPApplicationEvent Application::ApplicationEventNotifier::makeEvent(ApplicationEvent::EventType type,
+                                                                    const SPObject& data) {
+    const SPApplication application = Application::getInstance();
+    if (!application) {
+        return std::make_shared<ApplicationEvent>(application, type, data);
+    }
+    return std::allocate_shared<ApplicationEvent>(
+        util::ReusedBlockAllocator<ApplicationEvent>(application->eventMemory), application, type, data);
+}
+
 Application::ApplicationEventNotifier::ApplicationEventNotifier(NotifyApplicationEventMethodPointer handler,
                                                                 ApplicationEvent::EventType type, const SPObject& data)
-    : handler(handler), event(std::make_shared<ApplicationEvent>(Application::getInstance(), type, data)) {
+    : handler(handler), event(makeEvent(type, data)) {
     if (handler == nullptr) {
         QPLX_THROW(IllegalArgumentException,
                    "Tried to create an ApplicationEventNotifier with a null notifyApplicationMethodPointer");
@@ -68,7 +81,8 @@ void Application::ApplicationEventNotifier::operator()(const SPApplicationListen
     ((*listener).*handler)(event);
 }
 
-Application::Application() : frameInterval(1.0f / 60.0f), initialized(false), width(0), height(0) {
+Application::Application()
+    : deliveryDepth(0), eventMemory(std::make_shared<util::ReusedBlock>()), frameInterval(1.0f / 60.0f), initialized(false), width(0), height(0) {
     if (getInstance()) {
         QPLX_THROW(IllegalStateException, "There can only be one Application instance.");
     }
@@ -324,7 +338,19 @@ void Application::removeApplicationListener(const SPApplicationListener& listene
 void Application::deliver(NotifyApplicationEventMethodPointer handler, ApplicationEvent::EventType type,
                           const SPObject& data) {
     // Handlers may add or remove listeners: that takes effect with the next delivery.
-    const std::vector<SPApplicationListener> listeners = applicationListeners;
+    if (deliveryDepth == deliveryLists.size()) {
+        deliveryLists.emplace_back();
+    }
+    std::vector<SPApplicationListener>& listeners = deliveryLists[deliveryDepth];
+    listeners.assign(applicationListeners.begin(), applicationListeners.end());
+    struct Level {
+        size_t& depth;
+        std::vector<SPApplicationListener>& listeners;
+        ~Level() {
+            listeners.clear(); // the list must not keep the listeners alive
+            --depth;
+        }
+    } const level{++deliveryDepth, listeners};
     const ApplicationEventNotifier notifier(handler, type, data);
     std::for_each(listeners.begin(), listeners.end(), notifier);
 }

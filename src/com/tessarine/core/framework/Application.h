@@ -1,6 +1,7 @@
 #ifndef COM_TESSARINE_CORE_FRAMEWORK_APPLICATION_H
 #define COM_TESSARINE_CORE_FRAMEWORK_APPLICATION_H
 
+#include <deque>
 #include <vector>
 
 #include "com/tessarine/core/Dictionary.h"
@@ -28,6 +29,7 @@ class FileSystem;
 } // namespace io
 namespace util {
 class Cipher;
+class ReusedBlock;
 class DateTime;
 class FontManager;
 class GLContext;
@@ -100,6 +102,8 @@ public:
         void operator()(const SPApplicationListener& listener) const;
 
     private:
+        static SPApplicationEvent makeEvent(ApplicationEvent::EventType type, const SPObject& data);
+
         NotifyApplicationEventMethodPointer handler;
         SPApplicationEvent event;
     };
@@ -217,6 +221,13 @@ protected:
 
 private:
     SPDictionary loadConfiguration(std::string& text) const;
+
+    // The listeners each delivery under way calls, one list for each level of nesting (a handler may notify in
+    // turn); kept, so that a delivery every frame allocates nothing.
+    std::deque<std::vector<SPApplicationListener>> deliveryLists;
+    size_t deliveryDepth;
+    // The memory of the event each delivery makes, reused while no listener keeps the last event.
+    std::shared_ptr<util::ReusedBlock> eventMemory;
 
 protected:
     std::shared_ptr<ApplicationContext> applicationContext;

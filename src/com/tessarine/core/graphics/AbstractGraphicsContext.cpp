@@ -344,7 +344,12 @@ TransformationMatrix AbstractGraphicsContext::getTransform() const {
 }
 
 void AbstractGraphicsContext::setBaseTransform(const TransformationMatrix& matrix) {
-    baseTransform = std::make_shared<TransformationMatrix>(matrix);
+    // Set every frame by a screen canvas's drawing: the matrix is overwritten where nobody else holds it.
+    if (baseTransform && baseTransform.use_count() == 1) {
+        *baseTransform = matrix;
+    } else {
+        baseTransform = std::make_shared<TransformationMatrix>(matrix);
+    }
     currentState->matrix = matrix;
 }
 

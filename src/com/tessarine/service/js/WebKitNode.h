@@ -284,6 +284,9 @@ public:
      per level.
     */
     void renderFlipped(const std::shared_ptr<com::tessarine::core::graphics::GraphicsContext>& graphics);
+    /*! The same, keeping the nodes still to draw on walkStack (see renderRecursively). */
+    void renderFlipped(const std::shared_ptr<com::tessarine::core::graphics::GraphicsContext>& graphics,
+                       std::vector<SPWebKitNode>& walkStack);
 
     /*!
      One node's part of renderFlipped: draws nothing here, and answers whether
@@ -335,6 +338,13 @@ public:
      children draw over earlier ones). It walks the tree without recursion.
     */
     void renderRecursively(const std::shared_ptr<com::tessarine::core::graphics::GraphicsContext>& graphics);
+    /*!
+     The same, keeping the nodes still to draw on walkStack, which it leaves
+     as it found it: a drawer that keeps the stack from frame to frame walks
+     without allocating.
+    */
+    void renderRecursively(const std::shared_ptr<com::tessarine::core::graphics::GraphicsContext>& graphics,
+                           std::vector<SPWebKitNode>& walkStack);
 
     /*!
      The style step of updateLayout: visibility ("display" none, else

@@ -333,7 +333,13 @@ void WebKitNode::render(const std::shared_ptr<com::tessarine::core::graphics::Gr
 }
 
 void WebKitNode::renderFlipped(const std::shared_ptr<com::tessarine::core::graphics::GraphicsContext>& graphics) {
-    for (WebKitNodeTreeWalk walk(this); walk.current() != nullptr; walk.next()) {
+    std::vector<SPWebKitNode> walkStack;
+    renderFlipped(graphics, walkStack);
+}
+
+void WebKitNode::renderFlipped(const std::shared_ptr<com::tessarine::core::graphics::GraphicsContext>& graphics,
+                               std::vector<SPWebKitNode>& walkStack) {
+    for (WebKitNodeTreeWalk walk(this, walkStack); walk.current() != nullptr; walk.next()) {
         WebKitNode* node = walk.current();
         if (node->renderFlippedHere(graphics)) {
             walk.enter(node->children);
@@ -346,7 +352,13 @@ bool WebKitNode::renderFlippedHere(const std::shared_ptr<com::tessarine::core::g
 }
 
 void WebKitNode::renderRecursively(const std::shared_ptr<com::tessarine::core::graphics::GraphicsContext>& graphics) {
-    for (WebKitNodeTreeWalk walk(this); walk.current() != nullptr; walk.next()) {
+    std::vector<SPWebKitNode> walkStack;
+    renderRecursively(graphics, walkStack);
+}
+
+void WebKitNode::renderRecursively(const std::shared_ptr<com::tessarine::core::graphics::GraphicsContext>& graphics,
+                                   std::vector<SPWebKitNode>& walkStack) {
+    for (WebKitNodeTreeWalk walk(this, walkStack); walk.current() != nullptr; walk.next()) {
         WebKitNode* node = walk.current();
         if (node->isVisible()) { // else its whole subtree stays undrawn
             node->render(graphics);

@@ -1,6 +1,7 @@
 #ifndef COM_TESSARINE_SERVICE_JS_WEBKITNODETREEWALK_H
 #define COM_TESSARINE_SERVICE_JS_WEBKITNODETREEWALK_H
 
+#include <cstddef>
 #include <list>
 #include <utility>
 #include <vector>
@@ -27,7 +28,18 @@ namespace js {
 */
 class WebKitNodeTreeWalk {
 public:
-    explicit WebKitNodeTreeWalk(WebKitNode* root) : node(root) {}
+    explicit WebKitNodeTreeWalk(WebKitNode* root) : waiting(ownStack), base(0), node(root) {}
+
+    /*!
+     A walk keeping its waiting nodes on top of stack, which outlives it: a
+     walk run every frame on a kept stack allocates nothing once the stack has
+     grown. Walks nested in its visits may use the same stack; each leaves it
+     as it found it.
+    */
+    WebKitNodeTreeWalk(WebKitNode* root, std::vector<SPWebKitNode>& stack)
+        : waiting(stack), base(stack.size()), node(root) {}
+
+    ~WebKitNodeTreeWalk() { waiting.erase(waiting.begin() + static_cast<std::ptrdiff_t>(base), waiting.end()); }
 
     WebKitNodeTreeWalk(const WebKitNodeTreeWalk&) = delete;
     WebKitNodeTreeWalk& operator=(const WebKitNodeTreeWalk&) = delete;
@@ -44,7 +56,7 @@ public:
 
     /*! Goes on to the next node. */
     void next() {
-        if (waiting.empty()) {
+        if (waiting.size() == base) {
             held.reset();
             node = nullptr;
             return;
@@ -55,7 +67,9 @@ public:
     }
 
 private:
-    std::vector<SPWebKitNode> waiting;
+    std::vector<SPWebKitNode> ownStack;
+    std::vector<SPWebKitNode>& waiting;
+    const size_t base; // the stack's entries below this are an enclosing walk's
     SPWebKitNode held;
     WebKitNode* node;
 };

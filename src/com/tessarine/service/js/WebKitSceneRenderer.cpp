@@ -28,7 +28,8 @@ WebKitSceneRenderer::WebKitSceneRenderer(const std::shared_ptr<WebKitVirtualTime
                                          const SPWebKitNode& root)
     : timeline(timeline), width(defaultWidth), height(defaultHeight),
       graphics(GraphicsContext::createGraphicsContext()), initialized(false), root(root), screenCanvasMode(false),
-      webGLMode(false), ticked(false) {}
+      webGLMode(false), savedHasBaseTransform(false), ticked(false) {
+}
 
 TransformationMatrix WebKitSceneRenderer::topLeftTransform(float32 targetHeight) {
     TransformationMatrix matrix;
@@ -96,9 +97,9 @@ void WebKitSceneRenderer::renderScene() {
         tickTimeline();
         if (root) {
             if (webGLMode) {
-                root->renderFlipped(graphics);
+                root->renderFlipped(graphics, walkStack);
             } else {
-                root->renderRecursively(graphics);
+                root->renderRecursively(graphics, walkStack);
             }
         }
         graphics->flush();
@@ -111,7 +112,7 @@ void WebKitSceneRenderer::renderScene() {
     ticked = false;
     saveTarget();
     if (root) {
-        root->renderRecursively(graphics);
+        root->renderRecursively(graphics, walkStack);
     }
     restoreTarget();
     if (!ticked) {
@@ -140,9 +141,14 @@ void WebKitSceneRenderer::flushTimeline() {
 }
 
 void WebKitSceneRenderer::saveTarget() {
-    savedBaseTransform = graphics->getBaseTransform();
+    const com::tessarine::core::SPTransformationMatrix& base = graphics->getBaseTransform();
+    // Kept by value: holding the context's own matrix would make it allocate a new one on the next change.
+    savedHasBaseTransform = base != nullptr;
+    if (base) {
+        savedBaseTransform = *base;
+    }
     savedProjectionRect = graphics->getProjectionRect();
-    if (!savedBaseTransform) {
+    if (!savedHasBaseTransform) {
         return;
     }
     // A screen canvas redirected the drawing: the tree draws to the whole screen.
@@ -153,11 +159,11 @@ void WebKitSceneRenderer::saveTarget() {
 }
 
 void WebKitSceneRenderer::restoreTarget() {
-    if (!savedBaseTransform) {
+    if (!savedHasBaseTransform) {
         return;
     }
     graphics->setProjectionRect(savedProjectionRect);
-    graphics->setBaseTransform(*savedBaseTransform);
+    graphics->setBaseTransform(savedBaseTransform);
     if (savedProjectionRect.size.width > 0) {
         graphics->setProjectionRect(savedProjectionRect);
     }

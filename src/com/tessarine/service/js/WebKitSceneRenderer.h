@@ -2,6 +2,7 @@
 #define COM_TESSARINE_SERVICE_JS_WEBKITSCENERENDERER_H
 
 #include <memory>
+#include <vector>
 
 #include "com/tessarine/core/Rectangle.h"
 #include "com/tessarine/core/TransformationMatrix.h"
@@ -107,9 +108,11 @@ private:
     SPWebKitNode root;
     bool screenCanvasMode;
     bool webGLMode;
-    com::tessarine::core::SPTransformationMatrix savedBaseTransform;
+    bool savedHasBaseTransform;
+    com::tessarine::core::TransformationMatrix savedBaseTransform;
     com::tessarine::core::Rectangle savedProjectionRect;
     bool ticked;
+    std::vector<SPWebKitNode> walkStack; // kept from frame to frame: the drawing walk then allocates nothing
 };
 
 typedef std::shared_ptr<WebKitSceneRenderer> SPWebKitSceneRenderer;

@@ -33,7 +33,8 @@ com::tessarine::core::util::SPTimer createFrameTimer() {
 
 WebKitVirtualTimeline::WebKitVirtualTimeline(JSContextRef context)
     : delta(0), lastId(0), paused(false), context(context), animationFrameCallback(nullptr),
-      timer(createFrameTimer()) {}
+      animationFrameName("__requestAnimationFrame"), timer(createFrameTimer()) {
+}
 
 WebKitVirtualTimeline::~WebKitVirtualTimeline() = default;
 
@@ -121,7 +122,7 @@ void WebKitVirtualTimeline::runAnimationFrame() {
     // Cleared before the call: a request made by the callback waits for the next tick.
     animationFrameCallback = nullptr;
     const JSValueRef stored =
-        JSUtilities::getPropertyAsValue(context, JSContextGetGlobalObject(context), "__requestAnimationFrame");
+        JSUtilities::getPropertyAsValue(context, JSContextGetGlobalObject(context), animationFrameName);
     if (stored == nullptr || !JSValueIsObject(context, stored) ||
         !JSObjectIsFunction(context, const_cast<JSObjectRef>(stored))) {
         QPLX_LOG_DEBUG_MODULE("JS", "The requested animation frame has no function any more");

@@ -12,6 +12,7 @@
 #include "com/tessarine/core/Types.h"
 #include "com/tessarine/core/util/Timer.h"
 #include "com/tessarine/service/js/VirtualTimelineCallback.h"
+#include "com/tessarine/service/js/utils/PropertyName.h"
 
 namespace com {
 namespace tessarine {
@@ -103,6 +104,7 @@ private:
     bool paused;
     JSContextRef context;
     JSObjectRef animationFrameCallback; // only its presence counts; never dereferenced
+    const utils::PropertyName animationFrameName;
     com::tessarine::core::util::SPTimer timer;
     std::vector<SPVirtualTimelineCallback> callbacks;
     std::deque<boost::function0<void>> tasks;

@@ -261,8 +261,8 @@ JSValueRef requestAnimationFrame(const BindingCall& call) {
         return call.undefined();
     }
     virtualTimeline->setAnimationFrameCallback(call.ctx, callback);
-    JSUtilities::setPropertyAsObject(call.ctx, JSContextGetGlobalObject(call.ctx), "__requestAnimationFrame", callback,
-                                     false);
+    static const utils::PropertyName storedName("__requestAnimationFrame");
+    JSUtilities::setPropertyAsObject(call.ctx, JSContextGetGlobalObject(call.ctx), storedName, callback, false);
     return call.undefined();
 }
 

@@ -35,43 +35,62 @@ UTF8ConversionBuffer& conversionBuffer() {
     return buffer;
 }
 
-std::string getTag(const char* name, const char* kind) {
-    return std::string("Get ") + name + " property as " + kind + " from object";
+// The tag a property access reports a script exception under. Its text is made only when there is one to
+// report: property accesses run many times a frame.
+struct PropertyTag {
+    const char* verb;
+    const char* name;
+    const char* kind;
+
+    std::string text() const { return std::string(verb) + " " + name + " property as " + kind + " from object"; }
+};
+
+PropertyTag getTag(const char* name, const char* kind) {
+    return PropertyTag{"Get", name, kind};
 }
 
-std::string setTag(const char* name, const char* kind) {
-    return std::string("Set ") + name + " property as " + kind + " from object";
+PropertyTag setTag(const char* name, const char* kind) {
+    return PropertyTag{"Set", name, kind};
 }
 
 // Reads a property, reporting a script exception under tag. A null object reads as missing.
-bool readProperty(JSContextRef ctx, JSObjectRef object, const char* name, const std::string& tag, JSValueRef& value) {
+bool readProperty(JSContextRef ctx, JSObjectRef object, JSStringRef name, const PropertyTag& tag, JSValueRef& value) {
     if (object == nullptr) {
         value = JSValueMakeUndefined(ctx);
         return true;
     }
     JSValueRef exception = nullptr;
-    value = JSObjectGetProperty(ctx, object, ScopedJSString(name).get(), &exception);
+    value = JSObjectGetProperty(ctx, object, name, &exception);
     if (exception != nullptr) {
-        JSUtilities::PrintException(ctx, exception, tag, "", false, nullptr);
+        JSUtilities::PrintException(ctx, exception, tag.text(), "", false, nullptr);
+        return false;
+    }
+    return true;
+}
+
+bool readProperty(JSContextRef ctx, JSObjectRef object, const char* name, const PropertyTag& tag, JSValueRef& value) {
+    return readProperty(ctx, object, ScopedJSString(name).get(), tag, value);
+}
+
+bool writeProperty(JSContextRef ctx, JSObjectRef object, JSStringRef name, JSValueRef value, bool readOnly,
+                   const PropertyTag& tag) {
+    if (object == nullptr) {
+        QPLX_LOG_ERROR_MODULE("JS", "%s: no object", tag.text());
+        return false;
+    }
+    JSValueRef exception = nullptr;
+    JSObjectSetProperty(ctx, object, name, value, readOnly ? kJSPropertyAttributeReadOnly : kJSPropertyAttributeNone,
+                        &exception);
+    if (exception != nullptr) {
+        JSUtilities::PrintException(ctx, exception, tag.text(), "", false, nullptr);
         return false;
     }
     return true;
 }
 
 bool writeProperty(JSContextRef ctx, JSObjectRef object, const char* name, JSValueRef value, bool readOnly,
-                   const std::string& tag) {
-    if (object == nullptr) {
-        QPLX_LOG_ERROR_MODULE("JS", "%s: no object", tag);
-        return false;
-    }
-    JSValueRef exception = nullptr;
-    JSObjectSetProperty(ctx, object, ScopedJSString(name).get(), value,
-                        readOnly ? kJSPropertyAttributeReadOnly : kJSPropertyAttributeNone, &exception);
-    if (exception != nullptr) {
-        JSUtilities::PrintException(ctx, exception, tag, "", false, nullptr);
-        return false;
-    }
-    return true;
+                   const PropertyTag& tag) {
+    return writeProperty(ctx, object, ScopedJSString(name).get(), value, readOnly, tag);
 }
 
 // A number truncated toward zero into the int32 range: NaN gives 0, numbers beyond the range their nearest bound.
@@ -292,7 +311,7 @@ double JSUtilities::getPropertyAsDouble(JSContextRef ctx, JSObjectRef object, co
 }
 
 JSObjectRef JSUtilities::getPropertyAsObject(JSContextRef ctx, JSObjectRef object, const char* name) {
-    const std::string tag = getTag(name, "JSObject");
+    const PropertyTag tag = getTag(name, "JSObject");
     JSValueRef value = nullptr;
     if (!readProperty(ctx, object, name, tag, value)) {
         return nullptr;
@@ -300,7 +319,7 @@ JSObjectRef JSUtilities::getPropertyAsObject(JSContextRef ctx, JSObjectRef objec
     JSValueRef exception = nullptr;
     const JSObjectRef result = JSValueToObject(ctx, value, &exception);
     if (exception != nullptr) {
-        PrintException(ctx, exception, tag, "", false, nullptr);
+        PrintException(ctx, exception, tag.text(), "", false, nullptr);
         return nullptr;
     }
     return result;
@@ -309,6 +328,11 @@ JSObjectRef JSUtilities::getPropertyAsObject(JSContextRef ctx, JSObjectRef objec
 JSValueRef JSUtilities::getPropertyAsValue(JSContextRef ctx, JSObjectRef object, const char* name) {
     JSValueRef value = nullptr;
     return readProperty(ctx, object, name, getTag(name, "JSValue"), value) ? value : nullptr;
+}
+
+JSValueRef JSUtilities::getPropertyAsValue(JSContextRef ctx, JSObjectRef object, const PropertyName& name) {
+    JSValueRef value = nullptr;
+    return readProperty(ctx, object, name.get(), getTag(name.getText(), "JSValue"), value) ? value : nullptr;
 }
 
 bool JSUtilities::setPropertyAsString(JSContextRef ctx, JSObjectRef object, const char* name, const std::string& text,
@@ -324,6 +348,11 @@ bool JSUtilities::setPropertyAsBool(JSContextRef ctx, JSObjectRef object, const 
 bool JSUtilities::setPropertyAsObject(JSContextRef ctx, JSObjectRef object, const char* name, JSObjectRef value,
                                       bool readOnly) {
     return writeProperty(ctx, object, name, value, readOnly, setTag(name, "JSObject"));
+}
+
+bool JSUtilities::setPropertyAsObject(JSContextRef ctx, JSObjectRef object, const PropertyName& name, JSObjectRef value,
+                                      bool readOnly) {
+    return writeProperty(ctx, object, name.get(), value, readOnly, setTag(name.getText(), "JSObject"));
 }
 
 bool JSUtilities::setPropertyAsValue(JSContextRef ctx, JSObjectRef object, const char* name, JSValueRef value,
@@ -415,13 +444,18 @@ void JSUtilities::callProtectedFunctionAsync(const com::tessarine::core::Functio
 
 JSValueRef JSUtilities::CallJSFunction(JSContextRef ctx, JSObjectRef function, JSObjectRef thisObject,
                                        size_t argumentCount, const JSValueRef arguments[], const std::string& tag) {
+    return CallJSFunction(ctx, function, thisObject, argumentCount, arguments, tag.c_str());
+}
+
+JSValueRef JSUtilities::CallJSFunction(JSContextRef ctx, JSObjectRef function, JSObjectRef thisObject,
+                                       size_t argumentCount, const JSValueRef arguments[], const char* tag) {
     if (function == nullptr) {
         QPLX_LOG_ERROR_MODULE("JS", "No function to call. Tag: %s", tag);
         return nullptr;
     }
     try {
         // Told to whoever watches the main thread: a script that never returns is named by its tag.
-        const platform::MainLoop::Activity activity(platform::MainLoop::getMain(), "a script (" + tag + ")");
+        const platform::MainLoop::Activity activity(platform::MainLoop::getMain(), "a script", tag);
         JSValueRef exception = nullptr;
         const JSValueRef result = JSObjectCallAsFunction(ctx, function, thisObject, argumentCount, arguments, &exception);
         if (exception != nullptr) {

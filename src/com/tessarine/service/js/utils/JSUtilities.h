@@ -15,6 +15,7 @@
 #include "com/tessarine/core/Object.h"
 #include "com/tessarine/core/TransformationMatrix.h"
 #include "com/tessarine/service/js/JSProtectedObject.h"
+#include "com/tessarine/service/js/utils/PropertyName.h"
 
 namespace com {
 namespace tessarine {
@@ -118,6 +119,7 @@ public:
 
     /*! The raw property; undefined when missing, null on a script exception. */
     static JSValueRef getPropertyAsValue(JSContextRef ctx, JSObjectRef object, const char* name);
+    static JSValueRef getPropertyAsValue(JSContextRef ctx, JSObjectRef object, const PropertyName& name);
 
     // Property writes: an ordinary property, or a read-only one; false on a script exception
     // (tag "Set <name> property as <kind> from object").
@@ -126,6 +128,8 @@ public:
                                     bool readOnly);
     static bool setPropertyAsBool(JSContextRef ctx, JSObjectRef object, const char* name, bool value, bool readOnly);
     static bool setPropertyAsObject(JSContextRef ctx, JSObjectRef object, const char* name, JSObjectRef value,
+                                    bool readOnly);
+    static bool setPropertyAsObject(JSContextRef ctx, JSObjectRef object, const PropertyName& name, JSObjectRef value,
                                     bool readOnly);
     static bool setPropertyAsValue(JSContextRef ctx, JSObjectRef object, const char* name, JSValueRef value,
                                    bool readOnly);
@@ -197,6 +201,8 @@ public:
     */
     static JSValueRef CallJSFunction(JSContextRef ctx, JSObjectRef function, JSObjectRef thisObject,
                                      size_t argumentCount, const JSValueRef arguments[], const std::string& tag);
+    static JSValueRef CallJSFunction(JSContextRef ctx, JSObjectRef function, JSObjectRef thisObject,
+                                     size_t argumentCount, const JSValueRef arguments[], const char* tag);
 
     /*!
      Logs the exception at ERROR, module "JS", as "JavaScript Exception%s: %s":
