@@ -40,7 +40,7 @@ if $webgl; then
   sed -i 's/src="bunnies.js"/src="bunnies-webgl.js"/' "$page"
   grep -q 'src="bunnies-webgl.js"' "$page" || { echo "no game script to replace" >&2; exit 1; }
 fi
-counter="$PWD/$build/bench/libpevrixjs-bench-allocations.so"
+counter="$(cd "$build" && pwd)/bench/libpevrixjs-bench-allocations.so"
 [ -f "$counter" ] || { echo "no allocation counter: build the target pevrixjs-bench-allocations" >&2; exit 1; }
 
 # Runs the game for $1 frames; sets seconds, allocations and peak_kb.
