@@ -24,6 +24,28 @@ void useLogLevels(const ios::ProgramOptions& options) {
     }
 }
 
+// GCC names the sanitizers with macros, Clang as features.
+#if defined(__SANITIZE_THREAD__) || defined(__SANITIZE_ADDRESS__)
+#define PEVRIXJS_SANITIZED
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer) || __has_feature(address_sanitizer)
+#define PEVRIXJS_SANITIZED
+#endif
+#endif
+
+// Ends the process after a run that ended in order: the listeners were told, the services ended, the files saved
+// and the run's objects are gone. What exit would add, the libraries' exit handlers (the GL driver stopping and
+// joining its threads, destructors of their static objects), only frees what the system takes back with the
+// process, and took longer than the rest of the end. Under the sanitizers the exit handlers check for leaks and
+// give the status: those runs end through exit.
+int endRun(int status) {
+#ifndef PEVRIXJS_SANITIZED
+    std::fflush(nullptr);
+    std::_Exit(status);
+#endif
+    return status;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -41,7 +63,8 @@ int main(int argc, char** argv) {
             break;
         }
         useLogLevels(options);
-        return ios::com::tessarine::core::framework::QPLXUIApplication(options).run();
+        const int status = ios::com::tessarine::core::framework::QPLXUIApplication(options).run();
+        return endRun(status);
     } catch (const std::exception& e) {
         QPLX_LOG_ERROR("Exception thrown: %s", e.what());
         return 1;

@@ -1,0 +1,64 @@
+#!/usr/bin/env bash
+# The whole comparison in one run, from a build folder's programs: the bunny
+# game's frame rates at 1,000, 5,000 and 10,000 bunnies drawn with the 2D
+# context and with WebGL (bench/run-bunnies.sh, with allocations per steady
+# frame and peak resident memory), the same bunnies drawn by a plain GL
+# program (pevrixjs-bench-raw-gl, one draw call and glFinish a frame) with its
+# peak memory, and the start of a one-canvas page: seconds from exec to its
+# first frame shown, and from the last frame to the process gone (medians of
+# five runs of two frames each, at the log level a user's run has). Figures,
+# not checks. Pin it to one core for steady figures (taskset -c N bench/table.sh).
+# Usage: bench/table.sh [build folder]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build="${1:-build}"
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+
+# "count=N fps=F ..." lines, by count, to one field.
+field() {
+  awk -v want="$2" '{ for (i = 1; i <= NF; ++i) { split($i, kv, "="); v[kv[1]] = kv[2] } print v[want] }' "$1"
+}
+
+bench/run-bunnies.sh "$build" > "$work/canvas"
+bench/run-bunnies.sh --webgl "$build" > "$work/webgl"
+/usr/bin/time -f %M -o "$work/raw-rss" "$build/bench/pevrixjs-bench-raw-gl" > "$work/raw"
+
+# The start: the page's script logs "frame N" in each animation frame. Headless, frames run back to back, so
+# "frame 2" comes as soon as the first frame has been shown; the run ends after that second frame, which costs
+# next to nothing (the first drew the same), and the time from its line to the process gone is the end's.
+cp -r "$build/bench/bunnies" "$work/package"
+sed -i 's/src="bunnies.js"/src="first-frame.js"/' "$work/package/game/index.html"
+for run in 1 2 3 4 5; do
+  start=$EPOCHREALTIME
+  shown=""
+  while IFS= read -r line; do
+    if [ -z "$shown" ] && [[ "$line" == *"frame 2" ]]; then
+      shown=$EPOCHREALTIME
+    fi
+  done < <(PEVRIXJS_LOG_LEVEL=info "$build/bin/pevrixjs" --headless --size 1024x768 --frames 2 "$work/package" 2>&1)
+  wait $! || { echo "the start run failed" >&2; exit 1; }
+  gone=$EPOCHREALTIME
+  [ -n "$shown" ] || { echo "the start page showed no second frame" >&2; exit 1; }
+  awk -v s="$start" -v f="$shown" -v g="$gone" 'BEGIN { printf "%.3f %.3f\n", f - s, g - f }' >> "$work/start"
+done
+median() {
+  sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'
+}
+first_frame=$(cut -d' ' -f1 "$work/start" | median)
+to_gone=$(cut -d' ' -f2 "$work/start" | median)
+
+printf '%-44s %10s %10s %10s\n' "" "1,000" "5,000" "10,000"
+row() {
+  printf '%-44s %10s %10s %10s\n' "$1" $(field "$2" "$3" | tr '\n' ' ')
+}
+row "canvas 2D bunnies, this host (fps)" "$work/canvas" fps
+row "WebGL bunnies, this host (fps)" "$work/webgl" fps
+row "plain GL program, same EGL (fps)" "$work/raw" fps
+row "canvas 2D allocations per steady frame" "$work/canvas" allocs_per_frame
+row "WebGL allocations per steady frame" "$work/webgl" allocs_per_frame
+row "canvas 2D bunnies peak memory (MB)" "$work/canvas" peak_rss_mb
+row "WebGL bunnies peak memory (MB)" "$work/webgl" peak_rss_mb
+printf '%-44s %10.1f %10s %10s\n' "plain GL program peak memory (MB, 3 counts)" "$(awk '{ print $1 / 1024 }' "$work/raw-rss" | tail -n 1)" "" ""
+printf '%-44s %10s\n' "one-canvas page: exec to first frame shown (s)" "$first_frame"
+printf '%-44s %10s\n' "one-canvas page: last frame to exit (s)" "$to_gone"

@@ -1,0 +1,25 @@
+#ifndef PLATFORM_OPENALOUTPUTS_H
+#define PLATFORM_OPENALOUTPUTS_H
+
+namespace platform {
+
+/*!
+ @class OpenALOutputs
+ The sound outputs the OpenAL library looks for when it starts. Looking for
+ them loads the client libraries of the sound servers (PulseAudio, JACK and
+ what they link) and tries to reach each server; a run whose sound the program
+ renders itself (a loopback device) needs none of them.
+*/
+class OpenALOutputs {
+public:
+    /*!
+     Makes the library look for no output when it starts, unless the user
+     named the outputs to look for (ALSOFT_DRIVERS). Main thread only, before
+     the library's first call; it has no effect once the library has started.
+    */
+    static void lookForNone();
+};
+
+} // namespace platform
+
+#endif
