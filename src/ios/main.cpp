@@ -8,6 +8,7 @@
 #include "com/tessarine/core/framework/Application.h"
 #include "ios/ProgramOptions.h"
 #include "ios/com/tessarine/core/framework/QPLXUIApplication.h"
+#include "platform/OpenALOutputs.h"
 
 namespace {
 
@@ -63,6 +64,11 @@ int main(int argc, char** argv) {
             break;
         }
         useLogLevels(options);
+        if (options.headless) {
+            // The program renders a headless run's sound itself: the sound library need not look for outputs to
+            // play it on. Set before any thread starts, as the environment is not safe to change beside readers.
+            platform::OpenALOutputs::lookForNone();
+        }
         const int status = ios::com::tessarine::core::framework::QPLXUIApplication(options).run();
         return endRun(status);
     } catch (const std::exception& e) {

@@ -14,8 +14,9 @@ class OpenALOutputs {
 public:
     /*!
      Makes the library look for no output when it starts, unless the user
-     named the outputs to look for (ALSOFT_DRIVERS). Main thread only, before
-     the library's first call; it has no effect once the library has started.
+     named the outputs to look for (ALSOFT_DRIVERS). It changes the process's
+     environment: call it before any other thread starts (and so before the
+     library's first call, after which it has no effect).
     */
     static void lookForNone();
 };

@@ -16,7 +16,6 @@
 #include "com/tessarine/core/util/Scheduler.h"
 #include "com/tessarine/core/util/StringUtils.h"
 #include "com/tessarine/core/util/WebUtils.h"
-#include "platform/OpenALOutputs.h"
 #include "vantro/audio/OggDecoder.h"
 #include "vantro/audio/OpenALErrors.h"
 #include "vantro/audio/WavDecoder.h"
@@ -99,8 +98,6 @@ ALCdevice* AudioSystemOpenAL::openDevice() {
     if (loopbackRate == 0) {
         return alcOpenDevice(nullptr);
     }
-    // The program renders the sound itself: the library need not look for an output to play it on.
-    platform::OpenALOutputs::lookForNone();
     ALCdevice* const loopback = alcLoopbackOpenDeviceSOFT(nullptr);
     const ALCenum channels = loopbackChannels == 1 ? ALC_MONO_SOFT : ALC_STEREO_SOFT;
     if (loopback && !alcIsRenderFormatSupportedSOFT(loopback, static_cast<ALCsizei>(loopbackRate), channels,
