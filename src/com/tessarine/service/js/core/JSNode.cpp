@@ -91,136 +91,127 @@ SPWebKitNode sibling(const SPWebKitNode& node, int step) {
     return SPWebKitNode();
 }
 
-#define QPLX_NODE_GETTER(name) JSValueRef name(JSContextRef ctx, JSObjectRef object, JSStringRef, JSValueRef*)
-
-QPLX_NODE_GETTER(getId) {
-    const SPWebKitNode node = nodeOf(ctx, object);
-    return JSUtilities::makeJSString(ctx, node ? node->getId() : std::string());
+JSValueRef getId(const BindingCall& call) {
+    const SPWebKitNode node = nodeOf(call.ctx, call.self);
+    return call.makeString(node ? node->getId() : std::string());
 }
 
-bool setId(JSContextRef ctx, JSObjectRef object, JSStringRef, JSValueRef value, JSValueRef*) {
-    const SPWebKitNode node = nodeOf(ctx, object);
+void setId(const BindingCall& call) {
+    const SPWebKitNode node = nodeOf(call.ctx, call.self);
     if (node) {
-        node->setId(JSUtilities::valueToString(ctx, value));
+        node->setId(call.string(0));
     }
-    return true;
 }
 
-QPLX_NODE_GETTER(getParentNode) {
-    const SPWebKitNode node = nodeOf(ctx, object);
+JSValueRef getParentNode(const BindingCall& call) {
+    const SPWebKitNode node = nodeOf(call.ctx, call.self);
     WebKitNode* parent = node ? node->getParent() : nullptr;
     return parent != nullptr && parent->getJSObject() != nullptr ? static_cast<JSValueRef>(parent->getJSObject())
-                                                                 : JSValueMakeNull(ctx);
+                                                                 : call.makeNull();
 }
 
-QPLX_NODE_GETTER(getTagNameValue) {
-    const SPWebKitNode node = nodeOf(ctx, object);
-    return JSUtilities::makeJSString(ctx, node ? node->getTagName() : std::string());
+JSValueRef getTagNameValue(const BindingCall& call) {
+    const SPWebKitNode node = nodeOf(call.ctx, call.self);
+    return call.makeString(node ? node->getTagName() : std::string());
 }
 
-QPLX_NODE_GETTER(getOwnerDocument) {
-    (void)object;
-    return wrapperOf(ctx, WebKitContext::getInstance()->getDocument());
+JSValueRef getOwnerDocument(const BindingCall& call) {
+    return wrapperOf(call.ctx, WebKitContext::getInstance()->getDocument());
 }
 
-QPLX_NODE_GETTER(getFirstChild) {
-    const SPWebKitNode node = nodeOf(ctx, object);
-    return node && !node->getChildren().empty() ? wrapperOf(ctx, node->getChildren().front()) : JSValueMakeNull(ctx);
+JSValueRef getFirstChild(const BindingCall& call) {
+    const SPWebKitNode node = nodeOf(call.ctx, call.self);
+    return node && !node->getChildren().empty() ? wrapperOf(call.ctx, node->getChildren().front()) : call.makeNull();
 }
 
-QPLX_NODE_GETTER(getLastChild) {
-    const SPWebKitNode node = nodeOf(ctx, object);
-    return node && !node->getChildren().empty() ? wrapperOf(ctx, node->getChildren().back()) : JSValueMakeNull(ctx);
+JSValueRef getLastChild(const BindingCall& call) {
+    const SPWebKitNode node = nodeOf(call.ctx, call.self);
+    return node && !node->getChildren().empty() ? wrapperOf(call.ctx, node->getChildren().back()) : call.makeNull();
 }
 
-QPLX_NODE_GETTER(getNextSibling) {
-    return wrapperOf(ctx, sibling(nodeOf(ctx, object), 1));
+JSValueRef getNextSibling(const BindingCall& call) {
+    return wrapperOf(call.ctx, sibling(nodeOf(call.ctx, call.self), 1));
 }
 
-QPLX_NODE_GETTER(getPrevSibling) {
-    return wrapperOf(ctx, sibling(nodeOf(ctx, object), -1));
+JSValueRef getPrevSibling(const BindingCall& call) {
+    return wrapperOf(call.ctx, sibling(nodeOf(call.ctx, call.self), -1));
 }
 
-QPLX_NODE_GETTER(getChildNodes) {
-    const SPWebKitNode node = nodeOf(ctx, object);
-    return makeNodeArray(ctx, node ? node->getChildren() : std::list<SPWebKitNode>());
+JSValueRef getChildNodes(const BindingCall& call) {
+    const SPWebKitNode node = nodeOf(call.ctx, call.self);
+    return makeNodeArray(call.ctx, node ? node->getChildren() : std::list<SPWebKitNode>());
 }
 
-QPLX_NODE_GETTER(getClassName) {
-    const SPWebKitNode node = nodeOf(ctx, object);
-    return JSUtilities::makeJSString(ctx, node ? node->getAttribute("class", nullptr) : std::string());
+JSValueRef getClassName(const BindingCall& call) {
+    const SPWebKitNode node = nodeOf(call.ctx, call.self);
+    return call.makeString(node ? node->getAttribute("class", nullptr) : std::string());
 }
 
-bool setClassName(JSContextRef ctx, JSObjectRef object, JSStringRef, JSValueRef value, JSValueRef*) {
-    const SPWebKitNode node = nodeOf(ctx, object);
+void setClassName(const BindingCall& call) {
+    const SPWebKitNode node = nodeOf(call.ctx, call.self);
     if (node) {
-        node->setAttribute("class", JSUtilities::valueToString(ctx, value));
+        node->setAttribute("class", call.string(0));
     }
-    return true;
 }
 
-QPLX_NODE_GETTER(getNodeType) {
-    const SPWebKitNode node = nodeOf(ctx, object);
-    return JSValueMakeNumber(ctx, node ? node->getNodeType() : 1);
+JSValueRef getNodeType(const BindingCall& call) {
+    const SPWebKitNode node = nodeOf(call.ctx, call.self);
+    return call.makeNumber(node ? node->getNodeType() : 1);
 }
 
-QPLX_NODE_GETTER(getNodeValue) {
-    const SPWebKitNode node = nodeOf(ctx, object);
+JSValueRef getNodeValue(const BindingCall& call) {
+    const SPWebKitNode node = nodeOf(call.ctx, call.self);
     if (!node || node->getNodeType() == 1) {
-        return JSValueMakeNull(ctx);
+        return call.makeNull();
     }
-    return JSUtilities::makeJSString(ctx, node->getNodeValue());
+    return call.makeString(node->getNodeValue());
 }
 
-QPLX_NODE_GETTER(getInnerHTML) {
-    const SPWebKitNode node = nodeOf(ctx, object);
+JSValueRef getInnerHTML(const BindingCall& call) {
+    const SPWebKitNode node = nodeOf(call.ctx, call.self);
     std::string markup;
     markup.reserve(255);
     if (node) {
         node->getInnerHTML(markup, 0);
     }
-    return JSUtilities::makeJSString(ctx, markup);
+    return call.makeString(markup);
 }
 
-bool setInnerHTML(JSContextRef ctx, JSObjectRef object, JSStringRef, JSValueRef value, JSValueRef*) {
-    const SPWebKitNode node = nodeOf(ctx, object);
+void setInnerHTML(const BindingCall& call) {
+    const SPWebKitNode node = nodeOf(call.ctx, call.self);
     if (node) {
-        node->setInnerHTML(JSUtilities::valueToString(ctx, value));
+        node->setInnerHTML(call.string(0));
     }
-    return true;
 }
 
-QPLX_NODE_GETTER(getInnerText) {
-    const SPWebKitNode node = nodeOf(ctx, object);
+JSValueRef getInnerText(const BindingCall& call) {
+    const SPWebKitNode node = nodeOf(call.ctx, call.self);
     std::string text;
     if (node) {
         node->getInnerText(text);
     }
-    return JSUtilities::makeJSString(ctx, text);
+    return call.makeString(text);
 }
 
-bool setInnerText(JSContextRef ctx, JSObjectRef object, JSStringRef, JSValueRef value, JSValueRef*) {
-    const SPWebKitNode node = nodeOf(ctx, object);
+void setInnerText(const BindingCall& call) {
+    const SPWebKitNode node = nodeOf(call.ctx, call.self);
     if (node) {
-        node->setInnerText(JSUtilities::valueToString(ctx, value));
+        node->setInnerText(call.string(0));
     }
-    return true;
 }
 
 // The layout rectangle's values: which one each property reads.
 enum class RectPart { x, y, width, height, zero };
 
-template <RectPart part> QPLX_NODE_GETTER(getRectPart) {
-    const SPWebKitNode node = nodeOf(ctx, object);
+template <RectPart part> JSValueRef getRectPart(const BindingCall& call) {
+    const SPWebKitNode node = nodeOf(call.ctx, call.self);
     if (!node || part == RectPart::zero) {
-        return JSValueMakeNumber(ctx, 0.0);
+        return call.makeNumber(0.0);
     }
     const com::tessarine::core::Rectangle rect = node->getLayoutRect();
     const float32 values[] = {rect.origin.x, rect.origin.y, rect.size.width, rect.size.height};
-    return JSValueMakeNumber(ctx, values[static_cast<int>(part)]);
+    return call.makeNumber(values[static_cast<int>(part)]);
 }
-
-#undef QPLX_NODE_GETTER
 
 // What addEventListener and addEventListenerOnce share: the listener, or the function of its handleEvent.
 JSObjectRef listenerFunction(JSContextRef ctx, const std::string& type, JSValueRef value, JSValueRef* exception) {
@@ -457,34 +448,34 @@ void finalize(JSObjectRef object) {
 
 void JSNode::init() {
     static const JSStaticValue values[] = {
-        {"id", getId, setId, kJSPropertyAttributeDontDelete},
-        {"parentNode", getParentNode, nullptr, readOnly},
-        {"parentElement", getParentNode, nullptr, readOnly},
-        {"tagName", getTagNameValue, nullptr, readOnly},
-        {"nodeName", getTagNameValue, nullptr, readOnly},
-        {"firstChild", getFirstChild, nullptr, readOnly},
-        {"lastChild", getLastChild, nullptr, readOnly},
-        {"nextSibling", getNextSibling, nullptr, readOnly},
-        {"prevSibling", getPrevSibling, nullptr, readOnly},
-        {"childNodes", getChildNodes, nullptr, readOnly},
-        {"children", getChildNodes, nullptr, readOnly},
-        {"className", getClassName, setClassName, kJSPropertyAttributeDontDelete},
-        {"offsetWidth", getRectPart<RectPart::width>, nullptr, readOnly},
-        {"offsetHeight", getRectPart<RectPart::height>, nullptr, readOnly},
-        {"offsetLeft", getRectPart<RectPart::zero>, nullptr, readOnly},
-        {"offsetTop", getRectPart<RectPart::zero>, nullptr, readOnly},
-        {"scrollLeft", getRectPart<RectPart::zero>, nullptr, readOnly},
-        {"scrollTop", getRectPart<RectPart::zero>, nullptr, readOnly},
-        {"clientLeft", getRectPart<RectPart::x>, nullptr, readOnly},
-        {"clientTop", getRectPart<RectPart::y>, nullptr, readOnly},
-        {"clientWidth", getRectPart<RectPart::width>, nullptr, readOnly},
-        {"clientHeight", getRectPart<RectPart::height>, nullptr, readOnly},
-        {"nodeType", getNodeType, nullptr, readOnly},
-        {"nodeValue", getNodeValue, nullptr, readOnly},
-        {"innerHTML", getInnerHTML, setInnerHTML, kJSPropertyAttributeDontDelete},
-        {"innerText", getInnerText, setInnerText, kJSPropertyAttributeDontDelete},
-        {"ownerDocument", getOwnerDocument, nullptr, readOnly},
-        {"textContent", getInnerText, setInnerText, kJSPropertyAttributeDontDelete},
+        {"id", bindingGetter<getId>, bindingSetter<setId>, kJSPropertyAttributeDontDelete},
+        {"parentNode", bindingGetter<getParentNode>, nullptr, readOnly},
+        {"parentElement", bindingGetter<getParentNode>, nullptr, readOnly},
+        {"tagName", bindingGetter<getTagNameValue>, nullptr, readOnly},
+        {"nodeName", bindingGetter<getTagNameValue>, nullptr, readOnly},
+        {"firstChild", bindingGetter<getFirstChild>, nullptr, readOnly},
+        {"lastChild", bindingGetter<getLastChild>, nullptr, readOnly},
+        {"nextSibling", bindingGetter<getNextSibling>, nullptr, readOnly},
+        {"prevSibling", bindingGetter<getPrevSibling>, nullptr, readOnly},
+        {"childNodes", bindingGetter<getChildNodes>, nullptr, readOnly},
+        {"children", bindingGetter<getChildNodes>, nullptr, readOnly},
+        {"className", bindingGetter<getClassName>, bindingSetter<setClassName>, kJSPropertyAttributeDontDelete},
+        {"offsetWidth", bindingGetter<getRectPart<RectPart::width>>, nullptr, readOnly},
+        {"offsetHeight", bindingGetter<getRectPart<RectPart::height>>, nullptr, readOnly},
+        {"offsetLeft", bindingGetter<getRectPart<RectPart::zero>>, nullptr, readOnly},
+        {"offsetTop", bindingGetter<getRectPart<RectPart::zero>>, nullptr, readOnly},
+        {"scrollLeft", bindingGetter<getRectPart<RectPart::zero>>, nullptr, readOnly},
+        {"scrollTop", bindingGetter<getRectPart<RectPart::zero>>, nullptr, readOnly},
+        {"clientLeft", bindingGetter<getRectPart<RectPart::x>>, nullptr, readOnly},
+        {"clientTop", bindingGetter<getRectPart<RectPart::y>>, nullptr, readOnly},
+        {"clientWidth", bindingGetter<getRectPart<RectPart::width>>, nullptr, readOnly},
+        {"clientHeight", bindingGetter<getRectPart<RectPart::height>>, nullptr, readOnly},
+        {"nodeType", bindingGetter<getNodeType>, nullptr, readOnly},
+        {"nodeValue", bindingGetter<getNodeValue>, nullptr, readOnly},
+        {"innerHTML", bindingGetter<getInnerHTML>, bindingSetter<setInnerHTML>, kJSPropertyAttributeDontDelete},
+        {"innerText", bindingGetter<getInnerText>, bindingSetter<setInnerText>, kJSPropertyAttributeDontDelete},
+        {"ownerDocument", bindingGetter<getOwnerDocument>, nullptr, readOnly},
+        {"textContent", bindingGetter<getInnerText>, bindingSetter<setInnerText>, kJSPropertyAttributeDontDelete},
         {"ontouchstart", getEventHandlerProperty, setEventHandlerProperty, kJSPropertyAttributeDontDelete},
         {"ontouchend", getEventHandlerProperty, setEventHandlerProperty, kJSPropertyAttributeDontDelete},
         {"ontouchmove", getEventHandlerProperty, setEventHandlerProperty, kJSPropertyAttributeDontDelete},
