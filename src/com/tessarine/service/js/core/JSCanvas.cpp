@@ -285,30 +285,28 @@ bool setScreenCanvas(JSContextRef ctx, JSObjectRef object, JSStringRef, JSValueR
     return true;
 }
 
-JSValueRef dispatchEvent(JSContextRef ctx, JSObjectRef, JSObjectRef thisObject, size_t argumentCount,
-                         const JSValueRef arguments[], JSValueRef*) {
-    const SPWebKitTexture node = canvasNodeOf(ctx, thisObject);
-    if (node && argumentCount > 0) {
-        const JSObjectRef event = JSUtilities::valueToObject(ctx, arguments[0]);
+JSValueRef dispatchEvent(const BindingCall& call) {
+    const SPWebKitTexture node = canvasNodeOf(call.ctx, call.self);
+    if (node && call.count > 0) {
+        const JSObjectRef event = JSUtilities::valueToObject(call.ctx, call.args[0]);
         if (event != nullptr) {
-            node->dispatchEventObject(ctx, event);
+            node->dispatchEventObject(call.ctx, event);
         }
     }
-    return thisObject;
+    return call.self;
 }
 
-JSValueRef getClientBoundingRect(JSContextRef ctx, JSObjectRef, JSObjectRef thisObject, size_t, const JSValueRef[],
-                                 JSValueRef*) {
-    const SPWebKitTexture node = canvasNodeOf(ctx, thisObject);
+JSValueRef getClientBoundingRect(const BindingCall& call) {
+    const SPWebKitTexture node = canvasNodeOf(call.ctx, call.self);
     const Dimension2D size = node ? node->getSize() : Dimension2D(0.0f, 0.0f);
-    const JSObjectRef rect = JSObjectMake(ctx, nullptr, nullptr);
+    const JSObjectRef rect = JSObjectMake(call.ctx, nullptr, nullptr);
     const struct {
         const char* name;
         float32 value;
     } fields[] = {{"left", 0.0f},         {"top", 0.0f},           {"right", size.width},
                   {"bottom", size.height}, {"width", size.width}, {"height", size.height}};
     for (const auto& field : fields) {
-        JSUtilities::setPropertyAsValue(ctx, rect, field.name, JSValueMakeNumber(ctx, field.value), false);
+        JSUtilities::setPropertyAsValue(call.ctx, rect, field.name, call.makeNumber(field.value), false);
     }
     return rect;
 }
@@ -361,10 +359,10 @@ void JSCanvas::init() {
         {nullptr, nullptr, nullptr, 0},
     };
     static const JSStaticFunction functions[] = {
-        {"getContext", GetContext, readOnly},
-        {"dispatchEvent", dispatchEvent, readOnly},
-        {"toDataURL", ToDataURL, readOnly},
-        {"getClientBoundingRect", getClientBoundingRect, readOnly},
+        {"getContext", bindingFunction<GetContext>, readOnly},
+        {"dispatchEvent", bindingFunction<dispatchEvent>, readOnly},
+        {"toDataURL", bindingFunction<ToDataURL>, readOnly},
+        {"getClientBoundingRect", bindingFunction<getClientBoundingRect>, readOnly},
         {nullptr, nullptr, 0},
     };
     defineClass("HTMLCanvasElement", values, functions, initialize, finalize, JSImage::JSClass()->getClassRef());
@@ -418,46 +416,44 @@ void JSCanvas::RecreateExistingContext(JSContextRef ctx, JSObjectRef canvasObjec
         makeOffscreenContext(node, options, autoClear, GraphicsContext::getDefaultRenderQuality()));
 }
 
-JSValueRef JSCanvas::GetContext(JSContextRef ctx, JSObjectRef, JSObjectRef thisObject, size_t argumentCount,
-                                const JSValueRef arguments[], JSValueRef*) {
-    const SPWebKitTexture node = canvasNodeOf(ctx, thisObject);
+JSValueRef JSCanvas::GetContext(const BindingCall& call) {
+    const SPWebKitTexture node = canvasNodeOf(call.ctx, call.self);
     if (!node) {
-        return JSValueMakeNull(ctx);
+        return call.makeNull();
     }
-    const std::string type = argumentCount > 0 ? JSUtilities::valueToString(ctx, arguments[0]) : "undefined";
+    const std::string type = call.string(0);
     const bool webGL = type == "webgl" || type == "experimental-webgl";
     if (type == "2d") {
-        const JSObjectRef existing = contextObjectOf(ctx, thisObject);
-        return existing != nullptr ? existing : make2DContext(ctx, thisObject, node, argumentCount, arguments);
+        const JSObjectRef existing = contextObjectOf(call.ctx, call.self);
+        return existing != nullptr ? existing : make2DContext(call.ctx, call.self, node, call.count, call.args);
     }
     if (webGL) {
         // Without WebGL nothing changes; with it the page turns to WebGL mode even for a context of the other kind.
         if (!JSWebGLRenderingContext::isAvailable()) {
-            return JSValueMakeNull(ctx);
+            return call.makeNull();
         }
         if (const SPWebKitSceneRenderer renderer = sceneRenderer()) {
             renderer->setWebGLMode(true);
         }
-        const JSObjectRef existing = contextObjectOf(ctx, thisObject);
-        return existing != nullptr ? existing : makeWebGLContext(ctx, thisObject, node, argumentCount, arguments);
+        const JSObjectRef existing = contextObjectOf(call.ctx, call.self);
+        return existing != nullptr ? existing : makeWebGLContext(call.ctx, call.self, node, call.count, call.args);
     }
     QPLX_LOG_ERROR_MODULE("JS", "Not implemented canvas context type: %s", type.substr(0, MAX_LOGGED_TYPE_BYTES));
-    return JSValueMakeNull(ctx);
+    return call.makeNull();
 }
 
-JSValueRef JSCanvas::ToDataURL(JSContextRef ctx, JSObjectRef, JSObjectRef thisObject, size_t, const JSValueRef[],
-                               JSValueRef*) {
-    const CanvasContextRecord* record = getContextRecord(ctx, contextObjectOf(ctx, thisObject));
+JSValueRef JSCanvas::ToDataURL(const BindingCall& call) {
+    const CanvasContextRecord* record = getContextRecord(call.ctx, contextObjectOf(call.ctx, call.self));
     const SPGraphicsContext graphics = record != nullptr ? record->getGraphicsContext() : SPGraphicsContext();
     if (!graphics) {
-        return JSUtilities::makeJSString(ctx, EMPTY_DATA_URL);
+        return call.makeString(EMPTY_DATA_URL);
     }
     try {
-        return JSUtilities::makeJSString(ctx, EMPTY_DATA_URL + com::tessarine::core::util::StringUtils::base64Encode(
-                                                                   encodePicture(*graphics)));
+        return call.makeString(EMPTY_DATA_URL +
+                               com::tessarine::core::util::StringUtils::base64Encode(encodePicture(*graphics)));
     } catch (const std::exception& e) {
         QPLX_LOG_ERROR_MODULE("JS", "Error while converting canvas to base64 string (toDataURL): %s", e.what());
-        return JSUtilities::makeJSString(ctx, EMPTY_DATA_URL);
+        return call.makeString(EMPTY_DATA_URL);
     }
 }
 

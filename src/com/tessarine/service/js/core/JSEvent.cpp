@@ -59,11 +59,11 @@ void JSEvent::init() {
         {nullptr, nullptr, nullptr, 0},
     };
     static const JSStaticFunction functions[] = {
-        {"preventDefault", doNothing, kJSPropertyAttributeReadOnly},
-        {"cancelBubble", doNothing, kJSPropertyAttributeReadOnly},
-        {"stopPropagation", stopPropagation, kJSPropertyAttributeReadOnly},
-        {"initEvent", initEvent, kJSPropertyAttributeReadOnly},
-        {"initMouseEvent", initMouseEvent, kJSPropertyAttributeReadOnly},
+        {"preventDefault", bindingFunction<doNothing>, kJSPropertyAttributeReadOnly},
+        {"cancelBubble", bindingFunction<doNothing>, kJSPropertyAttributeReadOnly},
+        {"stopPropagation", bindingFunction<stopPropagation>, kJSPropertyAttributeReadOnly},
+        {"initEvent", bindingFunction<initEvent>, kJSPropertyAttributeReadOnly},
+        {"initMouseEvent", bindingFunction<initMouseEvent>, kJSPropertyAttributeReadOnly},
         {nullptr, nullptr, 0},
     };
     defineClass("Event", values, functions, nullptr, finalize);
@@ -251,57 +251,54 @@ JSValueRef JSEvent::getTouches(JSContextRef ctx, JSObjectRef object, JSStringRef
     return touchArray(ctx, data != nullptr ? data->touches : std::vector<JSValueRef>());
 }
 
-JSValueRef JSEvent::doNothing(JSContextRef ctx, JSObjectRef, JSObjectRef, size_t, const JSValueRef[], JSValueRef*) {
-    return JSValueMakeUndefined(ctx);
+JSValueRef JSEvent::doNothing(const BindingCall& call) {
+    return call.undefined();
 }
 
-JSValueRef JSEvent::stopPropagation(JSContextRef ctx, JSObjectRef, JSObjectRef thisObject, size_t, const JSValueRef[],
-                                    JSValueRef*) {
-    EventData* data = JSClass()->getEventData(ctx, thisObject);
+JSValueRef JSEvent::stopPropagation(const BindingCall& call) {
+    EventData* data = JSClass()->getEventData(call.ctx, call.self);
     if (data != nullptr) {
         data->propagationStopped = true;
     }
-    return JSValueMakeUndefined(ctx);
+    return call.undefined();
 }
 
-JSValueRef JSEvent::initEvent(JSContextRef ctx, JSObjectRef, JSObjectRef thisObject, size_t argumentCount,
-                              const JSValueRef arguments[], JSValueRef*) {
-    EventData* data = JSClass()->getEventData(ctx, thisObject);
-    if (data == nullptr || argumentCount == 0) {
-        return JSValueMakeUndefined(ctx);
+JSValueRef JSEvent::initEvent(const BindingCall& call) {
+    EventData* data = JSClass()->getEventData(call.ctx, call.self);
+    if (data == nullptr || call.count == 0) {
+        return call.undefined();
     }
-    data->type = JSUtilities::valueToString(ctx, arguments[0]);
-    if (argumentCount > 1) {
-        data->bubbles = JSValueToBoolean(ctx, arguments[1]);
+    data->type = call.string(0);
+    if (call.count > 1) {
+        data->bubbles = call.boolean(1);
     }
-    if (argumentCount > 2) {
-        data->cancelable = JSValueToBoolean(ctx, arguments[2]);
+    if (call.count > 2) {
+        data->cancelable = call.boolean(2);
     }
-    return JSValueMakeUndefined(ctx);
+    return call.undefined();
 }
 
-JSValueRef JSEvent::initMouseEvent(JSContextRef ctx, JSObjectRef, JSObjectRef thisObject, size_t argumentCount,
-                                   const JSValueRef arguments[], JSValueRef*) {
+JSValueRef JSEvent::initMouseEvent(const BindingCall& call) {
     static const size_t leastArguments = 12;
     JSEvent* events = JSClass();
-    EventData* data = events->getEventData(ctx, thisObject);
-    if (data == nullptr || argumentCount < leastArguments) {
-        return JSValueMakeUndefined(ctx);
+    EventData* data = events->getEventData(call.ctx, call.self);
+    if (data == nullptr || call.count < leastArguments) {
+        return call.undefined();
     }
-    data->type = JSUtilities::valueToString(ctx, arguments[0]);
-    data->bubbles = JSValueToBoolean(ctx, arguments[1]);
-    data->cancelable = JSValueToBoolean(ctx, arguments[2]);
+    data->type = call.string(0);
+    data->bubbles = call.boolean(1);
+    data->cancelable = call.boolean(2);
     try {
-        data->target = JSUtilities::ArgToObjectCheckType(ctx, argumentCount, arguments, 3);
+        data->target = JSUtilities::ArgToObjectCheckType(call.ctx, call.count, call.args, 3);
     } catch (const std::exception&) {
         // A view that is no object ends the call quietly; what is set above stays.
-        return JSValueMakeUndefined(ctx);
+        return call.undefined();
     }
-    events->holdReferences(ctx, thisObject);
-    JSUtilities::setPropertyAsValue(ctx, thisObject, "detail", arguments[4], false);
-    data->pageX = static_cast<float32>(JSUtilities::toNumberOrDefault(ctx, arguments[5], 0.0));
-    data->pageY = static_cast<float32>(JSUtilities::toNumberOrDefault(ctx, arguments[6], 0.0));
-    return JSValueMakeUndefined(ctx);
+    events->holdReferences(call.ctx, call.self);
+    JSUtilities::setPropertyAsValue(call.ctx, call.self, "detail", call.args[4], false);
+    data->pageX = static_cast<float32>(call.number(5));
+    data->pageY = static_cast<float32>(call.number(6));
+    return call.undefined();
 }
 
 void JSEvent::finalize(JSObjectRef object) {

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "com/tessarine/service/js/core/BindingCall.h"
 #include "com/tessarine/service/js/core/EventData.h"
 #include "com/tessarine/service/js/core/JSBindingClass.h"
 
@@ -83,14 +84,10 @@ private:
     static JSValueRef getChangedTouches(JSContextRef ctx, JSObjectRef object, JSStringRef name, JSValueRef* exception);
     static JSValueRef getTouches(JSContextRef ctx, JSObjectRef object, JSStringRef name, JSValueRef* exception);
 
-    static JSValueRef doNothing(JSContextRef ctx, JSObjectRef function, JSObjectRef thisObject, size_t argumentCount,
-                                const JSValueRef arguments[], JSValueRef* exception);
-    static JSValueRef stopPropagation(JSContextRef ctx, JSObjectRef function, JSObjectRef thisObject,
-                                      size_t argumentCount, const JSValueRef arguments[], JSValueRef* exception);
-    static JSValueRef initEvent(JSContextRef ctx, JSObjectRef function, JSObjectRef thisObject, size_t argumentCount,
-                                const JSValueRef arguments[], JSValueRef* exception);
-    static JSValueRef initMouseEvent(JSContextRef ctx, JSObjectRef function, JSObjectRef thisObject,
-                                     size_t argumentCount, const JSValueRef arguments[], JSValueRef* exception);
+    static JSValueRef doNothing(const BindingCall& call);
+    static JSValueRef stopPropagation(const BindingCall& call);
+    static JSValueRef initEvent(const BindingCall& call);
+    static JSValueRef initMouseEvent(const BindingCall& call);
 
     static void finalize(JSObjectRef object);
 
