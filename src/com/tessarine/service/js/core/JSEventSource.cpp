@@ -49,16 +49,16 @@ JSValueRef close(const BindingCall& call) {
 
 JSObjectRef construct(JSContextRef ctx, JSObjectRef, size_t argumentCount, const JSValueRef arguments[],
                       JSValueRef* exception) {
+    const BindingCall call{ctx, nullptr, argumentCount, arguments, exception};
+    if (call.count == 0) {
+        call.failNotEnoughArguments();
+        return nullptr;
+    }
     try {
-        if (argumentCount == 0) {
-            *exception = JSUtilities::makeJSString(ctx, "TypeError: Not enough arguments");
-            return nullptr;
-        }
-        const std::string url =
-            WebKitContext::getInstance()->resolveResourcePath(JSUtilities::valueToString(ctx, arguments[0]));
+        const std::string url = WebKitContext::getInstance()->resolveResourcePath(call.string(0));
         bool withCredentials = false;
-        if (argumentCount > 1 && JSValueIsObject(ctx, arguments[1])) {
-            const JSObjectRef options = JSValueToObject(ctx, arguments[1], nullptr);
+        if (call.count > 1 && JSValueIsObject(ctx, call.args[1])) {
+            const JSObjectRef options = JSValueToObject(ctx, call.args[1], nullptr);
             withCredentials = JSUtilities::getPropertyAsBool(ctx, options, "withCredentials", false);
         }
         const auto source = std::make_shared<EventSourceObject>(url, withCredentials);
@@ -68,7 +68,7 @@ JSObjectRef construct(JSContextRef ctx, JSObjectRef, size_t argumentCount, const
         binding->applyConstants(ctx, object);
         return object;
     } catch (const std::exception& failure) {
-        *exception = JSUtilities::makeJSString(ctx, failure.what());
+        call.fail(failure.what());
     }
     return nullptr;
 }
