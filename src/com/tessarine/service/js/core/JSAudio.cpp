@@ -123,15 +123,14 @@ template <void (JSAudioData::*operation)()> JSValueRef nodeCall(const BindingCal
     return call.undefined();
 }
 
-JSValueRef canPlayType(JSContextRef ctx, JSObjectRef, JSObjectRef, size_t argumentCount, const JSValueRef arguments[],
-                       JSValueRef*) {
-    if (argumentCount < 1) {
-        return JSUtilities::makeJSString(ctx, "");
+JSValueRef canPlayType(const BindingCall& call) {
+    if (call.count < 1) {
+        return call.makeString("");
     }
     const auto application = com::tessarine::core::framework::Application::getInstance();
     const auto system = application ? application->getMusicAndSound() : nullptr;
-    const bool playable = system && system->canPlayType(JSUtilities::valueToString(ctx, arguments[0]));
-    return JSUtilities::makeJSString(ctx, playable ? "probably" : "");
+    const bool playable = system && system->canPlayType(call.string(0));
+    return call.makeString(playable ? "probably" : "");
 }
 
 JSObjectRef construct(JSContextRef ctx, JSObjectRef, size_t argumentCount, const JSValueRef arguments[],
@@ -167,7 +166,7 @@ const JSStaticValue audioValues[] = {
 const JSStaticFunction audioFunctions[] = {
     {"play", bindingFunction<nodeCall<&JSAudioData::play>>, kJSPropertyAttributeReadOnly},
     {"load", bindingFunction<nodeCall<&JSAudioData::load>>, kJSPropertyAttributeReadOnly},
-    {"canPlayType", canPlayType, kJSPropertyAttributeReadOnly},
+    {"canPlayType", bindingFunction<canPlayType>, kJSPropertyAttributeReadOnly},
     {"pause", bindingFunction<nodeCall<&JSAudioData::pause>>, kJSPropertyAttributeReadOnly},
     {"dispose", bindingFunction<nodeCall<&JSAudioData::dispose>>, kJSPropertyAttributeReadOnly},
     {nullptr, nullptr, 0},

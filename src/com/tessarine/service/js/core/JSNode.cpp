@@ -44,16 +44,15 @@ void raise(JSContextRef ctx, JSValueRef* exception, const std::string& text) {
 }
 
 // item(index) of the node arrays: the element at the index, undefined past the end, null without an argument.
-JSValueRef arrayItem(JSContextRef ctx, JSObjectRef, JSObjectRef thisObject, size_t count, const JSValueRef arguments[],
-                     JSValueRef*) {
-    if (count == 0 || thisObject == nullptr) {
-        return JSValueMakeNull(ctx);
+JSValueRef arrayItem(const BindingCall& call) {
+    if (call.count == 0 || call.self == nullptr) {
+        return call.makeNull();
     }
-    const double index = JSUtilities::toNumberOrDefault(ctx, arguments[0], 0.0);
+    const double index = call.number(0);
     JSValueRef exception = nullptr;
     const JSValueRef element =
-        JSObjectGetPropertyAtIndex(ctx, thisObject, static_cast<unsigned>(static_cast<int64>(index)), &exception);
-    return exception != nullptr ? JSValueMakeNull(ctx) : element;
+        JSObjectGetPropertyAtIndex(call.ctx, call.self, static_cast<unsigned>(static_cast<int64>(index)), &exception);
+    return exception != nullptr ? call.makeNull() : element;
 }
 
 template <typename Nodes> JSValueRef makeNodeArray(JSContextRef ctx, const Nodes& nodes) {
@@ -66,7 +65,8 @@ template <typename Nodes> JSValueRef makeNodeArray(JSContextRef ctx, const Nodes
         return JSValueMakeNull(ctx);
     }
     const JSStringRef name = JSStringCreateWithUTF8CString("item");
-    JSObjectSetProperty(ctx, array, name, JSObjectMakeFunctionWithCallback(ctx, name, arrayItem), readOnly, nullptr);
+    JSObjectSetProperty(ctx, array, name, JSObjectMakeFunctionWithCallback(ctx, name, bindingFunction<arrayItem>),
+                        readOnly, nullptr);
     JSStringRelease(name);
     return array;
 }
