@@ -216,14 +216,14 @@ float32 sizeOf(JSContextRef ctx, JSValueRef value, float32 defaultSize) {
     return static_cast<float32>(number);
 }
 
-JSValueRef getWidth(JSContextRef ctx, JSObjectRef object, JSStringRef, JSValueRef*) {
-    const SPWebKitTexture node = canvasNodeOf(ctx, object);
-    return node ? JSValueMakeNumber(ctx, node->getSize().width) : JSValueMakeUndefined(ctx);
+JSValueRef getWidth(const BindingCall& call) {
+    const SPWebKitTexture node = canvasNodeOf(call.ctx, call.self);
+    return node ? call.makeNumber(node->getSize().width) : call.undefined();
 }
 
-JSValueRef getHeight(JSContextRef ctx, JSObjectRef object, JSStringRef, JSValueRef*) {
-    const SPWebKitTexture node = canvasNodeOf(ctx, object);
-    return node ? JSValueMakeNumber(ctx, node->getSize().height) : JSValueMakeUndefined(ctx);
+JSValueRef getHeight(const BindingCall& call) {
+    const SPWebKitTexture node = canvasNodeOf(call.ctx, call.self);
+    return node ? call.makeNumber(node->getSize().height) : call.undefined();
 }
 
 void resize(JSContextRef ctx, JSObjectRef object, const SPWebKitTexture& node, Dimension2D size) {
@@ -242,47 +242,45 @@ void resize(JSContextRef ctx, JSObjectRef object, const SPWebKitTexture& node, D
     node->setNeedsLayout();
 }
 
-bool setWidth(JSContextRef ctx, JSObjectRef object, JSStringRef, JSValueRef value, JSValueRef*) {
-    const SPWebKitTexture node = canvasNodeOf(ctx, object);
+void setWidth(const BindingCall& call) {
+    const SPWebKitTexture node = canvasNodeOf(call.ctx, call.self);
     if (node) {
-        resize(ctx, object, node, Dimension2D(sizeOf(ctx, value, JSCanvas::DEFAULT_WIDTH), node->getSize().height));
+        resize(call.ctx, call.self, node,
+               Dimension2D(sizeOf(call.ctx, call.args[0], JSCanvas::DEFAULT_WIDTH), node->getSize().height));
     }
-    return true;
 }
 
-bool setHeight(JSContextRef ctx, JSObjectRef object, JSStringRef, JSValueRef value, JSValueRef*) {
-    const SPWebKitTexture node = canvasNodeOf(ctx, object);
+void setHeight(const BindingCall& call) {
+    const SPWebKitTexture node = canvasNodeOf(call.ctx, call.self);
     if (node) {
-        resize(ctx, object, node, Dimension2D(node->getSize().width, sizeOf(ctx, value, JSCanvas::DEFAULT_HEIGHT)));
+        resize(call.ctx, call.self, node,
+               Dimension2D(node->getSize().width, sizeOf(call.ctx, call.args[0], JSCanvas::DEFAULT_HEIGHT)));
     }
-    return true;
 }
 
-JSValueRef getSrc(JSContextRef ctx, JSObjectRef object, JSStringRef, JSValueRef*) {
-    const JSValueRef src = JSUtilities::getPropertyAsValue(ctx, object, SRC_PROPERTY);
-    return src != nullptr ? src : JSValueMakeUndefined(ctx);
+JSValueRef getSrc(const BindingCall& call) {
+    const JSValueRef src = JSUtilities::getPropertyAsValue(call.ctx, call.self, SRC_PROPERTY);
+    return src != nullptr ? src : call.undefined();
 }
 
-bool setSrc(JSContextRef ctx, JSObjectRef object, JSStringRef, JSValueRef value, JSValueRef*) {
-    JSUtilities::setPropertyAsValue(ctx, object, SRC_PROPERTY, value, false);
-    return true;
+void setSrc(const BindingCall& call) {
+    JSUtilities::setPropertyAsValue(call.ctx, call.self, SRC_PROPERTY, call.args[0], false);
 }
 
-JSValueRef getScreenCanvas(JSContextRef ctx, JSObjectRef object, JSStringRef, JSValueRef*) {
-    const SPWebKitTexture node = canvasNodeOf(ctx, object);
+JSValueRef getScreenCanvas(const BindingCall& call) {
+    const SPWebKitTexture node = canvasNodeOf(call.ctx, call.self);
     const std::string text = node ? node->getAttribute("screencanvas", nullptr) : std::string();
     if (text.empty()) {
-        return JSValueMakeUndefined(ctx);
+        return call.undefined();
     }
-    return JSValueMakeBoolean(ctx, text == "1" || text == "true");
+    return call.makeBoolean(text == "1" || text == "true");
 }
 
-bool setScreenCanvas(JSContextRef ctx, JSObjectRef object, JSStringRef, JSValueRef value, JSValueRef*) {
-    const SPWebKitTexture node = canvasNodeOf(ctx, object);
+void setScreenCanvas(const BindingCall& call) {
+    const SPWebKitTexture node = canvasNodeOf(call.ctx, call.self);
     if (node) {
-        node->setAttribute("screencanvas", JSUtilities::valueToString(ctx, value));
+        node->setAttribute("screencanvas", call.string(0));
     }
-    return true;
 }
 
 JSValueRef dispatchEvent(const BindingCall& call) {
@@ -352,10 +350,10 @@ void JSCanvas::init() {
     const JSPropertyAttributes none = kJSPropertyAttributeNone;
     const JSPropertyAttributes readOnly = kJSPropertyAttributeReadOnly;
     static const JSStaticValue values[] = {
-        {"width", getWidth, setWidth, none},
-        {"height", getHeight, setHeight, none},
-        {"src", getSrc, setSrc, none},
-        {"screencanvas", getScreenCanvas, setScreenCanvas, none},
+        {"width", bindingGetter<getWidth>, bindingSetter<setWidth>, none},
+        {"height", bindingGetter<getHeight>, bindingSetter<setHeight>, none},
+        {"src", bindingGetter<getSrc>, bindingSetter<setSrc>, none},
+        {"screencanvas", bindingGetter<getScreenCanvas>, bindingSetter<setScreenCanvas>, none},
         {nullptr, nullptr, nullptr, 0},
     };
     static const JSStaticFunction functions[] = {

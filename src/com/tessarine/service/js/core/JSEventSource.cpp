@@ -25,19 +25,19 @@ SPEventSourceObject sourceOf(JSContextRef ctx, JSObjectRef object) {
     return std::dynamic_pointer_cast<EventSourceObject>(JSNode::getNativeNode(ctx, object));
 }
 
-JSValueRef getURL(JSContextRef ctx, JSObjectRef object, JSStringRef, JSValueRef*) {
-    const SPEventSourceObject source = sourceOf(ctx, object);
-    return JSUtilities::makeJSString(ctx, source ? source->getURL() : std::string());
+JSValueRef getURL(const BindingCall& call) {
+    const SPEventSourceObject source = sourceOf(call.ctx, call.self);
+    return call.makeString(source ? source->getURL() : std::string());
 }
 
-JSValueRef getWithCredentials(JSContextRef ctx, JSObjectRef object, JSStringRef, JSValueRef*) {
-    const SPEventSourceObject source = sourceOf(ctx, object);
-    return JSValueMakeBoolean(ctx, source && source->getWithCredentials());
+JSValueRef getWithCredentials(const BindingCall& call) {
+    const SPEventSourceObject source = sourceOf(call.ctx, call.self);
+    return call.makeBoolean(source && source->getWithCredentials());
 }
 
-JSValueRef getReadyState(JSContextRef ctx, JSObjectRef object, JSStringRef, JSValueRef*) {
-    const SPEventSourceObject source = sourceOf(ctx, object);
-    return JSValueMakeNumber(ctx, source ? source->getReadyState() : static_cast<uint32>(EventSourceObject::CLOSED));
+JSValueRef getReadyState(const BindingCall& call) {
+    const SPEventSourceObject source = sourceOf(call.ctx, call.self);
+    return call.makeNumber(source ? source->getReadyState() : static_cast<uint32>(EventSourceObject::CLOSED));
 }
 
 JSValueRef close(const BindingCall& call) {
@@ -80,9 +80,9 @@ JSEventSource::JSEventSource() : JSBindingClass("EventSource", {"CONNECTING", "O
 
 void JSEventSource::init() {
     static const JSStaticValue values[] = {
-        {"url", getURL, nullptr, none},
-        {"withCredentials", getWithCredentials, nullptr, none},
-        {"readyState", getReadyState, nullptr, none},
+        {"url", bindingGetter<getURL>, nullptr, none},
+        {"withCredentials", bindingGetter<getWithCredentials>, nullptr, none},
+        {"readyState", bindingGetter<getReadyState>, nullptr, none},
         {"onopen", JSNode::getEventHandlerProperty, JSNode::setEventHandlerProperty, none},
         {"onmessage", JSNode::getEventHandlerProperty, JSNode::setEventHandlerProperty, none},
         {"onerror", JSNode::getEventHandlerProperty, JSNode::setEventHandlerProperty, none},

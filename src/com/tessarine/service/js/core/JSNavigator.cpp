@@ -98,9 +98,9 @@ JSValueRef vibrate(const BindingCall& call) {
     return call.undefined();
 }
 
-JSValueRef getOnLine(JSContextRef ctx, JSObjectRef, JSStringRef, JSValueRef*) {
+JSValueRef getOnLine(const BindingCall& call) {
     const auto info = systemInfo();
-    return JSValueMakeBoolean(ctx, info && info->isNetworkReachable());
+    return call.makeBoolean(info && info->isNetworkReachable());
 }
 
 // The identity, read once from the system information, then the one geolocation object.
@@ -147,7 +147,7 @@ void finalize(JSObjectRef) {
 
 void JSNavigator::init() {
     static const JSStaticValue values[] = {
-        {"onLine", getOnLine, nullptr, kJSPropertyAttributeReadOnly},
+        {"onLine", bindingGetter<getOnLine>, nullptr, kJSPropertyAttributeReadOnly},
         {nullptr, nullptr, nullptr, 0},
     };
     static const JSStaticFunction functions[] = {

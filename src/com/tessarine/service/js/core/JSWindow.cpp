@@ -60,8 +60,8 @@ std::shared_ptr<WebKitVirtualTimeline> timeline() {
 // ---- Values ----
 
 // The global object as scripts see it (the engine's global this), not the object behind it.
-JSValueRef getSelf(JSContextRef ctx, JSObjectRef, JSStringRef, JSValueRef*) {
-    return JSContextGetGlobalObject(ctx);
+JSValueRef getSelf(const BindingCall& call) {
+    return JSContextGetGlobalObject(call.ctx);
 }
 
 // The application's pixels over the viewport scale, in single precision as the page lays out.
@@ -75,17 +75,17 @@ JSValueRef innerSize(JSContextRef ctx, bool width) {
     return JSValueMakeNumber(ctx, static_cast<double>(pixels / WebKitContext::getInstance()->getViewportScale()));
 }
 
-JSValueRef getInnerWidth(JSContextRef ctx, JSObjectRef, JSStringRef, JSValueRef*) {
-    return innerSize(ctx, true);
+JSValueRef getInnerWidth(const BindingCall& call) {
+    return innerSize(call.ctx, true);
 }
 
-JSValueRef getInnerHeight(JSContextRef ctx, JSObjectRef, JSStringRef, JSValueRef*) {
-    return innerSize(ctx, false);
+JSValueRef getInnerHeight(const BindingCall& call) {
+    return innerSize(call.ctx, false);
 }
 
-JSValueRef getDevicePixelRatio(JSContextRef ctx, JSObjectRef, JSStringRef, JSValueRef*) {
+JSValueRef getDevicePixelRatio(const BindingCall& call) {
     const SPSystemInfo info = systemInfo();
-    return JSValueMakeNumber(ctx, info ? static_cast<double>(info->getScreenScale()) : 1.0);
+    return call.makeNumber(info ? static_cast<double>(info->getScreenScale()) : 1.0);
 }
 
 // Games assign it as browsers allow; the device's ratio stays.
@@ -93,7 +93,7 @@ bool ignoreAssignment(JSContextRef, JSObjectRef, JSStringRef, JSValueRef, JSValu
     return true;
 }
 
-JSValueRef getOrientation(JSContextRef ctx, JSObjectRef, JSStringRef, JSValueRef*) {
+JSValueRef getOrientation(const BindingCall& call) {
     const SPSystemInfo info = systemInfo();
     int degrees = 0;
     switch (info ? info->getOrientation() : portrait) {
@@ -109,7 +109,7 @@ JSValueRef getOrientation(JSContextRef ctx, JSObjectRef, JSStringRef, JSValueRef
     default:
         break;
     }
-    return JSValueMakeNumber(ctx, degrees);
+    return call.makeNumber(degrees);
 }
 
 JSValueRef getHandler(JSContextRef ctx, JSObjectRef object, JSStringRef name, JSValueRef*) {
@@ -362,13 +362,13 @@ void JSWindow::init() {
     const JSPropertyAttributes none = kJSPropertyAttributeNone;
     const JSPropertyAttributes readOnly = kJSPropertyAttributeReadOnly;
     static const JSStaticValue values[] = {
-        {"window", getSelf, nullptr, kJSPropertyAttributeReadOnly | kJSPropertyAttributeDontDelete},
-        {"self", getSelf, nullptr, none},
-        {"top", getSelf, nullptr, none},
-        {"innerWidth", getInnerWidth, nullptr, readOnly},
-        {"innerHeight", getInnerHeight, nullptr, readOnly},
-        {"devicePixelRatio", getDevicePixelRatio, ignoreAssignment, none},
-        {"orientation", getOrientation, nullptr, readOnly},
+        {"window", bindingGetter<getSelf>, nullptr, kJSPropertyAttributeReadOnly | kJSPropertyAttributeDontDelete},
+        {"self", bindingGetter<getSelf>, nullptr, none},
+        {"top", bindingGetter<getSelf>, nullptr, none},
+        {"innerWidth", bindingGetter<getInnerWidth>, nullptr, readOnly},
+        {"innerHeight", bindingGetter<getInnerHeight>, nullptr, readOnly},
+        {"devicePixelRatio", bindingGetter<getDevicePixelRatio>, ignoreAssignment, none},
+        {"orientation", bindingGetter<getOrientation>, nullptr, readOnly},
         {"onload", getHandler, setHandler, none},
         {"ontouchstart", getHandler, setHandler, none},
         {"ontouchend", getHandler, setHandler, none},
