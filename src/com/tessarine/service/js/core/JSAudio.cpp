@@ -50,8 +50,7 @@ typedef SoundFloat<&vantro::audio::Audio::getVolume, &vantro::audio::Audio::setV
 typedef SoundFloat<&vantro::audio::Audio::getPitch, &vantro::audio::Audio::setPitch, 1> PlaybackRate;
 typedef SoundFloat<&vantro::audio::Audio::getCurrentTime, &vantro::audio::Audio::setCurrentTime, 0> CurrentTime;
 
-bool ignoreWrite(JSContextRef, JSObjectRef, JSStringRef, JSValueRef, JSValueRef*) {
-    return true;
+void ignoreWrite(const BindingCall&) {
 }
 
 JSValueRef getLoop(const BindingCall& call) {
@@ -143,10 +142,10 @@ const JSStaticValue audioValues[] = {
     {"loop", bindingGetter<getLoop>, bindingSetter<setLoop>, kJSPropertyAttributeNone},
     {"currentTime", bindingGetter<CurrentTime::read>, bindingSetter<CurrentTime::write>, kJSPropertyAttributeNone},
     {"src", bindingGetter<getSrc>, bindingSetter<setSrc>, kJSPropertyAttributeNone},
-    {"duration", bindingGetter<getDuration>, ignoreWrite, kJSPropertyAttributeNone},
+    {"duration", bindingGetter<getDuration>, bindingSetter<ignoreWrite>, kJSPropertyAttributeNone},
     {"preload", bindingGetter<getPreload>, bindingSetter<setPreload>, kJSPropertyAttributeNone},
-    {"ended", bindingGetter<getEnded>, ignoreWrite, kJSPropertyAttributeNone},
-    {"paused", bindingGetter<getPaused>, ignoreWrite, kJSPropertyAttributeNone},
+    {"ended", bindingGetter<getEnded>, bindingSetter<ignoreWrite>, kJSPropertyAttributeNone},
+    {"paused", bindingGetter<getPaused>, bindingSetter<ignoreWrite>, kJSPropertyAttributeNone},
     {"oncanplay", JSNode::getEventHandlerProperty, JSNode::setEventHandlerProperty, kJSPropertyAttributeNone},
     {"onended", JSNode::getEventHandlerProperty, JSNode::setEventHandlerProperty, kJSPropertyAttributeNone},
     {"onloadedmetadata", JSNode::getEventHandlerProperty, JSNode::setEventHandlerProperty, kJSPropertyAttributeNone},

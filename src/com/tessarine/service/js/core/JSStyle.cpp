@@ -40,7 +40,7 @@ void tellDelegate(const StyleRecord& record) {
 
 void JSStyle::init() {
     static const JSStaticValue values[] = {
-        {"cssText", getCssTextValue, setCssTextValue, declarationAttributes},
+        {"cssText", bindingGetter<getCssTextValue>, bindingSetter<setCssTextValue>, declarationAttributes},
         {"width", getDeclaration, setDeclaration, declarationAttributes},
         {"height", getDeclaration, setDeclaration, declarationAttributes},
         {"max-width", getDeclaration, setDeclaration, declarationAttributes},
@@ -128,13 +128,12 @@ bool JSStyle::setDeclaration(JSContextRef ctx, JSObjectRef object, JSStringRef n
     return true;
 }
 
-JSValueRef JSStyle::getCssTextValue(JSContextRef ctx, JSObjectRef object, JSStringRef, JSValueRef*) {
-    return JSUtilities::makeJSString(ctx, JSClass()->getCssText(ctx, object));
+JSValueRef JSStyle::getCssTextValue(const BindingCall& call) {
+    return call.makeString(JSClass()->getCssText(call.ctx, call.self));
 }
 
-bool JSStyle::setCssTextValue(JSContextRef ctx, JSObjectRef object, JSStringRef, JSValueRef value, JSValueRef*) {
-    JSClass()->setCssText(ctx, object, JSUtilities::valueToString(ctx, value));
-    return true;
+void JSStyle::setCssTextValue(const BindingCall& call) {
+    JSClass()->setCssText(call.ctx, call.self, call.string(0));
 }
 
 JSValueRef JSStyle::setProperty(const BindingCall& call) {

@@ -51,9 +51,8 @@ private:
     static JSValueRef getDeclaration(JSContextRef ctx, JSObjectRef object, JSStringRef name, JSValueRef* exception);
     static bool setDeclaration(JSContextRef ctx, JSObjectRef object, JSStringRef name, JSValueRef value,
                                JSValueRef* exception);
-    static JSValueRef getCssTextValue(JSContextRef ctx, JSObjectRef object, JSStringRef name, JSValueRef* exception);
-    static bool setCssTextValue(JSContextRef ctx, JSObjectRef object, JSStringRef name, JSValueRef value,
-                                JSValueRef* exception);
+    static JSValueRef getCssTextValue(const BindingCall& call);
+    static void setCssTextValue(const BindingCall& call);
     static JSValueRef setProperty(const BindingCall& call);
     static JSValueRef getPropertyValue(const BindingCall& call);
     static void finalize(JSObjectRef object);

@@ -36,8 +36,7 @@ JSValueRef getBufferedAmount(const BindingCall& call) {
 }
 
 // Accepted and dropped: these values have no writer.
-bool ignoreAssignment(JSContextRef, JSObjectRef, JSStringRef, JSValueRef, JSValueRef*) {
-    return true;
+void ignoreAssignment(const BindingCall&) {
 }
 
 JSValueRef send(const BindingCall& call) {
@@ -91,8 +90,8 @@ JSWebSocket::JSWebSocket() : JSBindingClass(true) {
 
 void JSWebSocket::init() {
     static const JSStaticValue values[] = {
-        {"readyState", bindingGetter<getReadyState>, ignoreAssignment, none},
-        {"bufferedAmount", bindingGetter<getBufferedAmount>, ignoreAssignment, none},
+        {"readyState", bindingGetter<getReadyState>, bindingSetter<ignoreAssignment>, none},
+        {"bufferedAmount", bindingGetter<getBufferedAmount>, bindingSetter<ignoreAssignment>, none},
         {"onopen", JSNode::getEventHandlerProperty, JSNode::setEventHandlerProperty, none},
         {"onclose", JSNode::getEventHandlerProperty, JSNode::setEventHandlerProperty, none},
         {"onmessage", JSNode::getEventHandlerProperty, JSNode::setEventHandlerProperty, none},

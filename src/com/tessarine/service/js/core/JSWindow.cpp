@@ -89,8 +89,7 @@ JSValueRef getDevicePixelRatio(const BindingCall& call) {
 }
 
 // Games assign it as browsers allow; the device's ratio stays.
-bool ignoreAssignment(JSContextRef, JSObjectRef, JSStringRef, JSValueRef, JSValueRef*) {
-    return true;
+void ignoreAssignment(const BindingCall&) {
 }
 
 JSValueRef getOrientation(const BindingCall& call) {
@@ -367,7 +366,7 @@ void JSWindow::init() {
         {"top", bindingGetter<getSelf>, nullptr, none},
         {"innerWidth", bindingGetter<getInnerWidth>, nullptr, readOnly},
         {"innerHeight", bindingGetter<getInnerHeight>, nullptr, readOnly},
-        {"devicePixelRatio", bindingGetter<getDevicePixelRatio>, ignoreAssignment, none},
+        {"devicePixelRatio", bindingGetter<getDevicePixelRatio>, bindingSetter<ignoreAssignment>, none},
         {"orientation", bindingGetter<getOrientation>, nullptr, readOnly},
         {"onload", getHandler, setHandler, none},
         {"ontouchstart", getHandler, setHandler, none},
