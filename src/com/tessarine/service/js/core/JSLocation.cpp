@@ -40,7 +40,7 @@ std::string getPathname() {
 }
 
 JSValueRef toString(const BindingCall& call) {
-    return JSUtilities::makeJSString(call.ctx, JSLocation::getHref());
+    return call.makeString(JSLocation::getHref());
 }
 
 void initialize(JSContextRef ctx, JSObjectRef object) {

@@ -232,54 +232,52 @@ JSObjectRef listenerFunction(JSContextRef ctx, const std::string& type, JSValueR
     return object;
 }
 
-template <bool once>
-JSValueRef addListener(JSContextRef ctx, const SPWebKitNode& node, size_t argumentCount, const JSValueRef arguments[],
-                       JSValueRef* exception) {
-    if (!node || argumentCount < 2 || JSValueIsUndefined(ctx, arguments[1]) || JSValueIsNull(ctx, arguments[1])) {
-        return JSValueMakeUndefined(ctx);
+template <bool once> JSValueRef addListener(const BindingCall& call, const SPWebKitNode& node) {
+    if (!node || call.count < 2 || JSValueIsUndefined(call.ctx, call.args[1]) ||
+        JSValueIsNull(call.ctx, call.args[1])) {
+        return call.undefined();
     }
-    const std::string type = JSUtilities::valueToString(ctx, arguments[0]);
-    const JSObjectRef function = listenerFunction(ctx, type, arguments[1], exception);
+    const std::string type = call.string(0);
+    const JSObjectRef function = listenerFunction(call.ctx, type, call.args[1], call.exception);
     if (function != nullptr) {
         if (once) {
-            node->addEventListenerOnce(type, ctx, function);
+            node->addEventListenerOnce(type, call.ctx, function);
         } else {
-            node->addEventListener(type, ctx, function);
+            node->addEventListener(type, call.ctx, function);
         }
     }
-    return JSValueMakeUndefined(ctx);
+    return call.undefined();
 }
 
-template <bool once>
-JSValueRef removeListener(JSContextRef ctx, const SPWebKitNode& node, size_t argumentCount,
-                          const JSValueRef arguments[]) {
-    if (!node || argumentCount < 2) {
-        return JSValueMakeUndefined(ctx);
+template <bool once> JSValueRef removeListener(const BindingCall& call, const SPWebKitNode& node) {
+    if (!node || call.count < 2) {
+        return call.undefined();
     }
-    const std::string type = JSUtilities::valueToString(ctx, arguments[0]);
-    const JSObjectRef function = JSValueIsObject(ctx, arguments[1]) ? JSValueToObject(ctx, arguments[1], nullptr) : nullptr;
+    const std::string type = call.string(0);
+    const JSObjectRef function =
+        JSValueIsObject(call.ctx, call.args[1]) ? JSValueToObject(call.ctx, call.args[1], nullptr) : nullptr;
     if (once) {
-        node->removeEventListenerOnce(type, ctx, function);
+        node->removeEventListenerOnce(type, call.ctx, function);
     } else {
-        node->removeEventListener(type, ctx, function);
+        node->removeEventListener(type, call.ctx, function);
     }
-    return JSValueMakeUndefined(ctx);
+    return call.undefined();
 }
 
 JSValueRef addEventListener(const BindingCall& call) {
-    return addListener<false>(call.ctx, nodeOf(call.ctx, call.self), call.count, call.args, call.exception);
+    return addListener<false>(call, nodeOf(call.ctx, call.self));
 }
 
 JSValueRef addEventListenerOnce(const BindingCall& call) {
-    return addListener<true>(call.ctx, nodeOf(call.ctx, call.self), call.count, call.args, call.exception);
+    return addListener<true>(call, nodeOf(call.ctx, call.self));
 }
 
 JSValueRef removeEventListener(const BindingCall& call) {
-    return removeListener<false>(call.ctx, nodeOf(call.ctx, call.self), call.count, call.args);
+    return removeListener<false>(call, nodeOf(call.ctx, call.self));
 }
 
 JSValueRef removeEventListenerOnce(const BindingCall& call) {
-    return removeListener<true>(call.ctx, nodeOf(call.ctx, call.self), call.count, call.args);
+    return removeListener<true>(call, nodeOf(call.ctx, call.self));
 }
 
 JSValueRef notifyEventListeners(const BindingCall& call) {
@@ -308,8 +306,7 @@ JSValueRef appendChild(const BindingCall& call) {
     }
     const SPWebKitNode child = JSNode::getNativeNode(call.ctx, call.args[0]);
     if (!child) {
-        raise(call.ctx, call.exception, "DOM Exception 8. Calling appendChild with null value.");
-        return call.undefined();
+        return call.fail("DOM Exception 8. Calling appendChild with null value.");
     }
     return changeTree(call.ctx, call.exception, [&] { node->appendChild(child); }) ? call.args[0] : call.undefined();
 }
@@ -321,42 +318,36 @@ JSValueRef removeChild(const BindingCall& call) {
     }
     const SPWebKitNode child = JSNode::getNativeNode(call.ctx, call.args[0]);
     if (!child) {
-        raise(call.ctx, call.exception, "DOM Exception 8. Calling removeChild with null value.");
-        return call.undefined();
+        return call.fail("DOM Exception 8. Calling removeChild with null value.");
     }
     node->removeChild(child);
     return call.undefined();
 }
 
 // insertBefore and replaceChild: the first argument must be a node, the second may be anything.
-template <typename Change>
-JSValueRef placeChild(JSContextRef ctx, JSObjectRef thisObject, size_t argumentCount, const JSValueRef arguments[],
-                      JSValueRef* exception, const char* nullText, Change change) {
-    const SPWebKitNode node = nodeOf(ctx, thisObject);
-    if (!node || argumentCount == 0) {
-        return JSValueMakeUndefined(ctx);
+template <typename Change> JSValueRef placeChild(const BindingCall& call, const char* nullText, Change change) {
+    const SPWebKitNode node = nodeOf(call.ctx, call.self);
+    if (!node || call.count == 0) {
+        return call.undefined();
     }
-    const SPWebKitNode child = JSNode::getNativeNode(ctx, arguments[0]);
+    const SPWebKitNode child = JSNode::getNativeNode(call.ctx, call.args[0]);
     if (!child) {
-        raise(ctx, exception, nullText);
-        return JSValueMakeUndefined(ctx);
+        return call.fail(nullText);
     }
-    const SPWebKitNode reference = argumentCount > 1 ? JSNode::getNativeNode(ctx, arguments[1]) : SPWebKitNode();
-    changeTree(ctx, exception, [&] { change(node, child, reference); });
-    return JSValueMakeUndefined(ctx);
+    const SPWebKitNode reference = call.count > 1 ? JSNode::getNativeNode(call.ctx, call.args[1]) : SPWebKitNode();
+    changeTree(call.ctx, call.exception, [&] { change(node, child, reference); });
+    return call.undefined();
 }
 
 JSValueRef insertBefore(const BindingCall& call) {
-    return placeChild(call.ctx, call.self, call.count, call.args, call.exception,
-                      "DOM Exception 8. Calling InsertBefore with null value.",
+    return placeChild(call, "DOM Exception 8. Calling InsertBefore with null value.",
                       [](const SPWebKitNode& node, const SPWebKitNode& child, const SPWebKitNode& reference) {
                           node->insertBefore(child, reference);
                       });
 }
 
 JSValueRef replaceChild(const BindingCall& call) {
-    return placeChild(call.ctx, call.self, call.count, call.args, call.exception,
-                      "DOM Exception 8. Calling ReplaceChild with null value.",
+    return placeChild(call, "DOM Exception 8. Calling ReplaceChild with null value.",
                       [](const SPWebKitNode& node, const SPWebKitNode& child, const SPWebKitNode& old) {
                           node->replaceChild(child, old);
                       });
@@ -384,7 +375,7 @@ JSValueRef getAttribute(const BindingCall& call) {
     if (!node || call.count == 0) {
         return call.undefined();
     }
-    return JSUtilities::makeJSString(call.ctx, node->getAttribute(call.string(0), nullptr));
+    return call.makeString(node->getAttribute(call.string(0), nullptr));
 }
 
 JSValueRef removeAttribute(const BindingCall& call) {
@@ -571,14 +562,12 @@ bool JSNode::setEventHandlerOf(JSContextRef ctx, const SPWebKitNode& node, JSStr
     return true;
 }
 
-JSValueRef JSNode::addEventListenerTo(JSContextRef ctx, const SPWebKitNode& node, size_t argumentCount,
-                                      const JSValueRef arguments[], JSValueRef* exception) {
-    return addListener<false>(ctx, node, argumentCount, arguments, exception);
+JSValueRef JSNode::addEventListenerTo(const BindingCall& call, const SPWebKitNode& node) {
+    return addListener<false>(call, node);
 }
 
-JSValueRef JSNode::removeEventListenerFrom(JSContextRef ctx, const SPWebKitNode& node, size_t argumentCount,
-                                           const JSValueRef arguments[]) {
-    return removeListener<false>(ctx, node, argumentCount, arguments);
+JSValueRef JSNode::removeEventListenerFrom(const BindingCall& call, const SPWebKitNode& node) {
+    return removeListener<false>(call, node);
 }
 
 JSValueRef JSNode::notAFunction(JSContextRef ctx, const std::string& type) {

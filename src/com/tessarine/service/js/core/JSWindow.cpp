@@ -134,7 +134,7 @@ bool setSensorHandler(JSContextRef ctx, JSObjectRef object, JSStringRef name, JS
 
 JSValueRef addEventListener(const BindingCall& call) {
     const std::shared_ptr<Window> window = windowOf(call.ctx, call.self);
-    const JSValueRef result = JSNode::addEventListenerTo(call.ctx, window, call.count, call.args, call.exception);
+    const JSValueRef result = JSNode::addEventListenerTo(call, window);
     if (window && call.count > 0) {
         window->sensorListenerAdded(call.string(0));
     }
@@ -143,7 +143,7 @@ JSValueRef addEventListener(const BindingCall& call) {
 
 JSValueRef removeEventListener(const BindingCall& call) {
     const std::shared_ptr<Window> window = windowOf(call.ctx, call.self);
-    const JSValueRef result = JSNode::removeEventListenerFrom(call.ctx, window, call.count, call.args);
+    const JSValueRef result = JSNode::removeEventListenerFrom(call, window);
     if (window && call.count > 0) {
         window->sensorListenerRemoved(call.string(0));
     }
