@@ -58,6 +58,24 @@ struct BindingCall {
         return value != nullptr ? utils::JSUtilities::valueToString(ctx, value) : std::string("undefined");
     }
 
+    /*!
+     The argument's text when it is a script string and true. Otherwise it
+     raises "TypeError: Not enough arguments" for a missing argument or
+     "Illegal argument: The argument is not a string", and answers false.
+    */
+    bool requireString(size_t index, std::string& text) const {
+        if (index >= count) {
+            failNotEnoughArguments();
+            return false;
+        }
+        if (args[index] == nullptr || !JSValueIsString(ctx, args[index])) {
+            fail("Illegal argument: The argument is not a string");
+            return false;
+        }
+        text = utils::JSUtilities::valueToString(ctx, args[index]);
+        return true;
+    }
+
     JSValueRef undefined() const { return JSValueMakeUndefined(ctx); }
     JSValueRef makeNull() const { return JSValueMakeNull(ctx); }
     JSValueRef makeNumber(double value) const { return JSValueMakeNumber(ctx, value); }
@@ -71,6 +89,8 @@ struct BindingCall {
         }
         return undefined();
     }
+
+    JSValueRef fail(const std::string& text) const { return fail(text.c_str()); }
 
     JSValueRef failNotEnoughArguments() const { return fail(notEnoughArgumentsText); }
 };
@@ -92,6 +112,27 @@ JSValueRef bindingFunction(JSContextRef ctx, JSObjectRef, JSObjectRef self, size
     }
     const JSValueRef answer = body(call);
     return answer != nullptr ? answer : JSValueMakeUndefined(ctx);
+}
+
+/*! What a binding property's setter body is: the written value is argument 0 of its call. */
+typedef void (*BindingSetterBody)(const BindingCall& call);
+
+/*! The engine's getter of a binding property: body on a call without arguments. */
+template <BindingBody body>
+JSValueRef bindingGetter(JSContextRef ctx, JSObjectRef self, JSStringRef, JSValueRef* exception) {
+    const JSValueRef answer = body(BindingCall{ctx, self, 0, nullptr, exception});
+    return answer != nullptr ? answer : JSValueMakeUndefined(ctx);
+}
+
+/*!
+ The engine's setter of a binding property: body on a call whose one
+ argument is the written value. The write is always taken, so the engine
+ keeps no value of its own under the property's name.
+*/
+template <BindingSetterBody body>
+bool bindingSetter(JSContextRef ctx, JSObjectRef self, JSStringRef, JSValueRef value, JSValueRef* exception) {
+    body(BindingCall{ctx, self, 1, &value, exception});
+    return true;
 }
 
 } // namespace core

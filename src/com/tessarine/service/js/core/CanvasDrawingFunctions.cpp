@@ -420,11 +420,11 @@ JSValueRef clip(const Call& call) {
 
 JSValueRef createPattern(const Call& call) {
     if (call.count < 2) {
-        return JSValueMakeNull(call.ctx);
+        return call.makeNull();
     }
     const SPWebKitTexture node = CanvasRoutines::imageNodeOf(call.ctx, call.args[0]);
     if (!node || !node->getTextureFrame()) {
-        return JSValueMakeNull(call.ctx);
+        return call.makeNull();
     }
     const SPTextureFrame& source = node->getTextureFrame();
     const SPTextureFrame frame = std::make_shared<TextureFrame>(source->getTexture(), source->getRect());
@@ -442,7 +442,7 @@ JSValueRef createPattern(const Call& call) {
 
 JSValueRef createRadialGradient(const Call& call) {
     if (call.count < 6) {
-        return JSValueMakeNull(call.ctx);
+        return call.makeNull();
     }
     const Gradient gradient(Point2D(call.number(0), call.number(1)), call.number(2),
                             Point2D(call.number(3), call.number(4)), call.number(5));
@@ -451,7 +451,7 @@ JSValueRef createRadialGradient(const Call& call) {
 
 JSValueRef createLinearGradient(const Call& call) {
     if (call.count < 4) {
-        return JSValueMakeNull(call.ctx);
+        return call.makeNull();
     }
     const Gradient gradient(Point2D(call.number(0), call.number(1)), Point2D(call.number(2), call.number(3)));
     return JSGradient::JSClass()->makeObject(call.ctx, gradient);

@@ -31,23 +31,18 @@ SPAudio soundOf(JSContextRef ctx, JSObjectRef object) {
     return node ? node->getAudio() : nullptr;
 }
 
-// A number written by a script, without conversion, as the sound keeps it.
-float32 floatOf(JSContextRef ctx, JSValueRef value) {
-    return static_cast<float32>(JSUtilities::toNumberOrDefault(ctx, value, 0.0));
-}
-
 // One getter and setter pair of a float of the sound.
 template <float32 (vantro::audio::Audio::*get)(), void (vantro::audio::Audio::*set)(float32), int fallback>
 struct SoundFloat {
-    static JSValueRef read(JSContextRef ctx, JSObjectRef object, JSStringRef, JSValueRef*) {
-        const SPAudio sound = soundOf(ctx, object);
-        return JSValueMakeNumber(ctx, sound ? ((*sound).*get)() : fallback);
+    static JSValueRef read(const BindingCall& call) {
+        const SPAudio sound = soundOf(call.ctx, call.self);
+        return call.makeNumber(sound ? ((*sound).*get)() : fallback);
     }
-    static bool write(JSContextRef ctx, JSObjectRef object, JSStringRef, JSValueRef value, JSValueRef*) {
-        if (const SPAudio sound = soundOf(ctx, object)) {
-            ((*sound).*set)(floatOf(ctx, value));
+    static void write(const BindingCall& call) {
+        if (const SPAudio sound = soundOf(call.ctx, call.self)) {
+            // A number written by a script, without conversion, as the sound keeps it.
+            ((*sound).*set)(static_cast<float32>(call.number(0)));
         }
-        return true;
     }
 };
 
@@ -55,64 +50,60 @@ typedef SoundFloat<&vantro::audio::Audio::getVolume, &vantro::audio::Audio::setV
 typedef SoundFloat<&vantro::audio::Audio::getPitch, &vantro::audio::Audio::setPitch, 1> PlaybackRate;
 typedef SoundFloat<&vantro::audio::Audio::getCurrentTime, &vantro::audio::Audio::setCurrentTime, 0> CurrentTime;
 
-bool ignoreWrite(JSContextRef, JSObjectRef, JSStringRef, JSValueRef, JSValueRef*) {
-    return true;
+void ignoreWrite(const BindingCall&) {
 }
 
-JSValueRef getLoop(JSContextRef ctx, JSObjectRef object, JSStringRef, JSValueRef*) {
-    const SPAudio sound = soundOf(ctx, object);
-    return JSValueMakeBoolean(ctx, sound && sound->isLooping());
+JSValueRef getLoop(const BindingCall& call) {
+    const SPAudio sound = soundOf(call.ctx, call.self);
+    return call.makeBoolean(sound && sound->isLooping());
 }
 
-bool setLoop(JSContextRef ctx, JSObjectRef object, JSStringRef, JSValueRef value, JSValueRef*) {
-    if (const SPAudio sound = soundOf(ctx, object)) {
-        sound->setLooping(JSValueToBoolean(ctx, value));
+void setLoop(const BindingCall& call) {
+    if (const SPAudio sound = soundOf(call.ctx, call.self)) {
+        sound->setLooping(call.boolean(0));
     }
-    return true;
 }
 
-JSValueRef getSrc(JSContextRef ctx, JSObjectRef object, JSStringRef, JSValueRef*) {
-    const SPJSAudioData node = nodeOf(ctx, object);
-    return JSUtilities::makeJSString(ctx, node ? node->getSrc() : std::string());
+JSValueRef getSrc(const BindingCall& call) {
+    const SPJSAudioData node = nodeOf(call.ctx, call.self);
+    return call.makeString(node ? node->getSrc() : std::string());
 }
 
-bool setSrc(JSContextRef ctx, JSObjectRef object, JSStringRef, JSValueRef value, JSValueRef*) {
-    if (const SPJSAudioData node = nodeOf(ctx, object)) {
-        std::string text = JSUtilities::valueToString(ctx, value);
+void setSrc(const BindingCall& call) {
+    if (const SPJSAudioData node = nodeOf(call.ctx, call.self)) {
+        std::string text = call.string(0);
         const std::string::size_type query = text.rfind('?');
         if (query != std::string::npos) {
             text.erase(query);
         }
         node->setSrc(text);
     }
-    return true;
 }
 
-JSValueRef getDuration(JSContextRef ctx, JSObjectRef object, JSStringRef, JSValueRef*) {
-    const SPAudio sound = soundOf(ctx, object);
-    return JSValueMakeNumber(ctx, sound ? sound->getDuration() : 0.0);
+JSValueRef getDuration(const BindingCall& call) {
+    const SPAudio sound = soundOf(call.ctx, call.self);
+    return call.makeNumber(sound ? sound->getDuration() : 0.0);
 }
 
-JSValueRef getPreload(JSContextRef ctx, JSObjectRef object, JSStringRef, JSValueRef*) {
-    const SPJSAudioData node = nodeOf(ctx, object);
-    return JSUtilities::makeJSString(ctx, node ? node->getPreload() : std::string());
+JSValueRef getPreload(const BindingCall& call) {
+    const SPJSAudioData node = nodeOf(call.ctx, call.self);
+    return call.makeString(node ? node->getPreload() : std::string());
 }
 
-bool setPreload(JSContextRef ctx, JSObjectRef object, JSStringRef, JSValueRef value, JSValueRef*) {
-    if (const SPJSAudioData node = nodeOf(ctx, object)) {
-        node->setPreload(JSUtilities::valueToString(ctx, value));
+void setPreload(const BindingCall& call) {
+    if (const SPJSAudioData node = nodeOf(call.ctx, call.self)) {
+        node->setPreload(call.string(0));
     }
-    return true;
 }
 
-JSValueRef getEnded(JSContextRef ctx, JSObjectRef object, JSStringRef, JSValueRef*) {
-    const SPJSAudioData node = nodeOf(ctx, object);
-    return JSValueMakeBoolean(ctx, node && node->getState() == JSAudioData::ENDED);
+JSValueRef getEnded(const BindingCall& call) {
+    const SPJSAudioData node = nodeOf(call.ctx, call.self);
+    return call.makeBoolean(node && node->getState() == JSAudioData::ENDED);
 }
 
-JSValueRef getPaused(JSContextRef ctx, JSObjectRef object, JSStringRef, JSValueRef*) {
-    const SPJSAudioData node = nodeOf(ctx, object);
-    return JSValueMakeBoolean(ctx, node && node->getState() == JSAudioData::PAUSED);
+JSValueRef getPaused(const BindingCall& call) {
+    const SPJSAudioData node = nodeOf(call.ctx, call.self);
+    return call.makeBoolean(node && node->getState() == JSAudioData::PAUSED);
 }
 
 // A function of the node that takes nothing and answers undefined.
@@ -123,15 +114,14 @@ template <void (JSAudioData::*operation)()> JSValueRef nodeCall(const BindingCal
     return call.undefined();
 }
 
-JSValueRef canPlayType(JSContextRef ctx, JSObjectRef, JSObjectRef, size_t argumentCount, const JSValueRef arguments[],
-                       JSValueRef*) {
-    if (argumentCount < 1) {
-        return JSUtilities::makeJSString(ctx, "");
+JSValueRef canPlayType(const BindingCall& call) {
+    if (call.count < 1) {
+        return call.makeString("");
     }
     const auto application = com::tessarine::core::framework::Application::getInstance();
     const auto system = application ? application->getMusicAndSound() : nullptr;
-    const bool playable = system && system->canPlayType(JSUtilities::valueToString(ctx, arguments[0]));
-    return JSUtilities::makeJSString(ctx, playable ? "probably" : "");
+    const bool playable = system && system->canPlayType(call.string(0));
+    return call.makeString(playable ? "probably" : "");
 }
 
 JSObjectRef construct(JSContextRef ctx, JSObjectRef, size_t argumentCount, const JSValueRef arguments[],
@@ -147,15 +137,15 @@ JSObjectRef construct(JSContextRef ctx, JSObjectRef, size_t argumentCount, const
 }
 
 const JSStaticValue audioValues[] = {
-    {"volume", Volume::read, Volume::write, kJSPropertyAttributeNone},
-    {"playbackRate", PlaybackRate::read, PlaybackRate::write, kJSPropertyAttributeNone},
-    {"loop", getLoop, setLoop, kJSPropertyAttributeNone},
-    {"currentTime", CurrentTime::read, CurrentTime::write, kJSPropertyAttributeNone},
-    {"src", getSrc, setSrc, kJSPropertyAttributeNone},
-    {"duration", getDuration, ignoreWrite, kJSPropertyAttributeNone},
-    {"preload", getPreload, setPreload, kJSPropertyAttributeNone},
-    {"ended", getEnded, ignoreWrite, kJSPropertyAttributeNone},
-    {"paused", getPaused, ignoreWrite, kJSPropertyAttributeNone},
+    {"volume", bindingGetter<Volume::read>, bindingSetter<Volume::write>, kJSPropertyAttributeNone},
+    {"playbackRate", bindingGetter<PlaybackRate::read>, bindingSetter<PlaybackRate::write>, kJSPropertyAttributeNone},
+    {"loop", bindingGetter<getLoop>, bindingSetter<setLoop>, kJSPropertyAttributeNone},
+    {"currentTime", bindingGetter<CurrentTime::read>, bindingSetter<CurrentTime::write>, kJSPropertyAttributeNone},
+    {"src", bindingGetter<getSrc>, bindingSetter<setSrc>, kJSPropertyAttributeNone},
+    {"duration", bindingGetter<getDuration>, bindingSetter<ignoreWrite>, kJSPropertyAttributeNone},
+    {"preload", bindingGetter<getPreload>, bindingSetter<setPreload>, kJSPropertyAttributeNone},
+    {"ended", bindingGetter<getEnded>, bindingSetter<ignoreWrite>, kJSPropertyAttributeNone},
+    {"paused", bindingGetter<getPaused>, bindingSetter<ignoreWrite>, kJSPropertyAttributeNone},
     {"oncanplay", JSNode::getEventHandlerProperty, JSNode::setEventHandlerProperty, kJSPropertyAttributeNone},
     {"onended", JSNode::getEventHandlerProperty, JSNode::setEventHandlerProperty, kJSPropertyAttributeNone},
     {"onloadedmetadata", JSNode::getEventHandlerProperty, JSNode::setEventHandlerProperty, kJSPropertyAttributeNone},
@@ -167,7 +157,7 @@ const JSStaticValue audioValues[] = {
 const JSStaticFunction audioFunctions[] = {
     {"play", bindingFunction<nodeCall<&JSAudioData::play>>, kJSPropertyAttributeReadOnly},
     {"load", bindingFunction<nodeCall<&JSAudioData::load>>, kJSPropertyAttributeReadOnly},
-    {"canPlayType", canPlayType, kJSPropertyAttributeReadOnly},
+    {"canPlayType", bindingFunction<canPlayType>, kJSPropertyAttributeReadOnly},
     {"pause", bindingFunction<nodeCall<&JSAudioData::pause>>, kJSPropertyAttributeReadOnly},
     {"dispose", bindingFunction<nodeCall<&JSAudioData::dispose>>, kJSPropertyAttributeReadOnly},
     {nullptr, nullptr, 0},

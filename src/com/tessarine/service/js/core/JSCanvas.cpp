@@ -216,14 +216,14 @@ float32 sizeOf(JSContextRef ctx, JSValueRef value, float32 defaultSize) {
     return static_cast<float32>(number);
 }
 
-JSValueRef getWidth(JSContextRef ctx, JSObjectRef object, JSStringRef, JSValueRef*) {
-    const SPWebKitTexture node = canvasNodeOf(ctx, object);
-    return node ? JSValueMakeNumber(ctx, node->getSize().width) : JSValueMakeUndefined(ctx);
+JSValueRef getWidth(const BindingCall& call) {
+    const SPWebKitTexture node = canvasNodeOf(call.ctx, call.self);
+    return node ? call.makeNumber(node->getSize().width) : call.undefined();
 }
 
-JSValueRef getHeight(JSContextRef ctx, JSObjectRef object, JSStringRef, JSValueRef*) {
-    const SPWebKitTexture node = canvasNodeOf(ctx, object);
-    return node ? JSValueMakeNumber(ctx, node->getSize().height) : JSValueMakeUndefined(ctx);
+JSValueRef getHeight(const BindingCall& call) {
+    const SPWebKitTexture node = canvasNodeOf(call.ctx, call.self);
+    return node ? call.makeNumber(node->getSize().height) : call.undefined();
 }
 
 void resize(JSContextRef ctx, JSObjectRef object, const SPWebKitTexture& node, Dimension2D size) {
@@ -242,73 +242,69 @@ void resize(JSContextRef ctx, JSObjectRef object, const SPWebKitTexture& node, D
     node->setNeedsLayout();
 }
 
-bool setWidth(JSContextRef ctx, JSObjectRef object, JSStringRef, JSValueRef value, JSValueRef*) {
-    const SPWebKitTexture node = canvasNodeOf(ctx, object);
+void setWidth(const BindingCall& call) {
+    const SPWebKitTexture node = canvasNodeOf(call.ctx, call.self);
     if (node) {
-        resize(ctx, object, node, Dimension2D(sizeOf(ctx, value, JSCanvas::DEFAULT_WIDTH), node->getSize().height));
+        resize(call.ctx, call.self, node,
+               Dimension2D(sizeOf(call.ctx, call.args[0], JSCanvas::DEFAULT_WIDTH), node->getSize().height));
     }
-    return true;
 }
 
-bool setHeight(JSContextRef ctx, JSObjectRef object, JSStringRef, JSValueRef value, JSValueRef*) {
-    const SPWebKitTexture node = canvasNodeOf(ctx, object);
+void setHeight(const BindingCall& call) {
+    const SPWebKitTexture node = canvasNodeOf(call.ctx, call.self);
     if (node) {
-        resize(ctx, object, node, Dimension2D(node->getSize().width, sizeOf(ctx, value, JSCanvas::DEFAULT_HEIGHT)));
+        resize(call.ctx, call.self, node,
+               Dimension2D(node->getSize().width, sizeOf(call.ctx, call.args[0], JSCanvas::DEFAULT_HEIGHT)));
     }
-    return true;
 }
 
-JSValueRef getSrc(JSContextRef ctx, JSObjectRef object, JSStringRef, JSValueRef*) {
-    const JSValueRef src = JSUtilities::getPropertyAsValue(ctx, object, SRC_PROPERTY);
-    return src != nullptr ? src : JSValueMakeUndefined(ctx);
+JSValueRef getSrc(const BindingCall& call) {
+    const JSValueRef src = JSUtilities::getPropertyAsValue(call.ctx, call.self, SRC_PROPERTY);
+    return src != nullptr ? src : call.undefined();
 }
 
-bool setSrc(JSContextRef ctx, JSObjectRef object, JSStringRef, JSValueRef value, JSValueRef*) {
-    JSUtilities::setPropertyAsValue(ctx, object, SRC_PROPERTY, value, false);
-    return true;
+void setSrc(const BindingCall& call) {
+    JSUtilities::setPropertyAsValue(call.ctx, call.self, SRC_PROPERTY, call.args[0], false);
 }
 
-JSValueRef getScreenCanvas(JSContextRef ctx, JSObjectRef object, JSStringRef, JSValueRef*) {
-    const SPWebKitTexture node = canvasNodeOf(ctx, object);
+JSValueRef getScreenCanvas(const BindingCall& call) {
+    const SPWebKitTexture node = canvasNodeOf(call.ctx, call.self);
     const std::string text = node ? node->getAttribute("screencanvas", nullptr) : std::string();
     if (text.empty()) {
-        return JSValueMakeUndefined(ctx);
+        return call.undefined();
     }
-    return JSValueMakeBoolean(ctx, text == "1" || text == "true");
+    return call.makeBoolean(text == "1" || text == "true");
 }
 
-bool setScreenCanvas(JSContextRef ctx, JSObjectRef object, JSStringRef, JSValueRef value, JSValueRef*) {
-    const SPWebKitTexture node = canvasNodeOf(ctx, object);
+void setScreenCanvas(const BindingCall& call) {
+    const SPWebKitTexture node = canvasNodeOf(call.ctx, call.self);
     if (node) {
-        node->setAttribute("screencanvas", JSUtilities::valueToString(ctx, value));
+        node->setAttribute("screencanvas", call.string(0));
     }
-    return true;
 }
 
-JSValueRef dispatchEvent(JSContextRef ctx, JSObjectRef, JSObjectRef thisObject, size_t argumentCount,
-                         const JSValueRef arguments[], JSValueRef*) {
-    const SPWebKitTexture node = canvasNodeOf(ctx, thisObject);
-    if (node && argumentCount > 0) {
-        const JSObjectRef event = JSUtilities::valueToObject(ctx, arguments[0]);
+JSValueRef dispatchEvent(const BindingCall& call) {
+    const SPWebKitTexture node = canvasNodeOf(call.ctx, call.self);
+    if (node && call.count > 0) {
+        const JSObjectRef event = JSUtilities::valueToObject(call.ctx, call.args[0]);
         if (event != nullptr) {
-            node->dispatchEventObject(ctx, event);
+            node->dispatchEventObject(call.ctx, event);
         }
     }
-    return thisObject;
+    return call.self;
 }
 
-JSValueRef getClientBoundingRect(JSContextRef ctx, JSObjectRef, JSObjectRef thisObject, size_t, const JSValueRef[],
-                                 JSValueRef*) {
-    const SPWebKitTexture node = canvasNodeOf(ctx, thisObject);
+JSValueRef getClientBoundingRect(const BindingCall& call) {
+    const SPWebKitTexture node = canvasNodeOf(call.ctx, call.self);
     const Dimension2D size = node ? node->getSize() : Dimension2D(0.0f, 0.0f);
-    const JSObjectRef rect = JSObjectMake(ctx, nullptr, nullptr);
+    const JSObjectRef rect = JSObjectMake(call.ctx, nullptr, nullptr);
     const struct {
         const char* name;
         float32 value;
     } fields[] = {{"left", 0.0f},         {"top", 0.0f},           {"right", size.width},
                   {"bottom", size.height}, {"width", size.width}, {"height", size.height}};
     for (const auto& field : fields) {
-        JSUtilities::setPropertyAsValue(ctx, rect, field.name, JSValueMakeNumber(ctx, field.value), false);
+        JSUtilities::setPropertyAsValue(call.ctx, rect, field.name, call.makeNumber(field.value), false);
     }
     return rect;
 }
@@ -354,17 +350,17 @@ void JSCanvas::init() {
     const JSPropertyAttributes none = kJSPropertyAttributeNone;
     const JSPropertyAttributes readOnly = kJSPropertyAttributeReadOnly;
     static const JSStaticValue values[] = {
-        {"width", getWidth, setWidth, none},
-        {"height", getHeight, setHeight, none},
-        {"src", getSrc, setSrc, none},
-        {"screencanvas", getScreenCanvas, setScreenCanvas, none},
+        {"width", bindingGetter<getWidth>, bindingSetter<setWidth>, none},
+        {"height", bindingGetter<getHeight>, bindingSetter<setHeight>, none},
+        {"src", bindingGetter<getSrc>, bindingSetter<setSrc>, none},
+        {"screencanvas", bindingGetter<getScreenCanvas>, bindingSetter<setScreenCanvas>, none},
         {nullptr, nullptr, nullptr, 0},
     };
     static const JSStaticFunction functions[] = {
-        {"getContext", GetContext, readOnly},
-        {"dispatchEvent", dispatchEvent, readOnly},
-        {"toDataURL", ToDataURL, readOnly},
-        {"getClientBoundingRect", getClientBoundingRect, readOnly},
+        {"getContext", bindingFunction<GetContext>, readOnly},
+        {"dispatchEvent", bindingFunction<dispatchEvent>, readOnly},
+        {"toDataURL", bindingFunction<ToDataURL>, readOnly},
+        {"getClientBoundingRect", bindingFunction<getClientBoundingRect>, readOnly},
         {nullptr, nullptr, 0},
     };
     defineClass("HTMLCanvasElement", values, functions, initialize, finalize, JSImage::JSClass()->getClassRef());
@@ -418,46 +414,44 @@ void JSCanvas::RecreateExistingContext(JSContextRef ctx, JSObjectRef canvasObjec
         makeOffscreenContext(node, options, autoClear, GraphicsContext::getDefaultRenderQuality()));
 }
 
-JSValueRef JSCanvas::GetContext(JSContextRef ctx, JSObjectRef, JSObjectRef thisObject, size_t argumentCount,
-                                const JSValueRef arguments[], JSValueRef*) {
-    const SPWebKitTexture node = canvasNodeOf(ctx, thisObject);
+JSValueRef JSCanvas::GetContext(const BindingCall& call) {
+    const SPWebKitTexture node = canvasNodeOf(call.ctx, call.self);
     if (!node) {
-        return JSValueMakeNull(ctx);
+        return call.makeNull();
     }
-    const std::string type = argumentCount > 0 ? JSUtilities::valueToString(ctx, arguments[0]) : "undefined";
+    const std::string type = call.string(0);
     const bool webGL = type == "webgl" || type == "experimental-webgl";
     if (type == "2d") {
-        const JSObjectRef existing = contextObjectOf(ctx, thisObject);
-        return existing != nullptr ? existing : make2DContext(ctx, thisObject, node, argumentCount, arguments);
+        const JSObjectRef existing = contextObjectOf(call.ctx, call.self);
+        return existing != nullptr ? existing : make2DContext(call.ctx, call.self, node, call.count, call.args);
     }
     if (webGL) {
         // Without WebGL nothing changes; with it the page turns to WebGL mode even for a context of the other kind.
         if (!JSWebGLRenderingContext::isAvailable()) {
-            return JSValueMakeNull(ctx);
+            return call.makeNull();
         }
         if (const SPWebKitSceneRenderer renderer = sceneRenderer()) {
             renderer->setWebGLMode(true);
         }
-        const JSObjectRef existing = contextObjectOf(ctx, thisObject);
-        return existing != nullptr ? existing : makeWebGLContext(ctx, thisObject, node, argumentCount, arguments);
+        const JSObjectRef existing = contextObjectOf(call.ctx, call.self);
+        return existing != nullptr ? existing : makeWebGLContext(call.ctx, call.self, node, call.count, call.args);
     }
     QPLX_LOG_ERROR_MODULE("JS", "Not implemented canvas context type: %s", type.substr(0, MAX_LOGGED_TYPE_BYTES));
-    return JSValueMakeNull(ctx);
+    return call.makeNull();
 }
 
-JSValueRef JSCanvas::ToDataURL(JSContextRef ctx, JSObjectRef, JSObjectRef thisObject, size_t, const JSValueRef[],
-                               JSValueRef*) {
-    const CanvasContextRecord* record = getContextRecord(ctx, contextObjectOf(ctx, thisObject));
+JSValueRef JSCanvas::ToDataURL(const BindingCall& call) {
+    const CanvasContextRecord* record = getContextRecord(call.ctx, contextObjectOf(call.ctx, call.self));
     const SPGraphicsContext graphics = record != nullptr ? record->getGraphicsContext() : SPGraphicsContext();
     if (!graphics) {
-        return JSUtilities::makeJSString(ctx, EMPTY_DATA_URL);
+        return call.makeString(EMPTY_DATA_URL);
     }
     try {
-        return JSUtilities::makeJSString(ctx, EMPTY_DATA_URL + com::tessarine::core::util::StringUtils::base64Encode(
-                                                                   encodePicture(*graphics)));
+        return call.makeString(EMPTY_DATA_URL +
+                               com::tessarine::core::util::StringUtils::base64Encode(encodePicture(*graphics)));
     } catch (const std::exception& e) {
         QPLX_LOG_ERROR_MODULE("JS", "Error while converting canvas to base64 string (toDataURL): %s", e.what());
-        return JSUtilities::makeJSString(ctx, EMPTY_DATA_URL);
+        return call.makeString(EMPTY_DATA_URL);
     }
 }
 

@@ -2,6 +2,7 @@
 #define COM_TESSARINE_SERVICE_JS_CORE_JSCANVAS_H
 
 #include "com/tessarine/core/Types.h"
+#include "com/tessarine/service/js/core/BindingCall.h"
 #include "com/tessarine/service/js/core/CanvasContextRecord.h"
 #include "com/tessarine/service/js/core/JSBindingClass.h"
 
@@ -59,10 +60,8 @@ public:
     /*! The record of a context object of either kind; null for anything else. */
     static CanvasContextRecord* getContextRecord(JSContextRef ctx, JSValueRef contextObject);
 
-    static JSValueRef GetContext(JSContextRef ctx, JSObjectRef function, JSObjectRef thisObject,
-                                 size_t argumentCount, const JSValueRef arguments[], JSValueRef* exception);
-    static JSValueRef ToDataURL(JSContextRef ctx, JSObjectRef function, JSObjectRef thisObject,
-                                size_t argumentCount, const JSValueRef arguments[], JSValueRef* exception);
+    static JSValueRef GetContext(const BindingCall& call);
+    static JSValueRef ToDataURL(const BindingCall& call);
 
     /*! The WebGL screen-canvas mode; 0 until set. */
     static void setWebGLScreenCanvasMode(int32 mode);

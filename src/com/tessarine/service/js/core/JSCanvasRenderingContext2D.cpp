@@ -4,6 +4,7 @@
 #include <string>
 
 #include "com/tessarine/core/Logger.h"
+#include "com/tessarine/service/js/core/BindingCall.h"
 #include "com/tessarine/service/js/core/CanvasDrawingFunctions.h"
 #include "com/tessarine/service/js/core/CanvasMathFunctions.h"
 #include "com/tessarine/service/js/core/CanvasStyleNames.h"
@@ -45,40 +46,33 @@ const char* const BINDING_SCRIPT =
     "this.closePath = Math.qplxclosepath; this.fillRect = Math.qplxfillrect; this.strokeRect = Math.qplxstrokerect; "
     "this.rect = Math.qplxrect;this.arc = Math.qplxarc; this.arcTo = Math.qplxarcto; this.clip = Math.qplxclip;";
 
-#define QPLX_CANVAS_GETTER(name) JSValueRef name(JSContextRef ctx, JSObjectRef object, JSStringRef, JSValueRef*)
-#define QPLX_CANVAS_SETTER(name)                                                                                       \
-    bool name(JSContextRef ctx, JSObjectRef object, JSStringRef, JSValueRef value, JSValueRef* exception)
-
-QPLX_CANVAS_GETTER(getGlobalAlpha) {
-    const SPGraphicsContext graphics = JSCanvasRenderingContext2D::getGraphicsContext(ctx, object);
-    return graphics ? JSValueMakeNumber(ctx, graphics->getGlobalAlpha()) : JSValueMakeUndefined(ctx);
+JSValueRef getGlobalAlpha(const BindingCall& call) {
+    const SPGraphicsContext graphics = JSCanvasRenderingContext2D::getGraphicsContext(call.ctx, call.self);
+    return graphics ? call.makeNumber(graphics->getGlobalAlpha()) : call.undefined();
 }
 
-QPLX_CANVAS_SETTER(setGlobalAlpha) {
-    (void)exception;
-    const SPGraphicsContext graphics = JSCanvasRenderingContext2D::getGraphicsContext(ctx, object);
+void setGlobalAlpha(const BindingCall& call) {
+    const SPGraphicsContext graphics = JSCanvasRenderingContext2D::getGraphicsContext(call.ctx, call.self);
     if (graphics) {
         // A value that is no number reads as 2, which the graphics context ignores as it does NaN.
-        graphics->setGlobalAlpha(static_cast<float32>(JSUtilities::toNumberOrDefault(ctx, value, 2.0)));
+        graphics->setGlobalAlpha(static_cast<float32>(call.number(0, 2.0)));
     }
-    return true;
 }
 
-QPLX_CANVAS_GETTER(getLineWidth) {
-    const SPGraphicsContext graphics = JSCanvasRenderingContext2D::getGraphicsContext(ctx, object);
-    return graphics ? JSValueMakeNumber(ctx, graphics->getLineWidth()) : JSValueMakeUndefined(ctx);
+JSValueRef getLineWidth(const BindingCall& call) {
+    const SPGraphicsContext graphics = JSCanvasRenderingContext2D::getGraphicsContext(call.ctx, call.self);
+    return graphics ? call.makeNumber(graphics->getLineWidth()) : call.undefined();
 }
 
-QPLX_CANVAS_SETTER(setLineWidth) {
-    const SPGraphicsContext graphics = JSCanvasRenderingContext2D::getGraphicsContext(ctx, object);
+void setLineWidth(const BindingCall& call) {
+    const SPGraphicsContext graphics = JSCanvasRenderingContext2D::getGraphicsContext(call.ctx, call.self);
     if (graphics) {
-        double width = JSUtilities::toNumberOrDefault(ctx, value, 0.0);
+        double width = call.number(0);
         if (width == 0.0) {
-            width = JSValueToNumber(ctx, value, exception);
+            width = JSValueToNumber(call.ctx, call.args[0], call.exception);
         }
         graphics->setLineWidth(static_cast<float32>(width));
     }
-    return true;
 }
 
 // fillStyle and strokeStyle: the value is kept as it was given; a string sets the colour type (and the colour when
@@ -97,55 +91,51 @@ const StyleSide strokeSide = {"__strokeStyle__", &GraphicsContext::setStrokeStyl
                               &GraphicsContext::setStrokeColor, &GraphicsContext::setStrokePattern,
                               &GraphicsContext::setStrokeGradient};
 
-template <const StyleSide& side> QPLX_CANVAS_GETTER(getStyle) {
-    if (!JSCanvasRenderingContext2D::getGraphicsContext(ctx, object)) {
-        return JSValueMakeUndefined(ctx);
+template <const StyleSide& side> JSValueRef getStyle(const BindingCall& call) {
+    if (!JSCanvasRenderingContext2D::getGraphicsContext(call.ctx, call.self)) {
+        return call.undefined();
     }
-    return JSUtilities::getPropertyAsValue(ctx, object, side.property);
+    return JSUtilities::getPropertyAsValue(call.ctx, call.self, side.property);
 }
 
-template <const StyleSide& side> QPLX_CANVAS_SETTER(setStyle) {
-    (void)exception;
-    const SPGraphicsContext graphics = JSCanvasRenderingContext2D::getGraphicsContext(ctx, object);
+template <const StyleSide& side> void setStyle(const BindingCall& call) {
+    const SPGraphicsContext graphics = JSCanvasRenderingContext2D::getGraphicsContext(call.ctx, call.self);
     if (!graphics) {
-        return true;
+        return;
     }
-    JSUtilities::setPropertyAsValue(ctx, object, side.property, value, false);
+    JSUtilities::setPropertyAsValue(call.ctx, call.self, side.property, call.args[0], false);
     GraphicsContext& context = *graphics;
-    if (JSValueIsString(ctx, value)) {
+    if (JSValueIsString(call.ctx, call.args[0])) {
         (context.*side.setStyleType)(GraphicsContext::STYLE_TYPE_COLOR);
         Color4<unsigned char> color;
-        if (JSUtilities::valueToColor(ctx, value, color)) {
+        if (JSUtilities::valueToColor(call.ctx, call.args[0], color)) {
             (context.*side.setColor)(color);
         }
-    } else if (const auto* pattern = JSPattern::getPattern(ctx, value)) {
+    } else if (const auto* pattern = JSPattern::getPattern(call.ctx, call.args[0])) {
         (context.*side.setPattern)(*pattern);
         (context.*side.setStyleType)(GraphicsContext::STYLE_TYPE_PATTERN);
-    } else if (const auto* gradient = JSGradient::getGradient(ctx, value)) {
+    } else if (const auto* gradient = JSGradient::getGradient(call.ctx, call.args[0])) {
         (context.*side.setGradient)(*gradient);
         (context.*side.setStyleType)(GraphicsContext::STYLE_TYPE_GRADIENT);
     }
-    return true;
 }
 
 // An enumerated property: its name table both ways; an unknown name writes back the current value.
 template <typename Value, Value (GraphicsContext::*get)() const, void (GraphicsContext::*set)(Value),
           bool (*lookup)(const std::string&, Value&), const char* (*nameOf)(Value)>
 struct EnumeratedProperty {
-    static QPLX_CANVAS_GETTER(getter) {
-        const SPGraphicsContext graphics = JSCanvasRenderingContext2D::getGraphicsContext(ctx, object);
-        return graphics ? JSUtilities::makeJSString(ctx, nameOf(((*graphics).*get)())) : JSValueMakeUndefined(ctx);
+    static JSValueRef getter(const BindingCall& call) {
+        const SPGraphicsContext graphics = JSCanvasRenderingContext2D::getGraphicsContext(call.ctx, call.self);
+        return graphics ? call.makeString(nameOf(((*graphics).*get)())) : call.undefined();
     }
 
-    static QPLX_CANVAS_SETTER(setter) {
-        (void)exception;
-        const SPGraphicsContext graphics = JSCanvasRenderingContext2D::getGraphicsContext(ctx, object);
+    static void setter(const BindingCall& call) {
+        const SPGraphicsContext graphics = JSCanvasRenderingContext2D::getGraphicsContext(call.ctx, call.self);
         if (graphics) {
             Value current = ((*graphics).*get)();
-            lookup(JSUtilities::valueToString(ctx, value), current);
+            lookup(call.string(0), current);
             ((*graphics).*set)(current);
         }
-        return true;
     }
 };
 
@@ -167,25 +157,23 @@ typedef EnumeratedProperty<GraphicsContext::LineJoin, &GraphicsContext::getLineJ
                            &CanvasStyleNames::lineJoin, &CanvasStyleNames::lineJoinName>
     JoinProperty;
 
-QPLX_CANVAS_GETTER(getFont) {
-    const SPGraphicsContext graphics = JSCanvasRenderingContext2D::getGraphicsContext(ctx, object);
+JSValueRef getFont(const BindingCall& call) {
+    const SPGraphicsContext graphics = JSCanvasRenderingContext2D::getGraphicsContext(call.ctx, call.self);
     if (!graphics) {
-        return JSValueMakeUndefined(ctx);
+        return call.undefined();
     }
     const SPFont font = graphics->getFont();
-    return JSUtilities::makeJSString(ctx, font ? font->toString() : std::string());
+    return call.makeString(font ? font->toString() : std::string());
 }
 
-QPLX_CANVAS_SETTER(setFont) {
-    (void)exception;
-    const SPGraphicsContext graphics = JSCanvasRenderingContext2D::getGraphicsContext(ctx, object);
+void setFont(const BindingCall& call) {
+    const SPGraphicsContext graphics = JSCanvasRenderingContext2D::getGraphicsContext(call.ctx, call.self);
     if (graphics) {
-        const SPFont font = JSUtilities::getCachedFont(JSUtilities::valueToString(ctx, value));
+        const SPFont font = JSUtilities::getCachedFont(call.string(0));
         if (font) {
             graphics->setFont(font);
         }
     }
-    return true;
 }
 
 // The context object last found by a class test: a drawing loop calls its methods on one context.
@@ -204,16 +192,21 @@ void finalize(JSObjectRef object) {
 
 void JSCanvasRenderingContext2D::init() {
     static const JSStaticValue values[] = {
-        {"globalAlpha", getGlobalAlpha, setGlobalAlpha, kJSPropertyAttributeNone},
-        {"lineWidth", getLineWidth, setLineWidth, kJSPropertyAttributeNone},
-        {"strokeStyle", getStyle<strokeSide>, setStyle<strokeSide>, kJSPropertyAttributeNone},
-        {"fillStyle", getStyle<fillSide>, setStyle<fillSide>, kJSPropertyAttributeNone},
-        {"globalCompositeOperation", CompositeProperty::getter, CompositeProperty::setter, kJSPropertyAttributeNone},
-        {"textBaseline", BaselineProperty::getter, BaselineProperty::setter, kJSPropertyAttributeNone},
-        {"textAlign", AlignProperty::getter, AlignProperty::setter, kJSPropertyAttributeNone},
-        {"font", getFont, setFont, kJSPropertyAttributeNone},
-        {"lineCap", CapProperty::getter, CapProperty::setter, kJSPropertyAttributeNone},
-        {"lineJoin", JoinProperty::getter, JoinProperty::setter, kJSPropertyAttributeNone},
+        {"globalAlpha", bindingGetter<getGlobalAlpha>, bindingSetter<setGlobalAlpha>, kJSPropertyAttributeNone},
+        {"lineWidth", bindingGetter<getLineWidth>, bindingSetter<setLineWidth>, kJSPropertyAttributeNone},
+        {"strokeStyle", bindingGetter<getStyle<strokeSide>>, bindingSetter<setStyle<strokeSide>>,
+         kJSPropertyAttributeNone},
+        {"fillStyle", bindingGetter<getStyle<fillSide>>, bindingSetter<setStyle<fillSide>>, kJSPropertyAttributeNone},
+        {"globalCompositeOperation", bindingGetter<CompositeProperty::getter>, bindingSetter<CompositeProperty::setter>,
+         kJSPropertyAttributeNone},
+        {"textBaseline", bindingGetter<BaselineProperty::getter>, bindingSetter<BaselineProperty::setter>,
+         kJSPropertyAttributeNone},
+        {"textAlign", bindingGetter<AlignProperty::getter>, bindingSetter<AlignProperty::setter>,
+         kJSPropertyAttributeNone},
+        {"font", bindingGetter<getFont>, bindingSetter<setFont>, kJSPropertyAttributeNone},
+        {"lineCap", bindingGetter<CapProperty::getter>, bindingSetter<CapProperty::setter>, kJSPropertyAttributeNone},
+        {"lineJoin", bindingGetter<JoinProperty::getter>, bindingSetter<JoinProperty::setter>,
+         kJSPropertyAttributeNone},
         {nullptr, nullptr, nullptr, 0},
     };
     defineClass("CanvasRenderingContext2D", values, CanvasDrawingFunctions::getFunctions(), object_init, finalize);
@@ -277,6 +270,3 @@ void JSCanvasRenderingContext2D::object_init(JSContextRef ctx, JSObjectRef objec
 } // namespace service
 } // namespace tessarine
 } // namespace com
-
-#undef QPLX_CANVAS_GETTER
-#undef QPLX_CANVAS_SETTER

@@ -15,24 +15,24 @@ namespace core {
 namespace {
 
 // The arguments' texts joined by single blanks; a zero byte would end the line in the system log, so it becomes 0x01.
-std::string joinArguments(JSContextRef ctx, size_t argumentCount, const JSValueRef arguments[]) {
+std::string joinArguments(const BindingCall& call) {
     std::string message;
-    for (size_t i = 0; i < argumentCount; ++i) {
+    for (size_t i = 0; i < call.count; ++i) {
         if (i > 0) {
             message += ' ';
         }
-        message += utils::JSUtilities::valueToString(ctx, arguments[i]);
+        message += call.string(i);
     }
     std::replace(message.begin(), message.end(), '\0', '\x01');
     return message;
 }
 
 const JSStaticFunction consoleFunctions[] = {
-    {"log", JSConsole::Log, kJSPropertyAttributeReadOnly},
-    {"info", JSConsole::Log, kJSPropertyAttributeReadOnly},
-    {"debug", JSConsole::Debug, kJSPropertyAttributeReadOnly},
-    {"warn", JSConsole::Warn, kJSPropertyAttributeReadOnly},
-    {"error", JSConsole::Error, kJSPropertyAttributeReadOnly},
+    {"log", bindingFunction<JSConsole::Log>, kJSPropertyAttributeReadOnly},
+    {"info", bindingFunction<JSConsole::Log>, kJSPropertyAttributeReadOnly},
+    {"debug", bindingFunction<JSConsole::Debug>, kJSPropertyAttributeReadOnly},
+    {"warn", bindingFunction<JSConsole::Warn>, kJSPropertyAttributeReadOnly},
+    {"error", bindingFunction<JSConsole::Error>, kJSPropertyAttributeReadOnly},
     {nullptr, nullptr, 0},
 };
 
@@ -47,28 +47,24 @@ void JSConsole::exportConstructor(JSContextRef ctx) {
                                             makeObjectWithPrivate(ctx, nullptr), false);
 }
 
-JSValueRef JSConsole::Log(JSContextRef ctx, JSObjectRef, JSObjectRef, size_t argumentCount,
-                          const JSValueRef arguments[], JSValueRef*) {
-    QPLX_LOG_INFO_MODULE("JS", "%s", joinArguments(ctx, argumentCount, arguments));
-    return JSValueMakeUndefined(ctx);
+JSValueRef JSConsole::Log(const BindingCall& call) {
+    QPLX_LOG_INFO_MODULE("JS", "%s", joinArguments(call));
+    return call.undefined();
 }
 
-JSValueRef JSConsole::Debug(JSContextRef ctx, JSObjectRef, JSObjectRef, size_t argumentCount,
-                            const JSValueRef arguments[], JSValueRef*) {
-    QPLX_LOG_DEBUG_MODULE("JS", "%s", joinArguments(ctx, argumentCount, arguments));
-    return JSValueMakeUndefined(ctx);
+JSValueRef JSConsole::Debug(const BindingCall& call) {
+    QPLX_LOG_DEBUG_MODULE("JS", "%s", joinArguments(call));
+    return call.undefined();
 }
 
-JSValueRef JSConsole::Warn(JSContextRef ctx, JSObjectRef, JSObjectRef, size_t argumentCount,
-                           const JSValueRef arguments[], JSValueRef*) {
-    QPLX_LOG_WARNING_MODULE("JS", "%s", joinArguments(ctx, argumentCount, arguments));
-    return JSValueMakeUndefined(ctx);
+JSValueRef JSConsole::Warn(const BindingCall& call) {
+    QPLX_LOG_WARNING_MODULE("JS", "%s", joinArguments(call));
+    return call.undefined();
 }
 
-JSValueRef JSConsole::Error(JSContextRef ctx, JSObjectRef, JSObjectRef, size_t argumentCount,
-                            const JSValueRef arguments[], JSValueRef*) {
-    QPLX_LOG_ERROR_MODULE("JS", "%s", joinArguments(ctx, argumentCount, arguments));
-    return JSValueMakeUndefined(ctx);
+JSValueRef JSConsole::Error(const BindingCall& call) {
+    QPLX_LOG_ERROR_MODULE("JS", "%s", joinArguments(call));
+    return call.undefined();
 }
 
 } // namespace core

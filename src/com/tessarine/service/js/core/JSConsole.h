@@ -1,6 +1,7 @@
 #ifndef COM_TESSARINE_SERVICE_JS_CORE_JSCONSOLE_H
 #define COM_TESSARINE_SERVICE_JS_CORE_JSCONSOLE_H
 
+#include "com/tessarine/service/js/core/BindingCall.h"
 #include "com/tessarine/service/js/core/JSBindingClass.h"
 
 namespace com {
@@ -24,14 +25,10 @@ public:
     /*! Sets the global "console" (no attributes) to a new Console object. */
     void exportConstructor(JSContextRef ctx) override;
 
-    static JSValueRef Log(JSContextRef ctx, JSObjectRef function, JSObjectRef thisObject, size_t argumentCount,
-                          const JSValueRef arguments[], JSValueRef* exception);
-    static JSValueRef Debug(JSContextRef ctx, JSObjectRef function, JSObjectRef thisObject, size_t argumentCount,
-                            const JSValueRef arguments[], JSValueRef* exception);
-    static JSValueRef Warn(JSContextRef ctx, JSObjectRef function, JSObjectRef thisObject, size_t argumentCount,
-                           const JSValueRef arguments[], JSValueRef* exception);
-    static JSValueRef Error(JSContextRef ctx, JSObjectRef function, JSObjectRef thisObject, size_t argumentCount,
-                            const JSValueRef arguments[], JSValueRef* exception);
+    static JSValueRef Log(const BindingCall& call);
+    static JSValueRef Debug(const BindingCall& call);
+    static JSValueRef Warn(const BindingCall& call);
+    static JSValueRef Error(const BindingCall& call);
 };
 
 } // namespace core

@@ -34,19 +34,19 @@ std::shared_ptr<DocumentNode> documentOf(JSContextRef ctx, JSObjectRef object) {
     return std::dynamic_pointer_cast<DocumentNode>(JSNode::getNativeNode(ctx, object));
 }
 
-JSValueRef getDocumentElement(JSContextRef, JSObjectRef object, JSStringRef, JSValueRef*) {
-    return object;
+JSValueRef getDocumentElement(const BindingCall& call) {
+    return call.self;
 }
 
-JSValueRef getReadyState(JSContextRef ctx, JSObjectRef object, JSStringRef, JSValueRef*) {
-    const auto document = documentOf(ctx, object);
+JSValueRef getReadyState(const BindingCall& call) {
+    const auto document = documentOf(call.ctx, call.self);
     const int32 state = document ? document->getReadyState() : DocumentNode::readyStateLoading;
     const char* const names[] = {"loading", "interactive", "complete"};
-    return JSUtilities::makeJSString(ctx, state >= 0 && state < 3 ? names[state] : "");
+    return call.makeString(state >= 0 && state < 3 ? names[state] : "");
 }
 
-JSValueRef getReferrer(JSContextRef ctx, JSObjectRef, JSStringRef, JSValueRef*) {
-    return JSUtilities::makeJSString(ctx, JSDocument::referrer);
+JSValueRef getReferrer(const BindingCall& call) {
+    return call.makeString(JSDocument::referrer);
 }
 
 JSValueRef createElement(const BindingCall& call) {
@@ -147,9 +147,9 @@ const char* const JSDocument::referrer = "http://localhost/";
 
 void JSDocument::init() {
     static const JSStaticValue values[] = {
-        {"documentElement", getDocumentElement, nullptr, readOnly},
-        {"readyState", getReadyState, nullptr, readOnly},
-        {"referrer", getReferrer, nullptr, readOnly},
+        {"documentElement", bindingGetter<getDocumentElement>, nullptr, readOnly},
+        {"readyState", bindingGetter<getReadyState>, nullptr, readOnly},
+        {"referrer", bindingGetter<getReferrer>, nullptr, readOnly},
         {"onreadystatechange", JSNode::getEventHandlerProperty, JSNode::setEventHandlerProperty, readOnly},
         {"onload", JSNode::getEventHandlerProperty, JSNode::setEventHandlerProperty, readOnly},
         {nullptr, nullptr, nullptr, 0},

@@ -36,34 +36,34 @@ JSEvent::JSEvent() : JSBindingClass(false), referencesClass(nullptr) {
 
 void JSEvent::init() {
     static const JSStaticValue values[] = {
-        {"type", getType, nullptr, valueAttributes},
-        {"identifier", getIdentifier, nullptr, valueAttributes},
-        {"timeStamp", getTimeStamp, nullptr, valueAttributes},
-        {"target", getTarget, nullptr, valueAttributes},
-        {"currentTarget", getCurrentTarget, nullptr, valueAttributes},
-        {"pageX", getX, nullptr, valueAttributes},
-        {"clientX", getX, nullptr, valueAttributes},
-        {"screenX", getX, nullptr, valueAttributes},
-        {"pageY", getY, nullptr, valueAttributes},
-        {"clientY", getY, nullptr, valueAttributes},
-        {"screenY", getY, nullptr, valueAttributes},
-        {"cancelable", getCancelable, nullptr, valueAttributes},
-        {"bubbles", getBubbles, nullptr, valueAttributes},
-        {"altKey", getFalse, nullptr, valueAttributes},
-        {"shiftKey", getFalse, nullptr, valueAttributes},
-        {"metaKey", getFalse, nullptr, valueAttributes},
-        {"ctrKey", getFalse, nullptr, valueAttributes},
-        {"targetTouches", getTargetTouches, nullptr, valueAttributes},
-        {"changedTouches", getChangedTouches, nullptr, valueAttributes},
-        {"touches", getTouches, nullptr, valueAttributes},
+        {"type", bindingGetter<getType>, nullptr, valueAttributes},
+        {"identifier", bindingGetter<getIdentifier>, nullptr, valueAttributes},
+        {"timeStamp", bindingGetter<getTimeStamp>, nullptr, valueAttributes},
+        {"target", bindingGetter<getTarget>, nullptr, valueAttributes},
+        {"currentTarget", bindingGetter<getCurrentTarget>, nullptr, valueAttributes},
+        {"pageX", bindingGetter<getX>, nullptr, valueAttributes},
+        {"clientX", bindingGetter<getX>, nullptr, valueAttributes},
+        {"screenX", bindingGetter<getX>, nullptr, valueAttributes},
+        {"pageY", bindingGetter<getY>, nullptr, valueAttributes},
+        {"clientY", bindingGetter<getY>, nullptr, valueAttributes},
+        {"screenY", bindingGetter<getY>, nullptr, valueAttributes},
+        {"cancelable", bindingGetter<getCancelable>, nullptr, valueAttributes},
+        {"bubbles", bindingGetter<getBubbles>, nullptr, valueAttributes},
+        {"altKey", bindingGetter<getFalse>, nullptr, valueAttributes},
+        {"shiftKey", bindingGetter<getFalse>, nullptr, valueAttributes},
+        {"metaKey", bindingGetter<getFalse>, nullptr, valueAttributes},
+        {"ctrKey", bindingGetter<getFalse>, nullptr, valueAttributes},
+        {"targetTouches", bindingGetter<getTargetTouches>, nullptr, valueAttributes},
+        {"changedTouches", bindingGetter<getChangedTouches>, nullptr, valueAttributes},
+        {"touches", bindingGetter<getTouches>, nullptr, valueAttributes},
         {nullptr, nullptr, nullptr, 0},
     };
     static const JSStaticFunction functions[] = {
-        {"preventDefault", doNothing, kJSPropertyAttributeReadOnly},
-        {"cancelBubble", doNothing, kJSPropertyAttributeReadOnly},
-        {"stopPropagation", stopPropagation, kJSPropertyAttributeReadOnly},
-        {"initEvent", initEvent, kJSPropertyAttributeReadOnly},
-        {"initMouseEvent", initMouseEvent, kJSPropertyAttributeReadOnly},
+        {"preventDefault", bindingFunction<doNothing>, kJSPropertyAttributeReadOnly},
+        {"cancelBubble", bindingFunction<doNothing>, kJSPropertyAttributeReadOnly},
+        {"stopPropagation", bindingFunction<stopPropagation>, kJSPropertyAttributeReadOnly},
+        {"initEvent", bindingFunction<initEvent>, kJSPropertyAttributeReadOnly},
+        {"initMouseEvent", bindingFunction<initMouseEvent>, kJSPropertyAttributeReadOnly},
         {nullptr, nullptr, 0},
     };
     defineClass("Event", values, functions, nullptr, finalize);
@@ -180,128 +180,125 @@ const EventData* JSEvent::heldData(JSContextRef ctx, JSObjectRef object) {
     return data;
 }
 
-JSValueRef JSEvent::getType(JSContextRef ctx, JSObjectRef object, JSStringRef, JSValueRef*) {
-    const EventData* data = JSClass()->getEventData(ctx, object);
-    return JSUtilities::makeJSString(ctx, data != nullptr ? data->type : std::string());
+JSValueRef JSEvent::getType(const BindingCall& call) {
+    const EventData* data = JSClass()->getEventData(call.ctx, call.self);
+    return call.makeString(data != nullptr ? data->type : std::string());
 }
 
-JSValueRef JSEvent::getIdentifier(JSContextRef ctx, JSObjectRef object, JSStringRef, JSValueRef*) {
-    const EventData* data = JSClass()->getEventData(ctx, object);
-    return JSValueMakeNumber(ctx, data != nullptr ? data->identifier : 0);
+JSValueRef JSEvent::getIdentifier(const BindingCall& call) {
+    const EventData* data = JSClass()->getEventData(call.ctx, call.self);
+    return call.makeNumber(data != nullptr ? data->identifier : 0);
 }
 
-JSValueRef JSEvent::getTimeStamp(JSContextRef ctx, JSObjectRef object, JSStringRef, JSValueRef*) {
-    const EventData* data = JSClass()->getEventData(ctx, object);
-    return JSValueMakeNumber(ctx, data != nullptr ? static_cast<double>(data->timeStamp) : 0.0);
+JSValueRef JSEvent::getTimeStamp(const BindingCall& call) {
+    const EventData* data = JSClass()->getEventData(call.ctx, call.self);
+    return call.makeNumber(data != nullptr ? static_cast<double>(data->timeStamp) : 0.0);
 }
 
-JSValueRef JSEvent::getTarget(JSContextRef ctx, JSObjectRef object, JSStringRef, JSValueRef*) {
-    const EventData* data = heldData(ctx, object);
+JSValueRef JSEvent::getTarget(const BindingCall& call) {
+    const EventData* data = heldData(call.ctx, call.self);
     if (data == nullptr || data->target == nullptr) {
-        return JSValueMakeNull(ctx);
+        return call.makeNull();
     }
     return data->target;
 }
 
-JSValueRef JSEvent::getCurrentTarget(JSContextRef ctx, JSObjectRef object, JSStringRef, JSValueRef*) {
-    const EventData* data = heldData(ctx, object);
+JSValueRef JSEvent::getCurrentTarget(const BindingCall& call) {
+    const EventData* data = heldData(call.ctx, call.self);
     if (data == nullptr) {
-        return JSValueMakeNull(ctx);
+        return call.makeNull();
     }
     const JSObjectRef current = data->currentTarget != nullptr ? data->currentTarget : data->target;
-    return current != nullptr ? static_cast<JSValueRef>(current) : JSValueMakeNull(ctx);
+    return current != nullptr ? static_cast<JSValueRef>(current) : call.makeNull();
 }
 
-JSValueRef JSEvent::getX(JSContextRef ctx, JSObjectRef object, JSStringRef, JSValueRef*) {
-    const EventData* data = JSClass()->getEventData(ctx, object);
-    return JSValueMakeNumber(ctx, data != nullptr ? static_cast<double>(data->pageX) : 0.0);
+JSValueRef JSEvent::getX(const BindingCall& call) {
+    const EventData* data = JSClass()->getEventData(call.ctx, call.self);
+    return call.makeNumber(data != nullptr ? static_cast<double>(data->pageX) : 0.0);
 }
 
-JSValueRef JSEvent::getY(JSContextRef ctx, JSObjectRef object, JSStringRef, JSValueRef*) {
-    const EventData* data = JSClass()->getEventData(ctx, object);
-    return JSValueMakeNumber(ctx, data != nullptr ? static_cast<double>(data->pageY) : 0.0);
+JSValueRef JSEvent::getY(const BindingCall& call) {
+    const EventData* data = JSClass()->getEventData(call.ctx, call.self);
+    return call.makeNumber(data != nullptr ? static_cast<double>(data->pageY) : 0.0);
 }
 
-JSValueRef JSEvent::getCancelable(JSContextRef ctx, JSObjectRef object, JSStringRef, JSValueRef*) {
-    const EventData* data = JSClass()->getEventData(ctx, object);
-    return JSValueMakeBoolean(ctx, data != nullptr && data->cancelable);
+JSValueRef JSEvent::getCancelable(const BindingCall& call) {
+    const EventData* data = JSClass()->getEventData(call.ctx, call.self);
+    return call.makeBoolean(data != nullptr && data->cancelable);
 }
 
-JSValueRef JSEvent::getBubbles(JSContextRef ctx, JSObjectRef object, JSStringRef, JSValueRef*) {
-    const EventData* data = JSClass()->getEventData(ctx, object);
-    return JSValueMakeBoolean(ctx, data != nullptr && data->bubbles);
+JSValueRef JSEvent::getBubbles(const BindingCall& call) {
+    const EventData* data = JSClass()->getEventData(call.ctx, call.self);
+    return call.makeBoolean(data != nullptr && data->bubbles);
 }
 
-JSValueRef JSEvent::getFalse(JSContextRef ctx, JSObjectRef, JSStringRef, JSValueRef*) {
-    return JSValueMakeBoolean(ctx, false);
+JSValueRef JSEvent::getFalse(const BindingCall& call) {
+    return call.makeBoolean(false);
 }
 
-JSValueRef JSEvent::getTargetTouches(JSContextRef ctx, JSObjectRef object, JSStringRef, JSValueRef*) {
-    const EventData* data = heldData(ctx, object);
-    return touchArray(ctx, data != nullptr ? data->targetTouches : std::vector<JSValueRef>());
+JSValueRef JSEvent::getTargetTouches(const BindingCall& call) {
+    const EventData* data = heldData(call.ctx, call.self);
+    return touchArray(call.ctx, data != nullptr ? data->targetTouches : std::vector<JSValueRef>());
 }
 
-JSValueRef JSEvent::getChangedTouches(JSContextRef ctx, JSObjectRef object, JSStringRef, JSValueRef*) {
-    const EventData* data = heldData(ctx, object);
-    return touchArray(ctx, data != nullptr ? data->changedTouches : std::vector<JSValueRef>());
+JSValueRef JSEvent::getChangedTouches(const BindingCall& call) {
+    const EventData* data = heldData(call.ctx, call.self);
+    return touchArray(call.ctx, data != nullptr ? data->changedTouches : std::vector<JSValueRef>());
 }
 
-JSValueRef JSEvent::getTouches(JSContextRef ctx, JSObjectRef object, JSStringRef, JSValueRef*) {
-    const EventData* data = heldData(ctx, object);
-    return touchArray(ctx, data != nullptr ? data->touches : std::vector<JSValueRef>());
+JSValueRef JSEvent::getTouches(const BindingCall& call) {
+    const EventData* data = heldData(call.ctx, call.self);
+    return touchArray(call.ctx, data != nullptr ? data->touches : std::vector<JSValueRef>());
 }
 
-JSValueRef JSEvent::doNothing(JSContextRef ctx, JSObjectRef, JSObjectRef, size_t, const JSValueRef[], JSValueRef*) {
-    return JSValueMakeUndefined(ctx);
+JSValueRef JSEvent::doNothing(const BindingCall& call) {
+    return call.undefined();
 }
 
-JSValueRef JSEvent::stopPropagation(JSContextRef ctx, JSObjectRef, JSObjectRef thisObject, size_t, const JSValueRef[],
-                                    JSValueRef*) {
-    EventData* data = JSClass()->getEventData(ctx, thisObject);
+JSValueRef JSEvent::stopPropagation(const BindingCall& call) {
+    EventData* data = JSClass()->getEventData(call.ctx, call.self);
     if (data != nullptr) {
         data->propagationStopped = true;
     }
-    return JSValueMakeUndefined(ctx);
+    return call.undefined();
 }
 
-JSValueRef JSEvent::initEvent(JSContextRef ctx, JSObjectRef, JSObjectRef thisObject, size_t argumentCount,
-                              const JSValueRef arguments[], JSValueRef*) {
-    EventData* data = JSClass()->getEventData(ctx, thisObject);
-    if (data == nullptr || argumentCount == 0) {
-        return JSValueMakeUndefined(ctx);
+JSValueRef JSEvent::initEvent(const BindingCall& call) {
+    EventData* data = JSClass()->getEventData(call.ctx, call.self);
+    if (data == nullptr || call.count == 0) {
+        return call.undefined();
     }
-    data->type = JSUtilities::valueToString(ctx, arguments[0]);
-    if (argumentCount > 1) {
-        data->bubbles = JSValueToBoolean(ctx, arguments[1]);
+    data->type = call.string(0);
+    if (call.count > 1) {
+        data->bubbles = call.boolean(1);
     }
-    if (argumentCount > 2) {
-        data->cancelable = JSValueToBoolean(ctx, arguments[2]);
+    if (call.count > 2) {
+        data->cancelable = call.boolean(2);
     }
-    return JSValueMakeUndefined(ctx);
+    return call.undefined();
 }
 
-JSValueRef JSEvent::initMouseEvent(JSContextRef ctx, JSObjectRef, JSObjectRef thisObject, size_t argumentCount,
-                                   const JSValueRef arguments[], JSValueRef*) {
+JSValueRef JSEvent::initMouseEvent(const BindingCall& call) {
     static const size_t leastArguments = 12;
     JSEvent* events = JSClass();
-    EventData* data = events->getEventData(ctx, thisObject);
-    if (data == nullptr || argumentCount < leastArguments) {
-        return JSValueMakeUndefined(ctx);
+    EventData* data = events->getEventData(call.ctx, call.self);
+    if (data == nullptr || call.count < leastArguments) {
+        return call.undefined();
     }
-    data->type = JSUtilities::valueToString(ctx, arguments[0]);
-    data->bubbles = JSValueToBoolean(ctx, arguments[1]);
-    data->cancelable = JSValueToBoolean(ctx, arguments[2]);
+    data->type = call.string(0);
+    data->bubbles = call.boolean(1);
+    data->cancelable = call.boolean(2);
     try {
-        data->target = JSUtilities::ArgToObjectCheckType(ctx, argumentCount, arguments, 3);
+        data->target = JSUtilities::ArgToObjectCheckType(call.ctx, call.count, call.args, 3);
     } catch (const std::exception&) {
         // A view that is no object ends the call quietly; what is set above stays.
-        return JSValueMakeUndefined(ctx);
+        return call.undefined();
     }
-    events->holdReferences(ctx, thisObject);
-    JSUtilities::setPropertyAsValue(ctx, thisObject, "detail", arguments[4], false);
-    data->pageX = static_cast<float32>(JSUtilities::toNumberOrDefault(ctx, arguments[5], 0.0));
-    data->pageY = static_cast<float32>(JSUtilities::toNumberOrDefault(ctx, arguments[6], 0.0));
-    return JSValueMakeUndefined(ctx);
+    events->holdReferences(call.ctx, call.self);
+    JSUtilities::setPropertyAsValue(call.ctx, call.self, "detail", call.args[4], false);
+    data->pageX = static_cast<float32>(call.number(5));
+    data->pageY = static_cast<float32>(call.number(6));
+    return call.undefined();
 }
 
 void JSEvent::finalize(JSObjectRef object) {

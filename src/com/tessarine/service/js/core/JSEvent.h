@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "com/tessarine/service/js/core/BindingCall.h"
 #include "com/tessarine/service/js/core/EventData.h"
 #include "com/tessarine/service/js/core/JSBindingClass.h"
 
@@ -69,28 +70,24 @@ private:
     // The record of object when its references are still held; null otherwise.
     static const EventData* heldData(JSContextRef ctx, JSObjectRef object);
 
-    static JSValueRef getType(JSContextRef ctx, JSObjectRef object, JSStringRef name, JSValueRef* exception);
-    static JSValueRef getIdentifier(JSContextRef ctx, JSObjectRef object, JSStringRef name, JSValueRef* exception);
-    static JSValueRef getTimeStamp(JSContextRef ctx, JSObjectRef object, JSStringRef name, JSValueRef* exception);
-    static JSValueRef getTarget(JSContextRef ctx, JSObjectRef object, JSStringRef name, JSValueRef* exception);
-    static JSValueRef getCurrentTarget(JSContextRef ctx, JSObjectRef object, JSStringRef name, JSValueRef* exception);
-    static JSValueRef getX(JSContextRef ctx, JSObjectRef object, JSStringRef name, JSValueRef* exception);
-    static JSValueRef getY(JSContextRef ctx, JSObjectRef object, JSStringRef name, JSValueRef* exception);
-    static JSValueRef getCancelable(JSContextRef ctx, JSObjectRef object, JSStringRef name, JSValueRef* exception);
-    static JSValueRef getBubbles(JSContextRef ctx, JSObjectRef object, JSStringRef name, JSValueRef* exception);
-    static JSValueRef getFalse(JSContextRef ctx, JSObjectRef object, JSStringRef name, JSValueRef* exception);
-    static JSValueRef getTargetTouches(JSContextRef ctx, JSObjectRef object, JSStringRef name, JSValueRef* exception);
-    static JSValueRef getChangedTouches(JSContextRef ctx, JSObjectRef object, JSStringRef name, JSValueRef* exception);
-    static JSValueRef getTouches(JSContextRef ctx, JSObjectRef object, JSStringRef name, JSValueRef* exception);
+    static JSValueRef getType(const BindingCall& call);
+    static JSValueRef getIdentifier(const BindingCall& call);
+    static JSValueRef getTimeStamp(const BindingCall& call);
+    static JSValueRef getTarget(const BindingCall& call);
+    static JSValueRef getCurrentTarget(const BindingCall& call);
+    static JSValueRef getX(const BindingCall& call);
+    static JSValueRef getY(const BindingCall& call);
+    static JSValueRef getCancelable(const BindingCall& call);
+    static JSValueRef getBubbles(const BindingCall& call);
+    static JSValueRef getFalse(const BindingCall& call);
+    static JSValueRef getTargetTouches(const BindingCall& call);
+    static JSValueRef getChangedTouches(const BindingCall& call);
+    static JSValueRef getTouches(const BindingCall& call);
 
-    static JSValueRef doNothing(JSContextRef ctx, JSObjectRef function, JSObjectRef thisObject, size_t argumentCount,
-                                const JSValueRef arguments[], JSValueRef* exception);
-    static JSValueRef stopPropagation(JSContextRef ctx, JSObjectRef function, JSObjectRef thisObject,
-                                      size_t argumentCount, const JSValueRef arguments[], JSValueRef* exception);
-    static JSValueRef initEvent(JSContextRef ctx, JSObjectRef function, JSObjectRef thisObject, size_t argumentCount,
-                                const JSValueRef arguments[], JSValueRef* exception);
-    static JSValueRef initMouseEvent(JSContextRef ctx, JSObjectRef function, JSObjectRef thisObject,
-                                     size_t argumentCount, const JSValueRef arguments[], JSValueRef* exception);
+    static JSValueRef doNothing(const BindingCall& call);
+    static JSValueRef stopPropagation(const BindingCall& call);
+    static JSValueRef initEvent(const BindingCall& call);
+    static JSValueRef initMouseEvent(const BindingCall& call);
 
     static void finalize(JSObjectRef object);
 

@@ -25,19 +25,19 @@ SPEventSourceObject sourceOf(JSContextRef ctx, JSObjectRef object) {
     return std::dynamic_pointer_cast<EventSourceObject>(JSNode::getNativeNode(ctx, object));
 }
 
-JSValueRef getURL(JSContextRef ctx, JSObjectRef object, JSStringRef, JSValueRef*) {
-    const SPEventSourceObject source = sourceOf(ctx, object);
-    return JSUtilities::makeJSString(ctx, source ? source->getURL() : std::string());
+JSValueRef getURL(const BindingCall& call) {
+    const SPEventSourceObject source = sourceOf(call.ctx, call.self);
+    return call.makeString(source ? source->getURL() : std::string());
 }
 
-JSValueRef getWithCredentials(JSContextRef ctx, JSObjectRef object, JSStringRef, JSValueRef*) {
-    const SPEventSourceObject source = sourceOf(ctx, object);
-    return JSValueMakeBoolean(ctx, source && source->getWithCredentials());
+JSValueRef getWithCredentials(const BindingCall& call) {
+    const SPEventSourceObject source = sourceOf(call.ctx, call.self);
+    return call.makeBoolean(source && source->getWithCredentials());
 }
 
-JSValueRef getReadyState(JSContextRef ctx, JSObjectRef object, JSStringRef, JSValueRef*) {
-    const SPEventSourceObject source = sourceOf(ctx, object);
-    return JSValueMakeNumber(ctx, source ? source->getReadyState() : static_cast<uint32>(EventSourceObject::CLOSED));
+JSValueRef getReadyState(const BindingCall& call) {
+    const SPEventSourceObject source = sourceOf(call.ctx, call.self);
+    return call.makeNumber(source ? source->getReadyState() : static_cast<uint32>(EventSourceObject::CLOSED));
 }
 
 JSValueRef close(const BindingCall& call) {
@@ -49,16 +49,16 @@ JSValueRef close(const BindingCall& call) {
 
 JSObjectRef construct(JSContextRef ctx, JSObjectRef, size_t argumentCount, const JSValueRef arguments[],
                       JSValueRef* exception) {
+    const BindingCall call{ctx, nullptr, argumentCount, arguments, exception};
+    if (call.count == 0) {
+        call.failNotEnoughArguments();
+        return nullptr;
+    }
     try {
-        if (argumentCount == 0) {
-            *exception = JSUtilities::makeJSString(ctx, "TypeError: Not enough arguments");
-            return nullptr;
-        }
-        const std::string url =
-            WebKitContext::getInstance()->resolveResourcePath(JSUtilities::valueToString(ctx, arguments[0]));
+        const std::string url = WebKitContext::getInstance()->resolveResourcePath(call.string(0));
         bool withCredentials = false;
-        if (argumentCount > 1 && JSValueIsObject(ctx, arguments[1])) {
-            const JSObjectRef options = JSValueToObject(ctx, arguments[1], nullptr);
+        if (call.count > 1 && JSValueIsObject(ctx, call.args[1])) {
+            const JSObjectRef options = JSValueToObject(ctx, call.args[1], nullptr);
             withCredentials = JSUtilities::getPropertyAsBool(ctx, options, "withCredentials", false);
         }
         const auto source = std::make_shared<EventSourceObject>(url, withCredentials);
@@ -68,7 +68,7 @@ JSObjectRef construct(JSContextRef ctx, JSObjectRef, size_t argumentCount, const
         binding->applyConstants(ctx, object);
         return object;
     } catch (const std::exception& failure) {
-        *exception = JSUtilities::makeJSString(ctx, failure.what());
+        call.fail(failure.what());
     }
     return nullptr;
 }
@@ -80,9 +80,9 @@ JSEventSource::JSEventSource() : JSBindingClass("EventSource", {"CONNECTING", "O
 
 void JSEventSource::init() {
     static const JSStaticValue values[] = {
-        {"url", getURL, nullptr, none},
-        {"withCredentials", getWithCredentials, nullptr, none},
-        {"readyState", getReadyState, nullptr, none},
+        {"url", bindingGetter<getURL>, nullptr, none},
+        {"withCredentials", bindingGetter<getWithCredentials>, nullptr, none},
+        {"readyState", bindingGetter<getReadyState>, nullptr, none},
         {"onopen", JSNode::getEventHandlerProperty, JSNode::setEventHandlerProperty, none},
         {"onmessage", JSNode::getEventHandlerProperty, JSNode::setEventHandlerProperty, none},
         {"onerror", JSNode::getEventHandlerProperty, JSNode::setEventHandlerProperty, none},

@@ -60,12 +60,11 @@ JSValueRef watchPosition(const BindingCall& call) {
     return JSValueMakeNumber(call.ctx, 2);
 }
 
-JSValueRef clearWatch(JSContextRef ctx, JSObjectRef, JSObjectRef thisObject, size_t, const JSValueRef[],
-                      JSValueRef*) {
-    if (const SPGeolocation geolocation = geolocationOf(ctx, thisObject)) {
+JSValueRef clearWatch(const BindingCall& call) {
+    if (const SPGeolocation geolocation = geolocationOf(call.ctx, call.self)) {
         geolocation->clearWatch();
     }
-    return JSValueMakeUndefined(ctx);
+    return call.undefined();
 }
 
 } // namespace
@@ -74,7 +73,7 @@ void JSGeolocation::init() {
     static const JSStaticFunction functions[] = {
         {"getCurrentPosition", bindingFunction<getCurrentPosition>, readOnly},
         {"watchPosition", bindingFunction<watchPosition>, readOnly},
-        {"clearWatch", clearWatch, readOnly},
+        {"clearWatch", bindingFunction<clearWatch>, readOnly},
         {nullptr, nullptr, 0},
     };
     defineClass("Geolocation", nullptr, functions, nullptr, nullptr, JSNode::JSClass()->getClassRef());

@@ -1,5 +1,6 @@
 #include "com/tessarine/service/js/core/JSGradient.h"
 
+#include "com/tessarine/service/js/core/BindingCall.h"
 #include "com/tessarine/service/js/utils/JSUtilities.h"
 
 namespace com {
@@ -14,18 +15,17 @@ using com::tessarine::service::js::utils::JSUtilities;
 
 namespace {
 
-JSValueRef addColorStop(JSContextRef ctx, JSObjectRef, JSObjectRef thisObject, size_t argumentCount,
-                        const JSValueRef arguments[], JSValueRef*) {
-    Gradient* gradient = JSGradient::getGradient(ctx, thisObject);
-    if (gradient == nullptr || argumentCount < 2) {
-        return JSValueMakeUndefined(ctx);
+JSValueRef addColorStop(const BindingCall& call) {
+    Gradient* gradient = JSGradient::getGradient(call.ctx, call.self);
+    if (gradient == nullptr || call.count < 2) {
+        return call.undefined();
     }
-    const float32 offset = static_cast<float32>(JSUtilities::toNumberOrDefault(ctx, arguments[0], 0.0));
+    const float32 offset = static_cast<float32>(call.number(0));
     Color4<unsigned char> color(0, 0, 0, 0);
-    JSUtilities::valueToColor(ctx, arguments[1], color);
+    JSUtilities::valueToColor(call.ctx, call.args[1], color);
     gradient->addColorStop(offset, Color4<float>(color.r / 255.0f, color.g / 255.0f, color.b / 255.0f,
                                                  color.a / 255.0f));
-    return JSValueMakeUndefined(ctx);
+    return call.undefined();
 }
 
 void finalize(JSObjectRef object) {
@@ -36,7 +36,7 @@ void finalize(JSObjectRef object) {
 
 void JSGradient::init() {
     static const JSStaticFunction functions[] = {
-        {"addColorStop", addColorStop, kJSPropertyAttributeReadOnly},
+        {"addColorStop", bindingFunction<addColorStop>, kJSPropertyAttributeReadOnly},
         {nullptr, nullptr, 0},
     };
     defineClass("CanvasGradient", nullptr, functions, nullptr, finalize);

@@ -90,17 +90,17 @@ SPWebKitTexture textureOf(JSContextRef ctx, JSObjectRef object) {
     return std::dynamic_pointer_cast<WebKitTexture>(JSNode::getNativeNode(ctx, object));
 }
 
-JSValueRef getSrc(JSContextRef ctx, JSObjectRef object, JSStringRef, JSValueRef*) {
-    const SPWebKitTexture node = textureOf(ctx, object);
-    return JSUtilities::makeJSString(ctx, node ? node->getSrc() : std::string());
+JSValueRef getSrc(const BindingCall& call) {
+    const SPWebKitTexture node = textureOf(call.ctx, call.self);
+    return call.makeString(node ? node->getSrc() : std::string());
 }
 
-bool setSrc(JSContextRef ctx, JSObjectRef object, JSStringRef, JSValueRef value, JSValueRef*) {
-    const SPWebKitTexture node = textureOf(ctx, object);
+void setSrc(const BindingCall& call) {
+    const SPWebKitTexture node = textureOf(call.ctx, call.self);
     if (!node) {
-        return true;
+        return;
     }
-    const std::string src = JSUtilities::valueToString(ctx, value);
+    const std::string src = call.string(0);
     if (src != node->getSrc()) {
         // The node's picture will no longer be the old source's: the cache must not hand its frame out for it.
         ImageCache::forgetNode(node.get(), node->getSrc());
@@ -108,20 +108,18 @@ bool setSrc(JSContextRef ctx, JSObjectRef object, JSStringRef, JSValueRef value,
     node->setSrc(src);
     node->protectJSObject();
     WebKitContext::getInstance()->getVirtualTimeline()->postTask(boost::bind(&JSImage::ImageSrcCallback, node));
-    return true;
 }
 
-JSValueRef getOpaque(JSContextRef ctx, JSObjectRef object, JSStringRef, JSValueRef*) {
-    const SPWebKitTexture node = textureOf(ctx, object);
-    return JSValueMakeBoolean(ctx, node && node->getTextureFrame() && node->getTextureFrame()->isOpaque());
+JSValueRef getOpaque(const BindingCall& call) {
+    const SPWebKitTexture node = textureOf(call.ctx, call.self);
+    return call.makeBoolean(node && node->getTextureFrame() && node->getTextureFrame()->isOpaque());
 }
 
-bool setOpaque(JSContextRef ctx, JSObjectRef object, JSStringRef, JSValueRef value, JSValueRef*) {
-    const SPWebKitTexture node = textureOf(ctx, object);
+void setOpaque(const BindingCall& call) {
+    const SPWebKitTexture node = textureOf(call.ctx, call.self);
     if (node && node->getTextureFrame()) {
-        node->getTextureFrame()->setOpaque(JSValueToBoolean(ctx, value));
+        node->getTextureFrame()->setOpaque(call.boolean(0));
     }
-    return true;
 }
 
 JSValueRef dispose(const BindingCall& call) {
@@ -157,10 +155,10 @@ JSImage::JSImage() : JSBindingClass(true) {
 
 void JSImage::init() {
     static const JSStaticValue values[] = {
-        {"src", getSrc, setSrc, kJSPropertyAttributeDontDelete},
+        {"src", bindingGetter<getSrc>, bindingSetter<setSrc>, kJSPropertyAttributeDontDelete},
         {"onload", JSNode::getEventHandlerProperty, JSNode::setEventHandlerProperty, kJSPropertyAttributeDontDelete},
         {"onerror", JSNode::getEventHandlerProperty, JSNode::setEventHandlerProperty, kJSPropertyAttributeDontDelete},
-        {"PevrixJSOpaque", getOpaque, setOpaque, kJSPropertyAttributeDontDelete},
+        {"PevrixJSOpaque", bindingGetter<getOpaque>, bindingSetter<setOpaque>, kJSPropertyAttributeDontDelete},
         {nullptr, nullptr, nullptr, 0},
     };
     static const JSStaticFunction functions[] = {

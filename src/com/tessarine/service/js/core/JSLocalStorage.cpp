@@ -64,8 +64,8 @@ bool setItemProperty(JSContextRef ctx, JSObjectRef, JSStringRef name, JSValueRef
     return true;
 }
 
-JSValueRef getLength(JSContextRef ctx, JSObjectRef, JSStringRef, JSValueRef*) {
-    return JSValueMakeNumber(ctx, store().getLength());
+JSValueRef getLength(const BindingCall& call) {
+    return call.makeNumber(store().getLength());
 }
 
 JSValueRef setItem(const BindingCall& call) {
@@ -110,7 +110,7 @@ JSValueRef key(const BindingCall& call) {
 void JSLocalStorage::init() {
     const JSPropertyAttributes readOnly = kJSPropertyAttributeReadOnly;
     static const JSStaticValue values[] = {
-        {"length", getLength, nullptr, readOnly},
+        {"length", bindingGetter<getLength>, nullptr, readOnly},
         {nullptr, nullptr, nullptr, 0},
     };
     static const JSStaticFunction functions[] = {

@@ -27,14 +27,12 @@ std::string pageAuthority() {
     return slashes != std::string::npos ? origin.substr(slashes + 2) : origin;
 }
 
-template <std::string (*read)()> JSValueRef getText(JSContextRef ctx, JSObjectRef, JSStringRef, JSValueRef*) {
-    return JSUtilities::makeJSString(ctx, read());
+template <std::string (*read)()> JSValueRef getText(const BindingCall& call) {
+    return call.makeString(read());
 }
 
-template <void (*write)(const std::string&)>
-bool setText(JSContextRef ctx, JSObjectRef, JSStringRef, JSValueRef value, JSValueRef*) {
-    write(JSUtilities::valueToString(ctx, value));
-    return true;
+template <void (*write)(const std::string&)> void setText(const BindingCall& call) {
+    write(call.string(0));
 }
 
 std::string getPathname() {
@@ -42,7 +40,7 @@ std::string getPathname() {
 }
 
 JSValueRef toString(const BindingCall& call) {
-    return JSUtilities::makeJSString(call.ctx, JSLocation::getHref());
+    return call.makeString(JSLocation::getHref());
 }
 
 void initialize(JSContextRef ctx, JSObjectRef object) {
@@ -65,11 +63,11 @@ void JSLocation::init() {
     const JSPropertyAttributes none = kJSPropertyAttributeNone;
     const JSPropertyAttributes readOnly = kJSPropertyAttributeReadOnly;
     static const JSStaticValue values[] = {
-        {"host", getText<getHost>, setText<setHost>, none},
-        {"port", getText<getPort>, setText<setPort>, none},
-        {"hostname", getText<getHostname>, setText<setHostname>, none},
-        {"href", getText<getHref>, nullptr, readOnly},
-        {"pathname", getText<getPathname>, nullptr, readOnly},
+        {"host", bindingGetter<getText<getHost>>, bindingSetter<setText<setHost>>, none},
+        {"port", bindingGetter<getText<getPort>>, bindingSetter<setText<setPort>>, none},
+        {"hostname", bindingGetter<getText<getHostname>>, bindingSetter<setText<setHostname>>, none},
+        {"href", bindingGetter<getText<getHref>>, nullptr, readOnly},
+        {"pathname", bindingGetter<getText<getPathname>>, nullptr, readOnly},
         {nullptr, nullptr, nullptr, 0},
     };
     static const JSStaticFunction functions[] = {

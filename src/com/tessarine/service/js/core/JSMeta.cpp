@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "com/tessarine/service/js/core/BindingCall.h"
 #include "com/tessarine/service/js/core/JSMetaNode.h"
 #include "com/tessarine/service/js/core/JSNode.h"
 #include "com/tessarine/service/js/utils/JSUtilities.h"
@@ -20,23 +21,22 @@ SPJSMetaNode metaOf(JSContextRef ctx, JSObjectRef object) {
     return std::dynamic_pointer_cast<JSMetaNode>(JSNode::getNativeNode(ctx, object));
 }
 
-template <const std::string& (JSMetaNode::*read)() const>
-JSValueRef getText(JSContextRef ctx, JSObjectRef object, JSStringRef, JSValueRef*) {
-    const SPJSMetaNode meta = metaOf(ctx, object);
-    return JSUtilities::makeJSString(ctx, meta ? ((*meta).*read)() : std::string());
+template <const std::string& (JSMetaNode::*read)() const> JSValueRef getText(const BindingCall& call) {
+    const SPJSMetaNode meta = metaOf(call.ctx, call.self);
+    return call.makeString(meta ? ((*meta).*read)() : std::string());
 }
 
-template <void (JSMetaNode::*write)(const std::string&)>
-bool setText(JSContextRef ctx, JSObjectRef object, JSStringRef, JSValueRef value, JSValueRef*) {
-    if (const SPJSMetaNode meta = metaOf(ctx, object)) {
-        ((*meta).*write)(JSUtilities::valueToString(ctx, value));
+template <void (JSMetaNode::*write)(const std::string&)> void setText(const BindingCall& call) {
+    if (const SPJSMetaNode meta = metaOf(call.ctx, call.self)) {
+        ((*meta).*write)(call.string(0));
     }
-    return true;
 }
 
 const JSStaticValue metaValues[] = {
-    {"name", getText<&JSMetaNode::getName>, setText<&JSMetaNode::setName>, kJSPropertyAttributeNone},
-    {"content", getText<&JSMetaNode::getContent>, setText<&JSMetaNode::setContent>, kJSPropertyAttributeNone},
+    {"name", bindingGetter<getText<&JSMetaNode::getName>>, bindingSetter<setText<&JSMetaNode::setName>>,
+     kJSPropertyAttributeNone},
+    {"content", bindingGetter<getText<&JSMetaNode::getContent>>, bindingSetter<setText<&JSMetaNode::setContent>>,
+     kJSPropertyAttributeNone},
     {nullptr, nullptr, nullptr, 0},
 };
 

@@ -9,6 +9,7 @@
 #include "com/tessarine/core/framework/Application.h"
 #include "com/tessarine/core/framework/SystemInfo.h"
 #include "com/tessarine/core/util/Vibrator.h"
+#include "com/tessarine/service/js/core/BindingCall.h"
 #include "com/tessarine/service/js/core/JSGeolocation.h"
 #include "com/tessarine/service/js/utils/JSUtilities.h"
 
@@ -74,34 +75,32 @@ bool readPattern(JSContextRef ctx, JSObjectRef array, std::vector<uint64>& patte
     return true;
 }
 
-JSValueRef vibrate(JSContextRef ctx, JSObjectRef, JSObjectRef, size_t argumentCount, const JSValueRef arguments[],
-                   JSValueRef* exception) {
-    if (argumentCount == 0) {
-        return JSValueMakeUndefined(ctx);
+JSValueRef vibrate(const BindingCall& call) {
+    if (call.count == 0) {
+        return call.undefined();
     }
-    const JSValueRef argument = arguments[0];
-    if (JSValueIsNumber(ctx, argument)) {
+    const JSValueRef argument = call.args[0];
+    if (JSValueIsNumber(call.ctx, argument)) {
         if (const auto device = vibrator()) {
-            device->vibrate(toMilliseconds(JSValueToNumber(ctx, argument, nullptr)));
+            device->vibrate(toMilliseconds(JSValueToNumber(call.ctx, argument, nullptr)));
         }
-        return JSValueMakeUndefined(ctx);
+        return call.undefined();
     }
-    if (!JSUtilities::isArray(ctx, argument)) {
-        *exception = JSUtilities::makeJSString(ctx, vibrateArgumentError);
-        return JSValueMakeUndefined(ctx);
+    if (!JSUtilities::isArray(call.ctx, argument)) {
+        return call.fail(vibrateArgumentError);
     }
     std::vector<uint64> pattern;
-    if (readPattern(ctx, JSValueToObject(ctx, argument, nullptr), pattern, exception)) {
+    if (readPattern(call.ctx, JSValueToObject(call.ctx, argument, nullptr), pattern, call.exception)) {
         if (const auto device = vibrator()) {
             device->vibrate(pattern.data(), static_cast<uint32>(pattern.size()));
         }
     }
-    return JSValueMakeUndefined(ctx);
+    return call.undefined();
 }
 
-JSValueRef getOnLine(JSContextRef ctx, JSObjectRef, JSStringRef, JSValueRef*) {
+JSValueRef getOnLine(const BindingCall& call) {
     const auto info = systemInfo();
-    return JSValueMakeBoolean(ctx, info && info->isNetworkReachable());
+    return call.makeBoolean(info && info->isNetworkReachable());
 }
 
 // The identity, read once from the system information, then the one geolocation object.
@@ -148,11 +147,11 @@ void finalize(JSObjectRef) {
 
 void JSNavigator::init() {
     static const JSStaticValue values[] = {
-        {"onLine", getOnLine, nullptr, kJSPropertyAttributeReadOnly},
+        {"onLine", bindingGetter<getOnLine>, nullptr, kJSPropertyAttributeReadOnly},
         {nullptr, nullptr, nullptr, 0},
     };
     static const JSStaticFunction functions[] = {
-        {"vibrate", vibrate, kJSPropertyAttributeReadOnly},
+        {"vibrate", bindingFunction<vibrate>, kJSPropertyAttributeReadOnly},
         {nullptr, nullptr, 0},
     };
     defineClass("Navigator", values, functions, initialize, finalize);

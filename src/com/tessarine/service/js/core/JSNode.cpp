@@ -44,16 +44,15 @@ void raise(JSContextRef ctx, JSValueRef* exception, const std::string& text) {
 }
 
 // item(index) of the node arrays: the element at the index, undefined past the end, null without an argument.
-JSValueRef arrayItem(JSContextRef ctx, JSObjectRef, JSObjectRef thisObject, size_t count, const JSValueRef arguments[],
-                     JSValueRef*) {
-    if (count == 0 || thisObject == nullptr) {
-        return JSValueMakeNull(ctx);
+JSValueRef arrayItem(const BindingCall& call) {
+    if (call.count == 0 || call.self == nullptr) {
+        return call.makeNull();
     }
-    const double index = JSUtilities::toNumberOrDefault(ctx, arguments[0], 0.0);
+    const double index = call.number(0);
     JSValueRef exception = nullptr;
     const JSValueRef element =
-        JSObjectGetPropertyAtIndex(ctx, thisObject, static_cast<unsigned>(static_cast<int64>(index)), &exception);
-    return exception != nullptr ? JSValueMakeNull(ctx) : element;
+        JSObjectGetPropertyAtIndex(call.ctx, call.self, static_cast<unsigned>(static_cast<int64>(index)), &exception);
+    return exception != nullptr ? call.makeNull() : element;
 }
 
 template <typename Nodes> JSValueRef makeNodeArray(JSContextRef ctx, const Nodes& nodes) {
@@ -66,7 +65,8 @@ template <typename Nodes> JSValueRef makeNodeArray(JSContextRef ctx, const Nodes
         return JSValueMakeNull(ctx);
     }
     const JSStringRef name = JSStringCreateWithUTF8CString("item");
-    JSObjectSetProperty(ctx, array, name, JSObjectMakeFunctionWithCallback(ctx, name, arrayItem), readOnly, nullptr);
+    JSObjectSetProperty(ctx, array, name, JSObjectMakeFunctionWithCallback(ctx, name, bindingFunction<arrayItem>),
+                        readOnly, nullptr);
     JSStringRelease(name);
     return array;
 }
@@ -91,136 +91,127 @@ SPWebKitNode sibling(const SPWebKitNode& node, int step) {
     return SPWebKitNode();
 }
 
-#define QPLX_NODE_GETTER(name) JSValueRef name(JSContextRef ctx, JSObjectRef object, JSStringRef, JSValueRef*)
-
-QPLX_NODE_GETTER(getId) {
-    const SPWebKitNode node = nodeOf(ctx, object);
-    return JSUtilities::makeJSString(ctx, node ? node->getId() : std::string());
+JSValueRef getId(const BindingCall& call) {
+    const SPWebKitNode node = nodeOf(call.ctx, call.self);
+    return call.makeString(node ? node->getId() : std::string());
 }
 
-bool setId(JSContextRef ctx, JSObjectRef object, JSStringRef, JSValueRef value, JSValueRef*) {
-    const SPWebKitNode node = nodeOf(ctx, object);
+void setId(const BindingCall& call) {
+    const SPWebKitNode node = nodeOf(call.ctx, call.self);
     if (node) {
-        node->setId(JSUtilities::valueToString(ctx, value));
+        node->setId(call.string(0));
     }
-    return true;
 }
 
-QPLX_NODE_GETTER(getParentNode) {
-    const SPWebKitNode node = nodeOf(ctx, object);
+JSValueRef getParentNode(const BindingCall& call) {
+    const SPWebKitNode node = nodeOf(call.ctx, call.self);
     WebKitNode* parent = node ? node->getParent() : nullptr;
     return parent != nullptr && parent->getJSObject() != nullptr ? static_cast<JSValueRef>(parent->getJSObject())
-                                                                 : JSValueMakeNull(ctx);
+                                                                 : call.makeNull();
 }
 
-QPLX_NODE_GETTER(getTagNameValue) {
-    const SPWebKitNode node = nodeOf(ctx, object);
-    return JSUtilities::makeJSString(ctx, node ? node->getTagName() : std::string());
+JSValueRef getTagNameValue(const BindingCall& call) {
+    const SPWebKitNode node = nodeOf(call.ctx, call.self);
+    return call.makeString(node ? node->getTagName() : std::string());
 }
 
-QPLX_NODE_GETTER(getOwnerDocument) {
-    (void)object;
-    return wrapperOf(ctx, WebKitContext::getInstance()->getDocument());
+JSValueRef getOwnerDocument(const BindingCall& call) {
+    return wrapperOf(call.ctx, WebKitContext::getInstance()->getDocument());
 }
 
-QPLX_NODE_GETTER(getFirstChild) {
-    const SPWebKitNode node = nodeOf(ctx, object);
-    return node && !node->getChildren().empty() ? wrapperOf(ctx, node->getChildren().front()) : JSValueMakeNull(ctx);
+JSValueRef getFirstChild(const BindingCall& call) {
+    const SPWebKitNode node = nodeOf(call.ctx, call.self);
+    return node && !node->getChildren().empty() ? wrapperOf(call.ctx, node->getChildren().front()) : call.makeNull();
 }
 
-QPLX_NODE_GETTER(getLastChild) {
-    const SPWebKitNode node = nodeOf(ctx, object);
-    return node && !node->getChildren().empty() ? wrapperOf(ctx, node->getChildren().back()) : JSValueMakeNull(ctx);
+JSValueRef getLastChild(const BindingCall& call) {
+    const SPWebKitNode node = nodeOf(call.ctx, call.self);
+    return node && !node->getChildren().empty() ? wrapperOf(call.ctx, node->getChildren().back()) : call.makeNull();
 }
 
-QPLX_NODE_GETTER(getNextSibling) {
-    return wrapperOf(ctx, sibling(nodeOf(ctx, object), 1));
+JSValueRef getNextSibling(const BindingCall& call) {
+    return wrapperOf(call.ctx, sibling(nodeOf(call.ctx, call.self), 1));
 }
 
-QPLX_NODE_GETTER(getPrevSibling) {
-    return wrapperOf(ctx, sibling(nodeOf(ctx, object), -1));
+JSValueRef getPrevSibling(const BindingCall& call) {
+    return wrapperOf(call.ctx, sibling(nodeOf(call.ctx, call.self), -1));
 }
 
-QPLX_NODE_GETTER(getChildNodes) {
-    const SPWebKitNode node = nodeOf(ctx, object);
-    return makeNodeArray(ctx, node ? node->getChildren() : std::list<SPWebKitNode>());
+JSValueRef getChildNodes(const BindingCall& call) {
+    const SPWebKitNode node = nodeOf(call.ctx, call.self);
+    return makeNodeArray(call.ctx, node ? node->getChildren() : std::list<SPWebKitNode>());
 }
 
-QPLX_NODE_GETTER(getClassName) {
-    const SPWebKitNode node = nodeOf(ctx, object);
-    return JSUtilities::makeJSString(ctx, node ? node->getAttribute("class", nullptr) : std::string());
+JSValueRef getClassName(const BindingCall& call) {
+    const SPWebKitNode node = nodeOf(call.ctx, call.self);
+    return call.makeString(node ? node->getAttribute("class", nullptr) : std::string());
 }
 
-bool setClassName(JSContextRef ctx, JSObjectRef object, JSStringRef, JSValueRef value, JSValueRef*) {
-    const SPWebKitNode node = nodeOf(ctx, object);
+void setClassName(const BindingCall& call) {
+    const SPWebKitNode node = nodeOf(call.ctx, call.self);
     if (node) {
-        node->setAttribute("class", JSUtilities::valueToString(ctx, value));
+        node->setAttribute("class", call.string(0));
     }
-    return true;
 }
 
-QPLX_NODE_GETTER(getNodeType) {
-    const SPWebKitNode node = nodeOf(ctx, object);
-    return JSValueMakeNumber(ctx, node ? node->getNodeType() : 1);
+JSValueRef getNodeType(const BindingCall& call) {
+    const SPWebKitNode node = nodeOf(call.ctx, call.self);
+    return call.makeNumber(node ? node->getNodeType() : 1);
 }
 
-QPLX_NODE_GETTER(getNodeValue) {
-    const SPWebKitNode node = nodeOf(ctx, object);
+JSValueRef getNodeValue(const BindingCall& call) {
+    const SPWebKitNode node = nodeOf(call.ctx, call.self);
     if (!node || node->getNodeType() == 1) {
-        return JSValueMakeNull(ctx);
+        return call.makeNull();
     }
-    return JSUtilities::makeJSString(ctx, node->getNodeValue());
+    return call.makeString(node->getNodeValue());
 }
 
-QPLX_NODE_GETTER(getInnerHTML) {
-    const SPWebKitNode node = nodeOf(ctx, object);
+JSValueRef getInnerHTML(const BindingCall& call) {
+    const SPWebKitNode node = nodeOf(call.ctx, call.self);
     std::string markup;
     markup.reserve(255);
     if (node) {
         node->getInnerHTML(markup, 0);
     }
-    return JSUtilities::makeJSString(ctx, markup);
+    return call.makeString(markup);
 }
 
-bool setInnerHTML(JSContextRef ctx, JSObjectRef object, JSStringRef, JSValueRef value, JSValueRef*) {
-    const SPWebKitNode node = nodeOf(ctx, object);
+void setInnerHTML(const BindingCall& call) {
+    const SPWebKitNode node = nodeOf(call.ctx, call.self);
     if (node) {
-        node->setInnerHTML(JSUtilities::valueToString(ctx, value));
+        node->setInnerHTML(call.string(0));
     }
-    return true;
 }
 
-QPLX_NODE_GETTER(getInnerText) {
-    const SPWebKitNode node = nodeOf(ctx, object);
+JSValueRef getInnerText(const BindingCall& call) {
+    const SPWebKitNode node = nodeOf(call.ctx, call.self);
     std::string text;
     if (node) {
         node->getInnerText(text);
     }
-    return JSUtilities::makeJSString(ctx, text);
+    return call.makeString(text);
 }
 
-bool setInnerText(JSContextRef ctx, JSObjectRef object, JSStringRef, JSValueRef value, JSValueRef*) {
-    const SPWebKitNode node = nodeOf(ctx, object);
+void setInnerText(const BindingCall& call) {
+    const SPWebKitNode node = nodeOf(call.ctx, call.self);
     if (node) {
-        node->setInnerText(JSUtilities::valueToString(ctx, value));
+        node->setInnerText(call.string(0));
     }
-    return true;
 }
 
 // The layout rectangle's values: which one each property reads.
 enum class RectPart { x, y, width, height, zero };
 
-template <RectPart part> QPLX_NODE_GETTER(getRectPart) {
-    const SPWebKitNode node = nodeOf(ctx, object);
+template <RectPart part> JSValueRef getRectPart(const BindingCall& call) {
+    const SPWebKitNode node = nodeOf(call.ctx, call.self);
     if (!node || part == RectPart::zero) {
-        return JSValueMakeNumber(ctx, 0.0);
+        return call.makeNumber(0.0);
     }
     const com::tessarine::core::Rectangle rect = node->getLayoutRect();
     const float32 values[] = {rect.origin.x, rect.origin.y, rect.size.width, rect.size.height};
-    return JSValueMakeNumber(ctx, values[static_cast<int>(part)]);
+    return call.makeNumber(values[static_cast<int>(part)]);
 }
-
-#undef QPLX_NODE_GETTER
 
 // What addEventListener and addEventListenerOnce share: the listener, or the function of its handleEvent.
 JSObjectRef listenerFunction(JSContextRef ctx, const std::string& type, JSValueRef value, JSValueRef* exception) {
@@ -241,54 +232,52 @@ JSObjectRef listenerFunction(JSContextRef ctx, const std::string& type, JSValueR
     return object;
 }
 
-template <bool once>
-JSValueRef addListener(JSContextRef ctx, const SPWebKitNode& node, size_t argumentCount, const JSValueRef arguments[],
-                       JSValueRef* exception) {
-    if (!node || argumentCount < 2 || JSValueIsUndefined(ctx, arguments[1]) || JSValueIsNull(ctx, arguments[1])) {
-        return JSValueMakeUndefined(ctx);
+template <bool once> JSValueRef addListener(const BindingCall& call, const SPWebKitNode& node) {
+    if (!node || call.count < 2 || JSValueIsUndefined(call.ctx, call.args[1]) ||
+        JSValueIsNull(call.ctx, call.args[1])) {
+        return call.undefined();
     }
-    const std::string type = JSUtilities::valueToString(ctx, arguments[0]);
-    const JSObjectRef function = listenerFunction(ctx, type, arguments[1], exception);
+    const std::string type = call.string(0);
+    const JSObjectRef function = listenerFunction(call.ctx, type, call.args[1], call.exception);
     if (function != nullptr) {
         if (once) {
-            node->addEventListenerOnce(type, ctx, function);
+            node->addEventListenerOnce(type, call.ctx, function);
         } else {
-            node->addEventListener(type, ctx, function);
+            node->addEventListener(type, call.ctx, function);
         }
     }
-    return JSValueMakeUndefined(ctx);
+    return call.undefined();
 }
 
-template <bool once>
-JSValueRef removeListener(JSContextRef ctx, const SPWebKitNode& node, size_t argumentCount,
-                          const JSValueRef arguments[]) {
-    if (!node || argumentCount < 2) {
-        return JSValueMakeUndefined(ctx);
+template <bool once> JSValueRef removeListener(const BindingCall& call, const SPWebKitNode& node) {
+    if (!node || call.count < 2) {
+        return call.undefined();
     }
-    const std::string type = JSUtilities::valueToString(ctx, arguments[0]);
-    const JSObjectRef function = JSValueIsObject(ctx, arguments[1]) ? JSValueToObject(ctx, arguments[1], nullptr) : nullptr;
+    const std::string type = call.string(0);
+    const JSObjectRef function =
+        JSValueIsObject(call.ctx, call.args[1]) ? JSValueToObject(call.ctx, call.args[1], nullptr) : nullptr;
     if (once) {
-        node->removeEventListenerOnce(type, ctx, function);
+        node->removeEventListenerOnce(type, call.ctx, function);
     } else {
-        node->removeEventListener(type, ctx, function);
+        node->removeEventListener(type, call.ctx, function);
     }
-    return JSValueMakeUndefined(ctx);
+    return call.undefined();
 }
 
 JSValueRef addEventListener(const BindingCall& call) {
-    return addListener<false>(call.ctx, nodeOf(call.ctx, call.self), call.count, call.args, call.exception);
+    return addListener<false>(call, nodeOf(call.ctx, call.self));
 }
 
 JSValueRef addEventListenerOnce(const BindingCall& call) {
-    return addListener<true>(call.ctx, nodeOf(call.ctx, call.self), call.count, call.args, call.exception);
+    return addListener<true>(call, nodeOf(call.ctx, call.self));
 }
 
 JSValueRef removeEventListener(const BindingCall& call) {
-    return removeListener<false>(call.ctx, nodeOf(call.ctx, call.self), call.count, call.args);
+    return removeListener<false>(call, nodeOf(call.ctx, call.self));
 }
 
 JSValueRef removeEventListenerOnce(const BindingCall& call) {
-    return removeListener<true>(call.ctx, nodeOf(call.ctx, call.self), call.count, call.args);
+    return removeListener<true>(call, nodeOf(call.ctx, call.self));
 }
 
 JSValueRef notifyEventListeners(const BindingCall& call) {
@@ -317,8 +306,7 @@ JSValueRef appendChild(const BindingCall& call) {
     }
     const SPWebKitNode child = JSNode::getNativeNode(call.ctx, call.args[0]);
     if (!child) {
-        raise(call.ctx, call.exception, "DOM Exception 8. Calling appendChild with null value.");
-        return call.undefined();
+        return call.fail("DOM Exception 8. Calling appendChild with null value.");
     }
     return changeTree(call.ctx, call.exception, [&] { node->appendChild(child); }) ? call.args[0] : call.undefined();
 }
@@ -330,42 +318,36 @@ JSValueRef removeChild(const BindingCall& call) {
     }
     const SPWebKitNode child = JSNode::getNativeNode(call.ctx, call.args[0]);
     if (!child) {
-        raise(call.ctx, call.exception, "DOM Exception 8. Calling removeChild with null value.");
-        return call.undefined();
+        return call.fail("DOM Exception 8. Calling removeChild with null value.");
     }
     node->removeChild(child);
     return call.undefined();
 }
 
 // insertBefore and replaceChild: the first argument must be a node, the second may be anything.
-template <typename Change>
-JSValueRef placeChild(JSContextRef ctx, JSObjectRef thisObject, size_t argumentCount, const JSValueRef arguments[],
-                      JSValueRef* exception, const char* nullText, Change change) {
-    const SPWebKitNode node = nodeOf(ctx, thisObject);
-    if (!node || argumentCount == 0) {
-        return JSValueMakeUndefined(ctx);
+template <typename Change> JSValueRef placeChild(const BindingCall& call, const char* nullText, Change change) {
+    const SPWebKitNode node = nodeOf(call.ctx, call.self);
+    if (!node || call.count == 0) {
+        return call.undefined();
     }
-    const SPWebKitNode child = JSNode::getNativeNode(ctx, arguments[0]);
+    const SPWebKitNode child = JSNode::getNativeNode(call.ctx, call.args[0]);
     if (!child) {
-        raise(ctx, exception, nullText);
-        return JSValueMakeUndefined(ctx);
+        return call.fail(nullText);
     }
-    const SPWebKitNode reference = argumentCount > 1 ? JSNode::getNativeNode(ctx, arguments[1]) : SPWebKitNode();
-    changeTree(ctx, exception, [&] { change(node, child, reference); });
-    return JSValueMakeUndefined(ctx);
+    const SPWebKitNode reference = call.count > 1 ? JSNode::getNativeNode(call.ctx, call.args[1]) : SPWebKitNode();
+    changeTree(call.ctx, call.exception, [&] { change(node, child, reference); });
+    return call.undefined();
 }
 
 JSValueRef insertBefore(const BindingCall& call) {
-    return placeChild(call.ctx, call.self, call.count, call.args, call.exception,
-                      "DOM Exception 8. Calling InsertBefore with null value.",
+    return placeChild(call, "DOM Exception 8. Calling InsertBefore with null value.",
                       [](const SPWebKitNode& node, const SPWebKitNode& child, const SPWebKitNode& reference) {
                           node->insertBefore(child, reference);
                       });
 }
 
 JSValueRef replaceChild(const BindingCall& call) {
-    return placeChild(call.ctx, call.self, call.count, call.args, call.exception,
-                      "DOM Exception 8. Calling ReplaceChild with null value.",
+    return placeChild(call, "DOM Exception 8. Calling ReplaceChild with null value.",
                       [](const SPWebKitNode& node, const SPWebKitNode& child, const SPWebKitNode& old) {
                           node->replaceChild(child, old);
                       });
@@ -393,7 +375,7 @@ JSValueRef getAttribute(const BindingCall& call) {
     if (!node || call.count == 0) {
         return call.undefined();
     }
-    return JSUtilities::makeJSString(call.ctx, node->getAttribute(call.string(0), nullptr));
+    return call.makeString(node->getAttribute(call.string(0), nullptr));
 }
 
 JSValueRef removeAttribute(const BindingCall& call) {
@@ -457,34 +439,34 @@ void finalize(JSObjectRef object) {
 
 void JSNode::init() {
     static const JSStaticValue values[] = {
-        {"id", getId, setId, kJSPropertyAttributeDontDelete},
-        {"parentNode", getParentNode, nullptr, readOnly},
-        {"parentElement", getParentNode, nullptr, readOnly},
-        {"tagName", getTagNameValue, nullptr, readOnly},
-        {"nodeName", getTagNameValue, nullptr, readOnly},
-        {"firstChild", getFirstChild, nullptr, readOnly},
-        {"lastChild", getLastChild, nullptr, readOnly},
-        {"nextSibling", getNextSibling, nullptr, readOnly},
-        {"prevSibling", getPrevSibling, nullptr, readOnly},
-        {"childNodes", getChildNodes, nullptr, readOnly},
-        {"children", getChildNodes, nullptr, readOnly},
-        {"className", getClassName, setClassName, kJSPropertyAttributeDontDelete},
-        {"offsetWidth", getRectPart<RectPart::width>, nullptr, readOnly},
-        {"offsetHeight", getRectPart<RectPart::height>, nullptr, readOnly},
-        {"offsetLeft", getRectPart<RectPart::zero>, nullptr, readOnly},
-        {"offsetTop", getRectPart<RectPart::zero>, nullptr, readOnly},
-        {"scrollLeft", getRectPart<RectPart::zero>, nullptr, readOnly},
-        {"scrollTop", getRectPart<RectPart::zero>, nullptr, readOnly},
-        {"clientLeft", getRectPart<RectPart::x>, nullptr, readOnly},
-        {"clientTop", getRectPart<RectPart::y>, nullptr, readOnly},
-        {"clientWidth", getRectPart<RectPart::width>, nullptr, readOnly},
-        {"clientHeight", getRectPart<RectPart::height>, nullptr, readOnly},
-        {"nodeType", getNodeType, nullptr, readOnly},
-        {"nodeValue", getNodeValue, nullptr, readOnly},
-        {"innerHTML", getInnerHTML, setInnerHTML, kJSPropertyAttributeDontDelete},
-        {"innerText", getInnerText, setInnerText, kJSPropertyAttributeDontDelete},
-        {"ownerDocument", getOwnerDocument, nullptr, readOnly},
-        {"textContent", getInnerText, setInnerText, kJSPropertyAttributeDontDelete},
+        {"id", bindingGetter<getId>, bindingSetter<setId>, kJSPropertyAttributeDontDelete},
+        {"parentNode", bindingGetter<getParentNode>, nullptr, readOnly},
+        {"parentElement", bindingGetter<getParentNode>, nullptr, readOnly},
+        {"tagName", bindingGetter<getTagNameValue>, nullptr, readOnly},
+        {"nodeName", bindingGetter<getTagNameValue>, nullptr, readOnly},
+        {"firstChild", bindingGetter<getFirstChild>, nullptr, readOnly},
+        {"lastChild", bindingGetter<getLastChild>, nullptr, readOnly},
+        {"nextSibling", bindingGetter<getNextSibling>, nullptr, readOnly},
+        {"prevSibling", bindingGetter<getPrevSibling>, nullptr, readOnly},
+        {"childNodes", bindingGetter<getChildNodes>, nullptr, readOnly},
+        {"children", bindingGetter<getChildNodes>, nullptr, readOnly},
+        {"className", bindingGetter<getClassName>, bindingSetter<setClassName>, kJSPropertyAttributeDontDelete},
+        {"offsetWidth", bindingGetter<getRectPart<RectPart::width>>, nullptr, readOnly},
+        {"offsetHeight", bindingGetter<getRectPart<RectPart::height>>, nullptr, readOnly},
+        {"offsetLeft", bindingGetter<getRectPart<RectPart::zero>>, nullptr, readOnly},
+        {"offsetTop", bindingGetter<getRectPart<RectPart::zero>>, nullptr, readOnly},
+        {"scrollLeft", bindingGetter<getRectPart<RectPart::zero>>, nullptr, readOnly},
+        {"scrollTop", bindingGetter<getRectPart<RectPart::zero>>, nullptr, readOnly},
+        {"clientLeft", bindingGetter<getRectPart<RectPart::x>>, nullptr, readOnly},
+        {"clientTop", bindingGetter<getRectPart<RectPart::y>>, nullptr, readOnly},
+        {"clientWidth", bindingGetter<getRectPart<RectPart::width>>, nullptr, readOnly},
+        {"clientHeight", bindingGetter<getRectPart<RectPart::height>>, nullptr, readOnly},
+        {"nodeType", bindingGetter<getNodeType>, nullptr, readOnly},
+        {"nodeValue", bindingGetter<getNodeValue>, nullptr, readOnly},
+        {"innerHTML", bindingGetter<getInnerHTML>, bindingSetter<setInnerHTML>, kJSPropertyAttributeDontDelete},
+        {"innerText", bindingGetter<getInnerText>, bindingSetter<setInnerText>, kJSPropertyAttributeDontDelete},
+        {"ownerDocument", bindingGetter<getOwnerDocument>, nullptr, readOnly},
+        {"textContent", bindingGetter<getInnerText>, bindingSetter<setInnerText>, kJSPropertyAttributeDontDelete},
         {"ontouchstart", getEventHandlerProperty, setEventHandlerProperty, kJSPropertyAttributeDontDelete},
         {"ontouchend", getEventHandlerProperty, setEventHandlerProperty, kJSPropertyAttributeDontDelete},
         {"ontouchmove", getEventHandlerProperty, setEventHandlerProperty, kJSPropertyAttributeDontDelete},
@@ -580,14 +562,12 @@ bool JSNode::setEventHandlerOf(JSContextRef ctx, const SPWebKitNode& node, JSStr
     return true;
 }
 
-JSValueRef JSNode::addEventListenerTo(JSContextRef ctx, const SPWebKitNode& node, size_t argumentCount,
-                                      const JSValueRef arguments[], JSValueRef* exception) {
-    return addListener<false>(ctx, node, argumentCount, arguments, exception);
+JSValueRef JSNode::addEventListenerTo(const BindingCall& call, const SPWebKitNode& node) {
+    return addListener<false>(call, node);
 }
 
-JSValueRef JSNode::removeEventListenerFrom(JSContextRef ctx, const SPWebKitNode& node, size_t argumentCount,
-                                           const JSValueRef arguments[]) {
-    return removeListener<false>(ctx, node, argumentCount, arguments);
+JSValueRef JSNode::removeEventListenerFrom(const BindingCall& call, const SPWebKitNode& node) {
+    return removeListener<false>(call, node);
 }
 
 JSValueRef JSNode::notAFunction(JSContextRef ctx, const std::string& type) {

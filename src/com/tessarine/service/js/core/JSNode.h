@@ -4,6 +4,7 @@
 #include <string>
 
 #include "com/tessarine/service/js/WebKitNode.h"
+#include "com/tessarine/service/js/core/BindingCall.h"
 #include "com/tessarine/service/js/core/JSBindingClass.h"
 
 namespace com {
@@ -69,12 +70,10 @@ public:
      the function (or the handleEvent function of an object) for the type;
      anything else raises the not-a-function text. Answers undefined.
     */
-    static JSValueRef addEventListenerTo(JSContextRef ctx, const SPWebKitNode& node, size_t argumentCount,
-                                         const JSValueRef arguments[], JSValueRef* exception);
+    static JSValueRef addEventListenerTo(const BindingCall& call, const SPWebKitNode& node);
 
     /*! What the class's removeEventListener(type, listener) does, on node. Answers undefined. */
-    static JSValueRef removeEventListenerFrom(JSContextRef ctx, const SPWebKitNode& node, size_t argumentCount,
-                                              const JSValueRef arguments[]);
+    static JSValueRef removeEventListenerFrom(const BindingCall& call, const SPWebKitNode& node);
 
     /*! The script string "The given value for <type> event is not a function.". */
     static JSValueRef notAFunction(JSContextRef ctx, const std::string& type);

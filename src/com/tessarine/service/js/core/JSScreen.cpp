@@ -2,6 +2,7 @@
 
 #include "com/tessarine/core/framework/Application.h"
 #include "com/tessarine/core/framework/SystemInfo.h"
+#include "com/tessarine/service/js/core/BindingCall.h"
 
 namespace com {
 namespace tessarine {
@@ -29,19 +30,19 @@ JSValueRef inPoints(JSContextRef ctx, bool width) {
     return JSValueMakeNumber(ctx, static_cast<double>(pixels / info->getScreenScale()));
 }
 
-JSValueRef getWidth(JSContextRef ctx, JSObjectRef, JSStringRef, JSValueRef*) {
-    return inPoints(ctx, true);
+JSValueRef getWidth(const BindingCall& call) {
+    return inPoints(call.ctx, true);
 }
 
-JSValueRef getHeight(JSContextRef ctx, JSObjectRef, JSStringRef, JSValueRef*) {
-    return inPoints(ctx, false);
+JSValueRef getHeight(const BindingCall& call) {
+    return inPoints(call.ctx, false);
 }
 
 const JSStaticValue screenValues[] = {
-    {"width", getWidth, nullptr, kJSPropertyAttributeReadOnly},
-    {"availWidth", getWidth, nullptr, kJSPropertyAttributeReadOnly},
-    {"height", getHeight, nullptr, kJSPropertyAttributeReadOnly},
-    {"availHeight", getHeight, nullptr, kJSPropertyAttributeReadOnly},
+    {"width", bindingGetter<getWidth>, nullptr, kJSPropertyAttributeReadOnly},
+    {"availWidth", bindingGetter<getWidth>, nullptr, kJSPropertyAttributeReadOnly},
+    {"height", bindingGetter<getHeight>, nullptr, kJSPropertyAttributeReadOnly},
+    {"availHeight", bindingGetter<getHeight>, nullptr, kJSPropertyAttributeReadOnly},
     {nullptr, nullptr, nullptr, 0},
 };
 

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "com/tessarine/service/js/core/BindingCall.h"
 #include "com/tessarine/service/js/core/JSNode.h"
 #include "com/tessarine/service/js/core/ScriptData.h"
 #include "com/tessarine/service/js/utils/JSUtilities.h"
@@ -20,46 +21,43 @@ SPScriptData scriptOf(JSContextRef ctx, JSObjectRef object) {
     return std::dynamic_pointer_cast<ScriptData>(JSNode::getNativeNode(ctx, object));
 }
 
-JSValueRef getSrc(JSContextRef ctx, JSObjectRef object, JSStringRef, JSValueRef*) {
-    const SPScriptData script = scriptOf(ctx, object);
-    return JSUtilities::makeJSString(ctx, script ? script->getSrc() : std::string());
+JSValueRef getSrc(const BindingCall& call) {
+    const SPScriptData script = scriptOf(call.ctx, call.self);
+    return call.makeString(script ? script->getSrc() : std::string());
 }
 
-bool setSrc(JSContextRef ctx, JSObjectRef object, JSStringRef, JSValueRef value, JSValueRef*) {
-    if (const SPScriptData script = scriptOf(ctx, object)) {
-        script->setSrc(JSUtilities::valueToString(ctx, value));
+void setSrc(const BindingCall& call) {
+    if (const SPScriptData script = scriptOf(call.ctx, call.self)) {
+        script->setSrc(call.string(0));
     }
-    return true;
 }
 
-JSValueRef getType(JSContextRef ctx, JSObjectRef object, JSStringRef, JSValueRef*) {
-    const SPScriptData script = scriptOf(ctx, object);
-    return JSUtilities::makeJSString(ctx, script ? script->getAttribute("type", nullptr) : std::string());
+JSValueRef getType(const BindingCall& call) {
+    const SPScriptData script = scriptOf(call.ctx, call.self);
+    return call.makeString(script ? script->getAttribute("type", nullptr) : std::string());
 }
 
-bool setType(JSContextRef ctx, JSObjectRef object, JSStringRef, JSValueRef value, JSValueRef*) {
-    if (const SPScriptData script = scriptOf(ctx, object)) {
-        script->setAttribute("type", JSUtilities::valueToString(ctx, value));
+void setType(const BindingCall& call) {
+    if (const SPScriptData script = scriptOf(call.ctx, call.self)) {
+        script->setAttribute("type", call.string(0));
     }
-    return true;
 }
 
-JSValueRef getAsync(JSContextRef ctx, JSObjectRef object, JSStringRef, JSValueRef*) {
-    const SPScriptData script = scriptOf(ctx, object);
-    return JSValueMakeBoolean(ctx, script && script->isAsync());
+JSValueRef getAsync(const BindingCall& call) {
+    const SPScriptData script = scriptOf(call.ctx, call.self);
+    return call.makeBoolean(script && script->isAsync());
 }
 
-bool setAsync(JSContextRef ctx, JSObjectRef object, JSStringRef, JSValueRef value, JSValueRef*) {
-    if (const SPScriptData script = scriptOf(ctx, object)) {
-        script->setAsync(JSValueToBoolean(ctx, value));
+void setAsync(const BindingCall& call) {
+    if (const SPScriptData script = scriptOf(call.ctx, call.self)) {
+        script->setAsync(call.boolean(0));
     }
-    return true;
 }
 
 const JSStaticValue scriptValues[] = {
-    {"src", getSrc, setSrc, kJSPropertyAttributeNone},
-    {"type", getType, setType, kJSPropertyAttributeNone},
-    {"async", getAsync, setAsync, kJSPropertyAttributeNone},
+    {"src", bindingGetter<getSrc>, bindingSetter<setSrc>, kJSPropertyAttributeNone},
+    {"type", bindingGetter<getType>, bindingSetter<setType>, kJSPropertyAttributeNone},
+    {"async", bindingGetter<getAsync>, bindingSetter<setAsync>, kJSPropertyAttributeNone},
     {"onload", JSNode::getEventHandlerProperty, JSNode::setEventHandlerProperty, kJSPropertyAttributeNone},
     {"onerror", JSNode::getEventHandlerProperty, JSNode::setEventHandlerProperty, kJSPropertyAttributeNone},
     {nullptr, nullptr, nullptr, 0},

@@ -43,9 +43,7 @@ JSValueRef addPath(const BindingCall& call) {
     }
     const SPPath path = JSPath::getPath(call.ctx, call.args[0]);
     if (!JSValueIsObjectOfClass(call.ctx, call.args[0], JSPath::JSClass()->getClassRef())) {
-        *call.exception =
-            JSUtilities::makeJSString(call.ctx, "Argument passed to Shape addPath() is not a Path instance.");
-        return call.undefined();
+        return call.fail("Argument passed to Shape addPath() is not a Path instance.");
     }
     const SPShapeData data = shapeDataOf(call.ctx, call.self);
     if (!path || !data || !data->shape) {

@@ -40,7 +40,7 @@ void tellDelegate(const StyleRecord& record) {
 
 void JSStyle::init() {
     static const JSStaticValue values[] = {
-        {"cssText", getCssTextValue, setCssTextValue, declarationAttributes},
+        {"cssText", bindingGetter<getCssTextValue>, bindingSetter<setCssTextValue>, declarationAttributes},
         {"width", getDeclaration, setDeclaration, declarationAttributes},
         {"height", getDeclaration, setDeclaration, declarationAttributes},
         {"max-width", getDeclaration, setDeclaration, declarationAttributes},
@@ -60,8 +60,8 @@ void JSStyle::init() {
         {nullptr, nullptr, nullptr, 0},
     };
     static const JSStaticFunction functions[] = {
-        {"setProperty", setProperty, kJSPropertyAttributeReadOnly},
-        {"getPropertyValue", getPropertyValue, kJSPropertyAttributeReadOnly},
+        {"setProperty", bindingFunction<setProperty>, kJSPropertyAttributeReadOnly},
+        {"getPropertyValue", bindingFunction<getPropertyValue>, kJSPropertyAttributeReadOnly},
         {nullptr, nullptr, 0},
     };
     defineClass("CSSStyleDeclaration", values, functions, nullptr, finalize);
@@ -128,33 +128,29 @@ bool JSStyle::setDeclaration(JSContextRef ctx, JSObjectRef object, JSStringRef n
     return true;
 }
 
-JSValueRef JSStyle::getCssTextValue(JSContextRef ctx, JSObjectRef object, JSStringRef, JSValueRef*) {
-    return JSUtilities::makeJSString(ctx, JSClass()->getCssText(ctx, object));
+JSValueRef JSStyle::getCssTextValue(const BindingCall& call) {
+    return call.makeString(JSClass()->getCssText(call.ctx, call.self));
 }
 
-bool JSStyle::setCssTextValue(JSContextRef ctx, JSObjectRef object, JSStringRef, JSValueRef value, JSValueRef*) {
-    JSClass()->setCssText(ctx, object, JSUtilities::valueToString(ctx, value));
-    return true;
+void JSStyle::setCssTextValue(const BindingCall& call) {
+    JSClass()->setCssText(call.ctx, call.self, call.string(0));
 }
 
-JSValueRef JSStyle::setProperty(JSContextRef ctx, JSObjectRef, JSObjectRef thisObject, size_t argumentCount,
-                                const JSValueRef arguments[], JSValueRef*) {
-    StyleRecord* record = recordOf(ctx, thisObject, JSClass()->classRef);
-    if (record != nullptr && argumentCount >= 2) {
-        record->declarations[JSUtilities::valueToString(ctx, arguments[0])] =
-            JSUtilities::valueToString(ctx, arguments[1]);
+JSValueRef JSStyle::setProperty(const BindingCall& call) {
+    StyleRecord* record = recordOf(call.ctx, call.self, JSClass()->classRef);
+    if (record != nullptr && call.count >= 2) {
+        record->declarations[call.string(0)] = call.string(1);
         tellDelegate(*record);
     }
-    return JSValueMakeUndefined(ctx);
+    return call.undefined();
 }
 
-JSValueRef JSStyle::getPropertyValue(JSContextRef ctx, JSObjectRef, JSObjectRef thisObject, size_t argumentCount,
-                                     const JSValueRef arguments[], JSValueRef*) {
-    const StyleRecord* record = recordOf(ctx, thisObject, JSClass()->classRef);
-    if (record == nullptr || argumentCount == 0) {
-        return JSValueMakeUndefined(ctx);
+JSValueRef JSStyle::getPropertyValue(const BindingCall& call) {
+    const StyleRecord* record = recordOf(call.ctx, call.self, JSClass()->classRef);
+    if (record == nullptr || call.count == 0) {
+        return call.undefined();
     }
-    return declarationValue(ctx, *record, JSUtilities::valueToString(ctx, arguments[0]));
+    return declarationValue(call.ctx, *record, call.string(0));
 }
 
 void JSStyle::finalize(JSObjectRef object) {

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "com/tessarine/service/js/core/BindingCall.h"
 #include "com/tessarine/service/js/core/JSBindingClass.h"
 #include "com/tessarine/service/js/core/JSStyleDelegate.h"
 
@@ -50,13 +51,10 @@ private:
     static JSValueRef getDeclaration(JSContextRef ctx, JSObjectRef object, JSStringRef name, JSValueRef* exception);
     static bool setDeclaration(JSContextRef ctx, JSObjectRef object, JSStringRef name, JSValueRef value,
                                JSValueRef* exception);
-    static JSValueRef getCssTextValue(JSContextRef ctx, JSObjectRef object, JSStringRef name, JSValueRef* exception);
-    static bool setCssTextValue(JSContextRef ctx, JSObjectRef object, JSStringRef name, JSValueRef value,
-                                JSValueRef* exception);
-    static JSValueRef setProperty(JSContextRef ctx, JSObjectRef function, JSObjectRef thisObject, size_t argumentCount,
-                                  const JSValueRef arguments[], JSValueRef* exception);
-    static JSValueRef getPropertyValue(JSContextRef ctx, JSObjectRef function, JSObjectRef thisObject,
-                                       size_t argumentCount, const JSValueRef arguments[], JSValueRef* exception);
+    static JSValueRef getCssTextValue(const BindingCall& call);
+    static void setCssTextValue(const BindingCall& call);
+    static JSValueRef setProperty(const BindingCall& call);
+    static JSValueRef getPropertyValue(const BindingCall& call);
     static void finalize(JSObjectRef object);
 };
 

@@ -26,18 +26,17 @@ SPWebSocketClient socketOf(JSContextRef ctx, JSObjectRef object) {
     return std::dynamic_pointer_cast<WebSocketClient>(JSNode::getNativeNode(ctx, object));
 }
 
-JSValueRef getReadyState(JSContextRef ctx, JSObjectRef object, JSStringRef, JSValueRef*) {
-    const SPWebSocketClient socket = socketOf(ctx, object);
-    return JSValueMakeNumber(ctx, socket ? socket->getReadyState() : 3);
+JSValueRef getReadyState(const BindingCall& call) {
+    const SPWebSocketClient socket = socketOf(call.ctx, call.self);
+    return call.makeNumber(socket ? socket->getReadyState() : 3);
 }
 
-JSValueRef getBufferedAmount(JSContextRef ctx, JSObjectRef, JSStringRef, JSValueRef*) {
-    return JSValueMakeNumber(ctx, 0);
+JSValueRef getBufferedAmount(const BindingCall& call) {
+    return call.makeNumber(0);
 }
 
 // Accepted and dropped: these values have no writer.
-bool ignoreAssignment(JSContextRef, JSObjectRef, JSStringRef, JSValueRef, JSValueRef*) {
-    return true;
+void ignoreAssignment(const BindingCall&) {
 }
 
 JSValueRef send(const BindingCall& call) {
@@ -91,8 +90,8 @@ JSWebSocket::JSWebSocket() : JSBindingClass(true) {
 
 void JSWebSocket::init() {
     static const JSStaticValue values[] = {
-        {"readyState", getReadyState, ignoreAssignment, none},
-        {"bufferedAmount", getBufferedAmount, ignoreAssignment, none},
+        {"readyState", bindingGetter<getReadyState>, bindingSetter<ignoreAssignment>, none},
+        {"bufferedAmount", bindingGetter<getBufferedAmount>, bindingSetter<ignoreAssignment>, none},
         {"onopen", JSNode::getEventHandlerProperty, JSNode::setEventHandlerProperty, none},
         {"onclose", JSNode::getEventHandlerProperty, JSNode::setEventHandlerProperty, none},
         {"onmessage", JSNode::getEventHandlerProperty, JSNode::setEventHandlerProperty, none},

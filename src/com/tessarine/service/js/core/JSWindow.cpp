@@ -60,8 +60,8 @@ std::shared_ptr<WebKitVirtualTimeline> timeline() {
 // ---- Values ----
 
 // The global object as scripts see it (the engine's global this), not the object behind it.
-JSValueRef getSelf(JSContextRef ctx, JSObjectRef, JSStringRef, JSValueRef*) {
-    return JSContextGetGlobalObject(ctx);
+JSValueRef getSelf(const BindingCall& call) {
+    return JSContextGetGlobalObject(call.ctx);
 }
 
 // The application's pixels over the viewport scale, in single precision as the page lays out.
@@ -75,25 +75,24 @@ JSValueRef innerSize(JSContextRef ctx, bool width) {
     return JSValueMakeNumber(ctx, static_cast<double>(pixels / WebKitContext::getInstance()->getViewportScale()));
 }
 
-JSValueRef getInnerWidth(JSContextRef ctx, JSObjectRef, JSStringRef, JSValueRef*) {
-    return innerSize(ctx, true);
+JSValueRef getInnerWidth(const BindingCall& call) {
+    return innerSize(call.ctx, true);
 }
 
-JSValueRef getInnerHeight(JSContextRef ctx, JSObjectRef, JSStringRef, JSValueRef*) {
-    return innerSize(ctx, false);
+JSValueRef getInnerHeight(const BindingCall& call) {
+    return innerSize(call.ctx, false);
 }
 
-JSValueRef getDevicePixelRatio(JSContextRef ctx, JSObjectRef, JSStringRef, JSValueRef*) {
+JSValueRef getDevicePixelRatio(const BindingCall& call) {
     const SPSystemInfo info = systemInfo();
-    return JSValueMakeNumber(ctx, info ? static_cast<double>(info->getScreenScale()) : 1.0);
+    return call.makeNumber(info ? static_cast<double>(info->getScreenScale()) : 1.0);
 }
 
 // Games assign it as browsers allow; the device's ratio stays.
-bool ignoreAssignment(JSContextRef, JSObjectRef, JSStringRef, JSValueRef, JSValueRef*) {
-    return true;
+void ignoreAssignment(const BindingCall&) {
 }
 
-JSValueRef getOrientation(JSContextRef ctx, JSObjectRef, JSStringRef, JSValueRef*) {
+JSValueRef getOrientation(const BindingCall& call) {
     const SPSystemInfo info = systemInfo();
     int degrees = 0;
     switch (info ? info->getOrientation() : portrait) {
@@ -109,7 +108,7 @@ JSValueRef getOrientation(JSContextRef ctx, JSObjectRef, JSStringRef, JSValueRef
     default:
         break;
     }
-    return JSValueMakeNumber(ctx, degrees);
+    return call.makeNumber(degrees);
 }
 
 JSValueRef getHandler(JSContextRef ctx, JSObjectRef object, JSStringRef name, JSValueRef*) {
@@ -135,7 +134,7 @@ bool setSensorHandler(JSContextRef ctx, JSObjectRef object, JSStringRef name, JS
 
 JSValueRef addEventListener(const BindingCall& call) {
     const std::shared_ptr<Window> window = windowOf(call.ctx, call.self);
-    const JSValueRef result = JSNode::addEventListenerTo(call.ctx, window, call.count, call.args, call.exception);
+    const JSValueRef result = JSNode::addEventListenerTo(call, window);
     if (window && call.count > 0) {
         window->sensorListenerAdded(call.string(0));
     }
@@ -144,7 +143,7 @@ JSValueRef addEventListener(const BindingCall& call) {
 
 JSValueRef removeEventListener(const BindingCall& call) {
     const std::shared_ptr<Window> window = windowOf(call.ctx, call.self);
-    const JSValueRef result = JSNode::removeEventListenerFrom(call.ctx, window, call.count, call.args);
+    const JSValueRef result = JSNode::removeEventListenerFrom(call, window);
     if (window && call.count > 0) {
         window->sensorListenerRemoved(call.string(0));
     }
@@ -154,12 +153,11 @@ JSValueRef removeEventListener(const BindingCall& call) {
 // ---- Dialogs ----
 
 // alert(message): logged and shown in a one-button box; the script goes on at once, before any answer.
-JSValueRef alert(JSContextRef ctx, JSObjectRef, JSObjectRef, size_t argumentCount, const JSValueRef arguments[],
-                 JSValueRef*) {
-    if (argumentCount < 1) {
-        return JSValueMakeUndefined(ctx);
+JSValueRef alert(const BindingCall& call) {
+    if (call.count < 1) {
+        return call.undefined();
     }
-    std::string text = JSUtilities::valueToString(ctx, arguments[0]);
+    std::string text = call.string(0);
     // A zero byte would end the line in the system log and the box's text.
     std::replace(text.begin(), text.end(), '\0', '\x01');
     QPLX_LOG_INFO_MODULE("JS", "%s", text);
@@ -167,7 +165,7 @@ JSValueRef alert(JSContextRef ctx, JSObjectRef, JSObjectRef, size_t argumentCoun
     const auto creator = application ? application->getGUICreator() : nullptr;
     if (!creator) {
         QPLX_LOG_WARNING_MODULE("JS", "No dialogs here: the alert is only logged");
-        return JSValueMakeUndefined(ctx);
+        return call.undefined();
     }
     try {
         const auto box = creator->createMessageBox(
@@ -178,7 +176,7 @@ JSValueRef alert(JSContextRef ctx, JSObjectRef, JSObjectRef, size_t argumentCoun
     } catch (const std::exception& failure) {
         QPLX_LOG_ERROR_MODULE("JS", "alert could not show its box: %s", failure.what());
     }
-    return JSValueMakeUndefined(ctx);
+    return call.undefined();
 }
 
 // ---- Timers ----
@@ -211,39 +209,37 @@ int32 toDelay(JSContextRef ctx, JSValueRef value, const char* function) {
 }
 
 // setTimeout and setInterval (callback, delay): a Timer handle, or undefined without a callback object.
-JSValueRef addTimer(JSContextRef ctx, size_t argumentCount, const JSValueRef arguments[], bool repeat) {
+JSValueRef addTimer(const BindingCall& call, bool repeat) {
     const char* function = repeat ? "setInterval" : "setTimeout";
-    if (argumentCount < 2) {
-        return JSValueMakeUndefined(ctx);
+    if (call.count < 2) {
+        return call.undefined();
     }
-    const int32 delay = toDelay(ctx, arguments[1], function);
+    const int32 delay = toDelay(call.ctx, call.args[1], function);
     const std::shared_ptr<WebKitVirtualTimeline> virtualTimeline = timeline();
-    if (!JSValueIsObject(ctx, arguments[0]) || !virtualTimeline) {
+    if (!JSValueIsObject(call.ctx, call.args[0]) || !virtualTimeline) {
         QPLX_LOG_WARNING_MODULE("JS", "%s: the callback is not a function; no timer is made", function);
-        return JSValueMakeUndefined(ctx);
+        return call.undefined();
     }
-    const JSObjectRef callback = JSValueToObject(ctx, arguments[0], nullptr);
-    return JSTimer::makeTimerObject(ctx, virtualTimeline->addCallback(ctx, callback, delay, repeat));
+    const JSObjectRef callback = JSValueToObject(call.ctx, call.args[0], nullptr);
+    return JSTimer::makeTimerObject(call.ctx, virtualTimeline->addCallback(call.ctx, callback, delay, repeat));
 }
 
-JSValueRef setTimeout(JSContextRef ctx, JSObjectRef, JSObjectRef, size_t argumentCount, const JSValueRef arguments[],
-                      JSValueRef*) {
-    return addTimer(ctx, argumentCount, arguments, false);
+JSValueRef setTimeout(const BindingCall& call) {
+    return addTimer(call, false);
 }
 
-JSValueRef setInterval(JSContextRef ctx, JSObjectRef, JSObjectRef, size_t argumentCount, const JSValueRef arguments[],
-                       JSValueRef*) {
-    return addTimer(ctx, argumentCount, arguments, true);
+JSValueRef setInterval(const BindingCall& call) {
+    return addTimer(call, true);
 }
 
 // clearTimeout and clearInterval (handle): removes the handle's timer of either kind; anything else does nothing.
-JSValueRef clearTimer(JSContextRef ctx, JSObjectRef, JSObjectRef, size_t argumentCount, const JSValueRef arguments[],
-                      JSValueRef*) {
+JSValueRef clearTimer(const BindingCall& call) {
     const std::shared_ptr<WebKitVirtualTimeline> virtualTimeline = timeline();
-    if (argumentCount > 0 && JSValueIsObject(ctx, arguments[0]) && virtualTimeline) {
-        virtualTimeline->removeCallback(JSTimer::getTimerId(ctx, JSValueToObject(ctx, arguments[0], nullptr)));
+    if (call.count > 0 && JSValueIsObject(call.ctx, call.args[0]) && virtualTimeline) {
+        virtualTimeline->removeCallback(
+            JSTimer::getTimerId(call.ctx, JSValueToObject(call.ctx, call.args[0], nullptr)));
     }
-    return JSValueMakeUndefined(ctx);
+    return call.undefined();
 }
 
 // ---- Animation frames ----
@@ -267,25 +263,23 @@ JSValueRef requestAnimationFrame(const BindingCall& call) {
 }
 
 // cancelRequestAnimationFrame(...): drops the pending request, whatever the arguments.
-JSValueRef cancelRequestAnimationFrame(JSContextRef ctx, JSObjectRef, JSObjectRef, size_t, const JSValueRef[],
-                                       JSValueRef*) {
+JSValueRef cancelRequestAnimationFrame(const BindingCall& call) {
     if (const std::shared_ptr<WebKitVirtualTimeline> virtualTimeline = timeline()) {
         virtualTimeline->clearAnimationFrameCallback();
     }
-    return JSValueMakeUndefined(ctx);
+    return call.undefined();
 }
 
 // ---- Base64 ----
 
 // btoa(text): the Base64 of the text's UTF-8 bytes (characters above U+00FF are encoded, not refused).
-JSValueRef btoa(JSContextRef ctx, JSObjectRef, JSObjectRef, size_t argumentCount, const JSValueRef arguments[],
-                JSValueRef*) {
-    if (argumentCount < 1) {
-        return JSValueMakeUndefined(ctx);
+JSValueRef btoa(const BindingCall& call) {
+    if (call.count < 1) {
+        return call.undefined();
     }
-    const std::string text = JSUtilities::valueToString(ctx, arguments[0]);
-    return JSUtilities::makeJSString(
-        ctx, com::tessarine::core::util::StringUtils::base64Encode(com::tessarine::core::Data::New(text)));
+    const std::string text = call.string(0);
+    return call.makeString(
+        com::tessarine::core::util::StringUtils::base64Encode(com::tessarine::core::Data::New(text)));
 }
 
 bool isBase64Character(char c) {
@@ -301,18 +295,17 @@ bool isBase64Text(const std::string& text) {
 
 // atob(text): the decoded bytes read as UTF-8, all of them; text that is not Base64 is logged and decoded up to its
 // first character outside Base64.
-JSValueRef atob(JSContextRef ctx, JSObjectRef, JSObjectRef, size_t argumentCount, const JSValueRef arguments[],
-                JSValueRef*) {
-    if (argumentCount < 1) {
-        return JSValueMakeUndefined(ctx);
+JSValueRef atob(const BindingCall& call) {
+    if (call.count < 1) {
+        return call.undefined();
     }
-    const std::string text = JSUtilities::valueToString(ctx, arguments[0]);
+    const std::string text = call.string(0);
     if (!isBase64Text(text)) {
         QPLX_LOG_WARNING_MODULE("JS", "atob: the text is not Base64; only the part before its first other character "
                                       "is decoded");
     }
     const com::tessarine::core::SPData bytes = com::tessarine::core::util::StringUtils::base64Decode(text);
-    return JSUtilities::makeJSStringWithZeros(ctx, reinterpret_cast<const char*>(bytes->getBytes()),
+    return JSUtilities::makeJSStringWithZeros(call.ctx, reinterpret_cast<const char*>(bytes->getBytes()),
                                               bytes->getLength());
 }
 
@@ -351,8 +344,8 @@ void initialize(JSContextRef ctx, JSObjectRef object) {
     JSUtilities::setPropertyAsObject(ctx, object, "location", JSLocation::JSClass()->makeObject(ctx), false);
     setFunction(ctx, object, "webkitRequestAnimationFrame", bindingFunction<requestAnimationFrame>);
     setFunction(ctx, object, "requestAnimationFrame", bindingFunction<requestAnimationFrame>);
-    setFunction(ctx, object, "webkitCancelRequestAnimationFrame", cancelRequestAnimationFrame);
-    setFunction(ctx, object, "cancelRequestAnimationFrame", cancelRequestAnimationFrame);
+    setFunction(ctx, object, "webkitCancelRequestAnimationFrame", bindingFunction<cancelRequestAnimationFrame>);
+    setFunction(ctx, object, "cancelRequestAnimationFrame", bindingFunction<cancelRequestAnimationFrame>);
 }
 
 } // namespace
@@ -368,13 +361,13 @@ void JSWindow::init() {
     const JSPropertyAttributes none = kJSPropertyAttributeNone;
     const JSPropertyAttributes readOnly = kJSPropertyAttributeReadOnly;
     static const JSStaticValue values[] = {
-        {"window", getSelf, nullptr, kJSPropertyAttributeReadOnly | kJSPropertyAttributeDontDelete},
-        {"self", getSelf, nullptr, none},
-        {"top", getSelf, nullptr, none},
-        {"innerWidth", getInnerWidth, nullptr, readOnly},
-        {"innerHeight", getInnerHeight, nullptr, readOnly},
-        {"devicePixelRatio", getDevicePixelRatio, ignoreAssignment, none},
-        {"orientation", getOrientation, nullptr, readOnly},
+        {"window", bindingGetter<getSelf>, nullptr, kJSPropertyAttributeReadOnly | kJSPropertyAttributeDontDelete},
+        {"self", bindingGetter<getSelf>, nullptr, none},
+        {"top", bindingGetter<getSelf>, nullptr, none},
+        {"innerWidth", bindingGetter<getInnerWidth>, nullptr, readOnly},
+        {"innerHeight", bindingGetter<getInnerHeight>, nullptr, readOnly},
+        {"devicePixelRatio", bindingGetter<getDevicePixelRatio>, bindingSetter<ignoreAssignment>, none},
+        {"orientation", bindingGetter<getOrientation>, nullptr, readOnly},
         {"onload", getHandler, setHandler, none},
         {"ontouchstart", getHandler, setHandler, none},
         {"ontouchend", getHandler, setHandler, none},
@@ -391,16 +384,16 @@ void JSWindow::init() {
         {nullptr, nullptr, nullptr, 0},
     };
     static const JSStaticFunction functions[] = {
-        {"alert", alert, readOnly},
-        {"setInterval", setInterval, readOnly},
-        {"setTimeout", setTimeout, readOnly},
-        {"clearInterval", clearTimer, readOnly},
-        {"clearTimeout", clearTimer, readOnly},
+        {"alert", bindingFunction<alert>, readOnly},
+        {"setInterval", bindingFunction<setInterval>, readOnly},
+        {"setTimeout", bindingFunction<setTimeout>, readOnly},
+        {"clearInterval", bindingFunction<clearTimer>, readOnly},
+        {"clearTimeout", bindingFunction<clearTimer>, readOnly},
         {"getComputedStyle", bindingFunction<getComputedStyle>, readOnly},
         {"scrollTo", bindingFunction<doNothing>, readOnly},
         {"postMessage", bindingFunction<doNothing>, readOnly},
-        {"btoa", btoa, readOnly},
-        {"atob", atob, readOnly},
+        {"btoa", bindingFunction<btoa>, readOnly},
+        {"atob", bindingFunction<atob>, readOnly},
         {"addEventListener", bindingFunction<addEventListener>, none},
         {"removeEventListener", bindingFunction<removeEventListener>, none},
         {nullptr, nullptr, 0},

@@ -89,96 +89,82 @@ JSValueRef arrayBufferOf(JSContextRef ctx, const SPData& data) {
     return buffer;
 }
 
-#define QPLX_XHR_GETTER(name) JSValueRef name(JSContextRef ctx, JSObjectRef object, JSStringRef, JSValueRef* exception)
-
-QPLX_XHR_GETTER(getWithCredentials) {
-    (void)object;
-    (void)exception;
-    return JSValueMakeBoolean(ctx, true);
+JSValueRef getWithCredentials(const BindingCall& call) {
+    return call.makeBoolean(true);
 }
 
-QPLX_XHR_GETTER(getReadyState) {
-    (void)exception;
-    const SPXMLHttpRequestData node = requestOf(ctx, object);
-    return JSValueMakeNumber(ctx, node ? node->getRequest()->getReadyState() : 0);
+JSValueRef getReadyState(const BindingCall& call) {
+    const SPXMLHttpRequestData node = requestOf(call.ctx, call.self);
+    return call.makeNumber(node ? node->getRequest()->getReadyState() : 0);
 }
 
-QPLX_XHR_GETTER(getStatus) {
-    (void)exception;
-    const SPXMLHttpRequestData node = requestOf(ctx, object);
-    return JSValueMakeNumber(ctx, node ? node->getRequest()->getStatus() : 0);
+JSValueRef getStatus(const BindingCall& call) {
+    const SPXMLHttpRequestData node = requestOf(call.ctx, call.self);
+    return call.makeNumber(node ? node->getRequest()->getStatus() : 0);
 }
 
-QPLX_XHR_GETTER(getStatusText) {
-    (void)exception;
-    const SPXMLHttpRequestData node = requestOf(ctx, object);
-    return JSUtilities::makeJSString(ctx, node ? node->getRequest()->getStatusText() : std::string());
+JSValueRef getStatusText(const BindingCall& call) {
+    const SPXMLHttpRequestData node = requestOf(call.ctx, call.self);
+    return call.makeString(node ? node->getRequest()->getStatusText() : std::string());
 }
 
-QPLX_XHR_GETTER(getResponseText) {
-    (void)exception;
-    const SPXMLHttpRequestData node = requestOf(ctx, object);
-    return JSUtilities::makeJSString(ctx, node ? node->getResponseText() : std::string());
+JSValueRef getResponseText(const BindingCall& call) {
+    const SPXMLHttpRequestData node = requestOf(call.ctx, call.self);
+    return call.makeString(node ? node->getResponseText() : std::string());
 }
 
-QPLX_XHR_GETTER(getResponse) {
-    const SPXMLHttpRequestData node = requestOf(ctx, object);
+JSValueRef getResponse(const BindingCall& call) {
+    const SPXMLHttpRequestData node = requestOf(call.ctx, call.self);
     if (!node) {
-        return JSValueMakeNull(ctx);
+        return call.makeNull();
     }
     const std::string& type = node->getResponseType();
     if (type.empty() || type == "text") {
-        return JSUtilities::makeJSString(ctx, node->getResponseText());
+        return call.makeString(node->getResponseText());
     }
     if (type == "arraybuffer") {
-        return arrayBufferOf(ctx, node->getResponseData());
+        return arrayBufferOf(call.ctx, node->getResponseData());
     }
-    raise(ctx, exception, "Not implemented XHR response type " + type);
-    return JSValueMakeNull(ctx);
+    call.fail("Not implemented XHR response type " + type);
+    return call.makeNull();
 }
 
-QPLX_XHR_GETTER(getResponseType) {
-    (void)exception;
-    const SPXMLHttpRequestData node = requestOf(ctx, object);
-    return JSUtilities::makeJSString(ctx, node ? node->getResponseType() : std::string());
+JSValueRef getResponseType(const BindingCall& call) {
+    const SPXMLHttpRequestData node = requestOf(call.ctx, call.self);
+    return call.makeString(node ? node->getResponseType() : std::string());
 }
 
-bool setResponseType(JSContextRef ctx, JSObjectRef object, JSStringRef, JSValueRef value, JSValueRef*) {
-    if (const SPXMLHttpRequestData node = requestOf(ctx, object)) {
-        node->setResponseType(JSUtilities::valueToString(ctx, value));
+void setResponseType(const BindingCall& call) {
+    if (const SPXMLHttpRequestData node = requestOf(call.ctx, call.self)) {
+        node->setResponseType(call.string(0));
     }
-    return true;
 }
 
-QPLX_XHR_GETTER(getTimeout) {
-    (void)exception;
-    const SPXMLHttpRequestData node = requestOf(ctx, object);
-    return JSValueMakeNumber(ctx, node ? node->getRequest()->getTimeout() : 0);
+JSValueRef getTimeout(const BindingCall& call) {
+    const SPXMLHttpRequestData node = requestOf(call.ctx, call.self);
+    return call.makeNumber(node ? node->getRequest()->getTimeout() : 0);
 }
 
-bool setTimeout(JSContextRef ctx, JSObjectRef object, JSStringRef, JSValueRef value, JSValueRef*) {
-    if (const SPXMLHttpRequestData node = requestOf(ctx, object)) {
-        node->getRequest()->setTimeout(truncatedInt32(JSUtilities::toNumberOrDefault(ctx, value, 0.0)));
+void setTimeout(const BindingCall& call) {
+    if (const SPXMLHttpRequestData node = requestOf(call.ctx, call.self)) {
+        node->getRequest()->setTimeout(truncatedInt32(call.number(0)));
     }
-    return true;
 }
-
-#undef QPLX_XHR_GETTER
 
 JSValueRef open(const BindingCall& call) {
     const SPXMLHttpRequestData node = requestOf(call.ctx, call.self);
-    if (!node) {
+    std::string method;
+    std::string url;
+    if (!node || !call.requireString(0, method) || !call.requireString(1, url)) {
         return call.undefined();
     }
+    const bool async = call.count < 3 || call.boolean(2);
+    const std::string user = call.count >= 4 ? call.string(3) : std::string();
+    const std::string password = call.count >= 5 ? call.string(4) : std::string();
     try {
-        const std::string method = JSUtilities::ArgToStringCheckType(call.ctx, call.count, call.args, 0);
-        const std::string url = JSUtilities::ArgToStringCheckType(call.ctx, call.count, call.args, 1);
-        const bool async = call.count < 3 || JSValueToBoolean(call.ctx, call.args[2]);
-        const std::string user = call.count >= 4 ? call.string(3) : std::string();
-        const std::string password = call.count >= 5 ? call.string(4) : std::string();
         node->open(method, url, async, user, password);
     } catch (const std::exception& failure) {
-        raise(call.ctx, call.exception, failure.what());
+        return call.fail(failure.what());
     }
     return call.undefined();
 }
@@ -199,32 +185,34 @@ JSValueRef abort(const BindingCall& call) {
 
 JSValueRef getAllResponseHeaders(const BindingCall& call) {
     const SPXMLHttpRequestData node = requestOf(call.ctx, call.self);
-    return JSUtilities::makeJSString(call.ctx, node ? node->getRequest()->getAllResponseHeaders() : std::string());
+    return call.makeString(node ? node->getRequest()->getAllResponseHeaders() : std::string());
 }
 
 JSValueRef getResponseHeader(const BindingCall& call) {
     const SPXMLHttpRequestData node = requestOf(call.ctx, call.self);
-    if (!node) {
-        return JSValueMakeNull(call.ctx);
+    std::string name;
+    if (!node || !call.requireString(0, name)) {
+        return call.makeNull();
     }
     try {
-        const std::string name = JSUtilities::ArgToStringCheckType(call.ctx, call.count, call.args, 0);
-        return JSUtilities::makeJSString(call.ctx, node->getRequest()->getResponseHeader(name));
+        return call.makeString(node->getRequest()->getResponseHeader(name));
     } catch (const std::exception& failure) {
-        raise(call.ctx, call.exception, failure.what());
+        call.fail(failure.what());
     }
-    return JSValueMakeNull(call.ctx);
+    return call.makeNull();
 }
 
 JSValueRef setRequestHeader(const BindingCall& call) {
-    if (const SPXMLHttpRequestData node = requestOf(call.ctx, call.self)) {
-        try {
-            const std::string name = JSUtilities::ArgToStringCheckType(call.ctx, call.count, call.args, 0);
-            const std::string value = JSUtilities::ArgToStringCheckType(call.ctx, call.count, call.args, 1);
-            node->getRequest()->setRequestHeader(name, value);
-        } catch (const std::exception& failure) {
-            raise(call.ctx, call.exception, failure.what());
-        }
+    const SPXMLHttpRequestData node = requestOf(call.ctx, call.self);
+    std::string name;
+    std::string value;
+    if (!node || !call.requireString(0, name) || !call.requireString(1, value)) {
+        return call.undefined();
+    }
+    try {
+        node->getRequest()->setRequestHeader(name, value);
+    } catch (const std::exception& failure) {
+        return call.fail(failure.what());
     }
     return call.undefined();
 }
@@ -251,15 +239,15 @@ JSXMLHttpRequest::JSXMLHttpRequest()
 
 void JSXMLHttpRequest::init() {
     static const JSStaticValue values[] = {
-        {"withCredentials", getWithCredentials, nullptr, none},
-        {"readyState", getReadyState, nullptr, none},
-        {"status", getStatus, nullptr, none},
-        {"statusText", getStatusText, nullptr, none},
-        {"response", getResponse, nullptr, none},
-        {"responseText", getResponseText, nullptr, none},
-        {"responseXML", getResponseText, nullptr, none},
-        {"responseType", getResponseType, setResponseType, none},
-        {"timeout", getTimeout, setTimeout, none},
+        {"withCredentials", bindingGetter<getWithCredentials>, nullptr, none},
+        {"readyState", bindingGetter<getReadyState>, nullptr, none},
+        {"status", bindingGetter<getStatus>, nullptr, none},
+        {"statusText", bindingGetter<getStatusText>, nullptr, none},
+        {"response", bindingGetter<getResponse>, nullptr, none},
+        {"responseText", bindingGetter<getResponseText>, nullptr, none},
+        {"responseXML", bindingGetter<getResponseText>, nullptr, none},
+        {"responseType", bindingGetter<getResponseType>, bindingSetter<setResponseType>, none},
+        {"timeout", bindingGetter<getTimeout>, bindingSetter<setTimeout>, none},
         {"onreadystatechange", JSNode::getEventHandlerProperty, JSNode::setEventHandlerProperty, none},
         {"onprogress", JSNode::getEventHandlerProperty, JSNode::setEventHandlerProperty, none},
         {"onloadstart", JSNode::getEventHandlerProperty, JSNode::setEventHandlerProperty, none},

@@ -2,6 +2,7 @@
 
 #include "com/tessarine/core/Logger.h"
 #include "com/tessarine/core/util/ScopeProfilerString.h"
+#include "com/tessarine/service/js/core/BindingCall.h"
 #include "com/tessarine/service/js/core/JSNode.h"
 #include "com/tessarine/service/js/utils/JSUtilities.h"
 
@@ -17,50 +18,43 @@ using utils::JSUtilities;
 
 const JSPropertyAttributes readOnly = kJSPropertyAttributeReadOnly | kJSPropertyAttributeDontDelete;
 
-// The work of both script functions on thisObject: the object itself without arguments, else the adapter's answer
+// The work of both script functions on their object: the object itself without arguments, else the adapter's answer
 // (the object itself when it gives no value). A function taken off its object and called on another raises a
 // script exception naming it.
-JSValueRef callAdapter(bool async, JSContextRef ctx, JSObjectRef thisObject, size_t argumentCount,
-                       const JSValueRef arguments[], JSValueRef* exception) {
+JSValueRef callAdapter(const core::BindingCall& call, bool async) {
     const char* const function = async ? "makeCallAsync" : "makeCall";
-    const SPJSExtensionAdapter adapter = JSExtension::getAdapter(ctx, thisObject);
+    const SPJSExtensionAdapter adapter = JSExtension::getAdapter(call.ctx, call.self);
     if (!adapter) {
-        if (exception != nullptr) {
-            *exception =
-                JSUtilities::makeJSString(ctx, std::string(function) + " called on an object that is not an extension");
-        }
-        return JSValueMakeUndefined(ctx);
+        return call.fail(std::string(function) + " called on an object that is not an extension");
     }
-    if (argumentCount == 0) {
-        return thisObject;
+    if (call.count == 0) {
+        return call.self;
     }
-    const std::string functionName = JSUtilities::valueToString(ctx, arguments[0]);
+    const std::string functionName = call.string(0);
     JSValueRef result = nullptr;
     if (async) {
-        result = adapter->makeCallAsync(functionName, ctx, argumentCount, arguments, exception);
+        result = adapter->makeCallAsync(functionName, call.ctx, call.count, call.args, call.exception);
     } else {
         const com::tessarine::core::util::ScopeProfilerString marker("makeCall:" + functionName);
-        result = adapter->makeCall(functionName, ctx, argumentCount, arguments, exception);
+        result = adapter->makeCall(functionName, call.ctx, call.count, call.args, call.exception);
     }
-    return result != nullptr ? result : static_cast<JSValueRef>(thisObject);
+    return result != nullptr ? result : static_cast<JSValueRef>(call.self);
 }
 
-JSValueRef makeCall(JSContextRef ctx, JSObjectRef, JSObjectRef thisObject, size_t argumentCount,
-                    const JSValueRef arguments[], JSValueRef* exception) {
-    return callAdapter(false, ctx, thisObject, argumentCount, arguments, exception);
+JSValueRef makeCall(const core::BindingCall& call) {
+    return callAdapter(call, false);
 }
 
-JSValueRef makeCallAsync(JSContextRef ctx, JSObjectRef, JSObjectRef thisObject, size_t argumentCount,
-                         const JSValueRef arguments[], JSValueRef* exception) {
-    return callAdapter(true, ctx, thisObject, argumentCount, arguments, exception);
+JSValueRef makeCallAsync(const core::BindingCall& call) {
+    return callAdapter(call, true);
 }
 
 } // namespace
 
 void JSExtension::init() {
     static const JSStaticFunction functions[] = {
-        {"makeCall", makeCall, readOnly},
-        {"makeCallAsync", makeCallAsync, readOnly},
+        {"makeCall", core::bindingFunction<makeCall>, readOnly},
+        {"makeCallAsync", core::bindingFunction<makeCallAsync>, readOnly},
         {nullptr, nullptr, 0},
     };
     // The node class's callbacks record the wrapper and free the private pointer; this class adds none.

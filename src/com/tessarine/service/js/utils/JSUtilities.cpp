@@ -233,17 +233,6 @@ const char* const notEnoughArguments = "TypeError: Not enough arguments";
 
 } // namespace
 
-std::string JSUtilities::ArgToStringCheckType(JSContextRef ctx, size_t argumentCount, const JSValueRef arguments[],
-                                              size_t index) {
-    if (index >= argumentCount) {
-        throw com::tessarine::core::IllegalArgumentException(notEnoughArguments);
-    }
-    if (arguments[index] == nullptr || !JSValueIsString(ctx, arguments[index])) {
-        throw com::tessarine::core::IllegalArgumentException("Illegal argument: The argument is not a string");
-    }
-    return valueToString(ctx, arguments[index]);
-}
-
 JSObjectRef JSUtilities::ArgToObjectCheckType(JSContextRef ctx, size_t argumentCount, const JSValueRef arguments[],
                                               size_t index) {
     if (index >= argumentCount) {

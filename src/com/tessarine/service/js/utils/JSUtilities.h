@@ -78,15 +78,6 @@ public:
      is no object and "Illegal argument: The argument is a null object" when
      it is null.
     */
-    /*!
-     The argument at index converted to text. Throws IllegalArgumentException
-     with the bare text "TypeError: Not enough arguments" when index is not
-     below argumentCount and "Illegal argument: The argument is not a string"
-     when it is no script string.
-    */
-    static std::string ArgToStringCheckType(JSContextRef ctx, size_t argumentCount, const JSValueRef arguments[],
-                                            size_t index);
-
     static JSObjectRef ArgToObjectCheckType(JSContextRef ctx, size_t argumentCount, const JSValueRef arguments[],
                                             size_t index);
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "com/tessarine/core/IllegalArgumentException.h"
 #include "com/tessarine/core/Rectangle.h"
+#include "com/tessarine/service/js/core/BindingCall.h"
 #include "com/tessarine/service/js/core/JSEvent.h"
 #include "com/tessarine/service/js/utils/JSUtilities.h"
 #include "support/GoldenTranscripts.h"
@@ -16,6 +16,7 @@
 extern "C" void JSSynchronousGarbageCollectForDebugging(JSContextRef ctx);
 
 using com::tessarine::service::js::SPWebKitNode;
+using com::tessarine::service::js::core::BindingCall;
 using com::tessarine::service::js::core::JSEvent;
 using com::tessarine::service::js::core::JSNode;
 using com::tessarine::service::js::utils::JSUtilities;
@@ -122,7 +123,7 @@ TEST_F(JSNodeTest, RectangleValuesReadTheLayoutRectangle) {
     }
 }
 
-TEST_F(JSNodeTest, ArgToStringCheckTypeNamesWhatIsWrong) {
+TEST_F(JSNodeTest, RequiredStringArgumentsNameWhatIsWrong) {
     const JSValueRef arguments[] = {JSUtilities::makeJSString(ctx, "text"), JSValueMakeNumber(ctx, 1),
                                     JSValueMakeNull(ctx), nullptr};
     const struct {
@@ -137,11 +138,11 @@ TEST_F(JSNodeTest, ArgToStringCheckTypeNamesWhatIsWrong) {
         {4, 3, "Illegal argument: The argument is not a string"},
     };
     for (const auto& test : cases) {
+        JSValueRef exception = nullptr;
+        const BindingCall call{ctx, nullptr, test.count, arguments, &exception};
         std::string answer;
-        try {
-            answer = JSUtilities::ArgToStringCheckType(ctx, test.count, arguments, test.index);
-        } catch (const com::tessarine::core::IllegalArgumentException& failure) {
-            answer = failure.what();
+        if (!call.requireString(test.index, answer)) {
+            answer = JSUtilities::valueToString(ctx, exception);
         }
         EXPECT_EQ(test.answer, answer) << test.index;
     }
