@@ -73,9 +73,45 @@ EGLDisplay surfacelessDisplay(std::string& error) {
     return display;
 }
 
+// A frame's fence: nothing else waits for a headless frame, and without one the driver queues frame after frame,
+// with the memory each holds (hundreds of megabytes for one large draw a frame on several rasterising threads),
+// while the program makes the next ones.
+struct FenceFunctions {
+    PFNEGLCREATESYNCKHRPROC create;
+    PFNEGLCLIENTWAITSYNCKHRPROC wait;
+    PFNEGLDESTROYSYNCKHRPROC destroy;
+};
+
+const FenceFunctions& fenceFunctions() {
+    static const FenceFunctions functions{
+        reinterpret_cast<PFNEGLCREATESYNCKHRPROC>(eglGetProcAddress("eglCreateSyncKHR")),
+        reinterpret_cast<PFNEGLCLIENTWAITSYNCKHRPROC>(eglGetProcAddress("eglClientWaitSyncKHR")),
+        reinterpret_cast<PFNEGLDESTROYSYNCKHRPROC>(eglGetProcAddress("eglDestroySyncKHR"))};
+    return functions;
+}
+
+// A fence after the commands issued so far on the display's current context; null when the display has none.
+EGLSyncKHR fenceAfterCommands(EGLDisplay display) {
+    const FenceFunctions& functions = fenceFunctions();
+    if (functions.create == nullptr || functions.wait == nullptr || functions.destroy == nullptr ||
+        !hasExtension(eglQueryString(display, EGL_EXTENSIONS), "EGL_KHR_fence_sync")) {
+        return EGL_NO_SYNC_KHR;
+    }
+    return functions.create(display, EGL_SYNC_FENCE_KHR, nullptr);
+}
+
+// Waits until the commands before the fence are done, and lets it go.
+void waitForFence(EGLDisplay display, EGLSyncKHR fence) {
+    if (fence != EGL_NO_SYNC_KHR) {
+        fenceFunctions().wait(display, fence, EGL_SYNC_FLUSH_COMMANDS_BIT_KHR, EGL_FOREVER_KHR);
+        fenceFunctions().destroy(display, fence);
+    }
+}
+
 } // namespace
 
-HeadlessGLSurface::HeadlessGLSurface() : display(EGL_NO_DISPLAY), context(EGL_NO_CONTEXT), openGLES2(false) {
+HeadlessGLSurface::HeadlessGLSurface()
+    : display(EGL_NO_DISPLAY), context(EGL_NO_CONTEXT), openGLES2(false), lastFrameFence(EGL_NO_SYNC_KHR) {
 }
 
 std::unique_ptr<HeadlessGLSurface> HeadlessGLSurface::create(uint32 width, uint32 height, bool openGLES1,
@@ -137,6 +173,7 @@ HeadlessGLSurface::~HeadlessGLSurface() {
         return;
     }
     makeCurrent();
+    waitForFence(display, lastFrameFence);
     framebuffer.destroy();
     eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
     setCurrentGLProcAddressLoader(nullptr);
@@ -175,8 +212,11 @@ bool HeadlessGLSurface::resize(uint32& framebufferStatus, std::string&) {
 }
 
 void HeadlessGLSurface::present() {
-    // Nobody looks at the frame; flushing keeps a long run's queued commands from piling up.
+    // This frame is drawn while the next one is made; the frame before it must be drawn by now.
+    const EGLSyncKHR frame = fenceAfterCommands(display);
     glFlush();
+    waitForFence(display, lastFrameFence);
+    lastFrameFence = frame;
 }
 
 std::vector<uint8> HeadlessGLSurface::readPixels() {

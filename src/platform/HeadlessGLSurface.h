@@ -13,8 +13,10 @@ namespace platform {
  @class HeadlessGLSurface
  A GL surface with no display: an EGL context on Mesa's surfaceless platform
  (a plain default display needs a running X server) drawing into its default
- framebuffer object of a fixed size. present only flushes the commands, and
- the frames are seen through readPixels.
+ framebuffer object of a fixed size. present flushes the frame's commands
+ and waits until the frame before it is drawn, so that the driver holds at
+ most one frame in drawing while the next is made; the frames are seen
+ through readPixels.
 */
 class HeadlessGLSurface : public GLSurface {
 public:
@@ -49,6 +51,7 @@ private:
     void* context;
     bool openGLES2;
     GLFramebuffer framebuffer;
+    void* lastFrameFence; // after the frame last presented; null before one, or without the display's fences
 };
 
 } // namespace platform
