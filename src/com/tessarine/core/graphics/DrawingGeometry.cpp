@@ -91,6 +91,26 @@ void DrawingGeometry::mapPairs(const TransformationMatrix& matrix, float32* pair
     }
 }
 
+bool DrawingGeometry::mapsTexelForPixel(const TransformationMatrix& matrix, float32 x, float32 y, float32 w, float32 h,
+                                        float32 texelsWide, float32 texelsHigh) {
+    if (w != texelsWide || h != texelsHigh) {
+        return false;
+    }
+    const float32* m = matrix.m;
+    // Element k is row k mod 4, column k div 4: only the x and y scales (±1) and the translation may differ from
+    // the identity's.
+    const bool movesAndMirrors = std::fabs(m[0]) == 1.0f && std::fabs(m[5]) == 1.0f && m[10] == 1.0f && m[15] == 1.0f &&
+                                 m[1] == 0.0f && m[2] == 0.0f && m[3] == 0.0f && m[4] == 0.0f && m[6] == 0.0f &&
+                                 m[7] == 0.0f && m[8] == 0.0f && m[9] == 0.0f && m[11] == 0.0f;
+    if (!movesAndMirrors) {
+        return false;
+    }
+    float32 corner[2] = {x, y};
+    mapPairs(matrix, corner, 1);
+    const auto whole = [](float32 value) { return std::isfinite(value) && std::floor(value) == value; };
+    return whole(corner[0]) && whole(corner[1]) && whole(w) && whole(h);
+}
+
 float32 DrawingGeometry::transformedLineWidth(const TransformationMatrix& matrix, float32 lineWidth) {
     float32 x0 = 0.0f, y0 = 0.0f, x1 = 0.0f, y1 = 0.0f;
     matrix.mapPoint(0.0f, 0.0f, x0, y0);

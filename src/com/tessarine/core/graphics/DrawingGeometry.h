@@ -50,6 +50,16 @@ public:
     */
     static bool wholePixelBox(const float32 windowCorners[8], float32 maxX, float32 maxY, int32 box[4]);
 
+    /*!
+     Whether a picture of texelsWide × texelsHigh texels drawn into (x, y, w,
+     h) through matrix lands texel for pixel on a target whose units are
+     pixels: the matrix only moves and mirrors, and every edge falls exactly
+     on a pixel edge. Linear filtering then reads each texel at its centre
+     and gives what nearest filtering gives.
+    */
+    static bool mapsTexelForPixel(const TransformationMatrix& matrix, float32 x, float32 y, float32 w, float32 h,
+                                  float32 texelsWide, float32 texelsHigh);
+
     /*! How wide a line of lineWidth looks through matrix: the length of its mapped (0, lineWidth) vector. */
     static float32 transformedLineWidth(const TransformationMatrix& matrix, float32 lineWidth);
 };

@@ -10,6 +10,7 @@
 #include "com/tessarine/core/ClassRegistration.h"
 #include "com/tessarine/core/Logger.h"
 #include "com/tessarine/core/TransformationMatrix.h"
+#include "com/tessarine/core/graphics/DrawingGeometry.h"
 #include "com/tessarine/core/graphics/GraphicsContext.h"
 #include "com/tessarine/service/js/ImageSource.h"
 #include "com/tessarine/service/js/WebKitContext.h"
@@ -32,6 +33,7 @@ using com::tessarine::core::SPTextureFrame;
 using com::tessarine::core::Texture2D;
 using com::tessarine::core::TextureFrame;
 using com::tessarine::core::TransformationMatrix;
+using com::tessarine::core::graphics::DrawingGeometry;
 using com::tessarine::core::graphics::GraphicsContext;
 using com::tessarine::core::graphics::SPGraphicsContext;
 
@@ -62,6 +64,18 @@ float32 viewportScale() {
 
 bool hasGLName(const SPTextureFrame& frame) {
     return frame && frame->getTexture() && frame->getTexture()->getName() != 0;
+}
+
+// Whether the whole frame drawn at (x, y, w, h) on graphics lands texel for pixel: no base transform or projection
+// stands between the context's matrix and the target's pixels.
+bool landsTexelForPixel(const GraphicsContext& graphics, const TextureFrame& frame, float32 x, float32 y, float32 w,
+                        float32 h) {
+    if (graphics.getBaseTransform() || graphics.getProjectionRect().size.width > 0.0f) {
+        return false;
+    }
+    const Rectangle& texels = frame.getRect();
+    return DrawingGeometry::mapsTexelForPixel(graphics.getTransform(), x, y, w, h, texels.size.width,
+                                              texels.size.height);
 }
 
 } // namespace
@@ -139,9 +153,7 @@ void WebKitTexture::applyScreenCanvasTransform() {
 void WebKitTexture::render(const std::shared_ptr<GraphicsContext>& graphics) {
     WebKitNode::render(graphics);
     if (graphics && hasGLName(textureFrame)) {
-        const float32 s = viewportScale();
-        graphics->drawImage(textureFrame, rect.origin.x * s, rect.origin.y * s, rect.size.width * s,
-                            rect.size.height * s, true);
+        drawFrame(*graphics);
     }
     if (screenCanvas) {
         const SPWebKitSceneRenderer renderer = WebKitContext::getInstance()->getSceneRenderer();
@@ -149,6 +161,23 @@ void WebKitTexture::render(const std::shared_ptr<GraphicsContext>& graphics) {
             renderer->flushTimeline();
         }
     }
+}
+
+void WebKitTexture::drawFrame(GraphicsContext& graphics) {
+    const float32 s = viewportScale();
+    const float32 x = rect.origin.x * s, y = rect.origin.y * s, w = rect.size.width * s, h = rect.size.height * s;
+    Texture2D& texture = *textureFrame->getTexture();
+    if (!texture.isAntialiased() || !landsTexelForPixel(graphics, *textureFrame, x, y, w, h)) {
+        graphics.drawImage(textureFrame, x, y, w, h, true);
+        return;
+    }
+    // Same pixels as linear filtering, for a fraction of the cost on a software rasteriser: a canvas that fills
+    // the page pays this every frame. The texture is linear again for any other drawing of it.
+    graphics.flush();
+    texture.setAliasTexParameters();
+    graphics.drawImage(textureFrame, x, y, w, h, true);
+    graphics.flush();
+    texture.setAntiAliasTexParameters();
 }
 
 bool WebKitTexture::renderFlippedHere(const std::shared_ptr<GraphicsContext>& graphics) {

@@ -171,6 +171,8 @@ private:
     // The reducer step of createTextureFromImage.
     void reduceTexture();
     void applyScreenCanvasTransform();
+    // Draws the frame into the node's box on the page.
+    void drawFrame(com::tessarine::core::graphics::GraphicsContext& graphics);
 
     com::tessarine::core::SPTextureFrame textureFrame;
     std::string src;

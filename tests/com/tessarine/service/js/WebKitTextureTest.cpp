@@ -177,6 +177,51 @@ TEST_F(WebKitTextureTest, ANodeTakesItsFrameSizeAndDefaultScaleModeAndDrawsOnlyW
     EXPECT_FALSE(node->getTextureFrame());
 }
 
+// A canvas of red and blue columns one pixel wide: where it lands texel for pixel the screen shows each column as
+// drawn; anywhere else it is filtered, so some pixel mixes two columns. The unscaled case comes first: its sharper
+// sampling must not outlive its own drawing.
+TEST_F(WebKitTextureTest, ACanvasOnThePageKeepsItsPixelsWhereItIsUnscaledAndIsFilteredElsewhere) {
+    page.script().evaluate(R"(
+        var striped = document.createElement('canvas');
+        striped.width = 8;
+        striped.height = 8;
+        document.body.appendChild(striped);
+        var stripes = striped.getContext('2d');
+        for (var x = 0; x < 8; ++x) {
+            stripes.fillStyle = x % 2 ? '#0000ff' : '#ff0000';
+            stripes.fillRect(x, 0, 1, 8);
+        }
+    )");
+    const struct {
+        const char* style;
+        bool sharp;
+    } cases[] = {
+        {"position:absolute; left:10px; top:10px; width:8px; height:8px", true},
+        {"position:absolute; left:10.5px; top:10px; width:8px; height:8px", false},
+        {"position:absolute; left:10px; top:10px; width:16px; height:8px", false},
+        {"position:absolute; left:20px; top:30px; width:8px; height:8px", true},
+    };
+    for (const auto& item : cases) {
+        SCOPED_TRACE(item.style);
+        page.script().evaluate(std::string("striped.setAttribute('style', '") + item.style + "');");
+        page.renderer().renderScene();
+        const Bytes pixels = page.screenPixels();
+        const Rectangle box = page.nodeOf(page.script().global("striped"))->getRect();
+        bool allPure = true;
+        for (int32 x = static_cast<int32>(box.origin.x) + 1; x < static_cast<int32>(box.origin.x + box.size.width) - 1;
+             ++x) {
+            const std::size_t at = (static_cast<std::size_t>(box.origin.y + 4) * 320 + static_cast<std::size_t>(x)) * 4;
+            const bool red = pixels[at] == 255 && pixels[at + 2] == 0;
+            const bool blue = pixels[at] == 0 && pixels[at + 2] == 255;
+            allPure = allPure && (red || blue);
+            if (item.sharp) {
+                EXPECT_EQ((x - static_cast<int32>(box.origin.x)) % 2 == 0, red) << "column " << x;
+            }
+        }
+        EXPECT_EQ(item.sharp, allPure);
+    }
+}
+
 TEST_F(WebKitTextureTest, AScreenCanvasClipsTheScreenToItsBoxAndMapsTouchesIntoCanvasPixels) {
     const auto frame = std::make_shared<TextureFrame>(std::make_shared<Texture2D>(), Rectangle(0, 0, 160, 240));
     const SPWebKitTexture canvas = WebKitTexture::New(frame);
