@@ -61,6 +61,7 @@ void AudioOpenAL::play() {
         alSourcePlay(static_cast<ALuint>(source));
         return;
     }
+    owner->openOutput();
     OpenALErrors::logPending("Error before creating audio source. OpenAL error code: %s");
     ALuint name = 0;
     alGenSources(1, &name);

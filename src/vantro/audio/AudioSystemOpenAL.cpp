@@ -50,7 +50,7 @@ std::shared_ptr<FileSystem> fileSystemOf(const std::shared_ptr<Application>& app
 } // namespace
 
 AudioSystemOpenAL::AudioSystemOpenAL()
-    : device(nullptr), context(nullptr), eventsListener(this), stopping(false),
+    : device(nullptr), context(nullptr), eventsListener(this), stopping(false), started(false), outputTried(false),
       lifeline(std::make_shared<AudioSystemOpenAL*>(this)), loadGate(std::make_shared<LoadGate>()), loopbackRate(0),
       loopbackChannels(0) {
 }
@@ -123,9 +123,10 @@ ALCcontext* AudioSystemOpenAL::createContext(ALCdevice* opened) {
 }
 
 void AudioSystemOpenAL::startAudioSystem() {
-    if (device) {
+    if (started) {
         return;
     }
+    started = true;
     stopping = false;
     const std::shared_ptr<Application> application = Application::getInstance();
     if (const std::shared_ptr<FileSystem> files = fileSystemOf(application)) {
@@ -139,6 +140,14 @@ void AudioSystemOpenAL::startAudioSystem() {
             QPLX_LOG_ERROR("%s", e.what());
         }
     }
+}
+
+void AudioSystemOpenAL::openOutput() {
+    // Once a start: without a device, the next sound does not try (and warn) again.
+    if (!started || outputTried) {
+        return;
+    }
+    outputTried = true;
     device = openDevice();
     if (!device) {
         QPLX_LOG_WARNING("SOUND: failed to create sound system.");
@@ -160,6 +169,7 @@ void AudioSystemOpenAL::startAudioSystem() {
         std::lock_guard<std::mutex> lock(soundsMutex);
         contextToken = std::make_shared<const int>(0);
     }
+    const std::shared_ptr<Application> application = Application::getInstance();
     const auto scheduler = application ? application->getScheduler() : nullptr;
     if (scheduler) {
         threadHandler.start(*scheduler, this, context);
@@ -170,6 +180,8 @@ void AudioSystemOpenAL::startAudioSystem() {
 
 void AudioSystemOpenAL::stopAudioSystem() {
     stopping = true;
+    started = false;
+    outputTried = false;
     threadHandler.stop();
     std::map<uint64, SPAudioBufferOpenAL> cached;
     {
@@ -204,6 +216,7 @@ size_t AudioSystemOpenAL::getCachedBufferCount() {
 }
 
 std::shared_ptr<Audio> AudioSystemOpenAL::createAudio() {
+    openOutput();
     return std::make_shared<AudioOpenAL>(this, lifeline);
 }
 

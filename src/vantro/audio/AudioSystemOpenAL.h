@@ -45,7 +45,7 @@ public:
     /*! Sounds this long or longer (in seconds) are streamed. */
     static constexpr float32 STREAMING_THRESHOLD = 10.0f;
 
-    /*! Opens nothing: startAudioSystem does. */
+    /*! Opens nothing: the first sound after startAudioSystem does. */
     AudioSystemOpenAL();
     /*! stopAudioSystem. */
     ~AudioSystemOpenAL() override;
@@ -54,9 +54,11 @@ public:
     AudioSystemOpenAL& operator=(const AudioSystemOpenAL&) = delete;
 
     /*!
-     Empties "URLResources" in temporary storage, opens the device and its
-     context and starts the audio thread. Without a device it logs the
-     WARNING "SOUND: failed to create sound system." and runs silent.
+     Empties "URLResources" in temporary storage. The device, its context and
+     the audio thread follow with the first sound made after the start
+     (createAudio): a run without sound never pays for them. Without a device
+     that logs the WARNING "SOUND: failed to create sound system." and the
+     system runs silent until the next start.
     */
     void startAudioSystem() override;
     /*!
@@ -66,7 +68,15 @@ public:
     */
     void stopAudioSystem() override;
 
+    /*! A new sound; the first one after a start opens the output. */
     std::shared_ptr<Audio> createAudio() override;
+    /*!
+     Opens the device and its context and starts the audio thread, unless
+     this start has tried already or the system is not started. A sound calls
+     it before it plays: one kept from before a restart plays on the new
+     output.
+    */
+    void openOutput();
     void loadAudioFromURL(std::shared_ptr<Audio>& audio, const std::string& url,
                           const std::shared_ptr<AudioLoadObserver>& observer) override;
     void loadAudio(std::shared_ptr<Audio>& audio, const std::string& path,
@@ -106,8 +116,8 @@ public:
     /*!
      Renders frames frames of the mix into samples (interleaved floats), then
      lets the audio thread run one pass and waits for it. Without a loopback
-     device (not started, or no device) the samples are silence and false is
-     answered.
+     device (not started, no sound made yet, or no device) the samples are
+     silence and false is answered.
     */
     bool renderLoopback(uint32 frames, std::vector<float32>& samples);
 
@@ -174,6 +184,8 @@ private:
     AudioThreadHandler threadHandler;
     AudioEventsListener eventsListener;
     std::atomic<bool> stopping;
+    bool started;
+    bool outputTried;
     std::shared_ptr<const int> contextToken;
     // Held weakly by everything that reaches this system later (posts, sounds): gone with the system.
     std::shared_ptr<AudioSystemOpenAL*> lifeline;

@@ -100,6 +100,7 @@ public:
         audio->useLoopbackOutput(rate, channels);
         if (start) {
             audio->startAudioSystem();
+            audio->openOutput(); // the tests that drive OpenAL themselves need its context before any sound
         }
     }
 

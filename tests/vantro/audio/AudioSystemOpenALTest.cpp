@@ -286,7 +286,9 @@ TEST(AudioSystemOpenALTest, StoppingAndStartingWithAStreamPlayingLeavesEverythin
     EXPECT_EQ(0u, harness.audio->getCachedBufferCount());
     harness.audio->startAudioSystem();
     AudioEngineHarness::runMainLoop();
-    EXPECT_TRUE(silent(harness.audio->render(1000)));
+    std::vector<float32> samples;
+    harness.audio->renderLoopback(1000, samples);
+    EXPECT_TRUE(silent(samples));
     EXPECT_FALSE(sound->isPlaying());
     // The stream plays on the new context; the buffer of the old one is not played, nor freed, again.
     sound->pause();
@@ -553,13 +555,33 @@ TEST(AudioSystemOpenALTest, AURLSoundIsDownloadedOnceAndFailedDownloadsLeaveNoFi
     EXPECT_TRUE(filesIn(folder).empty());
 }
 
+// A run without sound never opens the output; the first sound after each start does.
+TEST(AudioSystemOpenALTest, TheOutputOpensWithTheFirstSoundAfterEachStart) {
+    AudioEngineHarness harness(8000, 1, false);
+    std::vector<float32> samples;
+    harness.audio->startAudioSystem();
+    EXPECT_FALSE(harness.audio->renderLoopback(10, samples));
+    const SPAudio first = harness.audio->createAudio();
+    EXPECT_TRUE(harness.audio->renderLoopback(10, samples));
+    harness.audio->stopAudioSystem();
+    harness.audio->startAudioSystem();
+    EXPECT_FALSE(harness.audio->renderLoopback(10, samples));
+    const SPAudio second = harness.audio->createAudio();
+    EXPECT_TRUE(harness.audio->renderLoopback(10, samples));
+}
+
 TEST(AudioSystemOpenALTest, WithoutADeviceTheSystemWarnsAndStillStopsAndStarts) {
     AudioEngineHarness harness(44100, 1, false);
     harness.audio->noDevice = true;
     ::testing::internal::CaptureStdout();
     harness.audio->startAudioSystem();
+    const SPAudio first = harness.audio->createAudio();
+    const SPAudio second = harness.audio->createAudio();
     const std::string output = ::testing::internal::GetCapturedStdout();
     EXPECT_TRUE(testsupport::Logged(output, "QPLX_LOG_WARNING", "SOUND: failed to create sound system."));
+    const std::string::size_type once = output.find("SOUND: failed to create sound system.");
+    EXPECT_EQ(std::string::npos, output.find("SOUND: failed to create sound system.", once + 1))
+        << "one warning a start";
     harness.audio->stopAudioSystem();
     harness.audio->startAudioSystem();
     harness.audio->stopAudioSystem();

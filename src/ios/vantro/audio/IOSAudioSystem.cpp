@@ -52,14 +52,18 @@ ALCdevice* IOSAudioSystem::openDevice() {
     QPLX_LOG_WARNING("SOUND: no sound device could be opened; the sound plays on a silent output.");
     rendersOutput = true;
     useLoopbackOutput(HEADLESS_SAMPLE_RATE, HEADLESS_CHANNELS);
+    startRendering();
     return AudioSystemOpenAL::openDevice();
 }
 
 void IOSAudioSystem::startAudioSystem() {
     AudioSystemOpenAL::startAudioSystem();
-    if (!rendersOutput) {
-        return;
+    if (rendersOutput) {
+        startRendering();
     }
+}
+
+void IOSAudioSystem::startRendering() {
     // The render follows the clock from the first start on; a restart goes on where the render stands.
     if (!clockStarted) {
         clockStarted = true;

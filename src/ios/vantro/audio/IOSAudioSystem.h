@@ -77,6 +77,9 @@ protected:
     ALCdevice* openDevice() override;
 
 private:
+    // Starts the clock the loopback render follows (once) and opens the output file.
+    void startRendering();
+
     bool headless;
     // The sound is rendered here, on the loopback device: headless, or in a window that has no sound device.
     bool rendersOutput;
