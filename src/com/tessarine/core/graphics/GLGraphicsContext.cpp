@@ -218,13 +218,21 @@ bool GLGraphicsContext::clearWholePixels(const float32 corners[8]) {
     if (!DrawingGeometry::wholePixelBox(window, static_cast<float32>(width), static_cast<float32>(height), box)) {
         return false;
     }
-    if (box[2] > 0 && box[3] > 0) {
+    if (box[2] <= 0 || box[3] <= 0) {
+        return true;
+    }
+    // A clear of the whole target goes without a scissor, which a software rasteriser does a tile at a time
+    // instead of as a drawn quad: a game that clears its canvas every frame pays a fraction. A canvas's texture may
+    // be larger than its content; the texels beyond, which nothing shows, are cleared with it.
+    const bool wholeTarget =
+        box[0] == 0 && box[1] == 0 && box[2] == static_cast<int32>(width) && box[3] == static_cast<int32>(height);
+    if (!wholeTarget) {
         glEnable(GL_SCISSOR_TEST);
         glScissor(box[0], box[1], box[2], box[3]);
-        glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
-        glClear(GL_COLOR_BUFFER_BIT);
-        glDisable(GL_SCISSOR_TEST);
     }
+    glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glDisable(GL_SCISSOR_TEST);
     return true;
 }
 
