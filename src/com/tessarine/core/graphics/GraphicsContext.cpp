@@ -38,11 +38,23 @@ Statics& statics() {
     return values;
 }
 
-// Each listener registered when the notice starts hears it, even if another one unregisters it meanwhile.
+// Each listener registered when the notice starts hears it, even if another one unregisters it meanwhile. The
+// few listeners a run has are copied on the stack: a notice may come in every frame, which allocates nothing.
 void notifyDirtyListeners(void (GraphicsContext::DirtyListener::*notice)()) {
-    const std::vector<GraphicsContext::DirtyListener*> listeners = statics().dirtyListeners;
-    for (GraphicsContext::DirtyListener* listener : listeners) {
-        (listener->*notice)();
+    const std::vector<GraphicsContext::DirtyListener*>& registered = statics().dirtyListeners;
+    constexpr std::size_t FEW = 16;
+    if (registered.size() > FEW) {
+        const std::vector<GraphicsContext::DirtyListener*> listeners = registered;
+        for (GraphicsContext::DirtyListener* listener : listeners) {
+            (listener->*notice)();
+        }
+        return;
+    }
+    GraphicsContext::DirtyListener* listeners[FEW];
+    const std::size_t count = registered.size();
+    std::copy(registered.begin(), registered.end(), listeners);
+    for (std::size_t i = 0; i < count; ++i) {
+        (listeners[i]->*notice)();
     }
 }
 
