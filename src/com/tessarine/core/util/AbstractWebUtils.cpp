@@ -56,7 +56,17 @@ public:
         this->request->removeAllXMLHttpRequestListeners();
         // The deletion is posted before the callback runs, so that a callback
         // that throws cannot keep the reader alive for ever.
-        scheduleDeletion();
+        if (scheduleDeletion()) {
+            if (completionCallback) {
+                completionCallback(request);
+            }
+            return;
+        }
+        // The run is over (a transfer that ended as the program did): no main
+        // loop pass comes. The request's notification holds the request while
+        // it calls this, so the reader goes once its callback is done, thrown
+        // or not.
+        const std::unique_ptr<ReadContentsOfURLAsyncHelper> gone(this);
         if (completionCallback) {
             completionCallback(request);
         }
@@ -69,17 +79,17 @@ public:
     bool hasFinished() const { return finished; }
 
 private:
-    void scheduleDeletion() {
+    // Posts the deletion to the next main loop pass; false when there is no
+    // application to run one.
+    bool scheduleDeletion() {
         const framework::SPApplication application = framework::Application::getInstance();
         const SPScheduler scheduler = application ? application->getScheduler() : SPScheduler();
         if (!scheduler) {
-            // Deleting it here could pull it from under the notification that
-            // is calling it; without a main loop, a small leak is the safe choice.
-            QPLX_LOG_ERROR("No scheduler to free the reader of a finished request; it is kept.");
-            return;
+            return false;
         }
         ReadContentsOfURLAsyncHelper* const self = this;
         scheduler->callFunctionAfterDelay([self]() { delete self; }, 0);
+        return true;
     }
 
     const SPXMLHttpRequest request;

@@ -187,6 +187,35 @@ TEST_F(ReadContentsOfURLAsyncTest, ARequestThatCannotBeSentLetsTheReaderGo) {
     EXPECT_TRUE(watched.expired()) << "the reader still holds the request";
 }
 
+// A transfer that ends as the program does, after the application is gone: no main loop pass is to come, and the
+// reader goes as soon as its completion has run, also when it throws.
+TEST(ReadContentsOfURLAsyncAfterTheRunTest, TheReaderIsFreedAtTheLoadEnd) {
+    PlainWebUtils webUtils;
+    for (const bool throwing : {false, true}) {
+        SCOPED_TRACE(throwing ? "a completion that throws" : "a completion");
+        auto request = std::make_shared<FakeRequest>();
+        int completions = 0;
+        webUtils.readContentsOfURLAsync(
+            request,
+            [&](const SPXMLHttpRequest&) {
+                ++completions;
+                if (throwing) {
+                    QPLX_THROW(IllegalStateException, "the game's callback failed");
+                }
+            },
+            {});
+        const std::weak_ptr<FakeRequest> watched = request;
+        if (throwing) {
+            EXPECT_THROW(request->loadEnd(), IllegalStateException);
+        } else {
+            request->loadEnd();
+        }
+        EXPECT_EQ(1, completions);
+        request.reset();
+        EXPECT_TRUE(watched.expired()) << "the reader was kept, and the request with it";
+    }
+}
+
 TEST_F(ReadContentsOfURLAsyncTest, AnEmptyRequestIsRefused) {
     EXPECT_THROW(webUtils.readContentsOfURLAsync(SPXMLHttpRequest(), {}, {}), NullPointerException);
 }
