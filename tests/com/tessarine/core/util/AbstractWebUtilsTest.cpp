@@ -195,15 +195,14 @@ TEST(ReadContentsOfURLAsyncAfterTheRunTest, TheReaderIsFreedAtTheLoadEnd) {
         SCOPED_TRACE(throwing ? "a completion that throws" : "a completion");
         auto request = std::make_shared<FakeRequest>();
         int completions = 0;
-        webUtils.readContentsOfURLAsync(
-            request,
-            [&](const SPXMLHttpRequest&) {
-                ++completions;
-                if (throwing) {
-                    QPLX_THROW(IllegalStateException, "the game's callback failed");
-                }
-            },
-            {});
+        webUtils.readContentsOfURLAsync(request,
+                                        [&](const SPXMLHttpRequest&) {
+                                            ++completions;
+                                            if (throwing) {
+                                                QPLX_THROW(IllegalStateException, "the game's callback failed");
+                                            }
+                                        },
+                                        {});
         const std::weak_ptr<FakeRequest> watched = request;
         if (throwing) {
             EXPECT_THROW(request->loadEnd(), IllegalStateException);
