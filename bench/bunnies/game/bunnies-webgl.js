@@ -1,30 +1,15 @@
-// The bunny game of bunnies.js drawn with WebGL: the same bunnies move the same way, and
-// each frame writes every bunny's two triangles into one array, uploads it with one
-// bufferSubData and draws it with one drawArrays.
+// The bunnies of bunny-field.js drawn with WebGL: each frame writes every bunny's
+// two triangles into one array, uploads it with one bufferSubData and draws it
+// with one drawArrays.
 (function () {
-    var width = 1024, height = 768, gravity = 0.5;
-    var bunnyWidth = 26, bunnyHeight = 37;
+    var width = BunnyField.width, height = BunnyField.height;
+    var bunnyWidth = BunnyField.bunnyWidth, bunnyHeight = BunnyField.bunnyHeight;
+    var xs = BunnyField.xs, ys = BunnyField.ys;
     var gl = document.getElementById("stage").getContext("webgl");
     var bunny = new Image();
-    var xs = new Float64Array(BUNNY_COUNT), ys = new Float64Array(BUNNY_COUNT);
-    var dxs = new Float64Array(BUNNY_COUNT), dys = new Float64Array(BUNNY_COUNT);
     // Six vertices a bunny, each x, y, u, v.
     var floatsPerBunny = 24;
     var vertices = new Float32Array(BUNNY_COUNT * floatsPerBunny);
-
-    // A seeded generator, so that every run moves the same bunnies the same way.
-    var seed = 12345;
-    function random() {
-        seed = (seed * 1103515245 + 12345) % 2147483648;
-        return seed / 2147483648;
-    }
-
-    for (var i = 0; i < BUNNY_COUNT; ++i) {
-        xs[i] = random() * (width - 26);
-        ys[i] = random() * (height - 37) / 2;
-        dxs[i] = random() * 10 - 5;
-        dys[i] = random() * 10 - 5;
-    }
 
     // The texture coordinates never change: only the positions are written each frame.
     var corners = [0, 0, 1, 0, 0, 1, 0, 1, 1, 0, 1, 1];
@@ -68,25 +53,9 @@
 
     function frame() {
         gl.clear(gl.COLOR_BUFFER_BIT);
+        BunnyField.step();
         for (var i = 0; i < BUNNY_COUNT; ++i) {
-            var x = xs[i] + dxs[i], y = ys[i] + dys[i], dy = dys[i] + gravity;
-            if (x < 0 || x > width - 26) {
-                dxs[i] = -dxs[i];
-                x = x < 0 ? 0 : width - 26;
-            }
-            if (y > height - 37) {
-                dy = -0.85 * dy;
-                y = height - 37;
-                if (random() > 0.5) {
-                    dy -= random() * 6;
-                }
-            } else if (y < 0) {
-                dy = 0;
-                y = 0;
-            }
-            xs[i] = x;
-            ys[i] = y;
-            dys[i] = dy;
+            var x = xs[i], y = ys[i];
             var right = x + bunnyWidth, bottom = y + bunnyHeight, at = i * floatsPerBunny;
             vertices[at] = x;
             vertices[at + 1] = y;
