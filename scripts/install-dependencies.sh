@@ -31,7 +31,7 @@ packages=(
   libwebkit2gtk-4.1-dev
   # tests
   libgtest-dev libgmock-dev
-  xvfb xauth vorbis-tools sox openssl python3
+  xvfb xauth libxtst-dev vorbis-tools sox openssl python3
   # what the caller needs besides
   "$@"
 )

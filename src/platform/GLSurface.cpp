@@ -39,4 +39,8 @@ uint32 GLSurface::takeError() {
 void GLSurface::setOverlays(const std::vector<Overlay>&) {
 }
 
+unsigned long GLSurface::getX11Window() const {
+    return 0;
+}
+
 } // namespace platform

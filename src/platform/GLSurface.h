@@ -103,6 +103,9 @@ public:
     */
     virtual void setOverlays(const std::vector<Overlay>& overlays);
 
+    /*! The X window the surface shows in; 0 for a surface that shows nothing or is on another window system. */
+    virtual unsigned long getX11Window() const;
+
 protected:
     /*! Keeps freed heap memory in the process (see above). */
     GLSurface();

@@ -4,6 +4,9 @@
 #include "platform/GtkDialogToolkit.h"
 
 #include <gtk/gtk.h>
+#ifdef GDK_WINDOWING_X11
+#include <gdk/gdkx.h>
+#endif
 
 namespace platform {
 
@@ -56,6 +59,54 @@ GtkWidget* addMessage(GtkWidget* dialog, const std::string& message) {
     return label;
 }
 
+// The game's window as the window system knows it, which a dialog belongs to: the window manager keeps the dialog
+// above it and treats the two as one application. Held for as long as the dialog is, which keeps a pointer to it.
+class OwnerWindow {
+public:
+    OwnerWindow(GtkWidget* dialog, unsigned long xWindow) : window(foreignWindow(xWindow)) {
+        if (window != nullptr) {
+            gtk_widget_realize(dialog);
+            gdk_window_set_transient_for(gtk_widget_get_window(dialog), window);
+        }
+    }
+    ~OwnerWindow() {
+        if (window != nullptr) {
+            g_object_unref(window);
+        }
+    }
+    OwnerWindow(const OwnerWindow&) = delete;
+    OwnerWindow& operator=(const OwnerWindow&) = delete;
+
+private:
+    // Null without an X window, on another window system, or for a window that is gone.
+    static GdkWindow* foreignWindow(unsigned long xWindow) {
+#ifdef GDK_WINDOWING_X11
+        GdkDisplay* display = gdk_display_get_default();
+        if (xWindow != 0 && display != nullptr && GDK_IS_X11_DISPLAY(display)) {
+            return gdk_x11_window_foreign_new_for_display(display, xWindow);
+        }
+#endif
+        (void)xWindow;
+        return nullptr;
+    }
+
+    GdkWindow* window;
+};
+
+// Gives a dialog the keyboard once the X server has put it on the screen (a window can take the focus only then),
+// as a window manager gives a new window of the active application. Typing then goes to the dialog, not to the game.
+gboolean takeKeyboardWhenMapped(GtkWidget* dialog, GdkEvent*, gpointer) {
+    guint32 time = GDK_CURRENT_TIME;
+#ifdef GDK_WINDOWING_X11
+    // A real time stamp: window managers refuse a focus asked for at "the current time" as a stolen one.
+    if (GDK_IS_X11_WINDOW(gtk_widget_get_window(dialog))) {
+        time = gdk_x11_get_server_time(gtk_widget_get_window(dialog));
+    }
+#endif
+    gtk_window_present_with_time(GTK_WINDOW(dialog), time);
+    return FALSE;
+}
+
 // A dialog's response handler, disconnected before the dialog is destroyed so that it never runs for a gone owner.
 class Connection {
 public:
@@ -83,11 +134,12 @@ private:
     GtkDialogToolkit::TextAnswer answer;
     GtkWidget* dialog;
     GtkWidget* entry;
+    OwnerWindow owner; // outlives the dialog, which the connection destroys
     Connection connection;
 };
 
 TextDialog::TextDialog(const GtkDialogToolkit::TextContent& content, const GtkDialogToolkit::TextAnswer& answer)
-    : answer(answer), dialog(makeDialog(content.title)), entry(gtk_entry_new()),
+    : answer(answer), dialog(makeDialog(content.title)), entry(gtk_entry_new()), owner(dialog, content.ownerWindow),
       connection(dialog, G_CALLBACK(&TextDialog::respond), this) {
     addMessage(dialog, content.message);
     gtk_entry_set_text(GTK_ENTRY(entry), content.text.c_str());
@@ -98,6 +150,8 @@ TextDialog::TextDialog(const GtkDialogToolkit::TextContent& content, const GtkDi
     gtk_dialog_add_button(GTK_DIALOG(dialog), content.cancelText.c_str(), GTK_RESPONSE_CANCEL);
     gtk_dialog_add_button(GTK_DIALOG(dialog), content.acceptText.c_str(), GTK_RESPONSE_ACCEPT);
     gtk_dialog_set_default_response(GTK_DIALOG(dialog), GTK_RESPONSE_ACCEPT);
+    // The user types into it at once, without clicking it first.
+    g_signal_connect(dialog, "map-event", G_CALLBACK(takeKeyboardWhenMapped), nullptr);
     gtk_widget_show_all(dialog);
     gtk_widget_grab_focus(entry);
 }
@@ -130,13 +184,14 @@ private:
     GtkWidget* label;
     GtkWidget* bar;
     GtkWidget* spinner;
+    OwnerWindow owner; // outlives the dialog, which the connection destroys
     Connection connection;
 };
 
 ProgressDialog::ProgressDialog(const GtkDialogToolkit::ProgressContent& content,
                                const GtkDialogToolkit::Cancelled& cancelled)
     : cancelled(cancelled), dialog(makeDialog("")), label(addMessage(dialog, content.message)),
-      bar(gtk_progress_bar_new()), spinner(gtk_spinner_new()),
+      bar(gtk_progress_bar_new()), spinner(gtk_spinner_new()), owner(dialog, content.ownerWindow),
       connection(dialog, G_CALLBACK(&ProgressDialog::respond), this) {
     GtkWidget* area = gtk_dialog_get_content_area(GTK_DIALOG(dialog));
     gtk_box_pack_start(GTK_BOX(area), bar, FALSE, FALSE, 0);

@@ -33,6 +33,7 @@ public:
         std::string cancelText;
         std::string acceptText;
         int keyboardType = 0;
+        unsigned long ownerWindow = 0; // the X window the dialog belongs to; 0: none
     };
 
     /*! What a progress dialog shows. */
@@ -41,6 +42,7 @@ public:
         bool indeterminate = false;
         double fraction = 0.0; // of the bar, 0 to 1
         bool cancelButton = false;
+        unsigned long ownerWindow = 0; // the X window the dialog belongs to; 0: none
     };
 
     /*! Called once, when the user accepts (true, with the field's text) or cancels (false) a text dialog. */

@@ -11,6 +11,7 @@ namespace {
 GtkDialogToolkit* toolkit = nullptr;
 bool toolkitTried = false;
 std::string toolkitError;
+unsigned long ownerWindow = 0;
 
 GtkDialogToolkit* loadToolkit(std::string& error) {
     static LoadableModule module(LoadableModule::pathBesideProgram(GTK_DIALOG_MODULE_FILE));
@@ -38,6 +39,14 @@ bool GtkDialogs::start(std::string& error) {
 
 GtkDialogToolkit* GtkDialogs::getToolkit() {
     return toolkit;
+}
+
+void GtkDialogs::setOwnerWindow(unsigned long xWindow) {
+    ownerWindow = xWindow;
+}
+
+unsigned long GtkDialogs::getOwnerWindow() {
+    return ownerWindow;
 }
 
 } // namespace platform

@@ -27,6 +27,16 @@ public:
 
     /*! The module's toolkit once start succeeded; null before and after a failed start. */
     static GtkDialogToolkit* getToolkit();
+
+    /*!
+     The X window of the game, which dialogs shown from now on belong to: the
+     window system keeps them above it, and they take the keyboard from it.
+     0 (the default, and once the window is gone) shows them on their own.
+    */
+    static void setOwnerWindow(unsigned long xWindow);
+
+    /*! The window set last; 0 when none is. */
+    static unsigned long getOwnerWindow();
 };
 
 } // namespace platform

@@ -8,7 +8,9 @@ namespace platform {
 GtkProgressDialog::GtkProgressDialog(const GtkDialogToolkit::ProgressContent& content,
                                      const GtkDialogToolkit::Cancelled& cancelled) {
     const CurrentGLContextKeeper keeper;
-    dialog = GtkDialogs::getToolkit()->showProgressDialog(content, cancelled);
+    GtkDialogToolkit::ProgressContent owned = content;
+    owned.ownerWindow = GtkDialogs::getOwnerWindow();
+    dialog = GtkDialogs::getToolkit()->showProgressDialog(owned, cancelled);
 }
 
 GtkProgressDialog::~GtkProgressDialog() {

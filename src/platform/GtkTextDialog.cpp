@@ -7,7 +7,9 @@ namespace platform {
 
 GtkTextDialog::GtkTextDialog(const GtkDialogToolkit::TextContent& content, const GtkDialogToolkit::TextAnswer& answer) {
     const CurrentGLContextKeeper keeper;
-    dialog = GtkDialogs::getToolkit()->showTextDialog(content, answer);
+    GtkDialogToolkit::TextContent owned = content;
+    owned.ownerWindow = GtkDialogs::getOwnerWindow();
+    dialog = GtkDialogs::getToolkit()->showTextDialog(owned, answer);
 }
 
 GtkTextDialog::~GtkTextDialog() {

@@ -6,6 +6,11 @@
 #include <memory>
 #include <string>
 
+// SDL_syswm.h would bring the window systems' own headers, and their macros, into every file that includes this one:
+// its one function the program calls is declared here as SDL declares it (SDLNativeWindow includes the header).
+struct SDL_SysWMinfo;
+extern "C" DECLSPEC SDL_bool SDLCALL SDL_GetWindowWMInfo(SDL_Window* window, SDL_SysWMinfo* info);
+
 namespace platform {
 
 class LoadableModule;
@@ -28,6 +33,7 @@ class LoadableModule;
     FUNCTION(GetMouseFocus)                                                                                            \
     FUNCTION(GetWindowFromID)                                                                                          \
     FUNCTION(GetWindowSize)                                                                                            \
+    FUNCTION(GetWindowWMInfo)                                                                                          \
     FUNCTION(GL_CreateContext)                                                                                         \
     FUNCTION(GL_DeleteContext)                                                                                         \
     FUNCTION(GL_GetCurrentContext)                                                                                     \

@@ -10,6 +10,7 @@
 #include "platform/GLTextureQuad.h"
 #include "platform/SDLFunctions.h"
 #include "platform/SDLLibrary.h"
+#include "platform/SDLNativeWindow.h"
 
 namespace platform {
 
@@ -144,6 +145,10 @@ void WindowGLSurface::close() {
         sdl.DestroyWindow(sdlWindow(window));
         window = nullptr;
     }
+}
+
+unsigned long WindowGLSurface::getX11Window() const {
+    return SDLNativeWindow::x11Window(sdl, sdlWindow(window));
 }
 
 WindowGLSurface::~WindowGLSurface() {

@@ -49,6 +49,7 @@ public:
     std::vector<uint8> readPixels() override;
     /*! Drawn by the presenter over the frame in the window, never into the default framebuffer. */
     void setOverlays(const std::vector<Overlay>& overlays) override;
+    unsigned long getX11Window() const override;
 
 private:
     explicit WindowGLSurface(const SDLFunctions& sdl);

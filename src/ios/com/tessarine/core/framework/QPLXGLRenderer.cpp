@@ -3,6 +3,7 @@
 #include "com/tessarine/core/IllegalStateException.h"
 #include "com/tessarine/core/Logger.h"
 #include "platform/GLSurface.h"
+#include "platform/GtkDialogs.h"
 #include "platform/GtkWebPage.h"
 #include "platform/HeadlessGLSurface.h"
 #include "platform/WindowGLSurface.h"
@@ -14,9 +15,15 @@ namespace core {
 namespace framework {
 
 QPLXGLRenderer::QPLXGLRenderer(std::unique_ptr<platform::GLSurface> surface) : surface(std::move(surface)) {
+    // Dialogs belong to the game's window: they stay above it and take the keyboard from it.
+    platform::GtkDialogs::setOwnerWindow(this->surface->getX11Window());
 }
 
-QPLXGLRenderer::~QPLXGLRenderer() = default;
+QPLXGLRenderer::~QPLXGLRenderer() {
+    if (platform::GtkDialogs::getOwnerWindow() == surface->getX11Window()) {
+        platform::GtkDialogs::setOwnerWindow(0);
+    }
+}
 
 std::unique_ptr<platform::GLSurface> QPLXGLRenderer::createSurface(const SurfaceRequest& request, bool openGLES2) {
     std::string error;

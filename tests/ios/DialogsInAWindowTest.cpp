@@ -1,0 +1,209 @@
+// A dialog the game shows in a window, answered as a user at the keyboard answers it: the keys are the X server's
+// own (XTest), sent to whatever window has the keyboard, with the pointer resting on the game's window. Run under
+// Xvfb, which has no window manager to hand the keyboard to a new window: the dialog must take it itself.
+
+#include <gtest/gtest.h>
+
+#include <boost/filesystem.hpp>
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <thread>
+
+#include "support/RunningProgram.h"
+#include "support/StorageRoots.h"
+
+// Last: Xlib defines names such as None and Bool as macros.
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+
+namespace {
+
+const std::chrono::seconds AWHILE(60);
+
+/*! A user at the X server's keyboard and mouse. */
+class XUser {
+public:
+    XUser() : display(XOpenDisplay(nullptr)) {}
+    ~XUser() {
+        if (display) {
+            XCloseDisplay(display);
+        }
+    }
+    XUser(const XUser&) = delete;
+    XUser& operator=(const XUser&) = delete;
+
+    bool canType() const {
+        int event = 0, error = 0, major = 0, minor = 0;
+        return display != nullptr && XTestQueryExtension(display, &event, &error, &major, &minor);
+    }
+
+    /*! The shown top-level window titled title, waiting for it a while; 0 when none came. */
+    Window waitForWindowTitled(const std::string& title) {
+        const auto deadline = std::chrono::steady_clock::now() + AWHILE;
+        while (std::chrono::steady_clock::now() < deadline) {
+            if (const Window found = shownWindowTitled(title)) {
+                return found;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        return 0;
+    }
+
+    /*! Whether window (or a window inside it) has had the keyboard within a while. */
+    bool waitForKeyboardIn(Window window) {
+        const auto deadline = std::chrono::steady_clock::now() + AWHILE;
+        while (std::chrono::steady_clock::now() < deadline) {
+            Window focus = 0;
+            int revert = 0;
+            XGetInputFocus(display, &focus, &revert);
+            if (focus != None && focus != PointerRoot && isWithin(focus, window)) {
+                return true;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        return false;
+    }
+
+    /*! The shown top-level window of width × height; 0 without one. */
+    Window shownWindowOfSize(int width, int height) {
+        Window found = 0;
+        forEachShownTopLevel([&](Window window, const XWindowAttributes& attributes) {
+            if (found == 0 && attributes.width == width && attributes.height == height) {
+                found = window;
+            }
+        });
+        return found;
+    }
+
+    /*! Rests the pointer on window, x and y pixels from its top-left corner. */
+    void movePointerInto(Window window, int x, int y) {
+        Window child = 0;
+        int screenX = 0, screenY = 0;
+        XTranslateCoordinates(display, window, DefaultRootWindow(display), x, y, &screenX, &screenY, &child);
+        XTestFakeMotionEvent(display, DefaultScreen(display), screenX, screenY, CurrentTime);
+        XSync(display, False);
+    }
+
+    /*! Presses and releases the key of each keysym in turn. */
+    void type(const std::vector<KeySym>& keys) {
+        for (const KeySym key : keys) {
+            const KeyCode code = XKeysymToKeycode(display, key);
+            XTestFakeKeyEvent(display, code, True, CurrentTime);
+            XTestFakeKeyEvent(display, code, False, CurrentTime);
+            XSync(display, False);
+        }
+    }
+
+private:
+    template <typename Visit> void forEachShownTopLevel(const Visit& visit) {
+        Window root = 0, parent = 0;
+        Window* children = nullptr;
+        unsigned int count = 0;
+        if (!XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count)) {
+            return;
+        }
+        for (unsigned int i = 0; i < count; ++i) {
+            XWindowAttributes attributes;
+            if (XGetWindowAttributes(display, children[i], &attributes) && attributes.map_state == IsViewable) {
+                visit(children[i], attributes);
+            }
+        }
+        if (children) {
+            XFree(children);
+        }
+    }
+
+    // Whether inner is outer or lies inside it.
+    bool isWithin(Window inner, Window outer) {
+        for (Window at = inner; at != 0;) {
+            if (at == outer) {
+                return true;
+            }
+            Window root = 0, parent = 0;
+            Window* children = nullptr;
+            unsigned int count = 0;
+            if (!XQueryTree(display, at, &root, &parent, &children, &count)) {
+                return false;
+            }
+            if (children) {
+                XFree(children);
+            }
+            at = parent == root ? 0 : parent;
+        }
+        return false;
+    }
+
+    Window shownWindowTitled(const std::string& title) {
+        Window found = 0;
+        forEachShownTopLevel([&](Window window, const XWindowAttributes&) {
+            char* name = nullptr;
+            if (found == 0 && XFetchName(display, window, &name) && name != nullptr) {
+                if (title == name) {
+                    found = window;
+                }
+            }
+            if (name != nullptr) {
+                XFree(name);
+            }
+        });
+        return found;
+    }
+
+    Display* display;
+};
+
+class DialogsInAWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (std::getenv("DISPLAY") == nullptr) {
+            GTEST_SKIP() << "no display";
+        }
+    }
+
+    /*! A copy of the sample that also shows a text dialog once started, and logs its answer. */
+    std::string sampleAskingForAName() const {
+        const std::string package = folder.path + "/sample";
+        boost::filesystem::copy(PEVRIXJS_SAMPLE_PACKAGE, package, boost::filesystem::copy_options::recursive);
+        std::ofstream(package + "/game/main.js", std::ios::app)
+            << "\nvar app = ext.QPLX_APP;\n"
+               "app.addEventListener('ontextdialogfinish', function (text) { console.log('answered ' + text); });\n"
+               "app.addEventListener('ontextdialogcancel', function () { console.log('answered nothing'); });\n"
+               "setTimeout(function () { app.makeCall('showTextDialog', 'Your name', 'Who plays?', ''); }, 100);\n";
+        return package;
+    }
+
+    std::string command(const std::string& package) const {
+        return "env -u WAYLAND_DISPLAY XDG_DATA_HOME='" + folder.path + "/data' TMPDIR='" + folder.path + "' " +
+               PEVRIXJS_PROGRAM + " '" + package + "'";
+    }
+
+    testsupport::TemporaryFolder folder;
+};
+
+// Typing goes to the window with the keyboard, or, while none has it, to the one under the pointer: here the game's.
+// A dialog that waited to be clicked would never hear the keys.
+TEST_F(DialogsInAWindowTest, ATextDialogTakesTheKeyboardFromTheGameWhenItShows) {
+    XUser user;
+    ASSERT_TRUE(user.canType()) << "the X server has no XTest extension";
+    testsupport::RunningProgram program(command(sampleAskingForAName()));
+    ASSERT_TRUE(program.waitForOutput("Who plays?", AWHILE)) << program.getOutput();
+    const Window dialog = user.waitForWindowTitled("Your name");
+    ASSERT_NE(0u, dialog) << "the dialog never showed\n" << program.getOutput();
+    const Window game = user.shownWindowOfSize(1024, 768);
+    ASSERT_NE(0u, game) << program.getOutput();
+    // A corner of the game that the dialog, in the middle of the screen, leaves free.
+    user.movePointerInto(game, 8, 8);
+    // What the user sees: the dialog ready for typing, which a window manager would also show by its frame.
+    ASSERT_TRUE(user.waitForKeyboardIn(dialog)) << "the dialog never took the keyboard\n" << program.getOutput();
+
+    user.type({XK_a, XK_d, XK_a, XK_Return});
+
+    EXPECT_TRUE(program.waitForOutput("answered ada", AWHILE)) << program.getOutput();
+    program.signal(SIGTERM);
+    EXPECT_TRUE(program.waitForEnd(AWHILE)) << program.getOutput();
+}
+
+} // namespace
