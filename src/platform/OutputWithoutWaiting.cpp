@@ -2,11 +2,14 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <pthread.h>
+#include <signal.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <ctime>
 
 namespace platform {
 
@@ -21,9 +24,29 @@ ssize_t writeOnce(int descriptor, const char* data, size_t size) {
     return written;
 }
 
+// writeOnce to a pipe, whose reader may have gone: the SIGPIPE that the write then raises at this thread is held
+// back and taken, unless one was waiting already (which is left for its handler).
+ssize_t writeOnceToPipe(int descriptor, const char* data, size_t size) {
+    sigset_t brokenPipe;
+    sigemptyset(&brokenPipe);
+    sigaddset(&brokenPipe, SIGPIPE);
+    sigset_t previousMask;
+    pthread_sigmask(SIG_BLOCK, &brokenPipe, &previousMask);
+    sigset_t pending;
+    sigpending(&pending);
+    const bool waitingAlready = sigismember(&pending, SIGPIPE) == 1;
+    const ssize_t written = writeOnce(descriptor, data, size);
+    if (written < 0 && errno == EPIPE && !waitingAlready) {
+        const timespec none = {0, 0};
+        while (sigtimedwait(&brokenPipe, nullptr, &none) < 0 && errno == EINTR) {
+        }
+    }
+    pthread_sigmask(SIG_SETMASK, &previousMask, nullptr);
+    return written;
+}
+
 // The descriptor's pipe opened once more, as a description of its own that does not block: setting O_NONBLOCK on
-// the shared one would change it for every other process that writes to the pipe. -1 when that cannot be done, or
-// when no reader is left.
+// the shared one would change it for every other process that writes to the pipe. -1 when that cannot be done.
 int reopenedWithoutBlocking(int descriptor) {
     char path[32] = "/proc/self/fd/";
     size_t end = 14;
@@ -60,7 +83,7 @@ bool OutputWithoutWaiting::write(int descriptor, const std::string& text) {
         if (reopened < 0) {
             return false;
         }
-        written = writeOnce(reopened, text.data(), text.size());
+        written = writeOnceToPipe(reopened, text.data(), text.size());
         close(reopened);
     } else {
         // A terminal, or another device: written when it is ready now. Only a writer of its own in between could
