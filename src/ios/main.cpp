@@ -8,6 +8,7 @@
 #include "com/tessarine/core/framework/Application.h"
 #include "ios/ProgramOptions.h"
 #include "ios/com/tessarine/core/framework/QPLXUIApplication.h"
+#include "platform/BrokenPipes.h"
 #include "platform/OpenALOutputs.h"
 
 namespace {
@@ -45,6 +46,13 @@ int endRun(int status) {
     std::_Exit(status);
 #endif
     return status;
+}
+
+// A reader of the output that goes away (`pevrixjs | head`) must not cut the run short: the log goes on without
+// it, and the run ends in order. Set before anything else of the program runs: classes log as they register while
+// the program loads, before main, and the reader may be gone by then.
+__attribute__((constructor(101))) void keepBrokenPipesFromEndingTheProgram() {
+    platform::BrokenPipes::neverEndTheProgram();
 }
 
 } // namespace

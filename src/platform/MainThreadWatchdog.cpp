@@ -30,8 +30,9 @@ std::string watchdogSeconds(int64 nanoseconds) {
     return text;
 }
 
+// Flushes no stream: a main thread stuck in a write to a full pipe holds that stream's lock for good, and the log
+// flushes every line as it writes it anyway.
 void endBySignal(int signal) {
-    std::fflush(nullptr);
     struct sigaction action;
     std::memset(&action, 0, sizeof action);
     action.sa_handler = SIG_DFL;

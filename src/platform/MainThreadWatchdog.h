@@ -29,7 +29,10 @@ class MainLoop;
    Settings::savesWait, then forcedEnd hears what was still running and
    Settings::end ends the process as the signal would have.
 
- The reports run on the watchdog's thread. The loop must outlive this object.
+ The reports run on the watchdog's thread, and must not wait for anything the
+ main thread may hold: a main thread stuck in a write to a full pipe holds
+ standard output's lock (see Logger::logWithoutWaiting). The loop must
+ outlive this object.
 */
 class MainThreadWatchdog {
 public:
@@ -51,7 +54,10 @@ public:
         std::function<void(const std::string& message)> notResponding;
         /*! Told, with the text to log, that the end is forced now; end follows. */
         std::function<void(const std::string& message)> forcedEnd;
-        /*! Ends the process; by default by the signal's own default action (the status a signal gives). */
+        /*!
+         Ends the process; by default by the signal's own default action (the
+         status a signal gives), flushing no stream.
+        */
         std::function<void(int signal)> end;
     };
 

@@ -1,6 +1,7 @@
 #include "platform/TerminationSignals.h"
 
 #include <fcntl.h>
+#include <sched.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -17,7 +18,8 @@ namespace platform {
 
 namespace {
 
-const int handledSignals[] = {SIGINT, SIGTERM};
+// SIGHUP comes when the terminal a run was started from closes, or from a service manager: an end like the others.
+const int handledSignals[] = {SIGINT, SIGTERM, SIGHUP};
 const size_t handledSignalCount = sizeof handledSignals / sizeof handledSignals[0];
 
 // The pipe's writing end for the handler; -1 while no instance exists.
@@ -25,10 +27,14 @@ std::atomic<int> signalPipe(-1);
 // The instance's loop and watchdog, for the handler; set while the instance exists.
 std::atomic<MainLoop*> signalLoop(nullptr);
 std::atomic<MainThreadWatchdog*> signalWatchdog(nullptr);
+// How many handlers are running now, on any thread. A handler counts itself in before it reads the three above, so
+// once the instance has cleared them and seen this at 0, no handler still holds what it is about to free.
+std::atomic<int> handlersRunning(0);
 struct sigaction previousActions[handledSignalCount];
 
 extern "C" void onSignal(int signal) {
     const int savedErrno = errno; // the interrupted code may be about to read it
+    ++handlersRunning;
     const int descriptor = signalPipe.load();
     if (descriptor >= 0) {
         const unsigned char byte = static_cast<unsigned char>(signal);
@@ -42,6 +48,7 @@ extern "C" void onSignal(int signal) {
     if (MainThreadWatchdog* const watchdog = signalWatchdog.load()) {
         watchdog->signalArrived(signal);
     }
+    --handlersRunning;
     errno = savedErrno;
 }
 
@@ -80,9 +87,14 @@ TerminationSignals::~TerminationSignals() {
     for (size_t i = 0; i < handledSignalCount; ++i) {
         sigaction(handledSignals[i], &previousActions[i], nullptr);
     }
+    // A signal that arrived on another thread just before the handlers went back may still be in the handler there,
+    // about to use the pipe, the loop or the watchdog: it is waited for. A handler is a few system calls long.
     signalWatchdog.store(nullptr);
     signalLoop.store(nullptr);
     signalPipe.store(-1);
+    while (handlersRunning.load() != 0) {
+        sched_yield();
+    }
     close(writeDescriptor);
     close(readDescriptor);
 }

@@ -12,8 +12,8 @@ class MainThreadWatchdog;
 
 /*!
  @class TerminationSignals
- Turns SIGINT and SIGTERM into a "terminate requested" callback on the main
- loop, so that the program ends through its orderly path instead of dying
+ Turns SIGINT, SIGTERM and SIGHUP into a "terminate requested" callback on
+ the main loop, so that the program ends through its orderly path instead of dying
  where it stands. The signal handler only writes to a pipe that the loop
  watches (the self-pipe way), so it works whichever thread the signal hits.
  It also requests the loop's end at once (MainLoop::requestEnd), so that a
@@ -23,7 +23,7 @@ class MainThreadWatchdog;
  SIGUSR1 for itself).
 
  One instance at a time; made, used and destroyed on the main loop's thread.
- While it lives, the two signals no longer end the program by themselves.
+ While it lives, the three signals no longer end the program by themselves.
 */
 class TerminationSignals : public MainLoopSource {
 public:
@@ -36,7 +36,10 @@ public:
     TerminationSignals(MainLoop& loop, const std::function<void()>& onTerminate,
                        MainThreadWatchdog* watchdog = nullptr);
 
-    /*! Puts back the handlers that were there before. */
+    /*!
+     Puts back the handlers that were there before, and returns once no
+     handler runs any more on any thread: the watchdog may go right after.
+    */
     ~TerminationSignals() override;
 
     TerminationSignals(const TerminationSignals&) = delete;

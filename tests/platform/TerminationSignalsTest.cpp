@@ -1,14 +1,22 @@
 #include <gtest/gtest.h>
 
+#include <pthread.h>
 #include <signal.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstring>
+#include <memory>
 #include <stdexcept>
+#include <thread>
+#include <vector>
 
 #include "platform/MainLoop.h"
+#include "platform/MainThreadWatchdog.h"
 #include "platform/TerminationSignals.h"
 
 using platform::MainLoop;
+using platform::MainThreadWatchdog;
 using platform::TerminationSignals;
 
 namespace {
@@ -22,7 +30,7 @@ TEST(TerminationSignalsTest, EachSignalBecomesATerminateRequestOnTheLoop) {
     MainLoop loop;
     int requests = 0;
     TerminationSignals signals(loop, [&] { ++requests; });
-    for (int signal : {SIGTERM, SIGINT}) {
+    for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
         const int before = requests;
         ASSERT_EQ(0, raise(signal));
         EXPECT_EQ(before, requests) << "never inside the handler";
@@ -31,19 +39,19 @@ TEST(TerminationSignalsTest, EachSignalBecomesATerminateRequestOnTheLoop) {
     // Two signals before the loop looks make one request.
     raise(SIGTERM);
     raise(SIGTERM);
-    EXPECT_TRUE(loop.runUntil([&] { return requests == 3; }, guard));
+    EXPECT_TRUE(loop.runUntil([&] { return requests == 4; }, guard));
     loop.runUntilIdle();
-    EXPECT_EQ(3, requests);
+    EXPECT_EQ(4, requests);
 }
 
 TEST(TerminationSignalsTest, OneAtATimeTouchingNoOtherSignalAndThePreviousHandlersComeBack) {
-    const int handled[] = {SIGINT, SIGTERM};
+    const int handled[] = {SIGINT, SIGTERM, SIGHUP};
     const int others[] = {SIGSEGV, SIGBUS, SIGUSR1}; // the script engine's
     struct sigaction previous;
     std::memset(&previous, 0, sizeof previous);
     previous.sa_handler = previousHandler;
-    struct sigaction saved[2];
-    for (int i = 0; i < 2; ++i) {
+    struct sigaction saved[3];
+    for (int i = 0; i < 3; ++i) {
         ASSERT_EQ(0, sigaction(handled[i], &previous, &saved[i]));
     }
     struct sigaction othersBefore[3];
@@ -79,9 +87,50 @@ TEST(TerminationSignalsTest, OneAtATimeTouchingNoOtherSignalAndThePreviousHandle
         raise(SIGINT);
         EXPECT_TRUE(loop.runUntil([&] { return requests == 1; }, guard));
     }
-    for (int i = 0; i < 2; ++i) {
+    for (int i = 0; i < 3; ++i) {
         sigaction(handled[i], &saved[i], nullptr);
     }
+}
+
+// Signals keep arriving on other threads while the instance, then its watchdog, go, again and again. Once the
+// instance is gone no handler may still be about to use its pipe or the watchdog: the address sanitizer reports a
+// handler that reaches the freed watchdog.
+TEST(TerminationSignalsTest, NoHandlerStillRunsOnAnotherThreadOnceTheInstanceIsGone) {
+    struct sigaction quiet;
+    std::memset(&quiet, 0, sizeof quiet);
+    quiet.sa_handler = previousHandler; // what the signals meet between two instances
+    struct sigaction saved;
+    ASSERT_EQ(0, sigaction(SIGTERM, &quiet, &saved));
+    MainLoop loop;
+    std::atomic<bool> done(false);
+    std::vector<std::thread> senders;
+    // More threads than cores, so that some are preempted inside the handler.
+    const unsigned senderCount = std::thread::hardware_concurrency() + 4;
+    for (unsigned i = 0; i < senderCount; ++i) {
+        senders.emplace_back([&done] {
+            while (!done.load()) {
+                pthread_kill(pthread_self(), SIGTERM);
+            }
+        });
+    }
+    MainThreadWatchdog::Settings watching;
+    watching.end = [](int) {}; // a forced end only tells
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    int rounds = 0;
+    while (std::chrono::steady_clock::now() < until) {
+        std::unique_ptr<MainThreadWatchdog> watchdog(new MainThreadWatchdog(loop, watching));
+        {
+            const TerminationSignals signals(loop, [] {}, watchdog.get());
+        }
+        watchdog.reset();
+        ++rounds;
+    }
+    done.store(true);
+    for (std::thread& sender : senders) {
+        sender.join();
+    }
+    sigaction(SIGTERM, &saved, nullptr);
+    EXPECT_GT(rounds, 10);
 }
 
 } // namespace

@@ -99,15 +99,22 @@ public:
         while (readSome(deadline)) {
         }
         // The output is closed once the program is gone (or about to be).
-        while (!ended && process > 0 && Clock::now() < deadline) {
-            const pid_t done = waitpid(process, &status, WNOHANG);
-            if (done == process) {
-                ended = true;
-            } else {
-                usleep(1000);
-            }
+        return waitForExit(deadline);
+    }
+
+    /*!
+     Waits until the program has ended or limit has passed, reading none of
+     its output meanwhile (a program that writes much then waits for a full
+     pipe); answers whether it ended.
+    */
+    bool waitForEndUnread(std::chrono::milliseconds limit) { return waitForExit(Clock::now() + limit); }
+
+    /*! Stops reading the output for good: the program's later writes meet a pipe whose reader has gone. */
+    void closeOutput() {
+        if (descriptor >= 0) {
+            close(descriptor);
+            descriptor = -1;
         }
-        return ended;
     }
 
     /*! The output and errors read so far. */
@@ -120,6 +127,18 @@ public:
     int exitStatus() const { return WIFEXITED(status) ? WEXITSTATUS(status) : -1; }
 
 private:
+    bool waitForExit(Clock::time_point deadline) {
+        while (!ended && process > 0 && Clock::now() < deadline) {
+            const pid_t done = waitpid(process, &status, WNOHANG);
+            if (done == process) {
+                ended = true;
+            } else {
+                usleep(1000);
+            }
+        }
+        return ended;
+    }
+
     // Reads what comes before deadline; false at the output's end or the deadline.
     bool readSome(Clock::time_point deadline) {
         if (descriptor < 0) {

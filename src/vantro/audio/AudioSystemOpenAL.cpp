@@ -50,7 +50,7 @@ std::shared_ptr<FileSystem> fileSystemOf(const std::shared_ptr<Application>& app
 } // namespace
 
 AudioSystemOpenAL::AudioSystemOpenAL()
-    : device(nullptr), context(nullptr), eventsListener(this), stopping(false), started(false), outputTried(false),
+    : device(nullptr), context(nullptr), eventsListener(this), started(false), outputTried(false),
       lifeline(std::make_shared<AudioSystemOpenAL*>(this)), loadGate(std::make_shared<LoadGate>()), loopbackRate(0),
       loopbackChannels(0) {
 }
@@ -62,7 +62,7 @@ AudioSystemOpenAL::~AudioSystemOpenAL() {
 }
 
 void AudioSystemOpenAL::endLoads() {
-    stopping = true; // the loads still running give up at their next step
+    loadGate->stopping = true; // the loads still running give up at their next step
     loadGate->close();
 }
 
@@ -127,7 +127,7 @@ void AudioSystemOpenAL::startAudioSystem() {
         return;
     }
     started = true;
-    stopping = false;
+    loadGate->stopping = false;
     const std::shared_ptr<Application> application = Application::getInstance();
     if (const std::shared_ptr<FileSystem> files = fileSystemOf(application)) {
         try {
@@ -179,7 +179,7 @@ void AudioSystemOpenAL::openOutput() {
 }
 
 void AudioSystemOpenAL::stopAudioSystem() {
-    stopping = true;
+    loadGate->stopping = true;
     started = false;
     outputTried = false;
     threadHandler.stop();
@@ -245,14 +245,19 @@ void AudioSystemOpenAL::post(const std::weak_ptr<AudioSystemOpenAL*>& alive, std
         0);
 }
 
-void AudioSystemOpenAL::postError(const std::string& name, const std::string& message,
-                                  const std::shared_ptr<AudioLoadObserver>& observer) {
+void AudioSystemOpenAL::postError(const std::weak_ptr<AudioSystemOpenAL*>& alive, const std::string& name,
+                                  const std::string& message, const std::shared_ptr<AudioLoadObserver>& observer) {
     const SPError error = std::make_shared<Error>(0, message, SPObject());
-    post([observer, name, error]() {
+    post(alive, [observer, name, error]() {
         if (observer) {
             observer->audioLoadError(name, error);
         }
     });
+}
+
+void AudioSystemOpenAL::postError(const std::string& name, const std::string& message,
+                                  const std::shared_ptr<AudioLoadObserver>& observer) {
+    postError(lifeline, name, message, observer);
 }
 
 void AudioSystemOpenAL::loadAudio(std::shared_ptr<Audio>& audio, const std::string& path,
@@ -280,29 +285,45 @@ void AudioSystemOpenAL::submitLoad(const std::shared_ptr<Audio>& audio, const st
                 post(std::weak_ptr<AudioSystemOpenAL*>(), [held = std::move(sound), heard = std::move(watcher)]() {});
                 return;
             }
-            struct Leaving {
-                LoadGate& gate;
-                ~Leaving() { gate.leave(); }
-            } leaving{*gate};
-            loadAudioFile(std::move(sound), path, storage, std::move(watcher));
+            loadAudioFile(gate, std::move(sound), path, storage, std::move(watcher));
         }));
 }
 
-void AudioSystemOpenAL::loadAudioFile(std::shared_ptr<Audio> audio, const std::string& path,
+void AudioSystemOpenAL::loadAudioFile(const SPLoadGate& gate, std::shared_ptr<Audio> audio, const std::string& path,
                                       FileSystem::StorageType storage, std::shared_ptr<AudioLoadObserver> observer) {
+    // Counted in now; counted out while the decoder works, and for good once the load is done. Only what this
+    // function owns (the gate, alive, the decoder, the samples, the sound and observer) is used while out.
+    struct Counted {
+        LoadGate& gate;
+        bool in;
+        ~Counted() {
+            if (in) {
+                gate.leave();
+            }
+        }
+        void out() {
+            gate.leave();
+            in = false;
+        }
+        bool back() {
+            in = gate.enter();
+            return in;
+        }
+    } counted{*gate, true};
+    const std::weak_ptr<AudioSystemOpenAL*> alive = lifeline;
     // The last owner of the sound, or of its observer (a script's audio element), may be this load once the main
     // thread has heard its reports and a script has dropped them: they are let go there, after those reports,
     // never on this worker, whichever way the load ends.
     struct HandBack {
-        AudioSystemOpenAL& system;
+        const std::weak_ptr<AudioSystemOpenAL*>& alive;
         std::shared_ptr<Audio>& audio;
         std::shared_ptr<AudioLoadObserver>& observer;
         ~HandBack() {
             if (audio || observer) {
-                system.post([held = std::move(audio), heard = std::move(observer)]() {});
+                post(alive, [held = std::move(audio), heard = std::move(observer)]() {});
             }
         }
-    } handBack{*this, audio, observer};
+    } handBack{alive, audio, observer};
     const std::shared_ptr<Application> application = Application::getInstance();
     const std::shared_ptr<FileSystem> files = fileSystemOf(application);
     if (!files || !files->exists(storage, path)) {
@@ -344,38 +365,45 @@ void AudioSystemOpenAL::loadAudioFile(std::shared_ptr<Audio> audio, const std::s
             QPLX_LOG_ERROR("%s", e.what());
             fullPath.clear();
         }
+        // The decoder's work, which a hostile or huge file can make long, runs with the system free to go.
+        counted.out();
         if (fullPath.empty() || !decoder->openFile(fullPath)) {
-            postError(path, "Could not open audio file: \"" + path + "\"", observer);
+            postError(alive, path, "Could not open audio file: \"" + path + "\"", observer);
             return;
         }
         FileInfo info;
         if (!decoder->readFileInfo(&info)) {
-            postError(path, "Could not read audio file metadata: \"" + path + "\"", observer);
+            postError(alive, path, "Could not read audio file metadata: \"" + path + "\"", observer);
             return;
         }
         if (info.channels != 1 && info.channels != 2) {
             // Neither a buffer nor a stream can play it: a buffer would stay silent, a stream would play noise.
             const std::string message = AudioBufferOpenAL::channelCountMessage(info.channels);
             QPLX_LOG_ERROR("%s", message);
-            postError(path, message, observer);
+            postError(alive, path, message, observer);
             return;
         }
-        post([observer, info]() {
+        post(alive, [observer, info]() {
             if (observer) {
                 observer->audioLoadedMetadata(info);
             }
         });
+        std::vector<uint8> pcm;
         if (info.duration() >= STREAMING_THRESHOLD) {
             stream = std::make_shared<AudioStreamOpenAL>(info, decoder);
         } else {
-            if (stopping) {
+            if (gate->stopping) {
                 return;
             }
-            std::vector<uint8> pcm;
             if (!decoder->decodeFile(&pcm)) {
-                postError(path, "Could not decode audio data in file: \"" + path + "\"", observer);
+                postError(alive, path, "Could not decode audio data in file: \"" + path + "\"", observer);
                 return;
             }
+        }
+        if (!counted.back() || gate->stopping) {
+            return; // the system has gone, or stopped, while the file was decoded
+        }
+        if (!stream) {
             auto made = std::make_shared<AudioBufferOpenAL>(getContextToken());
             made->setBufferData(info, pcm);
             std::lock_guard<std::mutex> lock(soundsMutex);
@@ -391,7 +419,7 @@ void AudioSystemOpenAL::loadAudioFile(std::shared_ptr<Audio> audio, const std::s
     }
     // Moved into the call, so that once it has run on the main thread only the sound and the cache hold them.
     post([this, sound, buffer = std::move(buffer), stream = std::move(stream), observer]() {
-        if (stopping) {
+        if (loadGate->stopping) {
             return;
         }
         if (buffer) {

@@ -122,12 +122,40 @@ public:
     bool renderLoopback(uint32 frames, std::vector<float32>& samples);
 
 protected:
-    /*!
-     The thread-pool body of loadAudio. It owns the sound and the observer it
-     is given, and hands them back to the main thread, behind the load's last
-     report, when it is done: neither is let go on the worker.
+    /*
+     Everything a load uses that may outlive this system: the loads a worker
+     runs are shared owners. A load uses this system itself only while it is
+     counted in (enter, leave): to look in the cache, to pick the decoder and
+     the file, and to cache and hand over what it decoded. The decoder's own
+     work (opening, reading, decoding the file) runs outside, on what the load
+     owns, so that however long a file takes to decode the system never waits
+     for it as it goes: a load whose system has gone meanwhile drops what it
+     decoded and hands its sound and observer back to the main thread.
     */
-    void loadAudioFile(std::shared_ptr<Audio> audio, const std::string& path,
+    struct LoadGate {
+        std::mutex mutex;
+        std::condition_variable idle;
+        bool open = true;
+        int running = 0;
+        // Set by stopAudioSystem and as the system goes, cleared by startAudioSystem: the loads give up at their
+        // next step.
+        std::atomic<bool> stopping{false};
+
+        /*! Counts a load in, unless the gate is closed. */
+        bool enter();
+        void leave();
+        /*! Closes the gate and waits until no load is counted in. */
+        void close();
+    };
+    typedef std::shared_ptr<LoadGate> SPLoadGate;
+
+    /*!
+     The thread-pool body of loadAudio, counted in through gate, which it
+     holds. It owns the sound and the observer it is given, and hands them back
+     to the main thread, behind the load's last report, when it is done:
+     neither is let go on the worker.
+    */
+    void loadAudioFile(const SPLoadGate& gate, std::shared_ptr<Audio> audio, const std::string& path,
                        ::com::tessarine::core::io::FileSystem::StorageType storage,
                        std::shared_ptr<AudioLoadObserver> observer);
 
@@ -135,11 +163,12 @@ protected:
     virtual ALCdevice* openDevice();
 
     /*!
-     Waits for the loads that are running, which give up at their next step,
-     and keeps any load that starts later from using this system. Loads call
-     the system's overridable functions, so a subclass calls this first in its
-     destructor, while its overrides still stand; the destructor here calls it
-     too. Once called, nothing loads any more.
+     Tells the loads to give up at their next step, waits for those using
+     this system now (never for a file being decoded: see LoadGate), and keeps
+     every load from using it from then on. Loads call the system's
+     overridable functions, so a subclass calls this first in its destructor,
+     while its overrides still stand; the destructor here calls it too. Once
+     called, nothing loads any more.
     */
     void endLoads();
 
@@ -149,6 +178,8 @@ private:
     void post(std::function<void()> call);
     // Runs call on the main thread's next loop pass while alive lasts; the call is let go there either way.
     static void post(const std::weak_ptr<AudioSystemOpenAL*>& alive, std::function<void()> call);
+    static void postError(const std::weak_ptr<AudioSystemOpenAL*>& alive, const std::string& name,
+                          const std::string& message, const std::shared_ptr<AudioLoadObserver>& observer);
     void postError(const std::string& name, const std::string& message,
                    const std::shared_ptr<AudioLoadObserver>& observer);
     void handleDownload(const std::shared_ptr<Audio>& audio, const std::string& fileName,
@@ -158,24 +189,6 @@ private:
                     ::com::tessarine::core::io::FileSystem::StorageType storage,
                     const std::shared_ptr<AudioLoadObserver>& observer);
 
-    /*
-     The loads a worker runs use this system throughout, so the system waits
-     for those running as it is destroyed, and a load that a worker starts
-     after that touches nothing of it. Shared with every load task.
-    */
-    struct LoadGate {
-        std::mutex mutex;
-        std::condition_variable idle;
-        bool open = true;
-        int running = 0;
-
-        /*! Counts a load in, unless the gate is closed. */
-        bool enter();
-        void leave();
-        /*! Closes the gate and waits until no load runs. */
-        void close();
-    };
-
     std::vector<std::weak_ptr<AudioOpenAL>> sounds;
     std::map<uint64, SPAudioBufferOpenAL> bufferCache;
     ALCdevice* device;
@@ -183,7 +196,6 @@ private:
     std::mutex soundsMutex;
     AudioThreadHandler threadHandler;
     AudioEventsListener eventsListener;
-    std::atomic<bool> stopping;
     bool started;
     bool outputTried;
     std::shared_ptr<const int> contextToken;

@@ -37,8 +37,8 @@ public:
     bool canPlayType(const std::string&) override { return false; }
     void systemPausing() override {}
     void systemResuming() override {}
-    vantro::audio::SPAudioDecoder createSystemDecoder(const std::string&) override {
-        return std::make_shared<SystemAudioDecoder>();
+    vantro::audio::SPAudioDecoder createSystemDecoder(const std::string& extension) override {
+        return otherFormats ? otherFormats(extension) : std::make_shared<SystemAudioDecoder>();
     }
     bool resolveAudioPath(const std::string&, com::tessarine::core::io::FileSystem::StorageType,
                           std::string*) override {
@@ -55,6 +55,8 @@ public:
 
     /*! A device that cannot be opened, when set. */
     bool noDevice = false;
+    /*! The decoder for formats other than Ogg and WAV when set (read by the loading workers). */
+    std::function<vantro::audio::SPAudioDecoder(const std::string& extension)> otherFormats;
 
 protected:
     ALCdevice* openDevice() override { return noDevice ? nullptr : AudioSystemOpenAL::openDevice(); }

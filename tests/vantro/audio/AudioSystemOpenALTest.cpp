@@ -7,11 +7,13 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <condition_variable>
 #include <cstdio>
 #include <fstream>
 #include <future>
 #include <iterator>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -130,6 +132,45 @@ public:
 
 private:
     std::atomic<std::thread::id>& destroyedOn;
+};
+
+// A decoder of a file that takes long to decode: its decoding waits until the test lets it go (or, against a hang
+// only, 10 seconds have passed).
+class HeldDecoder : public vantro::audio::AudioDecoder {
+public:
+    struct Hold {
+        std::mutex mutex;
+        std::condition_variable changed;
+        bool decoding = false;
+        bool released = false;
+        bool done = false;
+    };
+
+    explicit HeldDecoder(const std::shared_ptr<Hold>& hold) : hold(hold) {}
+
+    bool openFile(const std::string&) override { return true; }
+    bool readFileInfo(vantro::audio::FileInfo* info) override {
+        info->channels = 1;
+        info->bitsPerSample = 16;
+        info->frameCount = 4410;
+        info->sampleRate = 44100;
+        return true;
+    }
+    bool decodeFile(std::vector<uint8>* pcm) override {
+        std::unique_lock<std::mutex> lock(hold->mutex);
+        hold->decoding = true;
+        hold->changed.notify_all();
+        hold->changed.wait_for(lock, std::chrono::seconds(10), [this] { return hold->released; });
+        pcm->assign(4410 * 2, 0);
+        hold->done = true;
+        return true;
+    }
+    bool decodeChunk(const int, bool, std::vector<uint8>*, bool*) override { return false; }
+    float32 getCurrentTime() override { return 0.0f; }
+    void seekTime(float32) override {}
+
+private:
+    const std::shared_ptr<Hold> hold;
 };
 
 } // namespace
@@ -456,6 +497,36 @@ TEST(AudioSystemOpenALTest, ASystemDestroyedWhileItLoadsOutlivesTheLoadsRunningA
     for (const auto& destroyedOn : observersDestroyedOn) {
         EXPECT_EQ(mainThread, destroyedOn->load());
     }
+}
+
+// A file that takes long to decode does not hold up the system's end: the system goes at once, and the load, once
+// decoded, drops what it decoded and hands its sound and observer back to the main thread, touching nothing of the
+// system that went (the address sanitizer reports any use of it).
+TEST(AudioSystemOpenALTest, ASystemGoesWithoutWaitingForAFileStillDecodingWhichThenUsesNothingOfIt) {
+    AudioEngineHarness harness(44100);
+    std::ofstream(harness.storage.packageFolder + "/held.mp3") << "held";
+    const auto hold = std::make_shared<HeldDecoder::Hold>();
+    harness.audio->otherFormats = [hold](const std::string&) { return std::make_shared<HeldDecoder>(hold); };
+    std::atomic<std::thread::id> destroyedOn{std::thread::id()};
+    std::shared_ptr<vantro::audio::Audio> sound = harness.audio->createAudio();
+    const std::weak_ptr<vantro::audio::Audio> soundLeft = sound;
+    harness.audio->loadAudio(sound, "held.mp3", com::tessarine::core::io::FileSystem::APP_STORAGE,
+                             std::make_shared<ThreadNotingObserver>(destroyedOn));
+    sound.reset();
+    {
+        std::unique_lock<std::mutex> lock(hold->mutex);
+        ASSERT_TRUE(hold->changed.wait_for(lock, std::chrono::seconds(20), [&hold] { return hold->decoding; }));
+    }
+    harness.audio.reset();
+    {
+        std::lock_guard<std::mutex> lock(hold->mutex);
+        EXPECT_FALSE(hold->done) << "the system waited for the file to be decoded";
+        hold->released = true;
+        hold->changed.notify_all();
+    }
+    AudioEngineHarness::wait(
+        [&soundLeft, &destroyedOn] { return soundLeft.expired() && destroyedOn.load() != std::thread::id(); });
+    EXPECT_EQ(std::this_thread::get_id(), destroyedOn.load());
 }
 
 TEST(AudioSystemOpenALTest, BadFilesEndInALoadErrorWithTheirText) {

@@ -1,9 +1,11 @@
 #include "com/tessarine/core/Logger.h"
 
 #include <atomic>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/OutputWithoutWaiting.h"
 #include "platform/SystemLog.h"
 
 namespace com {
@@ -14,6 +16,8 @@ namespace {
 
 // Written at start-up, read by every thread that logs.
 std::atomic<int32> minimumLevel(0);
+// Set once standard output has turned out to be a pipe that nobody reads any more.
+std::atomic<bool> standardOutputClosed(false);
 
 int32 levelOfTheEnvironment() {
     const char* const name = std::getenv("PEVRIXJS_LOG_LEVEL");
@@ -81,15 +85,38 @@ int Logger::systemLogPriority(int32 level) {
     }
 }
 
+std::string Logger::lineText(const std::string& tag, const std::string& module, const std::string& function,
+                             uint32 line, const std::string& message) {
+    return tag + ": [" + module + "] Invoked in " + shortenFunctionName(function) + " line " + std::to_string(line) +
+           ": " + message;
+}
+
 void Logger::write(int32 level, const std::string& tag, const std::string& module, const std::string& function,
                    uint32 line, const std::string& message) {
-    std::string text = tag + ": [" + module + "] Invoked in " + shortenFunctionName(function) + " line " +
-                       std::to_string(line) + ": " + message;
+    std::string text = lineText(tag, module, function, line, message);
     platform::SystemLog::write(systemLogPriority(level), text);
+    if (standardOutputClosed.load(std::memory_order_relaxed)) {
+        return;
+    }
     // One write per line, so that lines of several threads never interleave.
     text += '\n';
-    std::fwrite(text.data(), 1, text.size(), stdout);
-    std::fflush(stdout);
+    errno = 0;
+    if (std::fwrite(text.data(), 1, text.size(), stdout) == text.size() && std::fflush(stdout) == 0) {
+        return;
+    }
+    // The reader of the pipe has gone (the program runs with SIGPIPE handled, so the write fails instead of ending
+    // the program): later lines are not even tried. Any other failure leaves the output to the next line.
+    if (errno == EPIPE) {
+        standardOutputClosed.store(true, std::memory_order_relaxed);
+    }
+    std::clearerr(stdout);
+}
+
+void Logger::writeWithoutWaiting(const std::string& tag, const std::string& module, const std::string& function,
+                                 uint32 line, const std::string& message) {
+    if (!standardOutputClosed.load(std::memory_order_relaxed)) {
+        platform::OutputWithoutWaiting::write(1, lineText(tag, module, function, line, message) + '\n');
+    }
 }
 
 } // namespace core

@@ -25,7 +25,9 @@ namespace core {
  URL, script output) passed on its own is never read as conversions. Either
  way, the prefix and the message are written as data.
 
- The logger holds no lock and may be called from any thread.
+ The logger holds no lock and may be called from any thread. A standard
+ output that is a pipe whose reader has gone (`pevrixjs | head`) is closed
+ for good: the lines go on to the system log only, and the program goes on.
 */
 class Logger {
 public:
@@ -50,6 +52,23 @@ public:
             return;
         }
         write(level, tag, module, function, line, formatMessage(format, arguments...));
+    }
+
+    /*!
+     Writes one line as logWithModule does, but to standard output only and
+     only as far as it takes the line at once, with a system call of its own:
+     it takes no lock and never waits, neither for standard output's lock nor
+     for the system log's, nor for a full output. For a thread that must go
+     on whatever another one holds: the watchdog's reports on a main thread
+     stuck in a write to a full pipe, which holds standard output's lock.
+    */
+    template <typename... Arguments>
+    static void logWithoutWaiting(int32 level, const std::string& tag, const std::string& function, uint32 line,
+                                  const std::string& format, const Arguments&... arguments) {
+        if (level < getMinimumLevel() || level < getUserMinimumLevel()) {
+            return;
+        }
+        writeWithoutWaiting(tag, "QPLX", function, line, formatMessage(format, arguments...));
     }
 
     /*! Lines below level are dropped from now on. The value is stored unchecked. */
@@ -94,6 +113,11 @@ private:
 
     static void write(int32 level, const std::string& tag, const std::string& module, const std::string& function,
                       uint32 line, const std::string& message);
+    static void writeWithoutWaiting(const std::string& tag, const std::string& module, const std::string& function,
+                                    uint32 line, const std::string& message);
+    // The line as written, without its line end.
+    static std::string lineText(const std::string& tag, const std::string& module, const std::string& function,
+                                uint32 line, const std::string& message);
 };
 
 } // namespace core
@@ -114,6 +138,12 @@ private:
     ::com::tessarine::core::Logger::log(2, "QPLX_LOG_WARNING", __PRETTY_FUNCTION__, __LINE__, __VA_ARGS__)
 #define QPLX_LOG_ERROR(...)                                                                                            \
     ::com::tessarine::core::Logger::log(3, "QPLX_LOG_ERROR", __PRETTY_FUNCTION__, __LINE__, __VA_ARGS__)
+
+/*! The WARNING and ERROR lines of a thread that must not wait (Logger::logWithoutWaiting). */
+#define QPLX_LOG_WARNING_WITHOUT_WAITING(...)                                                                          \
+    ::com::tessarine::core::Logger::logWithoutWaiting(2, "QPLX_LOG_WARNING", __PRETTY_FUNCTION__, __LINE__, __VA_ARGS__)
+#define QPLX_LOG_ERROR_WITHOUT_WAITING(...)                                                                            \
+    ::com::tessarine::core::Logger::logWithoutWaiting(3, "QPLX_LOG_ERROR", __PRETTY_FUNCTION__, __LINE__, __VA_ARGS__)
 
 #define QPLX_LOG_DEBUG_MODULE(module, ...)                                                                             \
     ::com::tessarine::core::Logger::logWithModule(0, "QPLX_LOG_DEBUG", module, __PRETTY_FUNCTION__, __LINE__,          \

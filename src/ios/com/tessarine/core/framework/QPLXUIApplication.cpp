@@ -80,8 +80,9 @@ int QPLXUIApplication::run() {
     std::unique_ptr<platform::MainThreadWatchdog> watchdog;
     try {
         platform::MainThreadWatchdog::Settings watching;
-        watching.notResponding = [](const std::string& message) { QPLX_LOG_WARNING("%s", message); };
-        watching.forcedEnd = [](const std::string& message) { QPLX_LOG_ERROR("%s", message); };
+        // The main thread these tell of may be stuck in a write of its own log, holding the output's lock.
+        watching.notResponding = [](const std::string& message) { QPLX_LOG_WARNING_WITHOUT_WAITING("%s", message); };
+        watching.forcedEnd = [](const std::string& message) { QPLX_LOG_ERROR_WITHOUT_WAITING("%s", message); };
         watchdog.reset(new platform::MainThreadWatchdog(loop, watching));
         const platform::TerminationSignals signals(loop, [&loop]() { loop.stop(); }, watchdog.get());
         std::unique_ptr<platform::WindowEvents> windowEvents;

@@ -26,7 +26,7 @@ class QPLXUIApplicationDelegate;
  The running program: it builds the application through its delegate, runs
  the main loop, turns the window's and the system's notices into the
  delegate's life-cycle calls, and ends the application when the frames are
- done, the window closes or the program is told to stop (SIGINT, SIGTERM).
+ done, the window closes or the program is told to stop (SIGINT, SIGTERM, SIGHUP).
  With a simulation file it runs the file's lines before each frame; its
  "dialog" lines answer the open dialogs (gui::IOSDialogResponder), and the
  sensors' lines feed the simulated sensors (SensorSimulation), its "ad"

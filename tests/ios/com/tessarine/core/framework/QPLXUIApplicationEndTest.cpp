@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <string>
+#include <thread>
 
 #include "support/RunningProgram.h"
 #include "support/ScriptFixturePackage.h"
@@ -39,6 +40,21 @@ TEST_F(QPLXUIApplicationEndTest, AScriptThatNeverReturnsIsEndedByForceSoonAfterT
                        "The program ends by force on signal 15 (the main thread did not reach the orderly end within "
                        "2 seconds); still running on the main thread: a script (timer)."))
         << program.getOutput();
+}
+
+// The game logs without end and nobody reads the output: the main thread waits in a write to the full pipe for good,
+// holding the output's lock. The end is forced all the same (how soon is not the point here: that it comes).
+TEST_F(QPLXUIApplicationEndTest, AMainThreadStuckWritingToAFullOutputIsEndedByForce) {
+    RunningProgram program(prepare("setTimeout(function () {\n"
+                                   "    console.log('spinning');\n"
+                                   "    while (true) { console.log('a line nobody reads'); }\n"
+                                   "}, 0);\n"));
+    ASSERT_TRUE(program.waitForOutput("spinning", startsWithin)) << program.getOutput();
+    // The pipe fills in far less than this.
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    program.signal(SIGTERM);
+    ASSERT_TRUE(program.waitForEndUnread(std::chrono::seconds(30)));
+    EXPECT_EQ(SIGTERM, program.endingSignal());
 }
 
 // The request's wait gives up at once: the orderly end follows, with no force needed.

@@ -3,8 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
 #include <boost/filesystem.hpp>
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -23,6 +26,7 @@
 #include "support/LogAssertions.h"
 #include "support/PngFiles.h"
 #include "support/ProgramRun.h"
+#include "support/RunningProgram.h"
 #include "support/StorageRoots.h"
 
 using ios::com::tessarine::core::framework::QPLXGLRenderer;
@@ -232,6 +236,48 @@ TEST_F(QPLXUIApplicationTest, TerminatedWhileBackgroundWorkRunsItEndsInOrderOnce
     EXPECT_LT(at(result, "finished"), at(result, "end"));
     EXPECT_NE(std::string::npos, at(result, "background done after main-thread calls")) << result.output;
     EXPECT_EQ(std::string::npos, result.output.find("background calls still running")) << result.output;
+}
+
+// The three signals that ask a program to end (SIGHUP: its terminal closed) all end it in order: the listeners hear
+// it, the services end, the last frame is saved, and the status is the run's own.
+class EndingSignal : public QPLXUIApplicationTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(EndingSignal, EndsTheRunInOrder) {
+    installConfiguration();
+    testsupport::RunningProgram program(std::string("env -u DISPLAY -u WAYLAND_DISPLAY ") + PEVRIXJS_TEST_HOST +
+                                        " --headless --size 320x240 --frames 100000000 --screenshot " +
+                                        quoted(screenshot) + " " + quoted(package));
+    ASSERT_TRUE(program.waitForOutput("shelltest: activated\n", std::chrono::seconds(60))) << program.getOutput();
+    program.signal(GetParam());
+    // Only tells an end from a hang: how soon it comes is the other tests' business.
+    ASSERT_TRUE(program.waitForEnd(std::chrono::seconds(60))) << program.getOutput();
+    EXPECT_EQ(0, program.exitStatus()) << program.getOutput();
+    const std::string& output = program.getOutput();
+    const std::string::size_type finished = output.find("shelltest: finished\n");
+    ASSERT_NE(std::string::npos, finished) << output;
+    EXPECT_LT(finished, output.find("shelltest: end\n")) << output;
+    EXPECT_EQ(320u, testsupport::readPng(screenshot).width);
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, EndingSignal, ::testing::Values(SIGTERM, SIGINT, SIGHUP),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return info.param == SIGTERM ? "Terminate" : info.param == SIGINT ? "Interrupt" : "HangUp";
+                         });
+
+// An output whose reader goes away (`pevrixjs | head -1`) ends nothing: the run goes on to its frames' end and
+// ends in order, with its own status.
+TEST_F(QPLXUIApplicationTest, AnOutputPipeWhoseReaderHasGoneNeitherEndsNorStopsTheRun) {
+    installConfiguration();
+    testsupport::RunningProgram program(std::string("env -u DISPLAY -u WAYLAND_DISPLAY ") + PEVRIXJS_TEST_HOST +
+                                        " --headless --size 320x240 --frames 120 --screenshot " + quoted(screenshot) +
+                                        " " + quoted(package));
+    ASSERT_TRUE(program.waitForOutput("\n", std::chrono::seconds(60))) << program.getOutput();
+    program.closeOutput();
+    ASSERT_TRUE(program.waitForEndUnread(std::chrono::seconds(120)));
+    EXPECT_EQ(0, program.endingSignal()) << "ended by a signal";
+    EXPECT_EQ(0, program.exitStatus());
+    // Written once the frames are done, in the orderly end.
+    EXPECT_EQ(320u, testsupport::readPng(screenshot).width);
 }
 
 // A save killed between writing its temporary file and renaming it leaves that file behind. The next start removes
