@@ -501,6 +501,8 @@ TEST_F(IOSXMLHttpRequestTest, BrokenConnectionsEndAsLoggedErrorsWithCurlsCodes) 
         int32 code;
     } cases[] = {
         {"http://127.0.0.1:1/", 7},
+        // An IPv6 address is a network address, never a file path.
+        {"http://[::1]:1/", 7},
         {server.url("/truncated"), 18},
     };
     for (const auto& c : cases) {
