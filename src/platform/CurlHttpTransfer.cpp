@@ -97,6 +97,47 @@ int64 announcedLength(const std::vector<std::pair<std::string, std::string>>& he
     return std::strtoll(length->c_str(), nullptr, 10);
 }
 
+// The bundle of trusted authorities named by SSL_CERT_FILE, as OpenSSL's own tools take it; empty when unset.
+std::string trustedAuthoritiesFile() {
+    const char* const file = std::getenv(HttpTransfer::TRUSTED_AUTHORITIES_VARIABLE);
+    return file != nullptr ? file : "";
+}
+
+// Sets the options of one transfer and keeps the first that the library refused; the options after it are not
+// set. A transfer with an option refused is not made: each one keeps it to the network's protocols, to verified
+// certificates, to a bounded number of redirects, or to its own callbacks, and a libcurl older than the one the
+// program was built against refuses the options it does not know.
+class EasyOptions {
+public:
+    EasyOptions(const CurlFunctions& curl, CURL* easy) : curl(curl), easy(easy), refusal(CURLE_OK), refusedName(nullptr) {}
+
+    template <typename Value> void set(CURLoption option, const char* name, Value value) {
+        if (refusal == CURLE_OK) {
+            refusal = curl.easy_setopt(easy, option, value);
+            if (refusal != CURLE_OK) {
+                refusedName = name;
+            }
+        }
+    }
+
+    // True, with failure naming the option and the library's reason, when an option was refused.
+    bool refused(HttpTransfer::Failure& failure) const {
+        if (refusal == CURLE_OK) {
+            return false;
+        }
+        failure.code = refusal;
+        failure.message = std::string("The transfer was not made: the transfer library refused its setting ") +
+                          refusedName + " (" + curl.easy_strerror(refusal) + ")";
+        return true;
+    }
+
+private:
+    const CurlFunctions& curl;
+    CURL* const easy;
+    CURLcode refusal;
+    const char* refusedName;
+};
+
 } // namespace
 
 struct CurlHttpTransfer::Handles {
@@ -112,8 +153,8 @@ struct CurlHttpTransfer::Handles {
 CurlHttpTransfer::Response::Response() : received(false), http(false), status(0), expectedLength(-1) {
 }
 
-CurlHttpTransfer::CurlHttpTransfer(MainLoop& loop, int64 largestBodyInMemory)
-    : loop(loop), largestBodyInMemory(largestBodyInMemory), curl(nullptr), handles(new Handles), observer(nullptr),
+CurlHttpTransfer::CurlHttpTransfer(MainLoop& loop, int64 largestBodyInMemory, const CurlFunctions* library)
+    : loop(loop), largestBodyInMemory(largestBodyInMemory), curl(library), handles(new Handles), observer(nullptr),
       generation(0), running(false), kicked(false), registered(false), synchronous(false), credentialsOffered(false),
       receivedThisPass(0), paused(false), timerDeadline(-1), readingHeaders(false), bodyKept(false) {
 }
@@ -455,36 +496,45 @@ bool CurlHttpTransfer::setUp(const Request& request, Failure& failure) {
     handles->easy = easy;
     handles->errorBuffer[0] = '\0';
     const std::string url = request.isPath ? fileURLForPath(request.url) : request.url;
-    curl->easy_setopt(easy, CURLOPT_URL, url.c_str());
-    curl->easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-    curl->easy_setopt(easy, CURLOPT_ERRORBUFFER, handles->errorBuffer);
+    EasyOptions options(*curl, easy);
+    options.set(CURLOPT_URL, "CURLOPT_URL", url.c_str());
+    options.set(CURLOPT_NOSIGNAL, "CURLOPT_NOSIGNAL", 1L);
+    options.set(CURLOPT_ERRORBUFFER, "CURLOPT_ERRORBUFFER", handles->errorBuffer);
     // A URL reaches the network only: a "file:" URL would read whatever file it names, past the checks that
     // the caller made of its local paths.
-    curl->easy_setopt(easy, CURLOPT_PROTOCOLS_STR, request.isPath ? "file" : "http,https,ftp");
+    options.set(CURLOPT_PROTOCOLS_STR, "CURLOPT_PROTOCOLS_STR", request.isPath ? "file" : "http,https,ftp");
     // A server may send the request on to another server, never into the local files.
-    curl->easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https,ftp");
-    curl->easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
-    curl->easy_setopt(easy, CURLOPT_MAXREDIRS, MAXIMUM_REDIRECTS);
-    curl->easy_setopt(easy, CURLOPT_HEADERFUNCTION, &CurlHttpTransfer::onHeader);
-    curl->easy_setopt(easy, CURLOPT_HEADERDATA, this);
-    curl->easy_setopt(easy, CURLOPT_WRITEFUNCTION, &CurlHttpTransfer::onBody);
-    curl->easy_setopt(easy, CURLOPT_WRITEDATA, this);
+    options.set(CURLOPT_REDIR_PROTOCOLS_STR, "CURLOPT_REDIR_PROTOCOLS_STR", "http,https,ftp");
+    options.set(CURLOPT_FOLLOWLOCATION, "CURLOPT_FOLLOWLOCATION", 1L);
+    options.set(CURLOPT_MAXREDIRS, "CURLOPT_MAXREDIRS", MAXIMUM_REDIRECTS);
+    // Certificates are always verified, the peer's chain and the host's name, whatever the library's defaults.
+    options.set(CURLOPT_SSL_VERIFYPEER, "CURLOPT_SSL_VERIFYPEER", 1L);
+    options.set(CURLOPT_SSL_VERIFYHOST, "CURLOPT_SSL_VERIFYHOST", 2L);
+    const std::string authorities = trustedAuthoritiesFile();
+    if (!authorities.empty()) {
+        options.set(CURLOPT_CAINFO, "CURLOPT_CAINFO", authorities.c_str());
+    }
+    options.set(CURLOPT_HEADERFUNCTION, "CURLOPT_HEADERFUNCTION", &CurlHttpTransfer::onHeader);
+    options.set(CURLOPT_HEADERDATA, "CURLOPT_HEADERDATA", this);
+    options.set(CURLOPT_WRITEFUNCTION, "CURLOPT_WRITEFUNCTION", &CurlHttpTransfer::onBody);
+    options.set(CURLOPT_WRITEDATA, "CURLOPT_WRITEDATA", this);
 
     if (request.method == "HEAD") {
-        curl->easy_setopt(easy, CURLOPT_NOBODY, 1L);
+        options.set(CURLOPT_NOBODY, "CURLOPT_NOBODY", 1L);
     } else if (request.hasBody) {
-        curl->easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body.size()));
-        curl->easy_setopt(easy, CURLOPT_COPYPOSTFIELDS, request.body.data());
+        options.set(CURLOPT_POSTFIELDSIZE_LARGE, "CURLOPT_POSTFIELDSIZE_LARGE",
+                    static_cast<curl_off_t>(request.body.size()));
+        options.set(CURLOPT_COPYPOSTFIELDS, "CURLOPT_COPYPOSTFIELDS", request.body.data());
         if (request.method != "POST") {
-            curl->easy_setopt(easy, CURLOPT_CUSTOMREQUEST, request.method.c_str());
+            options.set(CURLOPT_CUSTOMREQUEST, "CURLOPT_CUSTOMREQUEST", request.method.c_str());
         }
     } else if (request.method == "GET") {
-        curl->easy_setopt(easy, CURLOPT_HTTPGET, 1L);
+        options.set(CURLOPT_HTTPGET, "CURLOPT_HTTPGET", 1L);
     } else if (request.method == "POST") {
-        curl->easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(0));
-        curl->easy_setopt(easy, CURLOPT_COPYPOSTFIELDS, "");
+        options.set(CURLOPT_POSTFIELDSIZE_LARGE, "CURLOPT_POSTFIELDSIZE_LARGE", static_cast<curl_off_t>(0));
+        options.set(CURLOPT_COPYPOSTFIELDS, "CURLOPT_COPYPOSTFIELDS", "");
     } else {
-        curl->easy_setopt(easy, CURLOPT_CUSTOMREQUEST, request.method.c_str());
+        options.set(CURLOPT_CUSTOMREQUEST, "CURLOPT_CUSTOMREQUEST", request.method.c_str());
     }
 
     bool expectGiven = false;
@@ -498,21 +548,20 @@ bool CurlHttpTransfer::setUp(const Request& request, Failure& failure) {
         // No "100-continue" round trip before a body: the server's answer comes at once.
         handles->headerList = curl->slist_append(handles->headerList, "Expect:");
     }
-    curl->easy_setopt(easy, CURLOPT_HTTPHEADER, handles->headerList);
+    options.set(CURLOPT_HTTPHEADER, "CURLOPT_HTTPHEADER", handles->headerList);
 
     if (request.timeoutMilliseconds > 0) {
-        curl->easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(request.timeoutMilliseconds));
+        options.set(CURLOPT_TIMEOUT_MS, "CURLOPT_TIMEOUT_MS", static_cast<long>(request.timeoutMilliseconds));
     }
     if (!request.user.empty() && !request.password.empty()) {
-        curl->easy_setopt(easy, CURLOPT_HTTPAUTH, static_cast<long>(CURLAUTH_BASIC));
-        curl->easy_setopt(easy, CURLOPT_USERNAME, request.user.c_str());
-        curl->easy_setopt(easy, CURLOPT_PASSWORD, request.password.c_str());
+        options.set(CURLOPT_HTTPAUTH, "CURLOPT_HTTPAUTH", static_cast<long>(CURLAUTH_BASIC));
+        options.set(CURLOPT_USERNAME, "CURLOPT_USERNAME", request.user.c_str());
+        options.set(CURLOPT_PASSWORD, "CURLOPT_PASSWORD", request.password.c_str());
         credentialsOffered = true;
     }
-    const char* const acceptAny = std::getenv(ACCEPT_ANY_CERTIFICATE_VARIABLE);
-    if (acceptAny != nullptr && std::strcmp(acceptAny, "1") == 0) {
-        curl->easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 0L);
-        curl->easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 0L);
+    if (options.refused(failure)) {
+        releaseEasyHandle();
+        return false;
     }
     return true;
 }

@@ -40,7 +40,11 @@ class CurlHttpTransfer : public HttpTransfer,
                          public MainLoopSource,
                          public std::enable_shared_from_this<CurlHttpTransfer> {
 public:
-    CurlHttpTransfer(MainLoop& loop, int64 largestBodyInMemory);
+    /*!
+     A transfer on loop through library's functions; null: the process's
+     libcurl (CurlFunctions::get), loaded when the first transfer starts.
+    */
+    CurlHttpTransfer(MainLoop& loop, int64 largestBodyInMemory, const CurlFunctions* library = nullptr);
     ~CurlHttpTransfer() override;
 
     CurlHttpTransfer(const CurlHttpTransfer&) = delete;
@@ -122,7 +126,7 @@ private:
 
     MainLoop& loop;
     const int64 largestBodyInMemory;
-    // Null until the first transfer starts; set whenever a handle exists.
+    // Null until the first transfer starts, unless given; set whenever a handle exists.
     const CurlFunctions* curl;
     const std::unique_ptr<Handles> handles;
     Observer* observer;

@@ -4,7 +4,7 @@
 
 namespace platform {
 
-const char* const HttpTransfer::ACCEPT_ANY_CERTIFICATE_VARIABLE = "PEVRIXJS_TEST_ACCEPT_ANY_CERTIFICATE";
+const char* const HttpTransfer::TRUSTED_AUTHORITIES_VARIABLE = "SSL_CERT_FILE";
 const char* const HttpTransfer::ENDING_MESSAGE = "The request was stopped: the program is ending";
 const int64 HttpTransfer::RECEIVED_PER_PASS;
 const int64 HttpTransfer::LARGEST_BODY_IN_MEMORY;

@@ -38,16 +38,21 @@ class MainLoop;
  the program is asked to end.
 
  Redirects are followed; nothing is cached. Peer and host of TLS
- connections are verified; only the environment variable
- ACCEPT_ANY_CERTIFICATE_VARIABLE set to "1" (for tests with self-signed
- certificates) turns that off.
+ connections are always verified, against the system's trusted authorities,
+ or those of the file that TRUSTED_AUTHORITIES_VARIABLE names. A transfer
+ whose safety settings (protocols, redirects, verification) the library
+ refuses is not made: it fails, naming the setting.
 
  Made, used and destroyed on the loop's thread.
 */
 class HttpTransfer {
 public:
-    /*! The environment variable that, set to "1", accepts any server certificate. Tests only. */
-    static const char* const ACCEPT_ANY_CERTIFICATE_VARIABLE;
+    /*!
+     The environment variable SSL_CERT_FILE: when set, the file (PEM) of the
+     authorities trusted in place of the system's bundle, as OpenSSL's own
+     tools take it.
+    */
+    static const char* const TRUSTED_AUTHORITIES_VARIABLE;
 
     /*! The failure's message of a synchronous transfer stopped because the program is to end. */
     static const char* const ENDING_MESSAGE;

@@ -4,11 +4,11 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
-#include <linux/close_range.h>
-#include <sys/syscall.h>
+#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+extern char** environ;
 
 namespace platform {
 
@@ -26,8 +26,25 @@ bool hasDisplay() {
     return false;
 }
 
-// The program's full path, found on the PATH beforehand: between fork and
-// exec only async-signal-safe calls are allowed, which rules out execvp.
+// Why the opener may not be given url, or empty: an opener program reads its arguments as options and
+// lines of its own, and a terminal shows control characters as commands.
+std::string refusalOf(const std::string& url) {
+    if (url.empty()) {
+        return "the URL is empty";
+    }
+    if (url[0] == '-') {
+        return "the URL starts with '-'";
+    }
+    for (const char c : url) {
+        const unsigned char byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7F) {
+            return "the URL holds a control character";
+        }
+    }
+    return std::string();
+}
+
+// The program's full path, found on the PATH: posix_spawn is given a path, as the PATH of the moment decides.
 bool findProgram(const std::string& name, std::string& path) {
     const char* searchPath = std::getenv("PATH");
     const std::string folders =
@@ -49,82 +66,110 @@ bool findProgram(const std::string& name, std::string& path) {
     return false;
 }
 
-// Runs in the forked grandchild: only async-signal-safe calls.
-[[noreturn]] void execOpener(const char* program, char* const arguments[], int reportDescriptor) {
+// Starts program with its one argument and answers its process, or 0 with the reason in failure. posix_spawn
+// does not copy the process's memory, so a large process starts it at once; it reports a failed exec itself.
+pid_t spawn(const std::string& program, const std::string& argument, std::string& failure) {
+    posix_spawn_file_actions_t actions;
+    posix_spawnattr_t attributes;
+    if (posix_spawn_file_actions_init(&actions) != 0) {
+        failure = "cannot prepare the opener's start";
+        return 0;
+    }
+    if (posix_spawnattr_init(&attributes) != 0) {
+        posix_spawn_file_actions_destroy(&actions);
+        failure = "cannot prepare the opener's start";
+        return 0;
+    }
+    // Not the process's sockets and files; no signal blocked or ignored as the process has them; a session of
+    // its own, so that a terminal's interrupt meant for the game does not end the browser it starts.
     sigset_t none;
     sigemptyset(&none);
-    sigprocmask(SIG_SETMASK, &none, nullptr);
-    // The opener must not inherit the process's sockets and files; the report
-    // pipe closes on exec as well, which tells the parent the exec succeeded.
-    syscall(SYS_close_range, 3U, ~0U, CLOSE_RANGE_CLOEXEC);
-    execv(program, arguments);
-    const int error = errno;
-    ssize_t written;
-    do {
-        written = write(reportDescriptor, &error, sizeof error);
-    } while (written < 0 && errno == EINTR);
-    _exit(127);
+    sigset_t defaults;
+    sigemptyset(&defaults);
+    sigaddset(&defaults, SIGPIPE);
+    sigaddset(&defaults, SIGCHLD);
+    int error = posix_spawn_file_actions_addclosefrom_np(&actions, 3);
+    if (error == 0) {
+        error = posix_spawnattr_setsigmask(&attributes, &none);
+    }
+    if (error == 0) {
+        error = posix_spawnattr_setsigdefault(&attributes, &defaults);
+    }
+    if (error == 0) {
+        error = posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF |
+                                                          POSIX_SPAWN_SETSID);
+    }
+    pid_t process = 0;
+    if (error == 0) {
+        char* const arguments[] = {const_cast<char*>(program.c_str()), const_cast<char*>(argument.c_str()),
+                                   nullptr};
+        error = posix_spawn(&process, program.c_str(), &actions, &attributes, arguments, environ);
+        if (error != 0) {
+            process = 0;
+            failure = "cannot run " + program + ": " + std::strerror(error);
+        }
+    } else {
+        failure = std::string("cannot prepare the opener's start: ") + std::strerror(error);
+    }
+    posix_spawnattr_destroy(&attributes);
+    posix_spawn_file_actions_destroy(&actions);
+    return process;
 }
 
 } // namespace
 
-bool URLOpener::open(const std::string& url, std::string& failure) {
+URLOpener::URLOpener() : running(0) {
+}
+
+URLOpener::~URLOpener() {
+    std::lock_guard<std::mutex> lock(mutex);
+    stillRunning();
+}
+
+URLOpener::Outcome URLOpener::open(const std::string& url, std::string& failure) {
     if (!hasDisplay()) {
         failure = "there is no display";
-        return false;
+        return FAILED;
     }
-    if (url.find('\0') != std::string::npos) {
-        failure = "the URL holds a NUL byte";
-        return false;
+    const std::string refusal = refusalOf(url);
+    if (!refusal.empty()) {
+        failure = refusal;
+        return FAILED;
+    }
+    std::lock_guard<std::mutex> lock(mutex);
+    if (stillRunning()) {
+        failure = "the URL opened before is still being opened";
+        return BUSY;
     }
     std::string program;
     if (!findProgram(OPENER, program)) {
         failure = std::string(OPENER) + " was not found on the PATH";
-        return false;
+        return FAILED;
     }
-    int report[2];
-    if (pipe2(report, O_CLOEXEC) != 0) {
-        failure = std::string("no pipe: ") + std::strerror(errno);
-        return false;
-    }
-    char* const arguments[] = {const_cast<char*>(program.c_str()), const_cast<char*>(url.c_str()), nullptr};
+    running = spawn(program, url, failure);
+    return running != 0 ? STARTED : FAILED;
+}
 
-    const pid_t child = fork();
-    if (child == 0) {
-        // The child only forks the opener and leaves at once, so that the
-        // opener is adopted by init and never needs to be waited for.
-        const pid_t grandchild = fork();
-        if (grandchild == 0) {
-            execOpener(program.c_str(), arguments, report[1]);
-        }
-        _exit(grandchild < 0 ? 1 : 0);
-    }
-    close(report[1]);
-    if (child < 0) {
-        failure = std::string("cannot fork: ") + std::strerror(errno);
-        close(report[0]);
+bool URLOpener::isOpening() {
+    std::lock_guard<std::mutex> lock(mutex);
+    return stillRunning();
+}
+
+bool URLOpener::stillRunning() {
+    if (running == 0) {
         return false;
     }
     int status = 0;
-    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
-    }
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-        failure = "cannot fork the opener";
-        close(report[0]);
-        return false;
-    }
-    // End of file: the exec closed the pipe. An errno: the exec failed.
-    int error = 0;
-    ssize_t received;
+    pid_t answer;
     do {
-        received = read(report[0], &error, sizeof error);
-    } while (received < 0 && errno == EINTR);
-    close(report[0]);
-    if (received == static_cast<ssize_t>(sizeof error)) {
-        failure = "cannot run " + program + ": " + std::strerror(error);
-        return false;
+        answer = waitpid(running, &status, WNOHANG);
+    } while (answer < 0 && errno == EINTR);
+    if (answer == 0) {
+        return true;
     }
-    return true;
+    // Ended and collected now, or collected by someone else (no such child any more).
+    running = 0;
+    return false;
 }
 
 } // namespace platform

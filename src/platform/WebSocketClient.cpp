@@ -7,8 +7,6 @@
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/ssl.hpp>
 
-#include <cstdlib>
-#include <cstring>
 #include <mutex>
 
 #include "platform/HttpTransfer.h"
@@ -16,11 +14,6 @@
 namespace platform {
 
 namespace {
-
-bool acceptsAnyCertificate() {
-    const char* const value = std::getenv(HttpTransfer::ACCEPT_ANY_CERTIFICATE_VARIABLE);
-    return value != nullptr && std::strcmp(value, "1") == 0;
-}
 
 template <typename Config> class Connection : public WebSocketClient {
 public:
@@ -130,13 +123,11 @@ typedef Connection<websocketpp::config::asio_tls_client> SecureConnection;
 
 std::shared_ptr<boost::asio::ssl::context> newTLSContext(const std::string& host) {
     const auto context = std::make_shared<boost::asio::ssl::context>(boost::asio::ssl::context::tls_client);
-    if (acceptsAnyCertificate()) {
-        context->set_verify_mode(boost::asio::ssl::verify_none);
-    } else {
-        context->set_default_verify_paths();
-        context->set_verify_mode(boost::asio::ssl::verify_peer);
-        context->set_verify_callback(boost::asio::ssl::host_name_verification(host));
-    }
+    // OpenSSL's default paths: the system's trusted authorities, or the bundle that
+    // HttpTransfer::TRUSTED_AUTHORITIES_VARIABLE (SSL_CERT_FILE) names in place of the system's bundle file.
+    context->set_default_verify_paths();
+    context->set_verify_mode(boost::asio::ssl::verify_peer);
+    context->set_verify_callback(boost::asio::ssl::host_name_verification(host));
     return context;
 }
 

@@ -16,10 +16,10 @@ namespace platform {
  ended or stop is called. The handlers refer to the client: destroy it only
  once run has returned (or was never called).
 
- wss verifies the server's certificate against the system's trust store and
- its host name; only the environment variable
- HttpTransfer::ACCEPT_ANY_CERTIFICATE_VARIABLE set to "1" (for tests with
- self-signed certificates) turns that off.
+ wss always verifies the server's certificate and its host name, against
+ the system's trusted authorities, or the bundle file that
+ HttpTransfer::TRUSTED_AUTHORITIES_VARIABLE (SSL_CERT_FILE) names in place
+ of the system's bundle file.
 */
 class WebSocketClient {
 public:

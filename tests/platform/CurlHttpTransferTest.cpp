@@ -7,10 +7,14 @@
 #include <string>
 #include <thread>
 
+#include "platform/CurlFunctions.h"
+#include "platform/CurlHttpTransfer.h"
 #include "platform/HttpTransfer.h"
 #include "platform/MainLoop.h"
 #include "support/SilentServer.h"
 
+using platform::CurlFunctions;
+using platform::CurlHttpTransfer;
 using platform::HttpTransfer;
 using platform::MainLoop;
 using testsupport::SilentServer;
@@ -66,6 +70,61 @@ TEST_F(CurlHttpTransferTest, ASynchronousWaitForASilentServerEndsAtItsTimeOutOrW
         if (!c.message.empty()) {
             EXPECT_EQ(c.message, failure.message);
         }
+        EXPECT_FALSE(transfer->hasResponse());
+    }
+}
+
+// The option the fake library below refuses, as a libcurl that does not know it would.
+CURLoption refusedOption;
+
+CURLcode refusingSetopt(CURL*, CURLoption option, ...) {
+    return option == refusedOption ? CURLE_UNKNOWN_OPTION : CURLE_OK;
+}
+
+// A library that refuses one of the settings that keep a transfer safe: the transfer is not made, and its failure
+// names the setting.
+TEST_F(CurlHttpTransferTest, ATransferWhoseSafetySettingIsRefusedIsNotMade) {
+    std::string error;
+    const CurlFunctions* const system = CurlFunctions::get(error);
+    ASSERT_NE(nullptr, system) << error;
+    CurlFunctions refusing = *system;
+    refusing.easy_setopt = &refusingSetopt;
+    const struct {
+        CURLoption option;
+        const char* name;
+        bool isPath;
+        bool withAuthorities;
+    } cases[] = {
+        {CURLOPT_PROTOCOLS_STR, "CURLOPT_PROTOCOLS_STR", false, false},
+        {CURLOPT_PROTOCOLS_STR, "CURLOPT_PROTOCOLS_STR", true, false},
+        {CURLOPT_REDIR_PROTOCOLS_STR, "CURLOPT_REDIR_PROTOCOLS_STR", false, false},
+        {CURLOPT_MAXREDIRS, "CURLOPT_MAXREDIRS", false, false},
+        {CURLOPT_SSL_VERIFYPEER, "CURLOPT_SSL_VERIFYPEER", false, false},
+        {CURLOPT_SSL_VERIFYHOST, "CURLOPT_SSL_VERIFYHOST", false, false},
+        {CURLOPT_CAINFO, "CURLOPT_CAINFO", false, true},
+        {CURLOPT_NOSIGNAL, "CURLOPT_NOSIGNAL", false, false},
+        {CURLOPT_WRITEFUNCTION, "CURLOPT_WRITEFUNCTION", false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + (c.isPath ? " for a file" : ""));
+        refusedOption = c.option;
+        if (c.withAuthorities) {
+            setenv(HttpTransfer::TRUSTED_AUTHORITIES_VARIABLE, "/etc/ssl/certs/ca-certificates.crt", 1);
+        }
+        MainLoop loop;
+        const auto transfer =
+            std::make_shared<CurlHttpTransfer>(loop, HttpTransfer::LARGEST_BODY_IN_MEMORY, &refusing);
+        HttpTransfer::Request request;
+        request.url = c.isPath ? "/etc/hostname" : "http://127.0.0.1:1/";
+        request.isPath = c.isPath;
+        request.method = "GET";
+        HttpTransfer::Failure failure;
+        EXPECT_FALSE(transfer->perform(request, failure));
+        unsetenv(HttpTransfer::TRUSTED_AUTHORITIES_VARIABLE);
+        EXPECT_EQ(CURLE_UNKNOWN_OPTION, failure.code);
+        EXPECT_EQ(std::string("The transfer was not made: the transfer library refused its setting ") + c.name +
+                      " (" + system->easy_strerror(CURLE_UNKNOWN_OPTION) + ")",
+                  failure.message);
         EXPECT_FALSE(transfer->hasResponse());
     }
 }

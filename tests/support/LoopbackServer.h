@@ -9,6 +9,8 @@
 #include <cstdio>
 #include <string>
 
+#include "support/TestCertificates.h"
+
 namespace testsupport {
 
 /*!
@@ -19,24 +21,10 @@ namespace testsupport {
 */
 class LoopbackServer {
 public:
-    explicit LoopbackServer(bool withTLS = false) : process(-1), httpPort(0), httpsPort(0) {
-        int output[2];
-        if (pipe(output) != 0) {
-            return;
-        }
-        process = fork();
-        if (process == 0) {
-            dup2(output[1], STDOUT_FILENO);
-            close(output[0]);
-            close(output[1]);
-            const char* const tls = withTLS ? "--tls" : nullptr;
-            execlp("python3", "python3", PEVRIXJS_TEST_HTTP_SERVER, tls, static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        close(output[1]);
-        readPorts(output[0]);
-        close(output[0]);
-    }
+    LoopbackServer() : process(-1), httpPort(0), httpsPort(0) { start(nullptr); }
+
+    /*! With a TLS port too, which shows tls. */
+    explicit LoopbackServer(const ServerCertificate& tls) : process(-1), httpPort(0), httpsPort(0) { start(&tls); }
 
     ~LoopbackServer() {
         if (process > 0) {
@@ -56,12 +44,35 @@ public:
         return "http://127.0.0.1:" + std::to_string(httpPort) + path;
     }
 
-    /*! "https://127.0.0.1:<port>" followed by path; the TLS port has a self-signed certificate. */
+    /*! "https://127.0.0.1:<port>" followed by path, on the TLS port. */
     std::string secureURL(const std::string& path) const {
         return "https://127.0.0.1:" + std::to_string(httpsPort) + path;
     }
 
 private:
+    void start(const ServerCertificate* tls) {
+        int output[2];
+        if (pipe(output) != 0) {
+            return;
+        }
+        process = fork();
+        if (process == 0) {
+            dup2(output[1], STDOUT_FILENO);
+            close(output[0]);
+            close(output[1]);
+            if (tls != nullptr) {
+                execlp("python3", "python3", PEVRIXJS_TEST_HTTP_SERVER, "--tls", tls->certificate.c_str(),
+                       tls->key.c_str(), static_cast<char*>(nullptr));
+            } else {
+                execlp("python3", "python3", PEVRIXJS_TEST_HTTP_SERVER, static_cast<char*>(nullptr));
+            }
+            _exit(127);
+        }
+        close(output[1]);
+        readPorts(output[0]);
+        close(output[0]);
+    }
+
     // Reads the "PORTS <http> <https>" line, giving up after 20 seconds.
     void readPorts(int descriptor) {
         std::string line;

@@ -6,15 +6,14 @@
 #include <websocketpp/server.hpp>
 
 #include <algorithm>
-#include <boost/filesystem.hpp>
 #include <chrono>
-#include <cstdlib>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "support/TestCertificates.h"
 #include "support/WebSocketServerThread.h"
 
 namespace testsupport {
@@ -28,15 +27,15 @@ namespace testsupport {
  - "bye": closes this connection itself (normal closure);
  - "stream N": N text messages "0" to "N-1", in order;
  - "big N": one binary message of N bytes.
- Config is websocketpp::config::asio, or asio_tls for a TLS server with a
- throwaway self-signed certificate (made by openssl at start).
+ Config is websocketpp::config::asio, or asio_tls for a TLS server that
+ shows the certificate it is made with.
 */
 template <typename Config> class WebSocketEchoServer {
 public:
     typedef websocketpp::server<Config> Server;
 
-    WebSocketEchoServer() : server(host.server) {
-        setUpTLS(server);
+    explicit WebSocketEchoServer(const ServerCertificate& tls = ServerCertificate()) : server(host.server) {
+        setUpTLS(server, tls);
         server.set_open_handler([this](websocketpp::connection_hdl hdl) {
             std::lock_guard<std::mutex> lock(mutex);
             origin = server.get_con_from_hdl(hdl)->get_request_header("Origin");
@@ -50,13 +49,7 @@ public:
         host.start();
     }
 
-    ~WebSocketEchoServer() {
-        host.stop();
-        if (!certificateFolder.empty()) {
-            boost::system::error_code ignored;
-            boost::filesystem::remove_all(certificateFolder, ignored);
-        }
-    }
+    ~WebSocketEchoServer() { host.stop(); }
 
     WebSocketEchoServer(const WebSocketEchoServer&) = delete;
     WebSocketEchoServer& operator=(const WebSocketEchoServer&) = delete;
@@ -125,23 +118,13 @@ private:
         }
     }
 
-    void setUpTLS(websocketpp::server<websocketpp::config::asio>&) {}
+    void setUpTLS(websocketpp::server<websocketpp::config::asio>&, const ServerCertificate&) {}
 
-    void setUpTLS(websocketpp::server<websocketpp::config::asio_tls>& tlsServer) {
-        char folderTemplate[] = "/tmp/pevrixjs-wss-XXXXXX";
-        const char* const made = mkdtemp(folderTemplate);
-        certificateFolder = made != nullptr ? made : "";
-        const std::string key = certificateFolder + "/key.pem";
-        const std::string certificate = certificateFolder + "/certificate.pem";
-        const std::string command = "openssl req -x509 -newkey rsa:2048 -nodes -keyout '" + key + "' -out '" +
-                                    certificate + "' -days 1 -subj /CN=127.0.0.1 >/dev/null 2>&1";
-        if (std::system(command.c_str()) != 0) {
-            return;
-        }
-        tlsServer.set_tls_init_handler([key, certificate](websocketpp::connection_hdl) {
+    void setUpTLS(websocketpp::server<websocketpp::config::asio_tls>& tlsServer, const ServerCertificate& tls) {
+        tlsServer.set_tls_init_handler([tls](websocketpp::connection_hdl) {
             const auto context = std::make_shared<boost::asio::ssl::context>(boost::asio::ssl::context::tls_server);
-            context->use_certificate_chain_file(certificate);
-            context->use_private_key_file(key, boost::asio::ssl::context::pem);
+            context->use_certificate_chain_file(tls.certificate);
+            context->use_private_key_file(tls.key, boost::asio::ssl::context::pem);
             return context;
         });
     }
@@ -151,7 +134,6 @@ private:
     std::mutex mutex;
     std::string origin;
     std::vector<int> closeCodes;
-    std::string certificateFolder;
 };
 
 template <> inline bool WebSocketEchoServer<websocketpp::config::asio>::isSecure() {

@@ -17,7 +17,9 @@ namespace util {
 WebUtils::~WebUtils() = default;
 
 bool WebUtils::isValidURL(const std::string& text) {
-    static const boost::regex pattern("\\b(https?|ftp|file)://[-A-Za-z0-9+&@#/%?=~_|!:,.;()]*[-A-Za-z0-9+&@#/%=~_|()]");
+    // "[" and "]" stand around an IPv6 address: "http://[::1]:8080/" is a URL, not a file's path.
+    static const boost::regex pattern(
+        "\\b(https?|ftp|file)://[-A-Za-z0-9+&@#/%?=~_|!:,.;()\\[\\]]*[-A-Za-z0-9+&@#/%=~_|()\\]]");
     try {
         return boost::regex_match(text, pattern);
     } catch (const std::exception& exception) {

@@ -64,7 +64,8 @@ public:
     /*!
      True when the whole text is a URL of the scheme http, https, ftp or file
      (lower case), "://" and at least one character, ending in none of "?",
-     "!", ":", ",", "." and ";". Never throws; any thread.
+     "!", ":", ",", "." and ";"; the host may be an IPv6 address in
+     brackets. Never throws; any thread.
     */
     static bool isValidURL(const std::string& text);
 

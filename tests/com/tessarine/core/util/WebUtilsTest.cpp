@@ -46,6 +46,31 @@ TEST(WebUtilsTest, IsValidURLMatchesTheWholeTextAgainstThePattern) {
     EXPECT_FALSE(WebUtils::isValidURL(std::string("http://a\0b", 10)));
 }
 
+// Where a load is told a URL (fetched) from a file's path (read from storage): an IPv6 address stands in brackets.
+TEST(WebUtilsTest, URLsWithIPv6AddressesAreURLsAndPathsStayPaths) {
+    const struct {
+        const char* text;
+        bool url;
+    } cases[] = {
+        {"http://[::1]:8080/", true},
+        {"http://[::1]/", true},
+        {"http://[::1]", true},
+        {"https://[2001:db8::7]:443/game/data.json?level=2", true},
+        {"http://[::ffff:127.0.0.1]:80/a", true},
+        {"ftp://user@[fe80::1%25eth0]/pub", true},
+        {"ws://[::1]:8080/", false},
+        {"[::1]:8080/index.html", false},
+        {"//[::1]/index.html", false},
+        {"game/[level1]/map.json", false},
+        {"/tmp/[x]/sound.ogg", false},
+        {"images/a[1].png", false},
+        {"http://[::1]:8080/.", false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.url, WebUtils::isValidURL(c.text)) << c.text;
+    }
+}
+
 TEST(WebUtilsTest, IsValidURLCopesWithHugeTexts) {
     const std::string path(4 * 1024 * 1024, 'a');
     EXPECT_TRUE(WebUtils::isValidURL("http://example.com/" + path));

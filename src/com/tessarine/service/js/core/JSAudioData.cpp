@@ -122,8 +122,10 @@ void JSAudioData::load() {
             system->loadAudio(target, path, storage, observer);
         }
     } catch (const std::exception& failure) {
-        audioLoadError(path, std::make_shared<com::tessarine::core::Error>(0, failure.what(),
-                                                                           com::tessarine::core::SPObject()));
+        // Refused before it began (a src leading out of the storage roots): reported as every failed load is, on a
+        // later pass, so that the listeners the script adds right after setting the src hear it.
+        postLoadError(observer, path,
+                      std::make_shared<com::tessarine::core::Error>(0, failure.what(), com::tessarine::core::SPObject()));
     }
     watchEnd(audio);
 }
@@ -296,6 +298,17 @@ void JSAudioData::adoptSound(const SPAudio& sound) {
         former->setEndedCallback(nullptr);
         former->release();
     }
+}
+
+void JSAudioData::postLoadError(const std::shared_ptr<JSAudioLoad>& load, const std::string& path,
+                                const std::shared_ptr<com::tessarine::core::Error>& error) {
+    const auto application = Application::getInstance();
+    const auto scheduler = application ? application->getScheduler() : nullptr;
+    if (!scheduler) {
+        load->audioLoadError(path, error);
+        return;
+    }
+    scheduler->callFunctionAfterDelay([load, path, error]() { load->audioLoadError(path, error); }, 0);
 }
 
 void JSAudioData::watchEnd(const SPAudio& sound) {

@@ -18,6 +18,7 @@ namespace js {
 namespace core {
 
 class JSAudioData;
+class JSAudioLoad;
 typedef std::shared_ptr<JSAudioData> SPJSAudioData;
 
 /*!
@@ -118,6 +119,9 @@ private:
     void releasePlayProtection();
     // Makes sound the node's own when a later src has loaded into it.
     void adoptSound(const vantro::audio::SPAudio& sound);
+    // Reports a load's failure to load on the main loop's next pass, as the audio system reports its own.
+    static void postLoadError(const std::shared_ptr<JSAudioLoad>& load, const std::string& path,
+                              const std::shared_ptr<com::tessarine::core::Error>& error);
     // Installs the node's end callback on sound.
     void watchEnd(const vantro::audio::SPAudio& sound);
     // Keeps an earlier sound playing on to its end.

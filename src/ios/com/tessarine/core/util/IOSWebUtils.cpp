@@ -2,13 +2,12 @@
 
 #include <cstring>
 
-#include <boost/algorithm/string/predicate.hpp>
+#include <boost/algorithm/string/case_conv.hpp>
 
 #include "com/tessarine/core/ClassRegistration.h"
 #include "com/tessarine/core/Logger.h"
 #include "com/tessarine/core/util/StringUtils.h"
 #include "ios/com/tessarine/core/util/URIReference.h"
-#include "platform/URLOpener.h"
 
 QPLX_REGISTER_CLASS(ios::com::tessarine::core::util::IOSWebUtils)
 
@@ -51,16 +50,26 @@ void IOSWebUtils::openURL(const std::string& url) {
         QPLX_LOG_ERROR("Cannot open '%s': it is not a URL.", url);
         return;
     }
-    // The opener would open a local file with whatever program claims it,
-    // launchers and scripts included: a game may send the player to the web
-    // or another application, never run a file of the machine.
-    if (boost::algorithm::iequals(reference.getScheme(), "file")) {
-        QPLX_LOG_ERROR("Cannot open '%s': local files are not opened.", url);
+    // The desktop opens any scheme with whatever program claims it: local
+    // files with launchers and scripts, network shares, other applications.
+    // A game may send the player to the web or to a mail, nowhere else.
+    std::string scheme = reference.getScheme();
+    boost::algorithm::to_lower(scheme);
+    if (scheme != "http" && scheme != "https" && scheme != "mailto") {
+        QPLX_LOG_WARNING("Not opening '%s': the scheme '%s' is not opened, only http, https and mailto are.", url,
+                         reference.getScheme());
         return;
     }
     std::string failure;
-    if (!platform::URLOpener::open(url, failure)) {
+    switch (opener.open(url, failure)) {
+    case platform::URLOpener::STARTED:
+        break;
+    case platform::URLOpener::BUSY:
+        QPLX_LOG_WARNING("Not opening '%s': %s.", url, failure);
+        break;
+    case platform::URLOpener::FAILED:
         QPLX_LOG_ERROR("Could not open '%s': %s.", url, failure);
+        break;
     }
 }
 

@@ -2,6 +2,7 @@
 #define IOS_COM_TESSARINE_CORE_UTIL_IOSWEBUTILS_H
 
 #include "com/tessarine/core/util/AbstractWebUtils.h"
+#include "platform/URLOpener.h"
 
 namespace ios {
 namespace com {
@@ -13,7 +14,7 @@ namespace util {
  @class IOSWebUtils
  The platform's web utilities: percent-escaping, the URL check after
  escaping, relative-URL resolution and opening a URL with the desktop's
- opener. Holds no state.
+ opener, one at a time.
 */
 class IOSWebUtils : public ::com::tessarine::core::util::AbstractWebUtils {
     QPLX_CLASS_OBJECT
@@ -32,9 +33,13 @@ public:
     bool isURL(const std::string& text) override;
 
     /*!
-     Hands url to the desktop's opener when it is a URL: a scheme, ":", and
-     only characters that may stand in a URL. Any other text, or a desktop
-     without a display, opens nothing; either is logged.
+     Hands url to the desktop's opener when it is an http, https or mailto
+     URL (only characters that may stand in a URL, no blank, no control
+     character), and answers at once. Nothing is opened, with an ERROR, for
+     a text that is not a URL or when the opener cannot start (no display);
+     nor, with a WARNING, for any other scheme, or while the opener started
+     for an earlier URL still runs: that request is dropped, not queued.
+     Main thread.
     */
     void openURL(const std::string& url) override;
 
@@ -45,6 +50,9 @@ public:
      a scheme is not a URL: the result is then baseURL followed by relativeURL.
     */
     std::string resolveURL(const std::string& baseURL, const std::string& relativeURL) override;
+
+private:
+    platform::URLOpener opener;
 };
 
 } // namespace util

@@ -403,6 +403,27 @@ TEST_F(JSAudioTest, SystemDecodedFilesAndURLsPlayAndFailedLoadsReportTheEngineTe
     EXPECT_LT(firstSound(), output.size());
 }
 
+// A src the storage rule refuses fails as any other load does: one error event, on a later pass, so that the
+// listeners the script adds right after setting it hear it, and an ERROR naming the path.
+TEST_F(JSAudioTest, ASourceLeadingOutOfTheStorageRootsFiresOneError) {
+    host->beginLogCapture();
+    run("watch(new Audio('../../../../../etc/hostname'), 'climbing');"
+        "watch(new Audio('file:///etc/hostname'), 'file');"
+        "var late = watch(new Audio(), 'late'); late.src = '/../../../outside.ogg'; late.play();");
+    const bool failed = framesUntil(
+        [this]() { return count("climbing error") + count("file error") + count("late error") == 3; });
+    framesFor(10);
+    const std::string captured = host->endLogCapture();
+    ASSERT_TRUE(failed) << captured;
+    for (const char* label : {"climbing", "file", "late"}) {
+        EXPECT_EQ(1, count(std::string(label) + " error")) << label;
+        EXPECT_EQ(0, count(std::string(label) + " canplay")) << label;
+    }
+    EXPECT_NE(std::string::npos, captured.find("/etc/hostname")) << captured;
+    EXPECT_NE(std::string::npos, captured.find("outside.ogg")) << captured;
+    EXPECT_EQ(output.size(), firstSound());
+}
+
 TEST_F(JSAudioTest, SoundsTheScriptKeepsNoneOfLeaveNoElementProtectedOnceEnded) {
     // Each evaluation of a script text leaves the engine a handle of its own: the sounds start from a function.
     run("function fire(name) { new Audio(name).play(); }");

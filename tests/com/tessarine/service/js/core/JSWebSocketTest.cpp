@@ -12,6 +12,7 @@
 
 #include "support/RunningProgram.h"
 #include "support/ScriptFixturePackage.h"
+#include "support/TestCertificates.h"
 #include "support/WebSocketEchoServer.h"
 #include "support/WebSocketServerThread.h"
 
@@ -144,18 +145,31 @@ TEST_F(JSWebSocketTest, AMessageTooLargeClosesTheConnectionWithAWarningAndCode10
     EXPECT_EQ(std::vector<int>{1009}, server.seenCloseCodes(1));
 }
 
+// The program always verifies: it trusts the tests' authority only when SSL_CERT_FILE names it, and a
+// certificate that signs itself never, whatever else the environment holds.
 TEST_F(JSWebSocketTest, SecureSocketsNeedATrustedCertificate) {
-    testsupport::SecureWebSocketServer server;
+    const testsupport::TestCertificates certificates;
+    ASSERT_TRUE(certificates.isMade());
+    testsupport::SecureWebSocketServer trusted(certificates.trusted);
+    testsupport::SecureWebSocketServer selfSigned(certificates.selfSigned);
+    const std::vector<std::string> refused = {"INFO error: NAME MESSAGE", "INFO done",
+                                              "ERROR WebSocket: connection failed"};
+    const std::string trustingTheTests = "SSL_CERT_FILE='" + certificates.authority + "'";
     const struct {
-        const char* environment;
+        const char* what;
+        std::string url;
+        std::string environment;
         std::vector<std::string> transcript;
     } cases[] = {
-        {"PEVRIXJS_TEST_ACCEPT_ANY_CERTIFICATE=1", {"INFO echo: over TLS", "INFO closed", "INFO done"}},
-        {"", {"INFO error: NAME MESSAGE", "INFO done", "ERROR WebSocket: connection failed"}},
+        {"signed by an authority the program trusts", trusted.url(), trustingTheTests,
+         {"INFO echo: over TLS", "INFO closed", "INFO done"}},
+        {"signed by an authority the program does not trust", trusted.url(), "", refused},
+        {"self-signed, with the old switch that skipped verification", selfSigned.url(),
+         "PEVRIXJS_TEST_ACCEPT_ANY_CERTIFICATE=1 " + trustingTheTests, refused},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.environment);
-        prepare("websocket-secure", server.url());
+        SCOPED_TRACE(c.what);
+        prepare("websocket-secure", c.url);
         const ProgramRun result = run(PEVRIXJS_TEST_HOST, UNTIL_THE_GAME_ENDS, "", c.environment);
         ASSERT_EQ(0, result.status) << result.output;
         EXPECT_EQ(c.transcript, scriptTranscript(result.output)) << result.output;

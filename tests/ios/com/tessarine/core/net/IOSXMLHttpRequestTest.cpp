@@ -259,7 +259,7 @@ TEST_F(IOSXMLHttpRequestTest, SynchronousTransfersReportOnlyTheirEnd) {
         request->setTimeout(c.timeout);
         request->open("GET", c.url, false, "", "");
         listener->calls.clear();
-        listener->error.reset();
+        listener->error = SPError();
         ::testing::internal::CaptureStdout();
         request->send(SPData());
         ::testing::internal::GetCapturedStdout();
@@ -447,24 +447,51 @@ TEST_F(IOSXMLHttpRequestTest, CredentialsGoOnlyWithBothPartsAndARefusalAborts) {
     }
 }
 
-TEST_F(IOSXMLHttpRequestTest, ASelfSignedCertificateFailsUnlessTestsOptOut) {
-    testsupport::LoopbackServer secure(true);
-    ASSERT_TRUE(secure.isRunning());
-    ::testing::internal::CaptureStdout();
-    ASSERT_TRUE(get(secure.secureURL("/status/200")));
-    ::testing::internal::GetCapturedStdout();
-    EXPECT_EQ("error:4", listener->calls.at(listener->calls.size() - 2));
-    ASSERT_TRUE(listener->error);
-    EXPECT_EQ(60, listener->error->getCode()) << listener->error->getMessage();
-
-    setenv(platform::HttpTransfer::ACCEPT_ANY_CERTIFICATE_VARIABLE, "1", 1);
-    listener->calls.clear();
-    listener->ended = false;
-    const bool ended = get(secure.secureURL("/status/200"));
-    unsetenv(platform::HttpTransfer::ACCEPT_ANY_CERTIFICATE_VARIABLE);
-    ASSERT_TRUE(ended);
-    EXPECT_EQ("load:4", listener->calls.at(listener->calls.size() - 2));
-    EXPECT_EQ("status 200", request->getResponseText(nullptr, false));
+// Certificates are always verified: the tests' authority is trusted only when SSL_CERT_FILE names it, and a
+// certificate that signs itself never, whatever else the environment holds.
+TEST_F(IOSXMLHttpRequestTest, OnlyACertificateOfATrustedAuthorityIsAccepted) {
+    const testsupport::TestCertificates certificates;
+    ASSERT_TRUE(certificates.isMade());
+    testsupport::LoopbackServer trusted(certificates.trusted);
+    testsupport::LoopbackServer selfSigned(certificates.selfSigned);
+    ASSERT_TRUE(trusted.isRunning());
+    ASSERT_TRUE(selfSigned.isRunning());
+    const struct {
+        const char* what;
+        std::string url;
+        bool trustingTheTests;
+        bool oldSwitch;
+        std::string ending;
+    } cases[] = {
+        {"an authority not trusted", trusted.secureURL("/status/200"), false, false, "error:4"},
+        {"the tests' authority trusted", trusted.secureURL("/status/200"), true, false, "load:4"},
+        {"self-signed, with the old switch", selfSigned.secureURL("/status/200"), true, true, "error:4"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.trustingTheTests) {
+            setenv(platform::HttpTransfer::TRUSTED_AUTHORITIES_VARIABLE, certificates.authority.c_str(), 1);
+        }
+        if (c.oldSwitch) {
+            setenv("PEVRIXJS_TEST_ACCEPT_ANY_CERTIFICATE", "1", 1);
+        }
+        listener->calls.clear();
+        listener->ended = false;
+        listener->error = SPError();
+        ::testing::internal::CaptureStdout();
+        const bool ended = get(c.url);
+        ::testing::internal::GetCapturedStdout();
+        unsetenv(platform::HttpTransfer::TRUSTED_AUTHORITIES_VARIABLE);
+        unsetenv("PEVRIXJS_TEST_ACCEPT_ANY_CERTIFICATE");
+        ASSERT_TRUE(ended);
+        EXPECT_EQ(c.ending, listener->calls.at(listener->calls.size() - 2));
+        if (c.ending == "load:4") {
+            EXPECT_EQ("status 200", request->getResponseText(nullptr, false));
+        } else {
+            ASSERT_TRUE(listener->error);
+            EXPECT_EQ(60, listener->error->getCode()) << listener->error->getMessage();
+        }
+    }
 }
 
 TEST_F(IOSXMLHttpRequestTest, BrokenConnectionsEndAsLoggedErrorsWithCurlsCodes) {
@@ -474,6 +501,8 @@ TEST_F(IOSXMLHttpRequestTest, BrokenConnectionsEndAsLoggedErrorsWithCurlsCodes) 
         int32 code;
     } cases[] = {
         {"http://127.0.0.1:1/", 7},
+        // An IPv6 address is a network address, never a file path.
+        {"http://[::1]:1/", 7},
         {server.url("/truncated"), 18},
     };
     for (const auto& c : cases) {
@@ -592,7 +621,7 @@ TEST_F(IOSXMLHttpRequestTest, LocalFilesAreReadOnlyInsideTheStorageRoots) {
         for (const bool async : {true, false}) {
             SCOPED_TRACE(std::string(c.what) + (async ? ", asynchronous" : ", synchronous"));
             listener->calls.clear();
-            listener->error.reset();
+            listener->error = SPError();
             listener->ended = false;
             ::testing::internal::CaptureStdout();
             ASSERT_TRUE(get(c.target, async));

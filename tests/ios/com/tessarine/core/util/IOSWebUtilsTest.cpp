@@ -1,12 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "com/tessarine/core/Class.h"
 #include "com/tessarine/core/util/WebUtils.h"
 #include "ios/com/tessarine/core/util/IOSWebUtils.h"
+#include "support/FakeDesktopOpener.h"
+#include "support/LogAssertions.h"
 
 using com::tessarine::core::Class;
 using com::tessarine::core::util::WebUtils;
@@ -93,15 +98,84 @@ TEST_F(IOSWebUtilsTest, ResolveURLResolvesAgainstAURLAndJoinsOtherwise) {
 }
 
 TEST_F(IOSWebUtilsTest, OpenURLHandsOnlyURLsToTheOpener) {
-    for (const char* text : {"--help", "/etc/passwd", "http://example.com/a b", "relative/page.html", ""}) {
+    for (const char* text : {"--help", "/etc/passwd", "http://example.com/a b", "relative/page.html", "",
+                             "http://example.com/\n--version", "-http://example.com/"}) {
         const std::string log = output([&] { webUtils.openURL(text); });
         EXPECT_NE(std::string::npos, log.find("Cannot open '" + std::string(text) + "': it is not a URL.")) << log;
     }
-    for (const char* text : {"file:///usr/share/applications/xterm.desktop", "FILE:///tmp/run.sh"}) {
-        const std::string log = output([&] { webUtils.openURL(text); });
-        EXPECT_NE(std::string::npos, log.find("Cannot open '" + std::string(text) + "': local files are not opened."))
-            << log;
+}
+
+// A desktop whose opener records what it is given.
+class IOSWebUtilsOpenURLTest : public IOSWebUtilsTest {
+protected:
+    testsupport::FakeDesktopOpener desktop;
+};
+
+// The desktop would hand any scheme to the program that claims it (launchers, network shares, scripts): a game
+// opens web pages and mails only.
+TEST_F(IOSWebUtilsOpenURLTest, OnlyWebAndMailAddressesAreOpened) {
+    desktop.writeRecordingOpener();
+    const struct {
+        const char* url;
+        const char* refusedScheme;
+    } cases[] = {
+        {"http://example.com/page?x=1", nullptr},
+        {"https://example.com/", nullptr},
+        {"HTTPS://EXAMPLE.COM/upper", nullptr},
+        {"mailto:someone@example.com?subject=hi", nullptr},
+        {"file:///usr/share/applications/xterm.desktop", "file"},
+        {"FILE:///tmp/run.sh", "FILE"},
+        {"smb://server/share/setup.exe", "smb"},
+        {"javascript:alert(1)", "javascript"},
+        {"data:text/html,hello", "data"},
+        {"ftp://example.com/file", "ftp"},
+        {"ssh://example.com", "ssh"},
+        {"steam://run/1", "steam"},
+        {"tel:+15555550100", "tel"},
+        {"pevrixjs-made-up:launch?now", "pevrixjs-made-up"},
+    };
+    std::vector<std::string> opened;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.url);
+        // Each on utilities of its own: none waits for another's opener to end.
+        IOSWebUtils utilities;
+        const std::string log = output([&] { utilities.openURL(c.url); });
+        if (c.refusedScheme == nullptr) {
+            opened.push_back(c.url);
+            EXPECT_EQ("", log);
+        } else {
+            EXPECT_TRUE(testsupport::Logged(log, "QPLX_LOG_WARNING",
+                                            "Not opening '" + std::string(c.url) + "': the scheme '" +
+                                                c.refusedScheme + "' is not opened, only http, https and mailto are."));
+        }
     }
+    std::vector<std::string> recorded = desktop.recorded(opened.size());
+    std::sort(opened.begin(), opened.end());
+    std::sort(recorded.begin(), recorded.end());
+    EXPECT_EQ(opened, recorded);
+}
+
+// A game that asks again and again starts one opener, never waits for it, and the requests made while it runs
+// are dropped with a warning each.
+TEST_F(IOSWebUtilsOpenURLTest, RequestsWhileTheOpenerRunsAreDropped) {
+    desktop.writeRecordingOpener(true);
+    const int requests = 300;
+    const std::string log = output([&] {
+        for (int i = 0; i < requests; ++i) {
+            webUtils.openURL("https://example.com/" + std::to_string(i));
+        }
+    });
+    EXPECT_EQ(std::vector<std::string>{"https://example.com/0"}, desktop.recorded(1));
+    size_t dropped = 0;
+    for (std::string::size_type at = log.find("QPLX_LOG_WARNING"); at != std::string::npos;
+         at = log.find("QPLX_LOG_WARNING", at + 1)) {
+        ++dropped;
+    }
+    EXPECT_EQ(static_cast<size_t>(requests - 1), dropped) << log.substr(0, 2000);
+    EXPECT_TRUE(testsupport::Logged(
+        log, "QPLX_LOG_WARNING", "Not opening 'https://example.com/1': the URL opened before is still being opened."));
+    desktop.release();
+    EXPECT_EQ(std::vector<std::string>{"https://example.com/0"}, desktop.recorded(1));
 }
 
 TEST_F(IOSWebUtilsTest, OpenURLWithoutADisplayOpensNothing) {
