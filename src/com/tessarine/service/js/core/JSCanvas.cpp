@@ -116,7 +116,43 @@ OffscreenSettings readSettings(JSContextRef ctx, size_t argumentCount, const JSV
     return settings;
 }
 
-// A graphics context drawing into a new target of the node's size, shown by the node; empty for a zero size.
+// The bytes of a target of size: 4 a pixel.
+uint64 targetBytes(const Dimension2D& size) {
+    return static_cast<uint64>(size.width) * static_cast<uint64>(size.height) * 4;
+}
+
+// Takes the game's memory budget for a target of the node's size, in place of what its target held; false, with an
+// ERROR naming the size, when the budget has no room for it.
+bool chargeTarget(const SPWebKitTexture& node, const Dimension2D& size) {
+    com::tessarine::core::util::MemoryBudget& budget = WebKitContext::getInstance()->getMemoryBudget();
+    if (budget.take(targetBytes(size), node->getPictureCharge())) {
+        return true;
+    }
+    const uint64 limit = budget.getLimit();
+    const uint64 used = budget.getUsed();
+    QPLX_LOG_ERROR_MODULE("JS", "A canvas of %gx%g pixels needs %llu bytes: the game's memory budget of %llu bytes has "
+                          "%llu left",
+                          size.width, size.height, static_cast<unsigned long long>(targetBytes(size)),
+                          static_cast<unsigned long long>(limit),
+                          static_cast<unsigned long long>(used < limit ? limit - used : 0));
+    return false;
+}
+
+// The canvas size in whole pixels, as its target has it.
+Dimension2D targetSize(const SPWebKitTexture& node) {
+    const Dimension2D size = node->getSize();
+    return Dimension2D(static_cast<float32>(static_cast<uint32>(size.width)),
+                       static_cast<float32>(static_cast<uint32>(size.height)));
+}
+
+// Whether an offscreen target of the node's size may be made: one of no pixels always may; any other is charged.
+bool hasRoomForTarget(const SPWebKitTexture& node) {
+    const Dimension2D size = targetSize(node);
+    return targetBytes(size) == 0 || chargeTarget(node, size);
+}
+
+// A graphics context drawing into a new target of the node's size, shown by the node; empty for a zero size, and
+// empty with the node unchanged when the game's memory budget has no room for the target.
 SPGraphicsContext makeOffscreenContext(const SPWebKitTexture& node, const GraphicsContext::InitializationOptions& options,
                                        bool autoClear, float32 renderQuality) {
     const Dimension2D size = node->getSize();
@@ -126,6 +162,10 @@ SPGraphicsContext makeOffscreenContext(const SPWebKitTexture& node, const Graphi
         node->setFramebufferName(0);
         node->setTextureFrame(std::make_shared<TextureFrame>(std::make_shared<Texture2D>(),
                                                              Rectangle(0.0f, 0.0f, size.width, size.height)));
+        node->getPictureCharge().release();
+        return SPGraphicsContext();
+    }
+    if (!chargeTarget(node, targetSize(node))) {
         return SPGraphicsContext();
     }
     const SPGraphicsContext graphics = GraphicsContext::createGraphicsContext();
@@ -170,10 +210,14 @@ JSValueRef makeWebGLContext(JSContextRef ctx, JSObjectRef canvas, const SPWebKit
     OffscreenSettings settings = readSettings(ctx, argumentCount, arguments);
     JSWebGLRenderingContext::readAttributes(ctx, argumentCount > 1 ? arguments[1] : nullptr, settings.options,
                                             settings.renderQuality);
+    const bool onScreen = JSWebGLRenderingContext::drawsOnScreen(JSCanvas::getWebGLScreenCanvasMode(),
+                                                                 node->getAttribute("screencanvas", nullptr));
+    if (!onScreen && !hasRoomForTarget(node)) {
+        return JSValueMakeNull(ctx);
+    }
     node->setWebGL(true);
     SPGraphicsContext graphics;
-    if (JSWebGLRenderingContext::drawsOnScreen(JSCanvas::getWebGLScreenCanvasMode(),
-                                               node->getAttribute("screencanvas", nullptr))) {
+    if (onScreen) {
         graphics = screenContext(node);
         if (!graphics) {
             return JSValueMakeNull(ctx);
@@ -195,6 +239,9 @@ JSValueRef make2DContext(JSContextRef ctx, JSObjectRef canvas, const SPWebKitTex
             return JSValueMakeNull(ctx);
         }
     } else {
+        if (!hasRoomForTarget(node)) {
+            return JSValueMakeNull(ctx);
+        }
         const OffscreenSettings settings = readSettings(ctx, argumentCount, arguments);
         graphics = makeOffscreenContext(node, settings.options, settings.autoClear, settings.renderQuality);
     }
@@ -235,6 +282,14 @@ void resize(JSContextRef ctx, JSObjectRef object, const SPWebKitTexture& node, D
     if (maximum != 0 && !node->isScreenCanvas() && (size.width > maximum || size.height > maximum)) {
         QPLX_LOG_ERROR_MODULE("JS", "Canvas size %gx%g exceeds the max texture size (%u): the canvas stays %gx%g",
                               size.width, size.height, maximum, current.width, current.height);
+        return;
+    }
+    // A canvas with an offscreen context makes its target anew at the new size.
+    const Dimension2D pixels(static_cast<float32>(static_cast<uint32>(size.width)),
+                             static_cast<float32>(static_cast<uint32>(size.height)));
+    if (!node->isScreenCanvas() && contextObjectOf(ctx, object) != nullptr && targetBytes(pixels) != 0 &&
+        !chargeTarget(node, pixels)) {
+        QPLX_LOG_ERROR_MODULE("JS", "The canvas stays %gx%g", current.width, current.height);
         return;
     }
     node->setSize(size.width, size.height);

@@ -3,6 +3,7 @@
 #include <GLES2/gl2.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <exception>
 #include <limits>
@@ -21,11 +22,13 @@
 #include "com/tessarine/service/js/core/JSCanvas.h"
 #include "com/tessarine/service/js/core/JSImage.h"
 #include "com/tessarine/service/js/core/JSImageData.h"
+#include "com/tessarine/service/js/WebKitContext.h"
 #include "com/tessarine/service/js/core/JSWebGLDefinitionsHelper.h"
 #include "com/tessarine/service/js/core/WebGLConstants.h"
 #include "com/tessarine/service/js/core/WebGLDrawRanges.h"
 #include "com/tessarine/service/js/core/WebGLFrameFlags.h"
 #include "com/tessarine/service/js/core/WebGLImageSource.h"
+#include "com/tessarine/service/js/core/WebGLMemoryCharges.h"
 #include "com/tessarine/service/js/core/WebGLPixelTransfer.h"
 #include "com/tessarine/service/js/core/WebGLStateDefender.h"
 #include "com/tessarine/service/js/engine/TypedArrays.h"
@@ -296,6 +299,36 @@ GLuint boundBuffer(GLenum target) {
     return target == GL_ARRAY_BUFFER ? webGLStateDefender.getArrayBuffer() : webGLStateDefender.getElementArrayBuffer();
 }
 
+// Makes the storage GL is about to allocate for an object hold bytes of the game's memory budget; false when the
+// budget has no room (the caller then refuses the call with OUT_OF_MEMORY, before GL allocates anything).
+bool chargeStorage(WebGLMemoryCharges::Kind kind, GLuint name, GLenum target, GLint level, uint64 bytes) {
+    return webGLStateDefender.memoryCharges().charge(WebKitContext::getInstance()->getMemoryBudget(), kind, name,
+                                                     target, level, bytes);
+}
+
+// The binding point of a texture image target (TEXTURE_2D or a cube map face); 0 for any other value.
+GLenum textureBindingOf(GLenum target) {
+    if (target == GL_TEXTURE_2D) {
+        return GL_TEXTURE_BINDING_2D;
+    }
+    return target >= GL_TEXTURE_CUBE_MAP_POSITIVE_X && target <= GL_TEXTURE_CUBE_MAP_NEGATIVE_Z
+               ? GL_TEXTURE_BINDING_CUBE_MAP
+               : 0;
+}
+
+// Charges the image at target and level of the texture bound there with width × height pixels of pixelBytes each.
+// A request GL refuses by itself (a bad target, level or size) allocates nothing and is let through to GL.
+bool chargeTextureImage(GLenum target, GLint level, GLint width, GLint height, uint64 pixelBytes) {
+    const GLenum binding = textureBindingOf(target);
+    if (binding == 0 || level < 0 || width < 0 || height < 0) {
+        return true;
+    }
+    GLint texture = 0;
+    glGetIntegerv(binding, &texture);
+    const uint64 bytes = static_cast<uint64>(width) * static_cast<uint64>(height) * pixelBytes;
+    return chargeStorage(WebGLMemoryCharges::TEXTURE, static_cast<GLuint>(texture), target, level, bytes);
+}
+
 } // namespace
 
 JSWebGLRenderingContext::JSWebGLRenderingContext() : JSBindingClass(false) {
@@ -407,6 +440,8 @@ void JSWebGLRenderingContext::exportConstructor(JSContextRef ctx) {
 void JSWebGLRenderingContext::releaseClass() {
     webGLStateDefenderReset = false;
     lastBoundTexture = nullptr;
+    // The objects end with the global context, whether or not their names could still be deleted.
+    webGLStateDefender.memoryCharges().clear();
     JSAbstractObject::releaseClass();
 }
 
@@ -535,9 +570,10 @@ WEBGL(bufferData, 3, SILENT, {
     const GLenum target = c.e(0);
     const GLenum usage = c.e(2);
     void* data = nullptr;
-    int64 length = 0;
+    // A size is read whole (1e12 stays 1e12), so that what no budget holds is refused rather than cut down.
+    double length = 0;
     if (JSValueIsNumber(c.ctx, c.at(1))) {
-        length = c.i(1);
+        length = std::trunc(c.number(1));
     } else {
         uint32 bytes = 0;
         WebGLPixelTransfer::getArrayBufferData(c.ctx, c.at(1), &data, &bytes);
@@ -546,7 +582,7 @@ WEBGL(bufferData, 3, SILENT, {
     if (!isBufferTarget(target)) {
         return c.refuse(GL_INVALID_ENUM);
     }
-    if (length < 0) {
+    if (!(length >= 0)) {
         return c.refuse(GL_INVALID_VALUE);
     }
     if (!isBufferUsage(usage)) {
@@ -555,6 +591,11 @@ WEBGL(bufferData, 3, SILENT, {
     const GLuint buffer = boundBuffer(target);
     if (buffer == 0) {
         return c.refuse(GL_INVALID_OPERATION);
+    }
+    // GL's sizes are 32-bit here; past them, or past the budget, nothing is allocated, the old store stays.
+    if (length > std::numeric_limits<int32>::max() ||
+        !chargeStorage(WebGLMemoryCharges::BUFFER, buffer, 0, 0, static_cast<uint64>(length))) {
+        return c.refuse(GL_OUT_OF_MEMORY);
     }
     // Indices are read from a copy; GL gets the copy's bytes (zeros for a size) so that both hold the same.
     const void* bytes = webGLStateDefender.drawRanges().setData(buffer, static_cast<uint32>(length), data,
@@ -565,6 +606,7 @@ WEBGL(bufferData, 3, SILENT, {
     glGetBufferParameteriv(target, GL_BUFFER_SIZE, &held);
     if (held != length) {
         webGLStateDefender.drawRanges().setDataRefused(buffer, static_cast<uint32>(std::max<GLint>(held, 0)));
+        chargeStorage(WebGLMemoryCharges::BUFFER, buffer, 0, 0, static_cast<uint64>(std::max<GLint>(held, 0)));
     }
     return nullptr;
 })
@@ -767,6 +809,7 @@ WEBGL(deleteBuffer, 1, THROWS, {
         glDeleteBuffers(1, &name);
         webGLStateDefender.forgetBuffer(name);
         webGLStateDefender.drawRanges().forgetBuffer(name);
+        webGLStateDefender.memoryCharges().forget(WebGLMemoryCharges::BUFFER, name);
     });
     return nullptr;
 })
@@ -785,7 +828,10 @@ WEBGL(deleteProgram, 1, THROWS, {
 })
 
 WEBGL(deleteRenderbuffer, 1, THROWS, {
-    deleteHeld(c, [](GLuint name) { glDeleteRenderbuffers(1, &name); });
+    deleteHeld(c, [](GLuint name) {
+        glDeleteRenderbuffers(1, &name);
+        webGLStateDefender.memoryCharges().forget(WebGLMemoryCharges::RENDERBUFFER, name);
+    });
     return nullptr;
 })
 
@@ -798,6 +844,7 @@ WEBGL(deleteTexture, 1, THROWS, {
     deleteHeld(c, [](GLuint name) {
         glDeleteTextures(1, &name);
         webGLStateDefender.forgetTexture(name);
+        webGLStateDefender.memoryCharges().forget(WebGLMemoryCharges::TEXTURE, name);
     });
     return nullptr;
 })
@@ -822,7 +869,18 @@ WEBGL(framebufferTexture2D, 5, THROWS, {
 })
 
 WEBGL(renderbufferStorage, 4, THROWS, {
-    glRenderbufferStorage(c.e(0), c.e(1), c.i(2), c.i(3));
+    const GLint width = c.i(2);
+    const GLint height = c.i(3);
+    if (c.e(0) == GL_RENDERBUFFER && width >= 0 && height >= 0) {
+        GLint renderbuffer = 0;
+        glGetIntegerv(GL_RENDERBUFFER_BINDING, &renderbuffer);
+        // Every renderable format of OpenGL ES 2 takes at most 4 bytes a pixel.
+        if (!chargeStorage(WebGLMemoryCharges::RENDERBUFFER, static_cast<GLuint>(renderbuffer), 0, 0,
+                           static_cast<uint64>(width) * static_cast<uint64>(height) * 4)) {
+            return c.refuse(GL_OUT_OF_MEMORY);
+        }
+    }
+    glRenderbufferStorage(c.e(0), c.e(1), width, height);
     return nullptr;
 })
 
@@ -1178,6 +1236,9 @@ WEBGL(uniformMatrix4fv, 3, SILENT, {
 // Textures.
 
 WEBGL(copyTexImage2D, 8, THROWS, {
+    if (!chargeTextureImage(c.e(0), c.i(1), c.i(5), c.i(6), 4)) {
+        return c.refuse(GL_OUT_OF_MEMORY);
+    }
     glCopyTexImage2D(c.e(0), c.i(1), c.e(2), c.i(3), c.i(4), c.i(5), c.i(6), c.i(7));
     return nullptr;
 })
@@ -1191,6 +1252,9 @@ WEBGL(compressedTexImage2D, 7, THROWS, {
     void* data = nullptr;
     uint32 length = 0;
     WebGLPixelTransfer::getArrayBufferData(c.ctx, c.at(6), &data, &length);
+    if (!chargeTextureImage(c.e(0), c.i(1), 1, 1, length)) {
+        return c.refuse(GL_OUT_OF_MEMORY);
+    }
     glCompressedTexImage2D(c.e(0), c.i(1), c.e(2), c.i(3), c.i(4), c.i(5), static_cast<GLsizei>(length), data);
     return nullptr;
 })
@@ -1346,6 +1410,10 @@ WEBGL(texImage2D, 0, THROWS, {
         const GLint border = c.i(5);
         const GLenum format = c.e(6);
         const GLenum type = c.e(7);
+        // Checked before the pixels are looked at: GL allocates the image whatever they are.
+        if (!chargeTextureImage(target, level, width, height, WebGLPixelTransfer::bytesPerPixel(format, type))) {
+            return c.refuse(GL_OUT_OF_MEMORY);
+        }
         if (JSValueIsNull(c.ctx, c.at(8))) {
             glTexImage2D(target, level, internalformat, width, height, border, format, type, nullptr);
             return nullptr;
@@ -1361,12 +1429,20 @@ WEBGL(texImage2D, 0, THROWS, {
         if (const auto block = imageDataArgument(c, 5)) {
             const GLenum format = c.e(3);
             const GLenum type = c.e(4);
+            if (!chargeTextureImage(target, level, static_cast<GLint>(block->width), static_cast<GLint>(block->height),
+                                    WebGLPixelTransfer::bytesPerPixel(format, type))) {
+                return c.refuse(GL_OUT_OF_MEMORY);
+            }
             return uploadImageData(c, *block, format, type, [&](GLint width, GLint height, const void* pixels) {
                 glTexImage2D(target, level, static_cast<GLint>(internalformat), width, height, 0, format, type, pixels);
             });
         }
         GLenum format = internalformat;
         const com::tessarine::core::SPImage image = elementPixels(c, 5, format);
+        if (!chargeTextureImage(target, level, image->getWidth(), image->getHeight(), format == GL_RGB ? 3 : 4)) {
+            glPixelStorei(GL_UNPACK_ALIGNMENT, webGLStateDefender.unpackAlignment);
+            return c.refuse(GL_OUT_OF_MEMORY);
+        }
         glTexImage2D(target, level, static_cast<GLint>(format), image->getWidth(), image->getHeight(), 0, format,
                      GL_UNSIGNED_BYTE, image->getPixels());
         glPixelStorei(GL_UNPACK_ALIGNMENT, webGLStateDefender.unpackAlignment);
