@@ -1,6 +1,7 @@
 #include "com/tessarine/core/graphics/AbstractGraphicsContext.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "com/tessarine/core/ClassRegistration.h"
 #include "com/tessarine/core/Logger.h"
@@ -515,6 +516,29 @@ void AbstractGraphicsContext::prepareRenderTarget(uint32 width, uint32 height, c
         scaling.scale(superSampling, superSampling);
         setBaseTransform(scaling);
     }
+}
+
+uint64 AbstractGraphicsContext::renderTargetBytes(uint32 width, uint32 height, const InitializationOptions& options,
+                                                  uint32 maxTextureSize, int32 maxSamples) {
+    const float32 factor = RenderTargetSampling::superSampling(
+        options.supersampling, GraphicsContext::getDefaultSuperSampling(), std::numeric_limits<float32>::max());
+    // No GL makes textures of more than 65536 a side: the largest side counted keeps every product below the limit.
+    const float32 largestSide = 65536.0f;
+    uint64 textureWidth = textureSide(std::min(static_cast<float32>(width) * factor, largestSide));
+    uint64 textureHeight = textureSide(std::min(static_cast<float32>(height) * factor, largestSide));
+    if (maxTextureSize != 0) {
+        textureWidth = std::min<uint64>(textureWidth, maxTextureSize);
+        textureHeight = std::min<uint64>(textureHeight, maxTextureSize);
+    }
+    const uint64 pixels = textureWidth * textureHeight;
+    const int32 samples =
+        RenderTargetSampling::samples(options.multisampling, GraphicsContext::getDefaultMultiSampling(), maxSamples);
+    const uint64 perPixel = samples >= 2 ? static_cast<uint64>(samples) : 1;
+    uint64 buffers = 1 + (samples >= 2 ? perPixel : 0);
+    if (options.stencil || options.depth) {
+        buffers += perPixel;
+    }
+    return pixels * 4 * buffers;
 }
 
 SPTexture2D AbstractGraphicsContext::createTextureCheckingMaxTextureSizeAndSuperSamplingLevel(uint32 width,

@@ -153,6 +153,17 @@ public:
     static Point2D placeText(const Dimension2D& size, float32 fontSize, const util::FontMetrics& metrics,
                              TextBaseline baseline, TextAlign align, float32 x, float32 y);
 
+    /*!
+     The most bytes a render target of width × height made with options
+     takes, 4 a pixel: its texture (the supersampled size in power-of-two
+     sides of at least 16, at most maxTextureSize a side when that is not
+     0), a multisampled colour buffer of its sample count (counted up to
+     maxSamples) and a depth and stencil buffer when the options ask for one.
+     Worked out before the target is made, for a budget to refuse it.
+    */
+    static uint64 renderTargetBytes(uint32 width, uint32 height, const InitializationOptions& options,
+                                    uint32 maxTextureSize, int32 maxSamples);
+
 protected:
     /*! Points the path at the current state's matrix (without owning it) and hands it the render quality. */
     void updatePathSettings();

@@ -86,8 +86,9 @@ TEST_F(WebKitContextMemoryBudgetTest, WhatWouldPassTheBudgetIsRefusedAndFreeingG
         int frames; // display frames before the answers are read
     } cases[] = {
         {"canvas", "var big = document.createElement('canvas'); big.width = 1024; big.height = 1024;"
-                   "String(big.getContext('2d'))",
-         "null",
+                   "big.screencanvas = 'false'; var sharp = document.createElement('canvas'); sharp.width = 300; sharp.height = 300;"
+                   "[big.getContext('2d'), big.getContext('webgl'), sharp.getContext('2d', {supersampling: 2})].join()",
+         ",,",
          "var small = document.createElement('canvas'); small.width = 64; small.height = 64;"
          "var g = small.getContext('2d'); g.fillStyle = '#00ff00'; g.fillRect(0, 0, 64, 64);"
          "small.width = 5000; Array.prototype.join.call(g.getImageData(5, 5, 1, 1).data) + ' ' + small.width",

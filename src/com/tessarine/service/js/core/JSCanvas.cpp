@@ -12,6 +12,7 @@
 #include "com/tessarine/core/NumberCast.h"
 #include "com/tessarine/core/Texture2D.h"
 #include "com/tessarine/core/framework/Application.h"
+#include "com/tessarine/core/graphics/AbstractGraphicsContext.h"
 #include "com/tessarine/core/io/FileSystem.h"
 #include "com/tessarine/core/util/StringUtils.h"
 #include "com/tessarine/service/js/NativeAllocationBudget.h"
@@ -116,39 +117,46 @@ OffscreenSettings readSettings(JSContextRef ctx, size_t argumentCount, const JSV
     return settings;
 }
 
-// The bytes of a target of size: 4 a pixel.
-uint64 targetBytes(const Dimension2D& size) {
-    return static_cast<uint64>(size.width) * static_cast<uint64>(size.height) * 4;
+// The most a target's sample count is counted as: GL's own maximum is not known here, and few allow more.
+const int32 MAX_COUNTED_SAMPLES = 8;
+
+// The bytes a target of size made with options takes (its texture's power-of-two sides, supersampling, multisampling,
+// depth and stencil); 0 for a size of no pixels.
+uint64 targetBytes(const Dimension2D& size, const GraphicsContext::InitializationOptions& options) {
+    const uint32 width = static_cast<uint32>(size.width);
+    const uint32 height = static_cast<uint32>(size.height);
+    if (width == 0 || height == 0) {
+        return 0;
+    }
+    return com::tessarine::core::graphics::AbstractGraphicsContext::renderTargetBytes(width, height, options,
+                                                                                      maxTextureSize(),
+                                                                                      MAX_COUNTED_SAMPLES);
 }
 
-// Takes the game's memory budget for a target of the node's size, in place of what its target held; false, with an
-// ERROR naming the size, when the budget has no room for it.
-bool chargeTarget(const SPWebKitTexture& node, const Dimension2D& size) {
+// Takes the game's memory budget for a target of size made with options, in place of what the node's target held;
+// false, with an ERROR naming the size, when the budget has no room for it.
+bool chargeTarget(const SPWebKitTexture& node, const Dimension2D& size,
+                  const GraphicsContext::InitializationOptions& options) {
     com::tessarine::core::util::MemoryBudget& budget = WebKitContext::getInstance()->getMemoryBudget();
-    if (budget.take(targetBytes(size), node->getPictureCharge())) {
+    const uint64 bytes = targetBytes(size, options);
+    if (budget.take(bytes, node->getPictureCharge())) {
         return true;
     }
     const uint64 limit = budget.getLimit();
     const uint64 used = budget.getUsed();
     QPLX_LOG_ERROR_MODULE("JS", "A canvas of %gx%g pixels needs %llu bytes: the game's memory budget of %llu bytes has "
                           "%llu left",
-                          size.width, size.height, static_cast<unsigned long long>(targetBytes(size)),
+                          size.width, size.height, static_cast<unsigned long long>(bytes),
                           static_cast<unsigned long long>(limit),
                           static_cast<unsigned long long>(used < limit ? limit - used : 0));
     return false;
 }
 
-// The canvas size in whole pixels, as its target has it.
-Dimension2D targetSize(const SPWebKitTexture& node) {
+// Whether an offscreen target of the node's size may be made with options: one of no pixels always may; any other
+// is charged.
+bool hasRoomForTarget(const SPWebKitTexture& node, const GraphicsContext::InitializationOptions& options) {
     const Dimension2D size = node->getSize();
-    return Dimension2D(static_cast<float32>(static_cast<uint32>(size.width)),
-                       static_cast<float32>(static_cast<uint32>(size.height)));
-}
-
-// Whether an offscreen target of the node's size may be made: one of no pixels always may; any other is charged.
-bool hasRoomForTarget(const SPWebKitTexture& node) {
-    const Dimension2D size = targetSize(node);
-    return targetBytes(size) == 0 || chargeTarget(node, size);
+    return targetBytes(size, options) == 0 || chargeTarget(node, size, options);
 }
 
 // A graphics context drawing into a new target of the node's size, shown by the node; empty for a zero size, and
@@ -165,7 +173,7 @@ SPGraphicsContext makeOffscreenContext(const SPWebKitTexture& node, const Graphi
         node->getPictureCharge().release();
         return SPGraphicsContext();
     }
-    if (!chargeTarget(node, targetSize(node))) {
+    if (!chargeTarget(node, size, options)) {
         return SPGraphicsContext();
     }
     const SPGraphicsContext graphics = GraphicsContext::createGraphicsContext();
@@ -212,7 +220,7 @@ JSValueRef makeWebGLContext(JSContextRef ctx, JSObjectRef canvas, const SPWebKit
                                             settings.renderQuality);
     const bool onScreen = JSWebGLRenderingContext::drawsOnScreen(JSCanvas::getWebGLScreenCanvasMode(),
                                                                  node->getAttribute("screencanvas", nullptr));
-    if (!onScreen && !hasRoomForTarget(node)) {
+    if (!onScreen && !hasRoomForTarget(node, settings.options)) {
         return JSValueMakeNull(ctx);
     }
     node->setWebGL(true);
@@ -239,10 +247,10 @@ JSValueRef make2DContext(JSContextRef ctx, JSObjectRef canvas, const SPWebKitTex
             return JSValueMakeNull(ctx);
         }
     } else {
-        if (!hasRoomForTarget(node)) {
+        const OffscreenSettings settings = readSettings(ctx, argumentCount, arguments);
+        if (!hasRoomForTarget(node, settings.options)) {
             return JSValueMakeNull(ctx);
         }
-        const OffscreenSettings settings = readSettings(ctx, argumentCount, arguments);
         graphics = makeOffscreenContext(node, settings.options, settings.autoClear, settings.renderQuality);
     }
     return attachContext(ctx, canvas, JSCanvasRenderingContext2D::JSClass()->makeObject(ctx, graphics));
@@ -284,11 +292,14 @@ void resize(JSContextRef ctx, JSObjectRef object, const SPWebKitTexture& node, D
                               size.width, size.height, maximum, current.width, current.height);
         return;
     }
-    // A canvas with an offscreen context makes its target anew at the new size.
-    const Dimension2D pixels(static_cast<float32>(static_cast<uint32>(size.width)),
-                             static_cast<float32>(static_cast<uint32>(size.height)));
-    if (!node->isScreenCanvas() && contextObjectOf(ctx, object) != nullptr && targetBytes(pixels) != 0 &&
-        !chargeTarget(node, pixels)) {
+    // A canvas with an offscreen context makes its target anew at the new size, with the options it was made with.
+    const CanvasContextRecord* record = JSCanvas::getContextRecord(ctx, contextObjectOf(ctx, object));
+    GraphicsContext::InitializationOptions options;
+    if (record != nullptr && record->getGraphicsContext()) {
+        options = record->getGraphicsContext()->getInitializationOptions();
+    }
+    if (!node->isScreenCanvas() && record != nullptr && targetBytes(size, options) != 0 &&
+        !chargeTarget(node, size, options)) {
         QPLX_LOG_ERROR_MODULE("JS", "The canvas stays %gx%g", current.width, current.height);
         return;
     }
