@@ -1,7 +1,9 @@
 #include "com/tessarine/core/graphics/AbstractGraphicsContext.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <limits>
+#include <memory>
 
 #include "com/tessarine/core/ClassRegistration.h"
 #include "com/tessarine/core/Logger.h"
@@ -564,8 +566,14 @@ SPTexture2D AbstractGraphicsContext::createTextureCheckingMaxTextureSizeAndSuper
         textureWidth = std::min(textureWidth, maxTextureSize);
         textureHeight = std::min(textureHeight, maxTextureSize);
     }
+    // Made holding zeros, the target needs no clear: a clear of a new target is work the GL does later, when the next
+    // target is bound, and costs a software GL several times what a context's other making does. calloc's large
+    // blocks are fresh pages that read as zeros without being written.
+    const std::unique_ptr<void, void (*)(void*)> zeros(
+        std::calloc(static_cast<std::size_t>(textureWidth) * textureHeight, 4), std::free);
+    renderTargetZeroed = zeros != nullptr;
     const SPTexture2D texture = std::make_shared<Texture2D>();
-    texture->initWithData(nullptr, Texture2D::PIXEL_FORMAT_RGBA8888, textureWidth, textureHeight,
+    texture->initWithData(zeros.get(), Texture2D::PIXEL_FORMAT_RGBA8888, textureWidth, textureHeight,
                           Dimension2D(contentWidth, contentHeight));
     return texture;
 }

@@ -175,7 +175,8 @@ protected:
      supersampling factor: power-of-two sides of at least 16. When a side
      would exceed maxTextureSize, the supersampling factor is lowered until
      both sides fit (with a WARNING) and the sides are limited to the
-     maximum.
+     maximum. It is made holding transparent black (renderTargetZeroed),
+     unless the memory for the zeros cannot be had.
     */
     SPTexture2D createTextureCheckingMaxTextureSizeAndSuperSamplingLevel(uint32 width, uint32 height,
                                                                          uint32 maxTextureSize);
@@ -206,6 +207,8 @@ protected:
     uint32 width;
     uint32 height;
     SPTexture2D renderTarget;
+    /*! The render target's texture was made holding transparent black: it needs no clearing of its own. */
+    bool renderTargetZeroed = false;
     uint32 requestedWidth;
     uint32 requestedHeight;
     int32 multiSampling;
