@@ -103,6 +103,11 @@ TEST_F(WebKitContextMemoryBudgetTest, WhatWouldPassTheBudgetIsRefusedAndFreeingG
          "1285", "gl.bufferData(gl.ARRAY_BUFFER, 4096, gl.STATIC_DRAW);"
                  "gl.getError() + ' ' + gl.getBufferParameter(gl.ARRAY_BUFFER, gl.BUFFER_SIZE)",
          "0 4096", "gl.deleteBuffer(b);", 0},
+        {"renderbuffer", "var r = gl.createRenderbuffer(); gl.bindRenderbuffer(gl.RENDERBUFFER, r);"
+                         "gl.renderbufferStorage(gl.RENDERBUFFER, gl.RGBA4, 1024, 1024); gl.getError()",
+         "1285", "gl.renderbufferStorage(gl.RENDERBUFFER, gl.RGBA4, 64, 64);"
+                 "gl.getError() + ' ' + gl.getRenderbufferParameter(gl.RENDERBUFFER, gl.RENDERBUFFER_WIDTH)",
+         "0 64", "gl.deleteRenderbuffer(r);", 0},
         {"image", "var events = []; var big = new Image(); big.onerror = function () { events.push('error'); };"
                   "big.onload = function () { events.push('load'); }; big.src = '" + bigImage + "'; ''",
          "", "var small = new Image(); small.onload = function () { events.push('load ' + small.width); };"
@@ -129,7 +134,7 @@ TEST_F(WebKitContextMemoryBudgetTest, AHugeBufferSizeIsOutOfMemoryAtOnceAndTheOl
     page.script().evaluate("var b = gl.createBuffer(); gl.bindBuffer(gl.ELEMENT_ARRAY_BUFFER, b);"
                            "gl.bufferData(gl.ELEMENT_ARRAY_BUFFER, 64, gl.STATIC_DRAW);");
     testsupport::resetGLCallCounts();
-    for (const char* size : {"1e12", "Math.pow(2, 31) - 1", "Infinity"}) {
+    for (const char* size : {"1e12", "Math.pow(2, 31) - 1", "Math.pow(2, 53)"}) {
         SCOPED_TRACE(size);
         EXPECT_EQ("1285 64", text(std::string("gl.bufferData(gl.ELEMENT_ARRAY_BUFFER, ") + size +
                                   ", gl.STATIC_DRAW); gl.getError() + ' ' +"
@@ -138,6 +143,9 @@ TEST_F(WebKitContextMemoryBudgetTest, AHugeBufferSizeIsOutOfMemoryAtOnceAndTheOl
     EXPECT_EQ(0u, testsupport::glCallCounts().bufferData);
     EXPECT_EQ(start + 64, budget().getUsed());
     EXPECT_EQ("1281", text("gl.bufferData(gl.ELEMENT_ARRAY_BUFFER, -1, gl.STATIC_DRAW); gl.getError()"));
+    EXPECT_EQ("0 0", text("gl.bufferData(gl.ELEMENT_ARRAY_BUFFER, Infinity, gl.STATIC_DRAW); gl.getError() + ' ' +"
+                          "gl.getBufferParameter(gl.ELEMENT_ARRAY_BUFFER, gl.BUFFER_SIZE)"));
+    EXPECT_EQ(start, budget().getUsed());
     // The game goes on: its next frame comes and it draws.
     page.renderer().renderScene();
     EXPECT_EQ("0", text("gl.clear(gl.COLOR_BUFFER_BIT); gl.getError()"));

@@ -570,10 +570,12 @@ WEBGL(bufferData, 3, SILENT, {
     const GLenum target = c.e(0);
     const GLenum usage = c.e(2);
     void* data = nullptr;
-    // A size is read whole (1e12 stays 1e12), so that what no budget holds is refused rather than cut down.
+    // A size is read whole (1e12 stays 1e12), so that what no budget holds is refused rather than cut down; one that
+    // is no finite number is 0, as a script's sizes convert.
     double length = 0;
     if (JSValueIsNumber(c.ctx, c.at(1))) {
-        length = std::trunc(c.number(1));
+        const double size = c.number(1);
+        length = std::isfinite(size) ? std::trunc(size) : 0.0;
     } else {
         uint32 bytes = 0;
         WebGLPixelTransfer::getArrayBufferData(c.ctx, c.at(1), &data, &bytes);
@@ -582,7 +584,7 @@ WEBGL(bufferData, 3, SILENT, {
     if (!isBufferTarget(target)) {
         return c.refuse(GL_INVALID_ENUM);
     }
-    if (!(length >= 0)) {
+    if (length < 0) {
         return c.refuse(GL_INVALID_VALUE);
     }
     if (!isBufferUsage(usage)) {
@@ -871,14 +873,15 @@ WEBGL(framebufferTexture2D, 5, THROWS, {
 WEBGL(renderbufferStorage, 4, THROWS, {
     const GLint width = c.i(2);
     const GLint height = c.i(3);
+    GLint renderbuffer = 0;
     if (c.e(0) == GL_RENDERBUFFER && width >= 0 && height >= 0) {
-        GLint renderbuffer = 0;
         glGetIntegerv(GL_RENDERBUFFER_BINDING, &renderbuffer);
-        // Every renderable format of OpenGL ES 2 takes at most 4 bytes a pixel.
-        if (!chargeStorage(WebGLMemoryCharges::RENDERBUFFER, static_cast<GLuint>(renderbuffer), 0, 0,
-                           static_cast<uint64>(width) * static_cast<uint64>(height) * 4)) {
-            return c.refuse(GL_OUT_OF_MEMORY);
-        }
+    }
+    // Without a bound renderbuffer GL allocates nothing. Every renderable format of OpenGL ES 2 takes at most 4 bytes
+    // a pixel.
+    if (renderbuffer != 0 && !chargeStorage(WebGLMemoryCharges::RENDERBUFFER, static_cast<GLuint>(renderbuffer), 0, 0,
+                                            static_cast<uint64>(width) * static_cast<uint64>(height) * 4)) {
+        return c.refuse(GL_OUT_OF_MEMORY);
     }
     glRenderbufferStorage(c.e(0), c.e(1), width, height);
     return nullptr;
