@@ -130,6 +130,18 @@ TEST_F(WebKitContextMemoryBudgetTest, WhatWouldPassTheBudgetIsRefusedAndFreeingG
     EXPECT_EQ("error,load 16", text("events.join()"));
 }
 
+TEST_F(WebKitContextMemoryBudgetTest, ACanvasOrImageThatEndsGivesItsBytesBack) {
+    page.script().evaluate("var canvas = document.createElement('canvas'); canvas.width = 64; canvas.height = 64;"
+                           "canvas.getContext('2d'); var image = new Image(); image.src = '" +
+                           dataURI("png", testsupport::imagefixtures::flatPng(16, 16, {0, 0, 255, 255})) + "';");
+    frames(1);
+    EXPECT_EQ(start + 64 * 64 * 4 + 16 * 16 * 4, budget().getUsed());
+    page.nodeOf(page.script().global("canvas"))->end();
+    EXPECT_EQ(start + 16 * 16 * 4, budget().getUsed());
+    page.nodeOf(page.script().global("image"))->end();
+    EXPECT_EQ(start, budget().getUsed());
+}
+
 TEST_F(WebKitContextMemoryBudgetTest, AHugeBufferSizeIsOutOfMemoryAtOnceAndTheOldStoreStays) {
     page.script().evaluate("var b = gl.createBuffer(); gl.bindBuffer(gl.ELEMENT_ARRAY_BUFFER, b);"
                            "gl.bufferData(gl.ELEMENT_ARRAY_BUFFER, 64, gl.STATIC_DRAW);");
