@@ -317,10 +317,10 @@ GLenum textureBindingOf(GLenum target) {
 }
 
 // Charges the image at target and level of the texture bound there with width × height pixels of pixelBytes each.
-// A request GL refuses by itself (a bad target, level or size) allocates nothing and is let through to GL.
+// A request GL refuses by itself (a bad target, level, size or format) allocates nothing and is let through to GL.
 bool chargeTextureImage(GLenum target, GLint level, GLint width, GLint height, uint64 pixelBytes) {
     const GLenum binding = textureBindingOf(target);
-    if (binding == 0 || level < 0 || width < 0 || height < 0) {
+    if (binding == 0 || level < 0 || width < 0 || height < 0 || pixelBytes == 0) {
         return true;
     }
     GLint texture = 0;
@@ -1413,17 +1413,20 @@ WEBGL(texImage2D, 0, THROWS, {
         const GLint border = c.i(5);
         const GLenum format = c.e(6);
         const GLenum type = c.e(7);
-        // Checked before the pixels are looked at: GL allocates the image whatever they are.
-        if (!chargeTextureImage(target, level, width, height, WebGLPixelTransfer::bytesPerPixel(format, type))) {
-            return c.refuse(GL_OUT_OF_MEMORY);
-        }
+        const uint32 pixelBytes = WebGLPixelTransfer::bytesPerPixel(format, type);
         if (JSValueIsNull(c.ctx, c.at(8))) {
+            if (!chargeTextureImage(target, level, width, height, pixelBytes)) {
+                return c.refuse(GL_OUT_OF_MEMORY);
+            }
             glTexImage2D(target, level, internalformat, width, height, border, format, type, nullptr);
             return nullptr;
         }
         const Upload upload = rawUpload(c, 8, width, height, format, type);
         if (upload.error != GL_NO_ERROR) {
             return c.refuse(upload.error);
+        }
+        if (!chargeTextureImage(target, level, width, height, pixelBytes)) {
+            return c.refuse(GL_OUT_OF_MEMORY);
         }
         glTexImage2D(target, level, internalformat, width, height, border, format, type, upload.data);
         return nullptr;
