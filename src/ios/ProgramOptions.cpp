@@ -25,6 +25,9 @@ bool readNumber(const std::string& text, uint64 max, uint64& value) {
     return true;
 }
 
+// A tebibyte: more than any machine this runs on lends a game.
+const uint64 MAX_MEMORY_BUDGET_MIB = 1048576;
+
 bool readSize(const std::string& text, uint32& width, uint32& height) {
     const std::string::size_type x = text.find('x');
     uint64 w = 0;
@@ -105,6 +108,11 @@ ProgramOptions ProgramOptions::parse(int argc, char** argv) {
                 return mistaken("--open-url takes the URL to open");
             }
             options.openURL = argv[++i];
+        } else if (argument == "--memory-budget") {
+            if (!hasValue || !readNumber(argv[++i], MAX_MEMORY_BUDGET_MIB, options.memoryBudgetMiB) ||
+                options.memoryBudgetMiB == 0) {
+                return mistaken("--memory-budget takes a whole number of MiB from 1 to 1048576, for example 1024");
+            }
         } else if (argument.compare(0, 2, "--") == 0) {
             return mistaken("unknown option " + argument);
         } else if (options.applicationFolder.empty()) {
@@ -151,6 +159,8 @@ std::string ProgramOptions::usage() {
            "                     from the program's first line on)\n"
            "  --open-url URL     once started, ask the application to open URL, as when\n"
            "                     another program hands it one (a sign-in's return address)\n"
+           "  --memory-budget MB the MiB a game may hold in canvases, images, WebGL textures\n"
+           "                     and buffers (default 512); what would go past it is refused\n"
            "  --help             print this text\n";
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "com/tessarine/core/Types.h"
+#include "com/tessarine/core/util/MemoryBudget.h"
 
 namespace ios {
 
@@ -12,7 +13,7 @@ namespace ios {
  The command line of the program:
 
      pevrixjs [--headless] [--size WxH] [--frames N] [--screenshot FILE] [--gles1] [--simulate FILE] [--touches FILE] [--audio-out FILE]
-              [--log-level LEVEL] [--open-url URL] APP_DIR
+              [--log-level LEVEL] [--open-url URL] [--memory-budget MB] APP_DIR
 */
 class ProgramOptions {
 public:
@@ -47,6 +48,8 @@ public:
     int32 logLevel = -1;
     /*! The URL the application is asked to open once started (as if another program handed it one); empty for none. */
     std::string openURL;
+    /*! The MiB a game may hold in canvases, images, WebGL textures and buffers (WebKitContext::getMemoryBudget). */
+    uint64 memoryBudgetMiB = ::com::tessarine::core::util::MemoryBudget::DEFAULT_LIMIT >> 20;
 };
 
 } // namespace ios

@@ -23,7 +23,7 @@ TEST(ProgramOptionsTest, ReadsEveryOption) {
     const ProgramOptions options =
         parse({"--headless", "--size", "320x200", "--frames", "120", "--screenshot", "out.png", "--gles1", "--simulate",
                "answers.simulate", "--touches", "fingers.txt", "--audio-out", "out.wav", "--log-level", "warning",
-               "--open-url", "app://signed-in?code=1", "game"});
+               "--open-url", "app://signed-in?code=1", "--memory-budget", "2048", "game"});
     EXPECT_EQ(ProgramOptions::RUN, options.request);
     EXPECT_TRUE(options.headless);
     EXPECT_EQ(320u, options.width);
@@ -36,10 +36,12 @@ TEST(ProgramOptionsTest, ReadsEveryOption) {
     EXPECT_EQ("out.wav", options.audioOutput);
     EXPECT_EQ(2, options.logLevel);
     EXPECT_EQ("app://signed-in?code=1", options.openURL);
+    EXPECT_EQ(2048u, options.memoryBudgetMiB);
     EXPECT_EQ("game", options.applicationFolder);
     EXPECT_NE(std::string::npos, ProgramOptions::usage().find("--simulate FILE"));
     EXPECT_NE(std::string::npos, ProgramOptions::usage().find("--touches FILE"));
     EXPECT_NE(std::string::npos, ProgramOptions::usage().find("--open-url URL"));
+    EXPECT_NE(std::string::npos, ProgramOptions::usage().find("--memory-budget MB"));
 }
 
 TEST(ProgramOptionsTest, DefaultsFollowTheDisplay) {
@@ -55,6 +57,7 @@ TEST(ProgramOptionsTest, DefaultsFollowTheDisplay) {
         EXPECT_EQ("", options.simulate);
         EXPECT_EQ("", options.audioOutput);
         EXPECT_EQ(-1, options.logLevel);
+        EXPECT_EQ(512u, options.memoryBudgetMiB);
     }
     testsupport::ScopedEnvironmentVariable x11("DISPLAY", ":7");
     EXPECT_FALSE(parse({"game"}).headless);
@@ -86,6 +89,10 @@ TEST(ProgramOptionsTest, RefusesMistakes) {
         {"game", "--log-level"},
         {"--open-url", "", "game"},
         {"game", "--open-url"},
+        {"--memory-budget", "0", "game"},
+        {"--memory-budget", "1048577", "game"},
+        {"--memory-budget", "1.5", "game"},
+        {"game", "--memory-budget"},
         {"--fullscreen", "game"},
         {"one", "two"},
     };

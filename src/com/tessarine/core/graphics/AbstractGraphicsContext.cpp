@@ -1,6 +1,9 @@
 #include "com/tessarine/core/graphics/AbstractGraphicsContext.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <limits>
+#include <memory>
 
 #include "com/tessarine/core/ClassRegistration.h"
 #include "com/tessarine/core/Logger.h"
@@ -517,6 +520,29 @@ void AbstractGraphicsContext::prepareRenderTarget(uint32 width, uint32 height, c
     }
 }
 
+uint64 AbstractGraphicsContext::renderTargetBytes(uint32 width, uint32 height, const InitializationOptions& options,
+                                                  uint32 maxTextureSize, int32 maxSamples) {
+    const float32 factor = RenderTargetSampling::superSampling(
+        options.supersampling, GraphicsContext::getDefaultSuperSampling(), std::numeric_limits<float32>::max());
+    // No GL makes textures of more than 65536 a side: the largest side counted keeps every product below the limit.
+    const float32 largestSide = 65536.0f;
+    uint64 textureWidth = textureSide(std::min(static_cast<float32>(width) * factor, largestSide));
+    uint64 textureHeight = textureSide(std::min(static_cast<float32>(height) * factor, largestSide));
+    if (maxTextureSize != 0) {
+        textureWidth = std::min<uint64>(textureWidth, maxTextureSize);
+        textureHeight = std::min<uint64>(textureHeight, maxTextureSize);
+    }
+    const uint64 pixels = textureWidth * textureHeight;
+    const int32 samples =
+        RenderTargetSampling::samples(options.multisampling, GraphicsContext::getDefaultMultiSampling(), maxSamples);
+    const uint64 perPixel = samples >= 2 ? static_cast<uint64>(samples) : 1;
+    uint64 buffers = 1 + (samples >= 2 ? perPixel : 0);
+    if (options.stencil || options.depth) {
+        buffers += perPixel;
+    }
+    return pixels * 4 * buffers;
+}
+
 SPTexture2D AbstractGraphicsContext::createTextureCheckingMaxTextureSizeAndSuperSamplingLevel(uint32 width,
                                                                                             uint32 height,
                                                                                             uint32 maxTextureSize) {
@@ -540,8 +566,14 @@ SPTexture2D AbstractGraphicsContext::createTextureCheckingMaxTextureSizeAndSuper
         textureWidth = std::min(textureWidth, maxTextureSize);
         textureHeight = std::min(textureHeight, maxTextureSize);
     }
+    // Made holding zeros, the target needs no clear: a clear of a new target is work the GL does later, when the next
+    // target is bound, and costs a software GL several times what a context's other making does. calloc's large
+    // blocks are fresh pages that read as zeros without being written.
+    const std::unique_ptr<void, void (*)(void*)> zeros(
+        std::calloc(static_cast<std::size_t>(textureWidth) * textureHeight, 4), std::free);
+    renderTargetZeroed = zeros != nullptr;
     const SPTexture2D texture = std::make_shared<Texture2D>();
-    texture->initWithData(nullptr, Texture2D::PIXEL_FORMAT_RGBA8888, textureWidth, textureHeight,
+    texture->initWithData(zeros.get(), Texture2D::PIXEL_FORMAT_RGBA8888, textureWidth, textureHeight,
                           Dimension2D(contentWidth, contentHeight));
     return texture;
 }

@@ -153,6 +153,17 @@ public:
     static Point2D placeText(const Dimension2D& size, float32 fontSize, const util::FontMetrics& metrics,
                              TextBaseline baseline, TextAlign align, float32 x, float32 y);
 
+    /*!
+     The most bytes a render target of width × height made with options
+     takes, 4 a pixel: its texture (the supersampled size in power-of-two
+     sides of at least 16, at most maxTextureSize a side when that is not
+     0), a multisampled colour buffer of its sample count (counted up to
+     maxSamples) and a depth and stencil buffer when the options ask for one.
+     Worked out before the target is made, for a budget to refuse it.
+    */
+    static uint64 renderTargetBytes(uint32 width, uint32 height, const InitializationOptions& options,
+                                    uint32 maxTextureSize, int32 maxSamples);
+
 protected:
     /*! Points the path at the current state's matrix (without owning it) and hands it the render quality. */
     void updatePathSettings();
@@ -164,7 +175,8 @@ protected:
      supersampling factor: power-of-two sides of at least 16. When a side
      would exceed maxTextureSize, the supersampling factor is lowered until
      both sides fit (with a WARNING) and the sides are limited to the
-     maximum.
+     maximum. It is made holding transparent black (renderTargetZeroed),
+     unless the memory for the zeros cannot be had.
     */
     SPTexture2D createTextureCheckingMaxTextureSizeAndSuperSamplingLevel(uint32 width, uint32 height,
                                                                          uint32 maxTextureSize);
@@ -195,6 +207,8 @@ protected:
     uint32 width;
     uint32 height;
     SPTexture2D renderTarget;
+    /*! The render target's texture was made holding transparent black: it needs no clearing of its own. */
+    bool renderTargetZeroed = false;
     uint32 requestedWidth;
     uint32 requestedHeight;
     int32 multiSampling;

@@ -306,9 +306,12 @@ SPTextureFrame GLGraphicsContext::activateRenderTarget(uint32 texture, bool with
     if (withStencil) {
         createStencilBufferIfNotCreated();
     }
-    glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    // A multisampled colour buffer, or a depth and stencil buffer, starts undefined; a zeroed texture alone is clear.
+    if (withStencil || multiSampling >= 2 || !renderTargetZeroed) {
+        glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    }
     const SPTextureFrame frame = std::make_shared<TextureFrame>(renderTarget);
     frame->setScale(superSampling);
     return frame;

@@ -74,7 +74,7 @@ protected:
     void initScreen(uint32 width, uint32 height, int32 framebuffer, const InitializationOptions& options);
     /*!
      Binds the render target's framebuffer (made around texture), activates it, gives it a stencil buffer when
-     asked, clears it to transparent and returns the frame that shows it.
+     asked, clears it to transparent (unless it is a zeroed texture alone) and returns the frame that shows it.
     */
     SPTextureFrame activateRenderTarget(uint32 texture, bool withStencil);
     /*! On destruction: draws what is queued for this context, and the renderer forgets it and its framebuffers. */

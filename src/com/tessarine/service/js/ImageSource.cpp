@@ -1,5 +1,7 @@
 #include "com/tessarine/service/js/ImageSource.h"
 
+#include <algorithm>
+
 #include <boost/algorithm/string/trim.hpp>
 
 #include "com/tessarine/core/IllegalArgumentException.h"
@@ -56,6 +58,18 @@ int32 ImageSource::imageFormatOf(int32 fileType) {
     default:
         return Image::FORMAT_OTHER;
     }
+}
+
+int64 ImageSource::pixelLimit(const com::tessarine::core::util::MemoryBudget& budget, uint32 maxTextureSize) {
+    const uint64 limit = budget.getLimit();
+    const uint64 used = budget.getUsed();
+    uint64 pixels = static_cast<uint64>(Image::MAX_PIXELS);
+    if (maxTextureSize != 0) {
+        pixels = std::min<uint64>(pixels, static_cast<uint64>(maxTextureSize) * maxTextureSize);
+    }
+    pixels = std::min<uint64>(pixels, limit / PICTURE_SHARE_OF_BUDGET / 4);
+    pixels = std::min<uint64>(pixels, used < limit ? (limit - used) / 4 : 0);
+    return static_cast<int64>(pixels);
 }
 
 com::tessarine::core::SPImage ImageSource::decode(const com::tessarine::core::SPData& data, int32 fileType,

@@ -6,6 +6,7 @@
 #include "com/tessarine/core/Data.h"
 #include "com/tessarine/core/Image.h"
 #include "com/tessarine/core/Types.h"
+#include "com/tessarine/core/util/MemoryBudget.h"
 
 namespace com {
 namespace tessarine {
@@ -41,6 +42,19 @@ public:
     */
     static com::tessarine::core::SPImage decode(const com::tessarine::core::SPData& data, int32 fileType,
                                                 int64 maxPixels = com::tessarine::core::Image::MAX_PIXELS);
+
+    /*! The share of a memory budget's limit that one picture may take: an eighth. */
+    static const uint64 PICTURE_SHARE_OF_BUDGET = 8;
+
+    /*!
+     The most pixels (4 bytes each) a game's picture may have: no more than
+     the largest texture holds (maxTextureSize, 0 when unknown), than
+     Image::MAX_PIXELS, than an eighth of budget's limit, nor than what
+     budget has left. A picture's decoding holds up the frames for as long as
+     it takes, in proportion to its pixels, so one picture may not take the
+     whole budget: 512 MiB allows 4096 × 4096 pixels.
+    */
+    static int64 pixelLimit(const com::tessarine::core::util::MemoryBudget& budget, uint32 maxTextureSize);
 };
 
 } // namespace js

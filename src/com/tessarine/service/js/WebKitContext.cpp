@@ -10,6 +10,7 @@
 #include "com/tessarine/core/Logger.h"
 #include "com/tessarine/core/framework/Application.h"
 #include "com/tessarine/core/framework/SystemInfo.h"
+#include "com/tessarine/service/js/GameMemoryBudget.h"
 #include "com/tessarine/core/io/StorageConfinement.h"
 #include "com/tessarine/core/util/Cipher.h"
 #include "com/tessarine/core/util/GLContext.h"
@@ -174,6 +175,14 @@ bool WebKitContext::isInitialized() const {
 
 std::shared_ptr<WebKitVirtualTimeline> WebKitContext::getVirtualTimeline() const {
     return virtualTimeline;
+}
+
+com::tessarine::core::util::MemoryBudget& WebKitContext::getMemoryBudget() {
+    return memoryBudget;
+}
+
+com::tessarine::core::util::MemoryBudget& gameMemoryBudget() {
+    return WebKitContext::getInstance()->getMemoryBudget();
 }
 
 void WebKitContext::restartAudioSystem() {

@@ -20,6 +20,7 @@
 #include "com/tessarine/core/input/Touch.h"
 #include "com/tessarine/core/io/FileSystem.h"
 #include "com/tessarine/core/net/XMLHttpRequest.h"
+#include "com/tessarine/core/util/MemoryBudget.h"
 #include "com/tessarine/core/util/StringEncoding.h"
 #include "com/tessarine/service/js/JavaScriptExtension.h"
 #include "com/tessarine/service/js/WebKitNode.h"
@@ -110,6 +111,14 @@ public:
 
     /*! The virtual timeline of the current (or last) global context; empty before the first one. */
     std::shared_ptr<WebKitVirtualTimeline> getVirtualTimeline() const;
+
+    /*!
+     The memory a game may hold in canvas targets, images, WebGL textures and
+     WebGL buffers, for all its global contexts: what would go past it is
+     refused before it is allocated. Any thread (the budget is locked); its
+     limit is set by the program before the game starts.
+    */
+    com::tessarine::core::util::MemoryBudget& getMemoryBudget();
 
     /*!
      The page-loaded sequence, after the page's scripts ran: the document
@@ -469,6 +478,7 @@ private:
     JSContextGroupRef contextGroup;
     uint64 generation;
     std::shared_ptr<WebKitVirtualTimeline> virtualTimeline;
+    com::tessarine::core::util::MemoryBudget memoryBudget;
     std::vector<core::JSAbstractObject*> classes;
     float32 viewportScale;
     float32 screenScale;

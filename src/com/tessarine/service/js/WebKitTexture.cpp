@@ -196,6 +196,7 @@ void WebKitTexture::end() {
     liveNodes().erase(this);
     textureFrame.reset();
     keptImage.reset();
+    pictureCharge.release();
     WebKitNode::end();
 }
 
@@ -305,6 +306,11 @@ void WebKitTexture::reloadTextureFromSrc() {
             QPLX_LOG_ERROR("Error reloading texture from src '%s': %s", src, "The image could not be decoded");
             return;
         }
+        const uint64 bytes = static_cast<uint64>(image->getWidth()) * static_cast<uint64>(image->getHeight()) * 4;
+        if (!WebKitContext::getInstance()->getMemoryBudget().take(bytes, pictureCharge)) {
+            QPLX_LOG_ERROR("Error reloading texture from src '%s': %s", src, "The memory budget is spent");
+            return;
+        }
         createTextureFromImage(image, true);
     } catch (const std::exception& e) {
         QPLX_LOG_ERROR("Error reloading texture from src '%s': %s", src, e.what());
@@ -312,17 +318,19 @@ void WebKitTexture::reloadTextureFromSrc() {
 }
 
 SPImage WebKitTexture::decodeSrc() const {
+    // No larger than what the game's memory budget has room for, checked before decoding.
+    const int64 maxPixels = ImageSource::pixelLimit(WebKitContext::getInstance()->getMemoryBudget(), 0);
     SPImage image;
     if (isDataURI()) {
         // A data URI is no file: decode it as its first load did.
         int32 fileType = 0;
         const com::tessarine::core::SPData bytes = ImageSource::decodeDataURI(src, fileType);
-        image = ImageSource::decode(bytes, fileType);
+        image = ImageSource::decode(bytes, fileType, maxPixels);
     } else {
         com::tessarine::core::SPData bytes = WebKitContext::getInstance()->loadResource(src);
         const int32 format = Image::getImageFormat(bytes);
         image = std::make_shared<Image>();
-        if (!bytes || !image->initWithData(bytes, format)) {
+        if (!bytes || !image->initWithData(bytes, format, maxPixels)) {
             image.reset();
         }
     }
@@ -334,6 +342,7 @@ void WebKitTexture::releaseOwnTexture() {
         setTextureFrame(std::make_shared<TextureFrame>(std::make_shared<Texture2D>()));
     }
     keptImage.reset();
+    pictureCharge.release();
 }
 
 void WebKitTexture::takeOwnFrame() {
@@ -353,6 +362,10 @@ void WebKitTexture::releaseTexture() {
         textureFrame->setTexture(std::make_shared<Texture2D>());
     }
     keptImage.reset();
+    // A canvas's target lives on with its context.
+    if (framebufferName == 0) {
+        pictureCharge.release();
+    }
 }
 
 void WebKitTexture::setImage(const SPImage& image) {
@@ -366,6 +379,10 @@ const SPImage& WebKitTexture::getImage() const {
 
 bool WebKitTexture::isTextureDeferred() const {
     return textureDeferred;
+}
+
+com::tessarine::core::util::MemoryBudget::Charge& WebKitTexture::getPictureCharge() {
+    return pictureCharge;
 }
 
 int32 WebKitTexture::getMemorySize() const {

@@ -7,6 +7,7 @@
 
 #include "com/tessarine/core/Image.h"
 #include "com/tessarine/core/TextureFrame.h"
+#include "com/tessarine/core/util/MemoryBudget.h"
 #include "com/tessarine/service/js/TextureReducerRules.h"
 #include "com/tessarine/service/js/WebKitNode.h"
 
@@ -90,7 +91,8 @@ public:
     /*!
      Builds the texture again: from the kept image when there is one, else
      from src (a data URI decoded in place, anything else read through the
-     script host). A failure is logged as "Error reloading texture from src
+     script host), charged to the game's memory budget. A failure (the
+     budget spent included) is logged as "Error reloading texture from src
      '%s': %s" and leaves the node as it was.
     */
     void reloadTextureFromSrc();
@@ -115,7 +117,8 @@ public:
     /*!
      The picture of src decoded anew: a data URI in place, anything else
      read through the script host (whose failure is thrown). Null when the
-     bytes do not decode.
+     bytes do not decode, or when the picture's header claims more pixels
+     than the game's memory budget allows (ImageSource::pixelLimit).
     */
     com::tessarine::core::SPImage decodeSrc() const;
 
@@ -126,6 +129,15 @@ public:
 
     /*! The bytes of the frame's texture (its power-of-two size × 4), or of the kept image without a frame. */
     int32 getMemorySize() const;
+
+    /*!
+     The game's memory budget held for the picture this node made: its
+     canvas target, or its decoded image and the texture built from it.
+     Given back when the node ends, when releaseTexture or releaseOwnTexture
+     drops an image's picture, and when a new take replaces it. A frame
+     from the image cache is charged to the node that loaded it.
+    */
+    com::tessarine::core::util::MemoryBudget::Charge& getPictureCharge();
 
     // Element state.
 
@@ -184,6 +196,7 @@ private:
     com::tessarine::core::SPImage keptImage;
     bool textureDeferred;
     int32 framebufferName;
+    com::tessarine::core::util::MemoryBudget::Charge pictureCharge;
 };
 
 } // namespace js

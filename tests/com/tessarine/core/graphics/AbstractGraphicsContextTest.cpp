@@ -252,6 +252,37 @@ TEST_F(AbstractGraphicsContextTest, ThePathFollowsTheMatrixOfTheCurrentStateAcro
     EXPECT_EQ(20.0f, context.currentPath().getBoundingBox().origin.y);
 }
 
+TEST(AbstractGraphicsContextTargetBytesTest, ATargetCountsItsTexturesSidesItsSamplesAndItsDepthAndStencil) {
+    const auto options = [](int32 multisampling, float32 supersampling, bool stencil) {
+        GraphicsContext::InitializationOptions made;
+        made.multisampling = multisampling;
+        made.supersampling = supersampling;
+        made.stencil = stencil;
+        return made;
+    };
+    const struct {
+        uint32 width, height;
+        GraphicsContext::InitializationOptions options;
+        uint32 maxTextureSize;
+        uint64 bytes;
+    } cases[] = {
+        {64, 64, options(0, 1.0f, false), 0, 64 * 64 * 4},
+        {8193, 8193, options(0, 1.0f, false), 0, 16384ULL * 16384 * 4},     // power-of-two sides
+        {8193, 8193, options(0, 1.0f, false), 8192, 8192ULL * 8192 * 4},    // no larger than GL allows
+        {300, 300, options(0, 2.0f, false), 0, 1024 * 1024 * 4},            // supersampled
+        {5, 3, options(0, 1.0f, false), 0, 16 * 16 * 4},                     // sides of at least 16
+        {64, 64, options(4, 1.0f, false), 0, 64 * 64 * 4 * (1 + 4)},        // and a multisampled buffer
+        {64, 64, options(4, 1.0f, true), 0, 64 * 64 * 4 * (1 + 4 + 4)},     // and depth and stencil per sample
+        {64, 64, options(64, 1.0f, false), 0, 64 * 64 * 4 * (1 + 8)},       // samples counted up to the maximum
+        {64, 64, options(0, 1e30f, false), 0, 65536ULL * 65536 * 4},        // a huge factor cannot wrap
+    };
+    for (const auto& test : cases) {
+        EXPECT_EQ(test.bytes, AbstractGraphicsContext::renderTargetBytes(test.width, test.height, test.options,
+                                                                         test.maxTextureSize, 8))
+            << test.width << "x" << test.height;
+    }
+}
+
 TEST(AbstractGraphicsContextTextPlacementTest, PlacesTheTextPictureByBaselineAndAlign) {
     FontMetrics metrics;
     metrics.xHeight = 10.0f;

@@ -9,6 +9,7 @@
 #include "com/tessarine/core/Logger.h"
 #include "com/tessarine/core/graphics/DrawingGeometry.h"
 #include "com/tessarine/core/graphics/ExtensionLimits.h"
+#include "com/tessarine/core/graphics/FramebufferCompleteness.h"
 #include "com/tessarine/core/graphics/GradientQuad.h"
 #include "com/tessarine/core/graphics/ImageDataTransfer.h"
 #include "com/tessarine/core/graphics/gles1/ExtensionManager.h"
@@ -31,8 +32,11 @@ const GLfloat MASK_ALPHA = 0.1f;
 // The strip that empties everything outside a mask: larger than any target, whatever the projection.
 const GLfloat EVERYWHERE = 100000.0f;
 
-void logIncompleteFramebuffer() {
-    const GLenum status = OESFramebuffer::get().checkFramebufferStatus(GL_FRAMEBUFFER_OES);
+// Logs the bound framebuffer of configuration (FramebufferCompleteness) when GL finds it incomplete; GL is asked
+// once per configuration that it finds complete.
+void logIncompleteFramebuffer(uint32 configuration) {
+    static FramebufferCompleteness completeness;
+    const uint32 status = completeness.status(configuration, GL_FRAMEBUFFER_COMPLETE_OES, []() { return OESFramebuffer::get().checkFramebufferStatus(GL_FRAMEBUFFER_OES); });
     if (status != GL_FRAMEBUFFER_COMPLETE_OES) {
         QPLX_LOG_ERROR("Incomplete OpenGL Framebuffer Status!... %u", status);
     }
@@ -105,7 +109,8 @@ SPTextureFrame GraphicsContextGLES1::initRenderToTexture(uint32 width, uint32 he
                                            static_cast<GLsizei>(renderTarget->getPixelsHigh()));
         fbo.framebufferRenderbuffer(GL_FRAMEBUFFER_OES, GL_COLOR_ATTACHMENT0_OES, GL_RENDERBUFFER_OES, colorName);
     }
-    logIncompleteFramebuffer();
+    logIncompleteFramebuffer(FramebufferCompleteness::configuration(
+        fbo.renderbufferStorageMultisample != nullptr ? multiSampling : 0, false));
 
     return activateRenderTarget(texture, options.stencil);
 }
@@ -172,7 +177,8 @@ void GraphicsContextGLES1::createStencilBufferIfNotCreated() {
         }
         fbo.framebufferRenderbuffer(GL_FRAMEBUFFER_OES, GL_DEPTH_ATTACHMENT_OES, GL_RENDERBUFFER_OES, name);
         fbo.framebufferRenderbuffer(GL_FRAMEBUFFER_OES, GL_STENCIL_ATTACHMENT_OES, GL_RENDERBUFFER_OES, name);
-        logIncompleteFramebuffer();
+        logIncompleteFramebuffer(FramebufferCompleteness::configuration(
+            fbo.renderbufferStorageMultisample != nullptr ? multiSampling : 0, true));
         fbo.bindRenderbuffer(GL_RENDERBUFFER_OES, 0);
     }
     // The screen's framebuffer has its depth and stencil buffer already, sized with the drawable.

@@ -17,6 +17,7 @@
 #include "com/tessarine/core/graphics/RenderTargetSampling.h"
 #include "com/tessarine/core/graphics/gles2/ExtensionManager.h"
 #include "com/tessarine/core/graphics/gles2/ProgramSources.h"
+#include "com/tessarine/core/graphics/FramebufferCompleteness.h"
 #include "com/tessarine/core/util/GLContext.h"
 
 QPLX_REGISTER_CLASS(com::tessarine::core::graphics::gles2::GraphicsContextGLES2)
@@ -32,8 +33,11 @@ namespace {
 const uint16* const QUAD_INDICES = DrawingGeometry::QUAD_INDICES;
 const uint8 TRANSPARENT_BLACK[4] = {0, 0, 0, 0};
 
-void logIncompleteFramebuffer() {
-    const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
+// Logs the bound framebuffer of configuration (FramebufferCompleteness) when GL finds it incomplete; GL is asked
+// once per configuration that it finds complete.
+void logIncompleteFramebuffer(uint32 configuration) {
+    static FramebufferCompleteness completeness;
+    const uint32 status = completeness.status(configuration, GL_FRAMEBUFFER_COMPLETE, []() { return glCheckFramebufferStatus(GL_FRAMEBUFFER); });
     if (status != GL_FRAMEBUFFER_COMPLETE) {
         QPLX_LOG_ERROR("Incomplete OpenGL Framebuffer Status!... %u", status);
     }
@@ -105,7 +109,7 @@ SPTextureFrame GraphicsContextGLES2::initRenderToTexture(uint32 width, uint32 he
         // The texture gets the cleared picture too, at the first resolve, even when nothing is drawn.
         dirty = true;
     }
-    logIncompleteFramebuffer();
+    logIncompleteFramebuffer(FramebufferCompleteness::configuration(multiSampling, false));
 
     return activateRenderTarget(texture, options.stencil || options.depth);
 }
@@ -190,7 +194,7 @@ void GraphicsContextGLES2::createStencilBufferIfNotCreated() {
         }
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, name);
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER, name);
-        logIncompleteFramebuffer();
+        logIncompleteFramebuffer(FramebufferCompleteness::configuration(isMultisampledTarget() ? multiSampling : 0, true));
     }
     // The screen's framebuffer has its depth and stencil buffer already, sized with the drawable.
     hasStencilBuffer = true;

@@ -12,6 +12,7 @@
 #include "com/tessarine/core/NumberCast.h"
 #include "com/tessarine/core/Texture2D.h"
 #include "com/tessarine/core/framework/Application.h"
+#include "com/tessarine/core/graphics/AbstractGraphicsContext.h"
 #include "com/tessarine/core/io/FileSystem.h"
 #include "com/tessarine/core/util/StringUtils.h"
 #include "com/tessarine/service/js/NativeAllocationBudget.h"
@@ -116,7 +117,50 @@ OffscreenSettings readSettings(JSContextRef ctx, size_t argumentCount, const JSV
     return settings;
 }
 
-// A graphics context drawing into a new target of the node's size, shown by the node; empty for a zero size.
+// The most a target's sample count is counted as: GL's own maximum is not known here, and few allow more.
+const int32 MAX_COUNTED_SAMPLES = 8;
+
+// The bytes a target of size made with options takes (its texture's power-of-two sides, supersampling, multisampling,
+// depth and stencil); 0 for a size of no pixels.
+uint64 targetBytes(const Dimension2D& size, const GraphicsContext::InitializationOptions& options) {
+    const uint32 width = static_cast<uint32>(size.width);
+    const uint32 height = static_cast<uint32>(size.height);
+    if (width == 0 || height == 0) {
+        return 0;
+    }
+    return com::tessarine::core::graphics::AbstractGraphicsContext::renderTargetBytes(width, height, options,
+                                                                                      maxTextureSize(),
+                                                                                      MAX_COUNTED_SAMPLES);
+}
+
+// Takes the game's memory budget for a target of size made with options, in place of what the node's target held;
+// false, with an ERROR naming the size, when the budget has no room for it.
+bool chargeTarget(const SPWebKitTexture& node, const Dimension2D& size,
+                  const GraphicsContext::InitializationOptions& options) {
+    com::tessarine::core::util::MemoryBudget& budget = WebKitContext::getInstance()->getMemoryBudget();
+    const uint64 bytes = targetBytes(size, options);
+    if (budget.take(bytes, node->getPictureCharge())) {
+        return true;
+    }
+    const uint64 limit = budget.getLimit();
+    const uint64 used = budget.getUsed();
+    QPLX_LOG_ERROR_MODULE("JS", "A canvas of %gx%g pixels needs %llu bytes: the game's memory budget of %llu bytes has "
+                          "%llu left",
+                          size.width, size.height, static_cast<unsigned long long>(bytes),
+                          static_cast<unsigned long long>(limit),
+                          static_cast<unsigned long long>(used < limit ? limit - used : 0));
+    return false;
+}
+
+// Whether an offscreen target of the node's size may be made with options: one of no pixels always may; any other
+// is charged.
+bool hasRoomForTarget(const SPWebKitTexture& node, const GraphicsContext::InitializationOptions& options) {
+    const Dimension2D size = node->getSize();
+    return targetBytes(size, options) == 0 || chargeTarget(node, size, options);
+}
+
+// A graphics context drawing into a new target of the node's size, shown by the node; empty for a zero size, and
+// empty with the node unchanged when the game's memory budget has no room for the target.
 SPGraphicsContext makeOffscreenContext(const SPWebKitTexture& node, const GraphicsContext::InitializationOptions& options,
                                        bool autoClear, float32 renderQuality) {
     const Dimension2D size = node->getSize();
@@ -126,6 +170,10 @@ SPGraphicsContext makeOffscreenContext(const SPWebKitTexture& node, const Graphi
         node->setFramebufferName(0);
         node->setTextureFrame(std::make_shared<TextureFrame>(std::make_shared<Texture2D>(),
                                                              Rectangle(0.0f, 0.0f, size.width, size.height)));
+        node->getPictureCharge().release();
+        return SPGraphicsContext();
+    }
+    if (!chargeTarget(node, size, options)) {
         return SPGraphicsContext();
     }
     const SPGraphicsContext graphics = GraphicsContext::createGraphicsContext();
@@ -170,10 +218,14 @@ JSValueRef makeWebGLContext(JSContextRef ctx, JSObjectRef canvas, const SPWebKit
     OffscreenSettings settings = readSettings(ctx, argumentCount, arguments);
     JSWebGLRenderingContext::readAttributes(ctx, argumentCount > 1 ? arguments[1] : nullptr, settings.options,
                                             settings.renderQuality);
+    const bool onScreen = JSWebGLRenderingContext::drawsOnScreen(JSCanvas::getWebGLScreenCanvasMode(),
+                                                                 node->getAttribute("screencanvas", nullptr));
+    if (!onScreen && !hasRoomForTarget(node, settings.options)) {
+        return JSValueMakeNull(ctx);
+    }
     node->setWebGL(true);
     SPGraphicsContext graphics;
-    if (JSWebGLRenderingContext::drawsOnScreen(JSCanvas::getWebGLScreenCanvasMode(),
-                                               node->getAttribute("screencanvas", nullptr))) {
+    if (onScreen) {
         graphics = screenContext(node);
         if (!graphics) {
             return JSValueMakeNull(ctx);
@@ -196,6 +248,9 @@ JSValueRef make2DContext(JSContextRef ctx, JSObjectRef canvas, const SPWebKitTex
         }
     } else {
         const OffscreenSettings settings = readSettings(ctx, argumentCount, arguments);
+        if (!hasRoomForTarget(node, settings.options)) {
+            return JSValueMakeNull(ctx);
+        }
         graphics = makeOffscreenContext(node, settings.options, settings.autoClear, settings.renderQuality);
     }
     return attachContext(ctx, canvas, JSCanvasRenderingContext2D::JSClass()->makeObject(ctx, graphics));
@@ -235,6 +290,17 @@ void resize(JSContextRef ctx, JSObjectRef object, const SPWebKitTexture& node, D
     if (maximum != 0 && !node->isScreenCanvas() && (size.width > maximum || size.height > maximum)) {
         QPLX_LOG_ERROR_MODULE("JS", "Canvas size %gx%g exceeds the max texture size (%u): the canvas stays %gx%g",
                               size.width, size.height, maximum, current.width, current.height);
+        return;
+    }
+    // A canvas with an offscreen context makes its target anew at the new size, with the options it was made with.
+    const CanvasContextRecord* record = JSCanvas::getContextRecord(ctx, contextObjectOf(ctx, object));
+    GraphicsContext::InitializationOptions options;
+    if (record != nullptr && record->getGraphicsContext()) {
+        options = record->getGraphicsContext()->getInitializationOptions();
+    }
+    if (!node->isScreenCanvas() && record != nullptr && targetBytes(size, options) != 0 &&
+        !chargeTarget(node, size, options)) {
+        QPLX_LOG_ERROR_MODULE("JS", "The canvas stays %gx%g", current.width, current.height);
         return;
     }
     node->setSize(size.width, size.height);

@@ -260,9 +260,10 @@ void JSImage::imageWebCallback(const SPWebKitTexture& node, const SPData& data,
 
 void JSImage::loadImageFromSPData(SPData data, const SPWebKitTexture& node, int32 fileType) {
     const uint32 maximum = readMaxTextureSize();
-    // A picture of more pixels than the largest texture holds can never be shown: it is refused before decoding.
-    const int64 pixelLimit =
-        maximum != 0 ? static_cast<int64>(maximum) * maximum : com::tessarine::core::Image::MAX_PIXELS;
+    // A picture of more pixels than the largest texture holds can never be shown, nor one the game's memory budget
+    // has no room for: either is refused from its header, before it is decoded.
+    com::tessarine::core::util::MemoryBudget& budget = WebKitContext::getInstance()->getMemoryBudget();
+    const int64 pixelLimit = ImageSource::pixelLimit(budget, maximum);
     SPImage image = ImageSource::decode(data, fileType, pixelLimit);
     data.reset();
     if (!image || node->isEnded()) {
@@ -276,6 +277,12 @@ void JSImage::loadImageFromSPData(SPData data, const SPWebKitTexture& node, int3
     if (maximum != 0 && (width > maximum || height > maximum)) {
         QPLX_LOG_ERROR_MODULE("JS", "%s image (%ux%u) exceeds max texture size (%u)", node->getSrc(), width, height,
                               maximum);
+        dispatchImageError(node);
+        return;
+    }
+    // The decoded pixels, and the texture that replaces them, are the node's from now on.
+    if (!budget.take(static_cast<uint64>(width) * height * 4, node->getPictureCharge())) {
+        QPLX_LOG_ERROR_MODULE("JS", "\n Failed to load Image: %s (the memory budget is spent)", node->getDisplaySrc());
         dispatchImageError(node);
         return;
     }
@@ -296,6 +303,7 @@ void JSImage::loadImageFromSPData(SPData data, const SPWebKitTexture& node, int3
         dispatchImageLoad(node);
         reportNativeAllocation(node->getMemorySize());
     } else {
+        node->getPictureCharge().release();
         QPLX_LOG_ERROR_MODULE("JS", "\n Image Loaded but cant create texture: %s", node->getDisplaySrc());
         dispatchImageError(node);
     }

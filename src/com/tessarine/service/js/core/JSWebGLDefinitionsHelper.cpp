@@ -6,6 +6,7 @@
 #include "com/tessarine/core/framework/Application.h"
 #include "com/tessarine/core/util/GLContext.h"
 #include "com/tessarine/service/js/core/WebGLDrawRanges.h"
+#include "com/tessarine/service/js/core/WebGLMemoryCharges.h"
 #include "com/tessarine/service/js/core/WebGLStateDefender.h"
 
 namespace com {
@@ -37,6 +38,14 @@ void deleteHeldName(JSObjectRef object, const char* kind, const Delete& deleteNa
     deleteName(name);
 }
 
+// The storage of the object's name gives the game's memory budget back: without the GL context it is gone too.
+template <typename Wrapper> void forgetStorage(JSObjectRef object, WebGLMemoryCharges::Kind kind) {
+    const auto* data = Wrapper::getFinalizedData(object);
+    if (data != nullptr && data->value != 0) {
+        webGLStateDefender.memoryCharges().forget(kind, data->value);
+    }
+}
+
 } // namespace
 
 const char JSWebGLDefinitionsHelper::WebGLProgram[] = "WebGLProgram";
@@ -61,6 +70,7 @@ void JSWebGLDefinitionsHelper::WebGLShaderDestructor(JSObjectRef object) {
 }
 
 void JSWebGLDefinitionsHelper::WebGLBufferDestructor(JSObjectRef object) {
+    forgetStorage<JSWebGLBuffer>(object, WebGLMemoryCharges::BUFFER);
     // GL unbinds a deleted buffer from the arrays: they would read client memory, which draws must see.
     deleteHeldName<JSWebGLBuffer>(object, WebGLBuffer, [](GLuint name) {
         glDeleteBuffers(1, &name);
@@ -74,11 +84,13 @@ void JSWebGLDefinitionsHelper::WebGLFramebufferDestructor(JSObjectRef object) {
 }
 
 void JSWebGLDefinitionsHelper::WebGLRenderbufferDestructor(JSObjectRef object) {
+    forgetStorage<JSWebGLRenderbuffer>(object, WebGLMemoryCharges::RENDERBUFFER);
     deleteHeldName<JSWebGLRenderbuffer>(object, WebGLRenderbuffer,
                                         [](GLuint name) { glDeleteRenderbuffers(1, &name); });
 }
 
 void JSWebGLDefinitionsHelper::WebGLTextureDestructor(JSObjectRef object) {
+    forgetStorage<JSWebGLTexture>(object, WebGLMemoryCharges::TEXTURE);
     deleteHeldName<JSWebGLTexture>(object, WebGLTexture, [](GLuint name) { glDeleteTextures(1, &name); });
 }
 

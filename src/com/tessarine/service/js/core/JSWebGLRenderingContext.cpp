@@ -3,6 +3,7 @@
 #include <GLES2/gl2.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <exception>
 #include <limits>
@@ -21,11 +22,13 @@
 #include "com/tessarine/service/js/core/JSCanvas.h"
 #include "com/tessarine/service/js/core/JSImage.h"
 #include "com/tessarine/service/js/core/JSImageData.h"
+#include "com/tessarine/service/js/WebKitContext.h"
 #include "com/tessarine/service/js/core/JSWebGLDefinitionsHelper.h"
 #include "com/tessarine/service/js/core/WebGLConstants.h"
 #include "com/tessarine/service/js/core/WebGLDrawRanges.h"
 #include "com/tessarine/service/js/core/WebGLFrameFlags.h"
 #include "com/tessarine/service/js/core/WebGLImageSource.h"
+#include "com/tessarine/service/js/core/WebGLMemoryCharges.h"
 #include "com/tessarine/service/js/core/WebGLPixelTransfer.h"
 #include "com/tessarine/service/js/core/WebGLStateDefender.h"
 #include "com/tessarine/service/js/engine/TypedArrays.h"
@@ -296,6 +299,36 @@ GLuint boundBuffer(GLenum target) {
     return target == GL_ARRAY_BUFFER ? webGLStateDefender.getArrayBuffer() : webGLStateDefender.getElementArrayBuffer();
 }
 
+// Makes the storage GL is about to allocate for an object hold bytes of the game's memory budget; false when the
+// budget has no room (the caller then refuses the call with OUT_OF_MEMORY, before GL allocates anything).
+bool chargeStorage(WebGLMemoryCharges::Kind kind, GLuint name, GLenum target, GLint level, uint64 bytes) {
+    return webGLStateDefender.memoryCharges().charge(WebKitContext::getInstance()->getMemoryBudget(), kind, name,
+                                                     target, level, bytes);
+}
+
+// The binding point of a texture image target (TEXTURE_2D or a cube map face); 0 for any other value.
+GLenum textureBindingOf(GLenum target) {
+    if (target == GL_TEXTURE_2D) {
+        return GL_TEXTURE_BINDING_2D;
+    }
+    return target >= GL_TEXTURE_CUBE_MAP_POSITIVE_X && target <= GL_TEXTURE_CUBE_MAP_NEGATIVE_Z
+               ? GL_TEXTURE_BINDING_CUBE_MAP
+               : 0;
+}
+
+// Charges the image at target and level of the texture bound there with width × height pixels of pixelBytes each.
+// A request GL refuses by itself (a bad target, level, size or format) allocates nothing and is let through to GL.
+bool chargeTextureImage(GLenum target, GLint level, GLint width, GLint height, uint64 pixelBytes) {
+    const GLenum binding = textureBindingOf(target);
+    if (binding == 0 || level < 0 || width < 0 || height < 0 || pixelBytes == 0) {
+        return true;
+    }
+    GLint texture = 0;
+    glGetIntegerv(binding, &texture);
+    const uint64 bytes = static_cast<uint64>(width) * static_cast<uint64>(height) * pixelBytes;
+    return chargeStorage(WebGLMemoryCharges::TEXTURE, static_cast<GLuint>(texture), target, level, bytes);
+}
+
 } // namespace
 
 JSWebGLRenderingContext::JSWebGLRenderingContext() : JSBindingClass(false) {
@@ -407,6 +440,8 @@ void JSWebGLRenderingContext::exportConstructor(JSContextRef ctx) {
 void JSWebGLRenderingContext::releaseClass() {
     webGLStateDefenderReset = false;
     lastBoundTexture = nullptr;
+    // The objects end with the global context, whether or not their names could still be deleted.
+    webGLStateDefender.memoryCharges().clear();
     JSAbstractObject::releaseClass();
 }
 
@@ -535,9 +570,12 @@ WEBGL(bufferData, 3, SILENT, {
     const GLenum target = c.e(0);
     const GLenum usage = c.e(2);
     void* data = nullptr;
-    int64 length = 0;
+    // A size is read whole (1e12 stays 1e12), so that what no budget holds is refused rather than cut down; one that
+    // is no finite number is 0, as a script's sizes convert.
+    double length = 0;
     if (JSValueIsNumber(c.ctx, c.at(1))) {
-        length = c.i(1);
+        const double size = c.number(1);
+        length = std::isfinite(size) ? std::trunc(size) : 0.0;
     } else {
         uint32 bytes = 0;
         WebGLPixelTransfer::getArrayBufferData(c.ctx, c.at(1), &data, &bytes);
@@ -556,6 +594,11 @@ WEBGL(bufferData, 3, SILENT, {
     if (buffer == 0) {
         return c.refuse(GL_INVALID_OPERATION);
     }
+    // GL's sizes are 32-bit here; past them, or past the budget, nothing is allocated, the old store stays.
+    if (length > std::numeric_limits<int32>::max() ||
+        !chargeStorage(WebGLMemoryCharges::BUFFER, buffer, 0, 0, static_cast<uint64>(length))) {
+        return c.refuse(GL_OUT_OF_MEMORY);
+    }
     // Indices are read from a copy; GL gets the copy's bytes (zeros for a size) so that both hold the same.
     const void* bytes = webGLStateDefender.drawRanges().setData(buffer, static_cast<uint32>(length), data,
                                                                 target == GL_ELEMENT_ARRAY_BUFFER);
@@ -565,6 +608,7 @@ WEBGL(bufferData, 3, SILENT, {
     glGetBufferParameteriv(target, GL_BUFFER_SIZE, &held);
     if (held != length) {
         webGLStateDefender.drawRanges().setDataRefused(buffer, static_cast<uint32>(std::max<GLint>(held, 0)));
+        chargeStorage(WebGLMemoryCharges::BUFFER, buffer, 0, 0, static_cast<uint64>(std::max<GLint>(held, 0)));
     }
     return nullptr;
 })
@@ -767,6 +811,7 @@ WEBGL(deleteBuffer, 1, THROWS, {
         glDeleteBuffers(1, &name);
         webGLStateDefender.forgetBuffer(name);
         webGLStateDefender.drawRanges().forgetBuffer(name);
+        webGLStateDefender.memoryCharges().forget(WebGLMemoryCharges::BUFFER, name);
     });
     return nullptr;
 })
@@ -785,7 +830,10 @@ WEBGL(deleteProgram, 1, THROWS, {
 })
 
 WEBGL(deleteRenderbuffer, 1, THROWS, {
-    deleteHeld(c, [](GLuint name) { glDeleteRenderbuffers(1, &name); });
+    deleteHeld(c, [](GLuint name) {
+        glDeleteRenderbuffers(1, &name);
+        webGLStateDefender.memoryCharges().forget(WebGLMemoryCharges::RENDERBUFFER, name);
+    });
     return nullptr;
 })
 
@@ -798,6 +846,7 @@ WEBGL(deleteTexture, 1, THROWS, {
     deleteHeld(c, [](GLuint name) {
         glDeleteTextures(1, &name);
         webGLStateDefender.forgetTexture(name);
+        webGLStateDefender.memoryCharges().forget(WebGLMemoryCharges::TEXTURE, name);
     });
     return nullptr;
 })
@@ -822,7 +871,19 @@ WEBGL(framebufferTexture2D, 5, THROWS, {
 })
 
 WEBGL(renderbufferStorage, 4, THROWS, {
-    glRenderbufferStorage(c.e(0), c.e(1), c.i(2), c.i(3));
+    const GLint width = c.i(2);
+    const GLint height = c.i(3);
+    GLint renderbuffer = 0;
+    if (c.e(0) == GL_RENDERBUFFER && width >= 0 && height >= 0) {
+        glGetIntegerv(GL_RENDERBUFFER_BINDING, &renderbuffer);
+    }
+    // Without a bound renderbuffer GL allocates nothing. Every renderable format of OpenGL ES 2 takes at most 4 bytes
+    // a pixel.
+    if (renderbuffer != 0 && !chargeStorage(WebGLMemoryCharges::RENDERBUFFER, static_cast<GLuint>(renderbuffer), 0, 0,
+                                            static_cast<uint64>(width) * static_cast<uint64>(height) * 4)) {
+        return c.refuse(GL_OUT_OF_MEMORY);
+    }
+    glRenderbufferStorage(c.e(0), c.e(1), width, height);
     return nullptr;
 })
 
@@ -1178,6 +1239,9 @@ WEBGL(uniformMatrix4fv, 3, SILENT, {
 // Textures.
 
 WEBGL(copyTexImage2D, 8, THROWS, {
+    if (!chargeTextureImage(c.e(0), c.i(1), c.i(5), c.i(6), 4)) {
+        return c.refuse(GL_OUT_OF_MEMORY);
+    }
     glCopyTexImage2D(c.e(0), c.i(1), c.e(2), c.i(3), c.i(4), c.i(5), c.i(6), c.i(7));
     return nullptr;
 })
@@ -1191,6 +1255,9 @@ WEBGL(compressedTexImage2D, 7, THROWS, {
     void* data = nullptr;
     uint32 length = 0;
     WebGLPixelTransfer::getArrayBufferData(c.ctx, c.at(6), &data, &length);
+    if (!chargeTextureImage(c.e(0), c.i(1), 1, 1, length)) {
+        return c.refuse(GL_OUT_OF_MEMORY);
+    }
     glCompressedTexImage2D(c.e(0), c.i(1), c.e(2), c.i(3), c.i(4), c.i(5), static_cast<GLsizei>(length), data);
     return nullptr;
 })
@@ -1346,13 +1413,20 @@ WEBGL(texImage2D, 0, THROWS, {
         const GLint border = c.i(5);
         const GLenum format = c.e(6);
         const GLenum type = c.e(7);
+        const uint32 pixelBytes = WebGLPixelTransfer::bytesPerPixel(format, type);
         if (JSValueIsNull(c.ctx, c.at(8))) {
+            if (!chargeTextureImage(target, level, width, height, pixelBytes)) {
+                return c.refuse(GL_OUT_OF_MEMORY);
+            }
             glTexImage2D(target, level, internalformat, width, height, border, format, type, nullptr);
             return nullptr;
         }
         const Upload upload = rawUpload(c, 8, width, height, format, type);
         if (upload.error != GL_NO_ERROR) {
             return c.refuse(upload.error);
+        }
+        if (!chargeTextureImage(target, level, width, height, pixelBytes)) {
+            return c.refuse(GL_OUT_OF_MEMORY);
         }
         glTexImage2D(target, level, internalformat, width, height, border, format, type, upload.data);
         return nullptr;
@@ -1361,12 +1435,20 @@ WEBGL(texImage2D, 0, THROWS, {
         if (const auto block = imageDataArgument(c, 5)) {
             const GLenum format = c.e(3);
             const GLenum type = c.e(4);
+            if (!chargeTextureImage(target, level, static_cast<GLint>(block->width), static_cast<GLint>(block->height),
+                                    WebGLPixelTransfer::bytesPerPixel(format, type))) {
+                return c.refuse(GL_OUT_OF_MEMORY);
+            }
             return uploadImageData(c, *block, format, type, [&](GLint width, GLint height, const void* pixels) {
                 glTexImage2D(target, level, static_cast<GLint>(internalformat), width, height, 0, format, type, pixels);
             });
         }
         GLenum format = internalformat;
         const com::tessarine::core::SPImage image = elementPixels(c, 5, format);
+        if (!chargeTextureImage(target, level, image->getWidth(), image->getHeight(), format == GL_RGB ? 3 : 4)) {
+            glPixelStorei(GL_UNPACK_ALIGNMENT, webGLStateDefender.unpackAlignment);
+            return c.refuse(GL_OUT_OF_MEMORY);
+        }
         glTexImage2D(target, level, static_cast<GLint>(format), image->getWidth(), image->getHeight(), 0, format,
                      GL_UNSIGNED_BYTE, image->getPixels());
         glPixelStorei(GL_UNPACK_ALIGNMENT, webGLStateDefender.unpackAlignment);

@@ -7,6 +7,7 @@
 #include "com/tessarine/core/Types.h"
 #include "com/tessarine/core/graphics/GraphicsContext.h"
 #include "com/tessarine/service/js/core/WebGLDrawRanges.h"
+#include "com/tessarine/service/js/core/WebGLMemoryCharges.h"
 
 namespace com {
 namespace tessarine {
@@ -112,6 +113,9 @@ public:
     /*! What the buffers hold and which arrays the programs read, for keeping draws inside their buffers. */
     WebGLDrawRanges& drawRanges() { return ranges; }
 
+    /*! The game's memory budget held by the buffers', textures' and renderbuffers' storage. */
+    WebGLMemoryCharges& memoryCharges() { return charges; }
+
     uint32 getFramebuffer() const { return framebuffer; }
     uint32 getArrayBuffer() const { return arrayBuffer; }
     uint32 getElementArrayBuffer() const { return elementArrayBuffer; }
@@ -157,6 +161,7 @@ private:
     AttribPointer attribPointers[maxAttribs];
     uint64 arraysVersion;
     WebGLDrawRanges ranges;
+    WebGLMemoryCharges charges;
 };
 
 /*! The process's single keeper. */

@@ -7,6 +7,7 @@
 #include "com/tessarine/core/IllegalStateException.h"
 #include "com/tessarine/core/Logger.h"
 #include "com/tessarine/core/net/AbstractXMLHttpRequest.h"
+#include "com/tessarine/service/js/GameMemoryBudget.h"
 #include "ios/PlayGamesSimulation.h"
 #include "ios/SensorSimulation.h"
 #include "ios/com/tessarine/core/framework/IOSApplication.h"
@@ -62,6 +63,9 @@ int QPLXUIApplication::run() {
         loop.setAdvancesVirtualTimeWhenIdle(true);
     }
     platform::StorageFolders::setApplicationPackageFolder(options.applicationFolder);
+    // What the user lets the game hold, set before anything of the game is made.
+    const uint64 budgetBytes = options.memoryBudgetMiB << 20;
+    ::com::tessarine::service::js::gameMemoryBudget().setLimit(budgetBytes);
 
     if (!delegate) {
         QPLXUIApplicationDelegate::Screen screen;
