@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <string>
 
@@ -73,10 +74,12 @@ private:
         close(output[0]);
     }
 
-    // Reads the "PORTS <http> <https>" line, giving up after 20 seconds.
+    // Reads the "PORTS <http> <https>" line, giving up after two minutes: the interpreter's start alone took more
+    // than 20 seconds on a machine whose load stood at a few hundred.
     void readPorts(int descriptor) {
         std::string line;
-        for (int waited = 0; waited < 200 && line.find('\n') == std::string::npos; ++waited) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+        while (line.find('\n') == std::string::npos && std::chrono::steady_clock::now() < deadline) {
             pollfd ready = {descriptor, POLLIN, 0};
             if (poll(&ready, 1, 100) <= 0) {
                 continue;
