@@ -141,8 +141,8 @@ std::string storageNameAndWarning(const std::string& folder, std::string& warnin
     return applicationNameOf(folder) + "-" + identity.substr(0, NAME_DIGITS);
 }
 
-// Gives the data folder of today's naming, which a package named as this one wrote before packages had
-// identities, to this package: its saves stay the game's. The first package of the name to start takes it.
+// Gives the data folder named after the package's name alone, as data folders were named before packages had
+// identities, to this package: its saves stay the game's. The first package of the name to ask takes it.
 void adoptFolderOfOldNaming(const std::string& old, const std::string& folder) {
     struct stat status;
     if (lstat(old.c_str(), &status) != 0 || !S_ISDIR(status.st_mode)) {
