@@ -14,6 +14,20 @@ bool synchronise(int descriptor) {
     return fsync(descriptor) == 0 || errno == EINVAL;
 }
 
+// Opens the folder at path and flushes through it.
+bool flushThrough(const std::string& path, bool (*flush)(int descriptor)) {
+    const int descriptor = open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (descriptor < 0) {
+        return false;
+    }
+    const bool flushed = flush(descriptor);
+    // close would overwrite the reason a failed flush left in errno.
+    const int reason = errno;
+    close(descriptor);
+    errno = reason;
+    return flushed;
+}
+
 } // namespace
 
 bool DiskFlush::file(std::FILE* stream) {
@@ -24,16 +38,11 @@ bool DiskFlush::file(std::FILE* stream) {
 }
 
 bool DiskFlush::folder(const std::string& path) {
-    const int descriptor = open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (descriptor < 0) {
-        return false;
-    }
-    const bool flushed = synchronise(descriptor);
-    // close would overwrite the reason a failed flush left in errno.
-    const int reason = errno;
-    close(descriptor);
-    errno = reason;
-    return flushed;
+    return flushThrough(path, synchronise);
+}
+
+bool DiskFlush::fileSystem(const std::string& path) {
+    return flushThrough(path, [](int descriptor) { return syncfs(descriptor) == 0; });
 }
 
 } // namespace platform

@@ -26,6 +26,13 @@ public:
 
     /*! Waits until the folder's entries (files created, renamed or removed in it) are on the disk. */
     static bool folder(const std::string& path);
+
+    /*!
+     Waits until everything written to the file system that holds path is on
+     the disk: one wait for a whole tree of new files, where flushing them one
+     by one would wait for each.
+    */
+    static bool fileSystem(const std::string& path);
 };
 
 } // namespace platform

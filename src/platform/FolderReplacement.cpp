@@ -1,6 +1,8 @@
 #include "platform/FolderReplacement.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -8,6 +10,9 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <vector>
+
+#include "platform/DiskFlush.h"
 
 namespace platform {
 
@@ -32,6 +37,53 @@ std::string folderPathWithoutTrailingSlashes(std::string path) {
     return path;
 }
 
+// The number of the process that named a new folder ".<name>.new-<process>[-<attempt>][-old]", or 0 for a name
+// of another form.
+pid_t processOf(const std::string& entry, const std::string& prefix) {
+    if (entry.compare(0, prefix.size(), prefix) != 0) {
+        return 0;
+    }
+    std::string::size_type end = prefix.size();
+    long process = 0;
+    while (end < entry.size() && entry[end] >= '0' && entry[end] <= '9' && process < 100000000) {
+        process = process * 10 + (entry[end++] - '0');
+    }
+    const std::string rest = entry.substr(end);
+    std::string::size_type at = 0;
+    if (rest.size() > 1 && rest[0] == '-' && rest[1] >= '0' && rest[1] <= '9') {
+        at = rest.find_first_not_of("0123456789", 1);
+        at = at == std::string::npos ? rest.size() : at;
+    }
+    const std::string tail = rest.substr(at);
+    return end > prefix.size() && (tail.empty() || tail == "-old") ? static_cast<pid_t>(process) : 0;
+}
+
+// Removes the new folders beside the target that processes now gone were writing: an end cut short left them.
+void removeAbandonedFolders(const std::string& parent, const std::string& name) {
+    const std::string folder = parent.empty() ? "." : parent;
+    DIR* listing = opendir(folder.c_str());
+    if (listing == nullptr) {
+        return;
+    }
+    const std::string prefix = "." + name + ".new-";
+    std::vector<std::string> abandoned;
+    while (const dirent* entry = readdir(listing)) {
+        const pid_t process = processOf(entry->d_name, prefix);
+        if (process <= 0 || process == getpid() || kill(process, 0) == 0 || errno != ESRCH) {
+            continue;
+        }
+        const std::string path = parent + entry->d_name;
+        struct stat status;
+        if (lstat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode) && status.st_uid == geteuid()) {
+            abandoned.push_back(path);
+        }
+    }
+    closedir(listing);
+    for (const std::string& path : abandoned) {
+        removeFolderTree(path);
+    }
+}
+
 } // namespace
 
 FolderReplacement::FolderReplacement(const std::string& path) : path(folderPathWithoutTrailingSlashes(path)) {
@@ -47,6 +99,7 @@ bool FolderReplacement::open(std::string& error) {
     const std::string::size_type slash = path.rfind('/');
     const std::string parent = slash == std::string::npos ? "" : path.substr(0, slash + 1);
     const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    removeAbandonedFolders(parent, name);
     const std::string base = parent + "." + name + ".new-" + std::to_string(getpid());
     // mkdir, unlike mkdtemp, gives the folder the permissions the user's umask allows, as the finished folder needs.
     for (int attempt = 0; attempt < 100; ++attempt) {
@@ -71,6 +124,12 @@ const std::string& FolderReplacement::folder() const {
 bool FolderReplacement::commit(std::string& error) {
     if (newFolder.empty()) {
         error = "the new folder was not made";
+        return false;
+    }
+    // Everything written is on the disk before the new folder takes the place: a loss of power then cannot leave
+    // a package that is only partly there.
+    if (!DiskFlush::fileSystem(newFolder)) {
+        error = folderErrorText();
         return false;
     }
     struct stat target;

@@ -11,7 +11,8 @@ namespace platform {
  into a new folder beside the target, which takes the target's place once
  everything is in it. A failed or abandoned write leaves the old folder (or no
  folder) as it was; one cut short by the end of the process leaves the new
- folder behind under a hidden name (".<name>.new-<process id>").
+ folder behind under a hidden name (".<name>.new-<process id>"), which a
+ later replacement of the same target removes once that process is gone.
 
  Whether the target may be replaced is the caller's decision: commit replaces
  whatever folder is there.
@@ -31,7 +32,9 @@ public:
 
     /*!
      Creates the new, empty folder beside the target (whose parent folder must
-     exist). Answers false, with the reason in error, when it cannot.
+     exist), after removing the new folders of earlier replacements whose
+     processes are gone. Answers false, with the reason in error, when it
+     cannot.
     */
     bool open(std::string& error);
 
@@ -39,7 +42,8 @@ public:
     const std::string& folder() const;
 
     /*!
-     Puts the new folder in the target's place. A folder already there is
+     Flushes everything written to the disk (the whole file system's writes,
+     in one wait), then puts the new folder in the target's place. A folder already there is
      swapped out in one step where the file system can (otherwise moved aside
      first and moved back should the new one not take its place) and then
      removed. Answers false, with the reason in error, when the new folder did

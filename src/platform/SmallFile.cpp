@@ -6,30 +6,14 @@
 
 #include <cerrno>
 
+#include "platform/FileDescriptor.h"
+
 namespace platform {
-
-namespace {
-
-class Descriptor {
-public:
-    explicit Descriptor(int descriptor) : descriptor(descriptor) {}
-    ~Descriptor() {
-        if (descriptor >= 0) {
-            close(descriptor);
-        }
-    }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-
-    const int descriptor;
-};
-
-} // namespace
 
 bool SmallFile::read(const std::string& path, std::size_t limit, std::string& text) {
     text.clear();
     // Not blocking: a pipe in the file's place would otherwise wait for a writer before the type check.
-    const Descriptor file(open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
+    const FileDescriptor file(open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
     if (file.descriptor < 0) {
         return false;
     }

@@ -1,6 +1,7 @@
 #ifndef PLATFORM_STORAGEFOLDERS_H
 #define PLATFORM_STORAGEFOLDERS_H
 
+#include <functional>
 #include <string>
 
 namespace platform {
@@ -9,10 +10,20 @@ namespace platform {
  @class StorageFolders
  Where an application's files live on this system. The application package
  is the folder the program was given; the application's name is that
- folder's last element, and names its data and temporary folders:
+ folder's last element. Its storage name, which names its data and temporary
+ folders, adds the first 16 digits of the package's identity, so that two
+ packages of the same name never share their saves:
 
-     data:       $XDG_DATA_HOME/pevrixjs/<name>   (XDG_DATA_HOME: $HOME/.local/share)
-     temporary:  $TMPDIR/pevrixjs-<name>          (TMPDIR: /tmp)
+     data:       $XDG_DATA_HOME/pevrixjs/<name>-<id>   (XDG_DATA_HOME: $HOME/.local/share)
+     temporary:  $TMPDIR/pevrixjs-<name>-<id>          (TMPDIR: /tmp)
+
+ The identity is the one the packaging tool wrote into the package
+ (PackageIdentity), which stays with the package when it is moved or made
+ again; a package without one (or with a faulty one) has a digest of its
+ real place instead, which it keeps only where it lies. A data folder of the
+ names used before identities ($XDG_DATA_HOME/pevrixjs/<name>) is taken over,
+ renamed in one step, by the first package of that name that asks for its
+ data folder while it has none.
 
  The environment is read on every call. The data and temporary folders are
  made when asked for; folders are answered as absolute paths without a
@@ -20,18 +31,36 @@ namespace platform {
 */
 class StorageFolders {
 public:
+    /*! How much a notice matters. */
+    enum NoticeLevel { NOTICE_INFO, NOTICE_WARNING };
+
     /*!
-     Sets the application package folder for the whole process. The program
-     sets it once at start-up, before any file is touched. A relative folder
-     is taken from the current working directory; the empty text withdraws it.
+     Hears what a user should know about the storage folders: a faulty
+     identity file (a warning), a data folder taken over. Called on the
+     thread that asked, without any lock of this class held.
     */
-    static void setApplicationPackageFolder(const std::string& folder);
+    typedef std::function<void(NoticeLevel level, const std::string& text)> Notices;
+
+    /*!
+     Sets the application package folder for the whole process, and who
+     hears the notices about its storage. The program sets it once at
+     start-up, before any file is touched; the package's identity is read
+     then. A relative folder is taken from the current working directory; the
+     empty text withdraws it.
+    */
+    static void setApplicationPackageFolder(const std::string& folder, const Notices& notices = Notices());
 
     /*! The folder set, or the current working directory when none was set. */
     static std::string getApplicationPackageFolder();
 
     /*! The application's name: the package folder's last element, or "application" when it has none. */
     static std::string getApplicationName();
+
+    /*! The name of the application's data and temporary folders: "<name>-<16 hexadecimal digits>". */
+    static std::string getStorageName();
+
+    /*! The storage name of the package in packageFolder (an absolute path), told nothing of a faulty identity. */
+    static std::string storageNameOf(const std::string& packageFolder);
 
     /*!
      The application's private data folder, made (with its missing parents)

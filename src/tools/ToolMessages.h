@@ -16,6 +16,11 @@ inline int usageError(const char* tool, const std::string& problem, const char* 
     return EXIT_USAGE;
 }
 
+/*! Says on standard error what the user should know of work that went on. */
+inline void warning(const char* tool, const std::string& problem) {
+    std::cerr << tool << ": WARNING: " << problem << "\n";
+}
+
 /*! Says on standard error why the work failed; EXIT_FAILURE_OF_WORK. */
 inline int failure(const char* tool, const std::string& problem) {
     std::cerr << tool << ": " << problem << "\n";

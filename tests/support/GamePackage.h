@@ -90,10 +90,23 @@ protected:
     /*! The shell command that run runs, without its time-out: the program is the command's last process. */
     std::string commandLine(const std::string& program, unsigned frames, const std::string& options = "",
                             const std::string& environment = "", const std::string& size = "320x240") const {
+        return commandLineFor(package, program, frames, options, environment, size);
+    }
+
+    /*! The shell command that runs program on the package in packageFolder, with this package's storage homes. */
+    std::string commandLineFor(const std::string& packageFolder, const std::string& program, unsigned frames,
+                               const std::string& options = "", const std::string& environment = "",
+                               const std::string& size = "320x240") const {
         return "env -u DISPLAY -u WAYLAND_DISPLAY -u PEVRIXJS_REPORT_URL XDG_DATA_HOME='" + folder.path +
                "/data' TMPDIR='" + temporary + "' " + environment + " " + program + " --headless --size " + size +
-               " --frames " + std::to_string(frames) + " " + options + " '" + package + "'";
+               " --frames " + std::to_string(frames) + " " + options + " '" + packageFolder + "'";
     }
+
+    /*! The package's data folder (its internal and external storage), as the program names it. */
+    std::string dataStorage() const { return dataStorageOf(folder.path + "/data", package); }
+
+    /*! The package's temporary folder (its temporary storage), as the program names it. */
+    std::string temporaryStorage() const { return temporaryStorageOf(temporary, package); }
 
     /*! The lines the script host logged (module "JS"), each as its level and message: "INFO hello". */
     static std::vector<std::string> scriptTranscript(const std::string& output) {

@@ -55,7 +55,7 @@ protected:
     }
 
     /*! The folder of the package's temporary storage. */
-    std::string temporaryStorage() const { return temporary + "/pevrixjs-package"; }
+    std::string temporaryStorage() const { return temporaryStorageOf(temporary, package); }
 
     /*! Where a test service's notice stands in the output; npos when it is not there. */
     static std::string::size_type at(const ProgramRun& result, const std::string& notice) {

@@ -46,8 +46,8 @@ protected:
         }
         const std::string fixtures = PEVRIXJS_SERVICE_FIXTURES;
         for (std::string& line : lines) {
-            replaceAll(line, temporary + "/pevrixjs-package", "TEMPORARY_STORAGE");
-            replaceAll(line, folder.path + "/data/pevrixjs/package", "INTERNAL_STORAGE");
+            replaceAll(line, temporaryStorage(), "TEMPORARY_STORAGE");
+            replaceAll(line, dataStorage(), "INTERNAL_STORAGE");
             replaceAll(line, package, "APP_STORAGE");
             replaceAll(line, fixtures + "/", "");
         }

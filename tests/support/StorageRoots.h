@@ -68,6 +68,16 @@ private:
     std::string oldValue;
 };
 
+/*! The data folder of the package in packageFolder, as the platform names it under the data home dataHome. */
+inline std::string dataStorageOf(const std::string& dataHome, const std::string& packageFolder) {
+    return dataHome + "/pevrixjs/" + platform::StorageFolders::storageNameOf(packageFolder);
+}
+
+/*! The temporary folder of the package in packageFolder, as the platform names it in temporaryHome. */
+inline std::string temporaryStorageOf(const std::string& temporaryHome, const std::string& packageFolder) {
+    return temporaryHome + "/pevrixjs-" + platform::StorageFolders::storageNameOf(packageFolder);
+}
+
 /*!
  Points every storage folder of the platform into one temporary folder for
  the life of the object: the package folder <folder>/package/game, the data
@@ -85,6 +95,12 @@ public:
     }
 
     ~StorageRoots() { platform::StorageFolders::setApplicationPackageFolder(""); }
+
+    /*! The data folder of the package folder set at the start. */
+    std::string dataStorage() const { return dataStorageOf(dataHome, packageFolder); }
+
+    /*! The temporary folder of the package folder set at the start. */
+    std::string temporaryStorage() const { return temporaryStorageOf(temporaryHome, packageFolder); }
 
     StorageRoots(const StorageRoots&) = delete;
     StorageRoots& operator=(const StorageRoots&) = delete;

@@ -3,7 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <boost/filesystem.hpp>
+#include <algorithm>
+#include <chrono>
 #include <map>
 #include <regex>
 #include <string>
@@ -17,6 +24,7 @@
 #include "ios_osx/com/tessarine/core/util/IOSAndOSXCipher.h"
 #include "support/GamePackage.h"
 #include "support/PngFiles.h"
+#include "support/RunningProgram.h"
 
 namespace {
 
@@ -38,6 +46,30 @@ protected:
 
     static ProgramRun packageGame(const std::string& arguments) {
         return testsupport::runProgram(std::string(PEVRIXJS_PACKAGE_TOOL) + " " + arguments);
+    }
+
+    // Runs the package in packageFolder headless for frames frames.
+    ProgramRun runPackage(const std::string& packageFolder, unsigned frames) const {
+        return testsupport::runProgram("timeout 120 " + commandLineFor(packageFolder, PEVRIXJS_PROGRAM, frames));
+    }
+
+    // A game folder whose page logs the saved item "save" and then saves word in it.
+    std::string savingGame(const std::string& game, const std::string& word) const {
+        fs::create_directories(game);
+        writeFile(game + "/index.html", "<!DOCTYPE html>\n<html><body><script>\n"
+                                        "console.log(\"found \" + localStorage.getItem(\"save\"));\n"
+                                        "localStorage.setItem(\"save\", \"" +
+                                            word + "\");\n</script></body></html>\n");
+        return game;
+    }
+
+    // What the game's page logged.
+    static std::string logged(const ProgramRun& result) {
+        std::string lines;
+        for (const std::string& line : scriptTranscript(result.output)) {
+            lines += line + "\n";
+        }
+        return lines;
     }
 
     // A copy of the fixture game folder whose page only its enciphered twin holds, keyed by key.
@@ -170,24 +202,79 @@ TEST_F(PackageToolTest, ReplacingAPackageLeavesNothingOfTheOldGame) {
     EXPECT_EQ(expected, changes(before, snapshot(folder.path)));
 }
 
-TEST_F(PackageToolTest, LinkedFilesAndFoldersAreCopiedIntoThePackage) {
-    fs::create_directories(work + "/art");
-    writeFile(work + "/art/picture.png", "a picture");
-    fs::create_directories(work + "/linked");
-    fs::create_symlink(FIXTURES + "/canvas-game/index.html", work + "/linked/index.html");
-    fs::create_symlink(work + "/art", work + "/linked/art");
-    const std::map<std::string, std::string> before = snapshot(folder.path);
-    // A folder named with a trailing slash is the same folder.
-    const ProgramRun made = packageGame(shellQuoted(work + "/linked/") + " " + shellQuoted(package));
+// Someone else's game folder may link to the user's own files: the package takes nothing from outside the game
+// folder (each such link is left out, named in a warning), while the links inside it stay links the game reads
+// through.
+TEST_F(PackageToolTest, LinksOutOfTheGameAreLeftOutAndLinksInsideItKeepWorking) {
+    const std::string game = work + "/hostile";
+    fs::create_directories(game + "/sub");
+    fs::create_directories(work + "/ssh");
+    writeFile(work + "/ssh/id_rsa", "SECRET key");
+    writeFile(game + "/own.txt", "own words");
+    writeFile(game + "/sub/inner.txt", "inner words");
+    // Out: a file by an absolute link, a folder, a chain through a link inside, the game folder's "..", and the
+    // folder above it from a folder inside.
+    const std::vector<std::string> outside{"notes.txt", "keys", "chain.txt", "parent", "sub/above"};
+    fs::create_symlink(work + "/ssh/id_rsa", game + "/notes.txt");
+    fs::create_directory_symlink("../ssh", game + "/keys");
+    fs::create_symlink("notes.txt", game + "/chain.txt");
+    fs::create_directory_symlink("..", game + "/parent");
+    fs::create_directory_symlink("../..", game + "/sub/above");
+    // In: a file, a folder, a chain, the game folder from a folder inside, and a file by an absolute link.
+    fs::create_symlink("sub/inner.txt", game + "/inner.txt");
+    fs::create_directory_symlink("sub", game + "/linked");
+    fs::create_symlink("inner.txt", game + "/inner-chain.txt");
+    fs::create_directory_symlink("..", game + "/sub/up");
+    fs::create_symlink(game + "/own.txt", game + "/absolute.txt");
+    writeFile(game + "/index.html", R"(<!DOCTYPE html>
+<html><body><script>
+["own.txt", "inner.txt", "inner-chain.txt", "linked/inner.txt", "sub/up/own.txt", "absolute.txt",
+ "notes.txt", "keys/id_rsa", "chain.txt", "parent/ssh/id_rsa", "sub/above/ssh/id_rsa"].forEach(function (address) {
+    var request = new XMLHttpRequest();
+    request.onloadend = function () {
+        console.log(address + ": " + (request.status === 200 ? request.responseText : "not read"));
+    };
+    request.open("GET", address);
+    request.send();
+});
+</script></body></html>
+)");
+
+    const ProgramRun made = packageGame(shellQuoted(game) + " " + shellQuoted(package));
     ASSERT_EQ(0, made.status) << made.output;
-    const std::vector<std::string> expected{"added " + package,
-                                            "added " + package + "/QPLXApplicationFrameworkConfiguration.cf",
-                                            "added " + package + "/game",
-                                            "added " + package + "/game/art",
-                                            "added " + package + "/game/art/picture.png",
-                                            "added " + package + "/game/index.html"};
-    EXPECT_EQ(expected, changes(before, snapshot(folder.path)));
-    EXPECT_EQ("a picture", readFile(package + "/game/art/picture.png"));
+    for (const std::string& link : outside) {
+        EXPECT_NE(std::string::npos, made.output.find("pevrixjs-package: WARNING: left out '" + game + "/" + link +
+                                                      "': it links to '"))
+            << link << "\n"
+            << made.output;
+    }
+    // Nothing of the secret is in the package, and every link in it ends inside it.
+    const std::string packageFolder = fs::canonical(package).string();
+    for (fs::recursive_directory_iterator entry(package), end; entry != end; ++entry) {
+        if (fs::is_symlink(fs::symlink_status(entry->path()))) {
+            EXPECT_EQ(0u, fs::canonical(entry->path()).string().find(packageFolder + "/game")) << entry->path();
+        } else if (fs::is_regular_file(entry->path())) {
+            EXPECT_EQ(std::string::npos, readFile(entry->path().string()).find("SECRET")) << entry->path();
+        }
+    }
+
+    const ProgramRun result = run(PEVRIXJS_PROGRAM, 10);
+    ASSERT_EQ(0, result.status) << result.output;
+    EXPECT_EQ(std::string::npos, result.output.find("SECRET")) << result.output;
+    // The game reads in no order; its refused requests are logged as errors besides.
+    std::vector<std::string> lines;
+    for (const std::string& line : scriptTranscript(result.output)) {
+        if (line.compare(0, 5, "INFO ") == 0) {
+            lines.push_back(line);
+        }
+    }
+    std::sort(lines.begin(), lines.end());
+    const std::vector<std::string> expected{
+        "INFO absolute.txt: own words",   "INFO chain.txt: not read",           "INFO inner-chain.txt: inner words",
+        "INFO inner.txt: inner words",    "INFO keys/id_rsa: not read",         "INFO linked/inner.txt: inner words",
+        "INFO notes.txt: not read",       "INFO own.txt: own words",            "INFO parent/ssh/id_rsa: not read",
+        "INFO sub/above/ssh/id_rsa: not read", "INFO sub/up/own.txt: own words"};
+    EXPECT_EQ(expected, lines) << result.output;
 }
 
 TEST_F(PackageToolTest, RefusalsSayWhyAndChangeNothing) {
@@ -200,6 +287,9 @@ TEST_F(PackageToolTest, RefusalsSayWhyAndChangeNothing) {
     fs::create_directories(work + "/broken");
     writeFile(work + "/broken/index.html", "<html></html>");
     fs::create_symlink(work + "/nowhere.png", work + "/broken/picture.png");
+    fs::create_directories(work + "/looped");
+    writeFile(work + "/looped/index.html", "<html></html>");
+    fs::create_symlink("loop", work + "/looped/loop");
     fs::copy_file(FIXTURES + "/canvas-game/index.html", work + "/index.html");
     encipheredGame("game key");
 
@@ -218,6 +308,7 @@ TEST_F(PackageToolTest, RefusalsSayWhyAndChangeNothing) {
         {work + "/index.html " + work + "/notes.txt/new", 1,
          "cannot write the package '.*notes.txt/new': Not a directory"},
         {work + "/broken " + package, 1, "cannot copy '.*picture.png': it is not a file"},
+        {work + "/looped " + package, 1, "cannot copy '.*looped/loop': it is not a file .a broken link, or a loop"},
         {package + "/game " + package, 1, "the game '.*' lies inside the package"},
         {work + " " + work + "/new", 1, "the package '.*new' cannot lie inside the game"},
         {"--orientation sideways " + work + "/index.html " + work + "/new", 2, "unknown orientation 'sideways'"},
@@ -232,6 +323,144 @@ TEST_F(PackageToolTest, RefusalsSayWhyAndChangeNothing) {
             std::regex_search(result.output, std::regex("pevrixjs-package: .*(" + std::string(test.error) + ")")))
             << result.output;
         EXPECT_EQ(std::vector<std::string>(), changes(before, snapshot(folder.path)));
+    }
+}
+
+// Two games of one name keep their own saves apart, and a package packaged again over itself, or moved, keeps its
+// own: the package's identity names its data folder.
+TEST_F(PackageToolTest, EachPackageKeepsItsOwnSavesThroughPackagingAgainAndMoving) {
+    const std::string first = work + "/one/mygame";
+    const std::string second = work + "/two/mygame";
+    fs::create_directories(work + "/one");
+    fs::create_directories(work + "/two");
+    ASSERT_EQ(0, packageGame(shellQuoted(savingGame(work + "/first/mygame", "first")) + " " + shellQuoted(first))
+                     .status);
+    ASSERT_EQ(0, packageGame(shellQuoted(savingGame(work + "/second/mygame", "second")) + " " + shellQuoted(second))
+                     .status);
+    const std::string identity = readFile(first + "/pevrixjs-package-id");
+    EXPECT_TRUE(std::regex_match(identity, std::regex("[0-9a-f]{32}\n"))) << identity;
+    EXPECT_NE(identity, readFile(second + "/pevrixjs-package-id"));
+
+    const struct Step {
+        std::string package;
+        const char* found;
+    } steps[] = {{first, "INFO found null"}, {second, "INFO found null"}, {first, "INFO found first"},
+                 {second, "INFO found second"}};
+    for (const Step& step : steps) {
+        const ProgramRun result = runPackage(step.package, 3);
+        ASSERT_EQ(0, result.status) << result.output;
+        EXPECT_EQ(std::string(step.found) + "\n", logged(result)) << step.package;
+    }
+
+    // Packaged again over itself, then moved: the same package.
+    ASSERT_EQ(0, packageGame(shellQuoted(work + "/first/mygame") + " " + shellQuoted(first)).status);
+    EXPECT_EQ(identity, readFile(first + "/pevrixjs-package-id"));
+    const std::string moved = work + "/moved/mygame";
+    fs::create_directories(work + "/moved");
+    fs::rename(first, moved);
+    const ProgramRun result = runPackage(moved, 3);
+    ASSERT_EQ(0, result.status) << result.output;
+    EXPECT_EQ("INFO found first\n", logged(result));
+}
+
+// The saves of a data folder named after the package's name alone, as data folders were named before packages had
+// identities, are still the game's.
+TEST_F(PackageToolTest, SavesOfADataFolderOfTheOldNamingAreStillRead) {
+    ASSERT_EQ(0, packageGame(shellQuoted(savingGame(work + "/game", "kept")) + " " + shellQuoted(package)).status);
+    ASSERT_EQ(0, run(PEVRIXJS_PROGRAM, 3).status);
+    const std::string old = folder.path + "/data/pevrixjs/package";
+    fs::rename(dataStorage(), old);
+
+    const ProgramRun result = run(PEVRIXJS_PROGRAM, 3);
+    ASSERT_EQ(0, result.status) << result.output;
+    EXPECT_EQ("INFO found kept\n", logged(result)) << result.output;
+    EXPECT_NE(std::string::npos, result.output.find("Took over the data folder " + old)) << result.output;
+    EXPECT_FALSE(fs::exists(old));
+    EXPECT_TRUE(fs::exists(dataStorage() + "/ls.cdf"));
+}
+
+// Two copies of one game at once would each write the store as they found it, and one would lose the other's saves:
+// the second is refused while the first runs.
+TEST_F(PackageToolTest, ASecondCopyOfARunningGameIsRefusedAndTheFirstKeepsItsSaves) {
+    const std::string game = work + "/game";
+    fs::create_directories(game);
+    // Each copy saves an item of its own, after listing those it found.
+    writeFile(game + "/index.html", R"(<!DOCTYPE html>
+<html><body><script>
+var found = [];
+for (var i = 0; i < localStorage.length; ++i) {
+    found.push(localStorage.key(i));
+}
+console.log("found " + found.sort().join(","));
+localStorage.setItem(found.indexOf("first") < 0 ? "first" : "second", "saved");
+setTimeout(function () { console.log("saved"); }, 100);
+</script></body></html>
+)");
+    ASSERT_EQ(0, packageGame(shellQuoted(game) + " " + shellQuoted(package)).status);
+
+    // Runs until told to end.
+    testsupport::RunningProgram first(commandLine(PEVRIXJS_PROGRAM, 100000000));
+    ASSERT_TRUE(first.waitForOutput("saved\n", std::chrono::seconds(60))) << first.getOutput();
+    const ProgramRun second = run(PEVRIXJS_PROGRAM, 3);
+    EXPECT_EQ(1, second.status) << second.output;
+    EXPECT_TRUE(std::regex_search(second.output, std::regex("QPLX_LOG_ERROR: .*Another copy of this game is running "
+                                                            "with the data folder ")))
+        << second.output;
+    EXPECT_EQ("", logged(second)) << "the second copy ran the game";
+    first.signal(SIGTERM);
+    ASSERT_TRUE(first.waitForEnd(std::chrono::seconds(30)));
+    EXPECT_EQ(0, first.exitStatus()) << first.getOutput();
+
+    const ProgramRun after = run(PEVRIXJS_PROGRAM, 10);
+    ASSERT_EQ(0, after.status) << after.output;
+    EXPECT_EQ("INFO found first\nINFO saved\n", logged(after));
+}
+
+// The package may lie on another file system than the game: the files are copied, not linked.
+TEST_F(PackageToolTest, APackageOnAnotherFileSystemThanItsGameIsMade) {
+    const std::string memory = "/dev/shm";
+    struct stat gameStatus;
+    struct stat memoryStatus;
+    if (stat(FIXTURES.c_str(), &gameStatus) != 0 || stat(memory.c_str(), &memoryStatus) != 0 ||
+        gameStatus.st_dev == memoryStatus.st_dev || access(memory.c_str(), W_OK) != 0) {
+        GTEST_SKIP() << "no writable " << memory << " on a file system other than " << FIXTURES << "'s";
+    }
+    const std::string other = memory + "/" + fs::unique_path("pevrixjs-test-%%%%-%%%%-%%%%").string();
+    fs::create_directories(other);
+    const ProgramRun made = packageGame(shellQuoted(FIXTURES + "/canvas-game") + " " + shellQuoted(other + "/pkg"));
+    const ProgramRun result = runPackage(other + "/pkg", 3);
+    fs::remove_all(other);
+    ASSERT_EQ(0, made.status) << made.output;
+    ASSERT_EQ(0, result.status) << result.output;
+    EXPECT_TRUE(contains(scriptTranscript(result.output), "INFO drew a rectangle")) << result.output;
+}
+
+// A packaging killed while it wrote left its new folder beside the package: the next one removes it, and leaves
+// the folder of a packaging still running.
+TEST_F(PackageToolTest, APackagingCutShortLeavesNothingBehindForLong) {
+    const pid_t gone = fork();
+    if (gone == 0) {
+        _exit(0);
+    }
+    ASSERT_GT(gone, 0);
+    ASSERT_EQ(gone, waitpid(gone, nullptr, 0));
+    const std::string beside = folder.path + "/.package.new-";
+    const std::vector<std::string> abandoned{beside + std::to_string(gone), beside + std::to_string(gone) + "-2",
+                                             beside + std::to_string(gone) + "-old"};
+    const std::vector<std::string> kept{beside + std::to_string(getpid()), beside + "x" + std::to_string(gone),
+                                        folder.path + "/.other.new-" + std::to_string(gone)};
+    for (const std::vector<std::string>* folders : {&abandoned, &kept}) {
+        for (const std::string& each : *folders) {
+            fs::create_directories(each + "/game");
+            writeFile(each + "/game/index.html", "a packaging's page");
+        }
+    }
+    ASSERT_EQ(0, packageGame(shellQuoted(FIXTURES + "/canvas-game") + " " + shellQuoted(package)).status);
+    for (const std::string& each : abandoned) {
+        EXPECT_FALSE(fs::exists(each)) << each;
+    }
+    for (const std::string& each : kept) {
+        EXPECT_TRUE(fs::exists(each + "/game/index.html")) << each;
     }
 }
 

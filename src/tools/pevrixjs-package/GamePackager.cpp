@@ -9,16 +9,15 @@
 
 #include "com/tessarine/core/Data.h"
 #include "ios_osx/com/tessarine/core/util/IOSAndOSXCipher.h"
+#include "platform/FileCopy.h"
 #include "platform/FolderReplacement.h"
+#include "platform/PackageIdentity.h"
 
 namespace tools {
 
 namespace fs = boost::filesystem;
 
 namespace {
-
-// Folders deeper than this are taken for a loop of links.
-const int MOST_FOLDER_LEVELS = 64;
 
 std::string lowerCase(std::string text) {
     for (char& c : text) {
@@ -74,14 +73,25 @@ bool writeFile(const std::string& path, const std::string& bytes) {
     return static_cast<bool>(out);
 }
 
-bool copyFile(const fs::path& from, const fs::path& to, std::string& error) {
-    boost::system::error_code failure;
-    fs::copy_file(from, to, fs::copy_option::fail_if_exists, failure);
-    if (failure) {
-        error = "cannot copy '" + from.string() + "': " + failure.message();
+// Copies the file from, which must lie inside the folder within, to the new file to.
+bool copyFile(const fs::path& within, const fs::path& from, const fs::path& to, std::string& error) {
+    std::string reason;
+    if (!platform::FileCopy::copyFrom(within.string(), from.string(), to.string(), reason)) {
+        error = "cannot copy '" + from.string() + "': " + reason;
         return false;
     }
     return true;
+}
+
+// Copies the single file that the user named as the game, from its real place.
+bool copyGameFile(const std::string& file, const fs::path& to, std::string& error) {
+    boost::system::error_code failure;
+    const fs::path real = fs::canonical(file, failure);
+    if (failure) {
+        error = "cannot copy '" + file + "': " + failure.message();
+        return false;
+    }
+    return copyFile(real.parent_path(), real, to, error);
 }
 
 // Whether inner is outer or lies inside it (both absolute and without links).
@@ -119,9 +129,16 @@ std::string GamePackager::defaultName(const std::string& game) {
     return fs::is_directory(named, failure) ? named.filename().string() : named.stem().string();
 }
 
-bool GamePackager::make(std::string& error) const {
+bool GamePackager::make(std::string& error, std::vector<std::string>& warnings) const {
     GameKind kind;
     if (!findGame(kind, error) || (kind == FOLDER && !checkStartFiles(error)) || !checkPackagePlace(error)) {
+        return false;
+    }
+    // A package made again over itself stays the same package, which keeps its saves.
+    std::string identity;
+    if (platform::PackageIdentity::read(package, identity) != platform::PackageIdentity::VALID &&
+        !platform::PackageIdentity::make(identity, error)) {
+        error = "cannot make the package's identity: " + error;
         return false;
     }
     platform::FolderReplacement replacement(package);
@@ -130,7 +147,12 @@ bool GamePackager::make(std::string& error) const {
         error = "cannot write the package '" + package + "': " + reason;
         return false;
     }
-    if (!fill(replacement.folder(), kind, error)) {
+    if (!fill(replacement.folder(), kind, error, warnings)) {
+        return false;
+    }
+    if (!writeFile(replacement.folder() + "/" + platform::PackageIdentity::FILE_NAME,
+                   platform::PackageIdentity::fileText(identity))) {
+        error = "cannot write the package '" + package + "': cannot write its identity";
         return false;
     }
     if (!replacement.commit(reason)) {
@@ -214,7 +236,8 @@ bool GamePackager::checkPackagePlace(std::string& error) const {
     return true;
 }
 
-bool GamePackager::fill(const std::string& folder, GameKind kind, std::string& error) const {
+bool GamePackager::fill(const std::string& folder, GameKind kind, std::string& error,
+                        std::vector<std::string>& warnings) const {
     const fs::path gameFolder = fs::path(folder) / "game";
     boost::system::error_code failure;
     fs::create_directory(gameFolder, failure);
@@ -225,10 +248,10 @@ bool GamePackager::fill(const std::string& folder, GameKind kind, std::string& e
     bool copied = false;
     switch (kind) {
     case FOLDER:
-        copied = copyFolder(gameFolder.string(), error);
+        copied = copyFolder(gameFolder, error, warnings);
         break;
     case PAGE:
-        copied = copyFile(game, gameFolder / "index.html", error);
+        copied = copyGameFile(game, gameFolder / "index.html", error);
         break;
     case SCRIPT: {
         const std::string script = fs::path(game).filename().string();
@@ -236,7 +259,7 @@ bool GamePackager::fill(const std::string& folder, GameKind kind, std::string& e
         const std::string page = "<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n</head>\n<body>\n"
                                  "<script src=\"" +
                                  addressOf(script) + "\"></script>\n</body>\n</html>\n";
-        copied = copyFile(game, gameFolder / script, error);
+        copied = copyGameFile(game, gameFolder / script, error);
         if (copied && !writeFile((gameFolder / "index.html").string(), page)) {
             error = "cannot write the package '" + package + "': cannot write its page";
             copied = false;
@@ -266,31 +289,58 @@ bool GamePackager::fill(const std::string& folder, GameKind kind, std::string& e
     return true;
 }
 
-bool GamePackager::copyFolder(const std::string& to, std::string& error) const {
+bool GamePackager::copyFolder(const fs::path& to, std::string& error, std::vector<std::string>& warnings) const {
     boost::system::error_code failure;
-    // Linked files and folders are copied as what they link to: the package must hold them itself.
-    fs::recursive_directory_iterator entry(game, fs::symlink_option::recurse, failure);
+    // Walked by the game's real places, never through a link: each link is looked at on its own.
+    const fs::path root = fs::canonical(game, failure);
+    fs::recursive_directory_iterator entry(root, failure);
     for (const fs::recursive_directory_iterator end; !failure && entry != end; entry.increment(failure)) {
-        if (entry.depth() >= MOST_FOLDER_LEVELS) {
-            error = "cannot copy '" + entry->path().string() + "': folders too deep (a loop of links?)";
-            return false;
-        }
-        // Lexically: resolving the links would place the files of a linked folder outside the package.
-        const fs::path target = fs::path(to) / entry->path().lexically_relative(game);
-        const fs::file_status status = fs::status(entry->path(), failure);
-        if (fs::is_directory(status)) {
+        const fs::path target = to / entry->path().lexically_relative(root);
+        const fs::file_status status = fs::symlink_status(entry->path(), failure);
+        if (fs::is_symlink(status)) {
+            if (!copyLink(root, entry->path(), target, error, warnings)) {
+                return false;
+            }
+        } else if (fs::is_directory(status)) {
             fs::create_directory(target, failure);
         } else if (fs::is_regular_file(status)) {
-            if (!copyFile(entry->path(), target, error)) {
+            if (!copyFile(root, entry->path(), target, error)) {
                 return false;
             }
         } else {
-            error = "cannot copy '" + entry->path().string() + "': it is not a file (a broken link?)";
+            error = "cannot copy '" + entry->path().string() + "': it is not a file";
             return false;
         }
     }
     if (failure) {
         error = "cannot copy the game folder '" + game + "': " + failure.message();
+        return false;
+    }
+    return true;
+}
+
+bool GamePackager::copyLink(const fs::path& root, const fs::path& link, const fs::path& to, std::string& error,
+                            std::vector<std::string>& warnings) const {
+    boost::system::error_code failure;
+    // The link's end, through every link of a chain: what the game would read.
+    const fs::path end = fs::canonical(link, failure);
+    const fs::file_status status = failure ? fs::file_status() : fs::status(end, failure);
+    if (failure || !(fs::is_directory(status) || fs::is_regular_file(status))) {
+        error = "cannot copy '" + link.string() + "': it is not a file (a broken link, or a loop of links?)";
+        return false;
+    }
+    // Someone else's game folder may link to the user's own files: those stay out of the package.
+    if (!isWithin(end, root)) {
+        warnings.push_back("left out '" + link.string() + "': it links to '" + end.string() +
+                           "', outside the game folder '" + root.string() + "'");
+        return true;
+    }
+    // The package holds the game's real folders, so a link to where the end lies from the link's folder finds it
+    // in the package too; taking the folder itself in would copy it as often as it is linked, for ever in a loop.
+    fs::path relative = end.lexically_relative(link.parent_path());
+    fs::create_symlink(relative.empty() ? fs::path(".") : relative, to, failure);
+    if (failure) {
+        error = "cannot copy '" + link.string() + "': " + failure.message();
         return false;
     }
     return true;

@@ -31,7 +31,12 @@ const char USAGE[] = "usage: pevrixjs-package [--name NAME] [--orientation ORIEN
                      "\n"
                      "An OUT that exists must be an application package: the new package takes its\n"
                      "place only once whole, and a failure leaves it as it was. Any other file or\n"
-                     "folder named OUT is refused and left alone.\n"
+                     "folder named OUT is refused and left alone. OUT keeps its identity, by which\n"
+                     "the game keeps its saves; a new package gets a new one.\n"
+                     "\n"
+                     "Nothing from outside GAME goes into the package: a link in GAME to a place\n"
+                     "inside it stays a link, and one to a place outside is left out, with a\n"
+                     "warning.\n"
                      "\n"
                      "The screen size is chosen when the game runs:\n"
                      "  pevrixjs --size 1024x768 OUT\n"
@@ -81,7 +86,12 @@ int main(int argc, char** argv) {
         configuration.name = tools::GamePackager::defaultName(paths[0]);
     }
     std::string error;
-    if (!tools::GamePackager(paths[0], paths[1], configuration).make(error)) {
+    std::vector<std::string> warnings;
+    const bool made = tools::GamePackager(paths[0], paths[1], configuration).make(error, warnings);
+    for (const std::string& warning : warnings) {
+        tools::warning("pevrixjs-package", warning);
+    }
+    if (!made) {
         return tools::failure("pevrixjs-package", error);
     }
     std::cout << "Made the package '" << paths[1] << "': run it with pevrixjs '" << paths[1] << "'\n";

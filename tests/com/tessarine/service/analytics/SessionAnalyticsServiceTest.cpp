@@ -145,7 +145,7 @@ protected:
         com::tessarine::core::framework::Application::setInstance(nullptr);
     }
 
-    std::string storedFile() const { return roots.temporaryHome + "/pevrixjs-game/__analytics__"; }
+    std::string storedFile() const { return roots.temporaryStorage() + "/__analytics__"; }
 
     testsupport::StorageRoots roots;
     const std::shared_ptr<ReportingApplication> application;

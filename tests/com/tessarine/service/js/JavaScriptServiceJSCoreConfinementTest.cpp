@@ -94,7 +94,7 @@ TEST_F(JavaScriptServiceJSCoreConfinementTest, AGameReadsItsOwnStorageAndNoFileO
         expect("xhr", address, refusedRequest);
     }
     // The screen capture lies in temporary storage, which the game reads by the file: URL it was given.
-    const std::string capture = "file://" + temporary + "/pevrixjs-package/capture.png";
+    const std::string capture = "file://" + temporaryStorage() + "/capture.png";
     expect("xhr", capture, "loadstart done load loadend 200");
     expect("img", capture, "load 320x240");
 

@@ -111,9 +111,8 @@ TEST_F(JavaScriptServiceJSCoreNetworkTest, ASecondRunOfAGameReadsWhatTheFirstSto
     ASSERT_EQ(0, first.status) << first.output;
     EXPECT_EQ(std::vector<std::string>(), consoleLines(first.output)) << first.output;
 
-    // Internal storage is the data folder's, under the package's name.
-    const std::string store =
-        folder.path + "/data/pevrixjs/" + boost::filesystem::path(package).filename().string() + "/ls.cdf";
+    // Internal storage is the package's data folder.
+    const std::string store = dataStorage() + "/ls.cdf";
     ASSERT_TRUE(boost::filesystem::exists(store)) << first.output;
     // The store's fixed password as the command-line tool takes a key.
     const ProgramRun list = testsupport::runProgram("openssl enc -d -aes-128-ecb -K 6877626552523832376a6b71332e0000 "
@@ -194,8 +193,7 @@ TEST_F(JavaScriptServiceJSCoreNetworkTest, BodiesReachTheServerExactlyAndFilesRe
 TEST_F(JavaScriptServiceJSCoreNetworkTest, AnUnreadableStoreIsSetAsideAndChangesOfOnePassAreOneWrite) {
     copyFixture("storage-writes");
     configure(withProbe());
-    const std::string folder =
-        this->folder.path + "/data/pevrixjs/" + boost::filesystem::path(package).filename().string();
+    const std::string folder = dataStorage();
     boost::filesystem::create_directories(folder);
     const struct {
         const char* damage;

@@ -181,8 +181,8 @@ protected:
 };
 
 TEST_F(WebViewPackageTest, TheFirstPageOfAFolderLoadsAndFixesTheBaseLocation) {
-    boost::filesystem::create_directories(temporary + "/pevrixjs-package");
-    writeFile(temporary + "/pevrixjs-package/level2.html", R"(<html><body><script>
+    boost::filesystem::create_directories(temporaryStorage());
+    writeFile(temporaryStorage() + "/level2.html", R"(<html><body><script>
 setTimeout(function () {
     console.log("the temporary level2.html runs");
     // A storage name that is none of the four is the application package.

@@ -18,6 +18,7 @@
 #include "ios/com/tessarine/core/gui/IOSDialogResponder.h"
 #include "ios/com/tessarine/core/gui/IOSGUICreator.h"
 #include "platform/Clock.h"
+#include "platform/FolderLock.h"
 #include "platform/GLSurface.h"
 #include "platform/MainLoop.h"
 #include "platform/MainThreadWatchdog.h"
@@ -53,7 +54,48 @@ QPLXUIApplication::~QPLXUIApplication() {
     }
 }
 
+namespace {
+
+void logStorageNotice(platform::StorageFolders::NoticeLevel level, const std::string& text) {
+    if (level == platform::StorageFolders::NOTICE_WARNING) {
+        QPLX_LOG_WARNING("%s", text);
+    } else {
+        QPLX_LOG_INFO("%s", text);
+    }
+}
+
+// Takes the package's data folder for this run: a second copy of the game running at the same time would write
+// over the first one's saves. Answers false when another copy holds it.
+bool lockDataFolder(platform::FolderLock& lock) {
+    const std::string data = platform::StorageFolders::getDataFolder();
+    if (data.empty()) {
+        return true; // nothing to guard: the file system reports the missing folder
+    }
+    std::string error;
+    switch (lock.lock(data, error)) {
+    case platform::FolderLock::LOCKED:
+        return true;
+    case platform::FolderLock::HELD_ELSEWHERE:
+        QPLX_LOG_ERROR("Another copy of this game is running with the data folder %s: a second copy would write over "
+                       "its saves, so this one does not start.",
+                       data);
+        return false;
+    case platform::FolderLock::FAILED:
+        break;
+    }
+    QPLX_LOG_WARNING("Running without guarding the data folder against a second copy of the game: %s", error);
+    return true;
+}
+
+} // namespace
+
 int QPLXUIApplication::run() {
+    platform::StorageFolders::setApplicationPackageFolder(options.applicationFolder, logStorageNotice);
+    // Held to the very end of the run, the saves of the application's last moments included.
+    platform::FolderLock dataFolderLock;
+    if (!lockDataFolder(dataFolderLock)) {
+        return 1;
+    }
     platform::MainLoop& loop = platform::MainLoop::getMain();
     if (options.headless) {
         // Frames then run back to back and time follows them, so a headless run is the same every time. While
@@ -62,7 +104,6 @@ int QPLXUIApplication::run() {
         platform::Clock::useVirtualTime();
         loop.setAdvancesVirtualTimeWhenIdle(true);
     }
-    platform::StorageFolders::setApplicationPackageFolder(options.applicationFolder);
     // What the user lets the game hold, set before anything of the game is made.
     const uint64 budgetBytes = options.memoryBudgetMiB << 20;
     ::com::tessarine::service::js::gameMemoryBudget().setLimit(budgetBytes);

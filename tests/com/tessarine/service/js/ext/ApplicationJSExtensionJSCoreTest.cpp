@@ -102,7 +102,7 @@ TEST_F(ApplicationJSExtensionJSCoreTest, CapturesHoldTheScreenTheViewAndTheForma
     ASSERT_EQ(0, result.status) << result.output;
     expectGolden("screen-capture", result.output);
 
-    const std::string captures = temporary + "/pevrixjs-package/";
+    const std::string captures = temporaryStorage() + "/";
     const testsupport::PngImage last = testsupport::readPng(screenshot);
     const testsupport::PngImage capture = testsupport::readPng(captures + "capture.png");
     ASSERT_EQ(320u, capture.width) << result.output;
@@ -128,7 +128,7 @@ TEST_F(ApplicationJSExtensionJSCoreTest, CapturesHoldTheScreenTheViewAndTheForma
     EXPECT_EQ("\xFF\xD8\xFF", jpeg.substr(0, 3));
 
     // Byte 25 of a PNG file is the colour type of its header: 2 for RGB without alpha.
-    const std::string asynchronous = readFile(folder.path + "/data/pevrixjs/package/async.png");
+    const std::string asynchronous = readFile(dataStorage() + "/async.png");
     ASSERT_GT(asynchronous.size(), 25u);
     EXPECT_EQ(2, asynchronous[25]) << "the asynchronous capture is opaque";
 }

@@ -286,8 +286,8 @@ TEST_F(QPLXUIApplicationTest, AnOutputPipeWhoseReaderHasGoneNeitherEndsNorStopsT
 TEST_F(QPLXUIApplicationTest, AStartRemovesTheTemporaryFilesOfSavesCutShortAndNothingElse) {
     installConfiguration();
     namespace fs = boost::filesystem;
-    const std::string data = folder.path + "/data/pevrixjs/package";
-    const std::string temporary = folder.path + "/tmp/pevrixjs-package";
+    const std::string data = testsupport::dataStorageOf(folder.path + "/data", package);
+    const std::string temporary = testsupport::temporaryStorageOf(folder.path + "/tmp", package);
     const std::string outside = folder.path + "/outside";
     for (const std::string& made : {data + "/shots", data + "/.~save-aaaaaaaa", temporary, outside,
                                     folder.path + "/data/pevrixjs/other"}) {

@@ -37,8 +37,8 @@ TEST_F(IOSFileSystemTest, IsCreatedByItsRegisteredName) {
 }
 
 TEST_F(IOSFileSystemTest, StorageRootsAreThePlatformsFolders) {
-    const std::string data = roots.dataHome + "/pevrixjs/game";
-    const std::string temporary = roots.temporaryHome + "/pevrixjs-game";
+    const std::string data = roots.dataStorage();
+    const std::string temporary = roots.temporaryStorage();
     EXPECT_EQ(roots.packageFolder, fileSystem->getStoragePath(FileSystem::APP_STORAGE));
     EXPECT_EQ(data, fileSystem->getStoragePath(FileSystem::INTERNAL_STORAGE));
     EXPECT_EQ(data, fileSystem->getStoragePath(FileSystem::EXTERNAL_STORAGE));
@@ -54,7 +54,7 @@ TEST_F(IOSFileSystemTest, StorageRootsAreThePlatformsFolders) {
 TEST_F(IOSFileSystemTest, InternalAndExternalStorageAreOneFolder) {
     fileSystem->saveFile(FileSystem::INTERNAL_STORAGE, "a/b/c.txt", Data::New("saved"));
 
-    EXPECT_TRUE(fs::is_directory(roots.dataHome + "/pevrixjs/game/a/b"));
+    EXPECT_TRUE(fs::is_directory(roots.dataStorage() + "/a/b"));
     EXPECT_TRUE(fileSystem->exists(FileSystem::EXTERNAL_STORAGE, "a/b/c.txt"));
     EXPECT_EQ("saved", fileSystem->loadFile(FileSystem::EXTERNAL_STORAGE, "a/b/c.txt")->toString());
     EXPECT_FALSE(fileSystem->exists(FileSystem::TEMPORARY_STORAGE, "a/b/c.txt"));
@@ -95,7 +95,7 @@ TEST_F(IOSFileSystemTest, PathsCannotReachOtherApplicationsOrThePackage) {
     std::string content;
     in >> content;
     EXPECT_EQ("theirs", content);
-    EXPECT_TRUE(fs::is_directory(roots.dataHome + "/pevrixjs/game"));
+    EXPECT_TRUE(fs::is_directory(roots.dataStorage()));
     EXPECT_FALSE(fs::exists(roots.packageFolder + "/index.html"));
 }
 
