@@ -6,6 +6,21 @@ namespace service {
 namespace js {
 namespace utils {
 
+namespace {
+
+// How many UTF-16 units length bytes of UTF-8 hold: a 4-byte character takes two.
+std::size_t utf16Length(const char* text, std::size_t length) {
+    std::size_t units = 0;
+    for (std::size_t i = 0; i < length; ++i) {
+        const unsigned char byte = static_cast<unsigned char>(text[i]);
+        units += (byte & 0xC0) != 0x80;
+        units += byte >= 0xF0;
+    }
+    return units;
+}
+
+} // namespace
+
 UTF8ConversionBuffer::UTF8ConversionBuffer() : bytes(new char[INITIAL_SIZE]), size(INITIAL_SIZE) {
 }
 
@@ -21,14 +36,22 @@ std::size_t UTF8ConversionBuffer::getSize() const {
     return size;
 }
 
-std::string UTF8ConversionBuffer::convert(JSStringRef string) {
+std::string UTF8ConversionBuffer::convert(JSStringRef string, LoneSurrogates surrogates) {
     if (string == nullptr) {
         return std::string();
     }
+    const std::size_t length = JSStringGetLength(string);
     ensureBufferCapacity(JSStringGetMaximumUTF8CStringSize(string));
-    // The count includes the terminating NUL; a NUL character inside the string is kept.
+    // The engine's own conversion reads a string of 8-bit characters without widening it, but it stops at a
+    // lone surrogate: when the characters it wrote fall short of the string's, the string is converted again
+    // from its UTF-16 units. The count includes the terminating NUL; a NUL character inside is kept.
     const std::size_t written = JSStringGetUTF8CString(string, bytes.get(), size);
-    return written > 1 ? std::string(bytes.get(), written - 1) : std::string();
+    const std::size_t converted = written > 0 ? written - 1 : 0;
+    if (utf16Length(bytes.get(), converted) == length) {
+        return std::string(bytes.get(), converted);
+    }
+    const std::size_t encoded = encodeUTF16AsUTF8(JSStringGetCharactersPtr(string), length, bytes.get(), surrogates);
+    return std::string(bytes.get(), encoded);
 }
 
 } // namespace utils

@@ -243,6 +243,35 @@ TEST_F(JSLocalStorageTest, AnItemTheFileCannotHoldIsKeptInMemoryAndTheOthersAreS
     }
 }
 
+// A script string may hold half a surrogate pair, which no UTF-8 text can: the store keeps it as it was given, in
+// memory and in the file, for keys and texts alike.
+TEST_F(JSLocalStorageTest, ALoneSurrogateIsKeptThroughARestart) {
+    const char* const texts[] = {
+        "'a\\ud800b'", "'\\udc00'", "'x\\ud83d'", "'\\ude00\\ud83d'", "'\\ud83d\\ude00 a pair'",
+        "'<\\udbff&'", "String.fromCharCode(0xd800).repeat(3000)",
+    };
+    const auto same = [](const std::string& text) {
+        return "localStorage.getItem('v' + " + text + ") === " + text + " && localStorage.v === undefined";
+    };
+    {
+        testsupport::ScriptTestHost firstRun;
+        for (const char* text : texts) {
+            firstRun.evaluate(std::string("localStorage.setItem('v' + ") + text + ", " + text + ")");
+            EXPECT_EQ("true", firstRun.text(firstRun.evaluate(same(text)))) << text;
+        }
+        firstRun.runMainLoop();
+    }
+    testsupport::ScriptTestHost secondRun;
+    for (const char* text : texts) {
+        EXPECT_EQ("true", secondRun.text(secondRun.evaluate(same(text)))) << text;
+    }
+    // Keys in byte order: the surrogates' three-byte forms after every ASCII key, before a pair's four bytes.
+    EXPECT_EQ("7 true true", secondRun.text(secondRun.evaluate(
+                                 "localStorage.length + ' ' + (localStorage.key(3) === 'v' + "
+                                 "String.fromCharCode(0xd800).repeat(3000)) + ' ' + "
+                                 "(localStorage.key(6) === 'v\\ud83d\\ude00 a pair')")));
+}
+
 TEST_F(JSLocalStorageTest, ALeftoverTemporaryFileIsNeverRead) {
     writeBytes(path("ls_tmp.cdf"),
                enciphered(plistHeader + "<dict><key>stale</key><string>x</string></dict></plist>", password));
