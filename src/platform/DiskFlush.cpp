@@ -23,6 +23,10 @@ bool DiskFlush::file(std::FILE* stream) {
     return synchronise(fileno(stream));
 }
 
+bool DiskFlush::isNoRoom(int error) {
+    return error == ENOSPC || error == EFBIG || error == EDQUOT;
+}
+
 bool DiskFlush::folder(const std::string& path) {
     const int descriptor = open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (descriptor < 0) {

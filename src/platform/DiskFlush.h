@@ -26,6 +26,9 @@ public:
 
     /*! Waits until the folder's entries (files created, renamed or removed in it) are on the disk. */
     static bool folder(const std::string& path);
+
+    /*! Whether error (an errno of a failed write or flush) says the disk takes no more: full, over a quota, or past the process's file size limit. */
+    static bool isNoRoom(int error);
 };
 
 } // namespace platform

@@ -145,6 +145,11 @@ void JSLocalStorage::exportConstructor(JSContextRef ctx) {
     LocalStorageManager::getInstace().loadData();
 }
 
+void JSLocalStorage::destroySharedInstance() {
+    LocalStorageManager::getInstace().finishSaves();
+    JSBindingClass<JSLocalStorage>::destroySharedInstance();
+}
+
 } // namespace core
 } // namespace js
 } // namespace service
