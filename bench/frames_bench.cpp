@@ -3,7 +3,7 @@
 //
 //   - 0, 10,000 and 100,000 timeouts wait, none of them due;
 //   - a 100 MB localStorage item is set: the setItem itself, the frame that
-//     ends with it and the frame after;
+//     ends with it and the frame after, then the wait until it is saved;
 //   - a store of 200,000 items gets one setItem each frame.
 //
 // A frame is what a game's frame costs the main thread: a script turn, the
@@ -23,6 +23,7 @@
 #include <string>
 
 #include "com/tessarine/core/Logger.h"
+#include "com/tessarine/service/js/core/LocalStorageManager.h"
 #include "platform/MainLoop.h"
 #include "support/PageTestHost.h"
 #include "support/StorageRoots.h"
@@ -124,6 +125,9 @@ int main(int argc, char** argv) {
     print("localStorage setItem of " + mb, set);
     print("the frame that ends with it (setItem included)", set + frame(page, ""));
     print("the frame after it", frame(page, ""));
+    const Clock::time_point savedStart = Clock::now();
+    com::tessarine::service::js::core::LocalStorageManager::getInstace().finishSaves();
+    print("then until the item is on the disk", millisecondsSince(savedStart));
     page.script().evaluate("localStorage.clear(); big = null;");
     frames(page, 3, "");
 
@@ -131,9 +135,7 @@ int main(int argc, char** argv) {
     const int keys = scaled(200000, scale);
     page.script().evaluate("for (var i = 0; i < " + std::to_string(keys) +
                            "; ++i) localStorage.setItem('key' + i, 'value ' + i); var turn = 0;");
-    const Clock::time_point fillStart = Clock::now();
-    frame(page, "");
-    print("the frame saving " + std::to_string(keys) + " items", millisecondsSince(fillStart));
+    print("the frame after " + std::to_string(keys) + " setItem calls", frame(page, ""));
     print("one setItem a frame among " + std::to_string(keys) + " items",
           frames(page, 120, "localStorage.setItem('key' + (turn++ % 100), 'changed ' + turn);"));
     page.script().evaluate("localStorage.clear();");

@@ -245,6 +245,9 @@ void LocalStorageManager::finishSaves() {
         if (application && application->getScheduler()) {
             application->getScheduler()->cancelFunctionCallAfterDelay(saveTask);
         }
+    }
+    // Changes without a scheduled hand-over too (there was no scheduler to ask).
+    if (savePending || !changes.empty()) {
         saveDelayed();
     }
     saver.waitUntilSaved();

@@ -132,8 +132,12 @@ void LocalStorageSaver::save(std::vector<Change>&& changes, const Target& target
         if (!pending) {
             pending.reset(new platform::PendingSave());
         }
-        for (Change& change : changes) {
-            incoming.push_back(std::move(change));
+        if (incoming.empty()) {
+            incoming.swap(changes);
+        } else {
+            for (Change& change : changes) {
+                incoming.push_back(std::move(change));
+            }
         }
         incomingTarget = target;
         ++handedOver;
