@@ -8,6 +8,10 @@ namespace utils {
 
 namespace {
 
+// From this many characters on a string is first tried straight into its text, as though it were plain ASCII,
+// as most large texts are (a saved game as JSON): it then costs one copy of itself instead of two.
+const std::size_t DIRECT_FROM = 1 << 20;
+
 // How many UTF-16 units length bytes of UTF-8 hold: a 4-byte character takes two.
 std::size_t utf16Length(const char* text, std::size_t length) {
     std::size_t units = 0;
@@ -41,6 +45,15 @@ std::string UTF8ConversionBuffer::convert(JSStringRef string, LoneSurrogates sur
         return std::string();
     }
     const std::size_t length = JSStringGetLength(string);
+    if (length >= DIRECT_FROM) {
+        std::string text(length, '\0');
+        // The NUL that ends what the engine writes goes where the text's own terminator is. What did not fit
+        // (a character of more than one byte) or was cut short (a lone surrogate) leaves fewer characters.
+        const std::size_t written = JSStringGetUTF8CString(string, &text[0], length + 1);
+        if (written == length + 1 && utf16Length(text.data(), length) == length) {
+            return text;
+        }
+    }
     ensureBufferCapacity(JSStringGetMaximumUTF8CStringSize(string));
     // The engine's own conversion reads a string of 8-bit characters without widening it, but it stops at a
     // lone surrogate: when the characters it wrote fall short of the string's, the string is converted again
