@@ -116,8 +116,9 @@ int main(int argc, char** argv) {
     // A saved game as JSON: quotes, digits and single blanks, with a "<" and an "&" to escape now and then.
     const int megabytes = scaled(100, scale);
     const std::string record = "{\"level\":12,\"name\":\"Ann & Bob\",\"score\":[1,2,3],\"hp<max\":true},";
-    page.script().evaluate("var big = '" + record + "'.repeat(" + std::to_string(megabytes) + " * 1024 * 1024 / " +
-                           std::to_string(record.size()) + ");");
+    // Joined, so that it is one flat string, as JSON.stringify makes it (a repeated one would be flattened first).
+    page.script().evaluate("var big = new Array(Math.floor(" + std::to_string(megabytes) + " * 1024 * 1024 / " +
+                           std::to_string(record.size()) + ") + 1).join('" + record + "');");
     const Clock::time_point setStart = Clock::now();
     page.script().evaluate("localStorage.setItem('big', big);");
     const double set = millisecondsSince(setStart);
