@@ -1,5 +1,9 @@
 #include "com/tessarine/service/js/utils/UTF8ConversionBuffer.h"
 
+#include <cstring>
+
+#include "com/tessarine/core/Types.h"
+
 namespace com {
 namespace tessarine {
 namespace service {
@@ -11,6 +15,21 @@ namespace {
 // From this many characters on a string is first tried straight into its text, as though it were plain ASCII,
 // as most large texts are (a saved game as JSON): it then costs one copy of itself instead of two.
 const std::size_t DIRECT_FROM = 1 << 20;
+
+// Whether length bytes are all ASCII; read eight at a time, as it runs over whole large texts.
+bool isAscii(const char* text, std::size_t length) {
+    uint64 any = 0;
+    std::size_t i = 0;
+    for (; i + sizeof any <= length; i += sizeof any) {
+        uint64 word;
+        std::memcpy(&word, text + i, sizeof word);
+        any |= word;
+    }
+    for (; i < length; ++i) {
+        any |= static_cast<unsigned char>(text[i]);
+    }
+    return (any & 0x8080808080808080ULL) == 0;
+}
 
 // How many UTF-16 units length bytes of UTF-8 hold: a 4-byte character takes two.
 std::size_t utf16Length(const char* text, std::size_t length) {
@@ -47,10 +66,10 @@ std::string UTF8ConversionBuffer::convert(JSStringRef string, LoneSurrogates sur
     const std::size_t length = JSStringGetLength(string);
     if (length >= DIRECT_FROM) {
         std::string text(length, '\0');
-        // The NUL that ends what the engine writes goes where the text's own terminator is. What did not fit
-        // (a character of more than one byte) or was cut short (a lone surrogate) leaves fewer characters.
+        // The NUL that ends what the engine writes goes where the text's own terminator is. A text cut short (at
+        // a lone surrogate) is shorter; length bytes of ASCII alone are all of the string's characters.
         const std::size_t written = JSStringGetUTF8CString(string, &text[0], length + 1);
-        if (written == length + 1 && utf16Length(text.data(), length) == length) {
+        if (written == length + 1 && isAscii(text.data(), length)) {
             return text;
         }
     }
