@@ -37,6 +37,10 @@ bool DiskFlush::file(std::FILE* stream) {
     return synchronise(fileno(stream));
 }
 
+bool DiskFlush::isNoRoom(int error) {
+    return error == ENOSPC || error == EFBIG || error == EDQUOT;
+}
+
 bool DiskFlush::folder(const std::string& path) {
     return flushThrough(path, synchronise);
 }

@@ -33,6 +33,9 @@ public:
      by one would wait for each.
     */
     static bool fileSystem(const std::string& path);
+
+    /*! Whether error (an errno of a failed write or flush) says the disk takes no more: full, over a quota, or past the process's file size limit. */
+    static bool isNoRoom(int error);
 };
 
 } // namespace platform

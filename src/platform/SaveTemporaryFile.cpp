@@ -19,7 +19,8 @@ namespace {
 
 const char TEMPORARY_PREFIX[] = ".~save-";
 
-// The saves of the whole process that hold a temporary file: a forced end lets them finish first.
+// The saves of the whole process that hold a temporary file or are about to make one: a forced end lets them
+// finish first.
 std::atomic<int> savesInProgress(0);
 
 std::string systemError() {
@@ -45,6 +46,14 @@ SaveTemporaryFile::~SaveTemporaryFile() {
         close(lockDescriptor);
         --savesInProgress;
     }
+}
+
+PendingSave::PendingSave() {
+    ++savesInProgress;
+}
+
+PendingSave::~PendingSave() {
+    --savesInProgress;
 }
 
 int SaveTemporaryFile::countInProgress() {

@@ -73,6 +73,23 @@ private:
     int lockDescriptor;
 };
 
+/*!
+ @class PendingSave
+ A save whose file is not made yet but is coming: a writer that holds
+ changes not yet on the disk (a thread between two saves, or waiting for
+ its turn). For as long as it lives it counts among the saves under way
+ (SaveTemporaryFile::countInProgress), so that an end that lets those
+ finish waits for it too. Any thread.
+*/
+class PendingSave {
+public:
+    PendingSave();
+    ~PendingSave();
+
+    PendingSave(const PendingSave&) = delete;
+    PendingSave& operator=(const PendingSave&) = delete;
+};
+
 } // namespace platform
 
 #endif

@@ -8,6 +8,7 @@
 #include "com/tessarine/core/Logger.h"
 #include "com/tessarine/core/framework/Application.h"
 #include "com/tessarine/service/js/WebKitContext.h"
+#include "com/tessarine/service/js/core/LocalStorageManager.h"
 #include "com/tessarine/service/js/utils/JSUtilities.h"
 #include "com/tessarine/service/js/utils/ScopedJSString.h"
 #include "platform/MainLoop.h"
@@ -110,6 +111,8 @@ std::string ScriptTestHost::text(JSValueRef value) {
 
 void ScriptTestHost::runMainLoop() {
     platform::MainLoop::getMain().runUntilIdle();
+    // The local storage saves on a thread of its own: what a pass handed it is on the disk when this returns.
+    com::tessarine::service::js::core::LocalStorageManager::getInstace().finishSaves();
 }
 
 void ScriptTestHost::beginLogCapture() {

@@ -62,7 +62,7 @@ public:
     /*! Builds the page of the XHTML fixture name into the document (WebKitContext::evaluateXHTMLDocument). */
     void loadPageFixture(const std::string& name);
 
-    /*! Runs the main loop until nothing is due. */
+    /*! Runs the main loop until nothing is due, then waits until the local storage has saved what it was given. */
     void runMainLoop();
 
     /*! Captures standard output, where the log goes, until endLogCapture answers it. */

@@ -30,6 +30,9 @@ const std::string APPLICATION_CONTEXT_KEYS[] = {"applicationDecisionMakerService
                                                 "redirectNSLogToQPLXLogFile", "data", "Modules"};
 const std::string DECISION_MAKER_KEY = "applicationDecisionMakerServiceName";
 const std::string DECISION_MAKER_CLASS_NAME = "com::tessarine::core::framework::ApplicationDecisionMaker";
+const std::string MISSING_MODULES_MESSAGE =
+    "Cannot find the 'Modules' element inside the 'ApplicationContext' element of the application configuration "
+    "data structure: without it no service is started, so there is no ApplicationDecisionMaker.";
 
 // Called from a handler: a failure of the Exception family (or any standard
 // exception) goes on as a plain Exception with the same message, so that the
@@ -121,6 +124,10 @@ void ApplicationContext::init(const SPApplication& application, const SPDictiona
     }
 
     try {
+        if (!modules && (!decisionMakerName.empty() || !getApplication()->getApplicationDecisionMaker())) {
+            // Without "Modules" no service runs, so none can decide: the missing key is the fault to name.
+            QPLX_THROW(IllegalArgumentException, MISSING_MODULES_MESSAGE);
+        }
         chooseApplicationDecisionMaker(decisionMakerName);
     } catch (...) {
         // Without "Modules" nothing was started: only what was is ended, so

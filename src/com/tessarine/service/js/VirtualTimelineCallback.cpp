@@ -6,8 +6,8 @@ namespace service {
 namespace js {
 
 VirtualTimelineCallback::VirtualTimelineCallback(int32 id, JSContextRef ctx, JSObjectRef function, int32 delayMs,
-                                                 bool repeat)
-    : id(id), function(std::make_shared<JSProtectedObject>(ctx, function)), remaining(delayMs), period(delayMs),
+                                                 bool repeat, int64 due)
+    : id(id), function(std::make_shared<JSProtectedObject>(ctx, function)), due(due), period(delayMs),
       repeat(repeat) {}
 
 } // namespace js

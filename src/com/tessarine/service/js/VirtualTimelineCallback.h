@@ -24,8 +24,8 @@ typedef std::shared_ptr<VirtualTimelineCallback> SPVirtualTimelineCallback;
 */
 class VirtualTimelineCallback {
 public:
-    /*! Protects function in ctx; remaining and period both start at delayMs. */
-    VirtualTimelineCallback(int32 id, JSContextRef ctx, JSObjectRef function, int32 delayMs, bool repeat);
+    /*! Protects function in ctx; period is delayMs, and the timer fires once the timeline's time reaches due. */
+    VirtualTimelineCallback(int32 id, JSContextRef ctx, JSObjectRef function, int32 delayMs, bool repeat, int64 due);
 
     VirtualTimelineCallback(const VirtualTimelineCallback&) = delete;
     VirtualTimelineCallback& operator=(const VirtualTimelineCallback&) = delete;
@@ -34,8 +34,8 @@ public:
     const int32 id;
     /*! The script function, protected while the timer exists. */
     const SPJSProtectedObject function;
-    /*! Virtual milliseconds left before it fires. */
-    int32 remaining;
+    /*! The timeline's virtual time (in milliseconds) from which on it is due. */
+    int64 due;
     /*! The delay given at registration; an interval starts again from it after each call. */
     const int32 period;
     /*! True for an interval, false for a one-shot timeout. */

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <vector>
 
 #include "com/tessarine/core/Logger.h"
 #include "com/tessarine/core/framework/Application.h"
@@ -33,23 +34,31 @@ com::tessarine::core::util::SPTimer createFrameTimer() {
 
 WebKitVirtualTimeline::WebKitVirtualTimeline(JSContextRef context)
     : delta(0), lastId(0), paused(false), context(context), animationFrameCallback(nullptr),
-      animationFrameName("__requestAnimationFrame"), timer(createFrameTimer()) {
+      animationFrameName("__requestAnimationFrame"), timer(createFrameTimer()), now(0), takenUpInLastTick(0) {
 }
 
 WebKitVirtualTimeline::~WebKitVirtualTimeline() = default;
 
 int32 WebKitVirtualTimeline::addCallback(JSContextRef ctx, JSObjectRef function, int32 delayMs, bool repeat) {
     ++lastId;
-    callbacks.push_back(std::make_shared<VirtualTimelineCallback>(lastId, ctx, function, delayMs, repeat));
+    // 64 bits wide: the most negative delay must not wrap into a far future.
+    const int64 due = now + static_cast<int64>(delayMs) - dueWithinMs;
+    const auto callback = std::make_shared<VirtualTimelineCallback>(lastId, ctx, function, delayMs, repeat, due);
+    callbacks.emplace(lastId, callback);
+    schedule(callback);
     return lastId;
 }
 
 void WebKitVirtualTimeline::removeCallback(int32 id) {
-    const auto found = std::find_if(callbacks.begin(), callbacks.end(),
-                                    [id](const SPVirtualTimelineCallback& callback) { return callback->id == id; });
+    const auto found = callbacks.find(id);
     if (found != callbacks.end()) {
+        waiting.erase(std::make_pair(found->second->due, id));
         callbacks.erase(found);
     }
+}
+
+void WebKitVirtualTimeline::schedule(const SPVirtualTimelineCallback& callback) {
+    waiting.emplace(callback->due, callback->id);
 }
 
 void WebKitVirtualTimeline::setAnimationFrameCallback(JSContextRef, JSObjectRef function) {
@@ -101,6 +110,7 @@ void WebKitVirtualTimeline::tick() {
 
 void WebKitVirtualTimeline::clear() {
     tasks.clear();
+    waiting.clear();
     callbacks.clear();
     // A tick after the context ended must not look for the frame's function in it.
     animationFrameCallback = nullptr;
@@ -133,34 +143,41 @@ void WebKitVirtualTimeline::runAnimationFrame() {
 }
 
 void WebKitVirtualTimeline::runDueTimers() {
-    // A copy: callbacks may add and remove timers while the pass runs.
-    const std::vector<SPVirtualTimelineCallback> pass = callbacks;
-    std::vector<int32> finished;
-    for (const SPVirtualTimelineCallback& callback : pass) {
-        // A timer removed by an earlier callback of this pass is gone: it neither counts down nor runs.
-        if (!isRegistered(callback)) {
-            continue;
-        }
-        callback->remaining -= delta;
-        if (callback->remaining > dueWithinMs) {
+    now += delta;
+    // Taken up before any runs: a timer added or rescheduled during the pass waits for the next tick.
+    std::vector<SPVirtualTimelineCallback> due;
+    while (!waiting.empty() && waiting.begin()->first <= now) {
+        due.push_back(callbacks.at(waiting.begin()->second));
+        waiting.erase(waiting.begin());
+    }
+    takenUpInLastTick = due.size();
+    // The timers due in one tick run in the order they were added, whenever each fell due.
+    std::sort(due.begin(), due.end(),
+              [](const SPVirtualTimelineCallback& a, const SPVirtualTimelineCallback& b) { return a->id < b->id; });
+    for (const SPVirtualTimelineCallback& callback : due) {
+        // A timer removed by an earlier callback of this pass is gone: it does not run.
+        if (callbacks.count(callback->id) == 0) {
             continue;
         }
         if (callback->function->isAlive()) {
             JSUtilities::CallJSFunction(context, callback->function->getObject(), nullptr, 0, nullptr, "timer");
         }
-        if (callback->repeat) {
-            callback->remaining = callback->period; // the overshoot is dropped: no catch-up calls
-        } else {
-            finished.push_back(callback->id);
+        // The callback may have removed its own timer.
+        if (callbacks.count(callback->id) == 0) {
+            continue;
         }
-    }
-    for (const int32 id : finished) {
-        removeCallback(id);
+        if (callback->repeat) {
+            // The overshoot is dropped: no catch-up calls.
+            callback->due = now + static_cast<int64>(callback->period) - dueWithinMs;
+            schedule(callback);
+        } else {
+            callbacks.erase(callback->id);
+        }
     }
 }
 
-bool WebKitVirtualTimeline::isRegistered(const SPVirtualTimelineCallback& callback) const {
-    return std::find(callbacks.begin(), callbacks.end(), callback) != callbacks.end();
+size_t WebKitVirtualTimeline::timersTakenUpInLastTick() const {
+    return takenUpInLastTick;
 }
 
 } // namespace js

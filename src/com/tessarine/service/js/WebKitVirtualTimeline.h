@@ -7,7 +7,9 @@
 
 #include <deque>
 #include <memory>
-#include <vector>
+#include <set>
+#include <unordered_map>
+#include <utility>
 
 #include "com/tessarine/core/Types.h"
 #include "com/tessarine/core/util/Timer.h"
@@ -31,7 +33,11 @@ typedef std::shared_ptr<WebKitVirtualTimeline> SPWebKitVirtualTimeline;
  milliseconds, clamped to 16..100 (17 on the first tick), so that timers
  behave after a stall and never run between frames. A tick runs, in this
  order: at most one posted task, the pending animation frame, then every
- timer with at most 8 ms left.
+ timer with at most 8 ms left, in the order the timers were added.
+
+ The timers wait in the order they fall due, so that a tick's timer work is
+ the timers it runs (and a lookup among the waiting ones): thousands of
+ timers that are not due cost a frame nothing.
 
  Main thread only: tasks from other threads reach the main thread before
  postTask is called. Script exceptions in callbacks are logged and the
@@ -92,12 +98,16 @@ public:
     /*! Drops every queued task, every timer and the pending animation frame (the global context is ending). */
     void clear();
 
+    /*! How many timers the last tick took up as due: the measure of its timer work, whatever the number waiting. */
+    size_t timersTakenUpInLastTick() const;
+
 private:
     // The virtual milliseconds this tick advances, from the timer's elapsed time.
     int32 measureDelta();
     void runAnimationFrame();
     void runDueTimers();
-    bool isRegistered(const SPVirtualTimelineCallback& callback) const;
+    // Puts a registered timer in its place among the waiting ones.
+    void schedule(const SPVirtualTimelineCallback& callback);
 
     int32 delta;
     int32 lastId;
@@ -106,7 +116,12 @@ private:
     JSObjectRef animationFrameCallback; // only its presence counts; never dereferenced
     const utils::PropertyName animationFrameName;
     com::tessarine::core::util::SPTimer timer;
-    std::vector<SPVirtualTimelineCallback> callbacks;
+    // The virtual milliseconds the timers have seen pass: the sum of the deltas of the ticks that ran them.
+    int64 now;
+    // The timers by id, and the same timers by (due, id): the first waiting are the first due.
+    std::unordered_map<int32, SPVirtualTimelineCallback> callbacks;
+    std::set<std::pair<int64, int32>> waiting;
+    size_t takenUpInLastTick;
     std::deque<boost::function0<void>> tasks;
 };
 

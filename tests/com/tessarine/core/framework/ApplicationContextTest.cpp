@@ -286,11 +286,15 @@ TEST_F(ApplicationContextTest, EachDecisionMakerFaultArrivesAsAPlainExceptionAft
         // failure is reported, not a failure of ending what never ran.
         {"no Modules element",
          configuration({}),
-         "IllegalStateException: The ServiceRegistry has not been initialized yet. at ",
+         "IllegalArgumentException: Cannot find the 'Modules' element inside the 'ApplicationContext' element of "
+         "the application configuration data structure: without it no service is started, so there is no "
+         "ApplicationDecisionMaker. at ",
          {}},
         {"no Modules element but a name",
          configuration({{DECISION_MAKER_KEY, String::New("dm")}}),
-         "IllegalStateException: The ServiceRegistry has not been initialized yet. at ",
+         "IllegalArgumentException: Cannot find the 'Modules' element inside the 'ApplicationContext' element of "
+         "the application configuration data structure: without it no service is started, so there is no "
+         "ApplicationDecisionMaker. at ",
          {}},
     };
     for (const Case& c : cases) {

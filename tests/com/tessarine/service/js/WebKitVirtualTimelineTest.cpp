@@ -158,6 +158,39 @@ TEST_F(WebKitVirtualTimelineTest, ATimerRemovedEarlierInTheTickDoesNotRunAndOneA
     expectGoldenTranscript("timeline-changes-during-a-tick");
 }
 
+TEST_F(WebKitVirtualTimelineTest, TimersRunInTheOrderAPlainListOfThemRanThem) {
+    runFixture("timeline-against-a-list");
+    const std::string real = host.text(host.evaluate("real.ran.join(' ')"));
+    EXPECT_EQ(host.text(host.evaluate("model.ran.join(' ')")), real);
+    EXPECT_EQ("true", host.text(host.evaluate("real.ran.length > 200 && Object.keys(real.fired).length > 60")));
+}
+
+// A tick's timer work is the timers due in it, however many wait: a hundred thousand timeouts a day away cost
+// the ticks before them nothing.
+TEST_F(WebKitVirtualTimelineTest, ATickTakesUpOnlyTheTimersDueInIt) {
+    host.evaluate("for (var i = 0; i < 100000; ++i) setTimer(function () { note('early'); }, 86400000 + i);"
+                  "setTimer(function () { note('40 ms, added first'); }, 40);"
+                  "setTimer(function () { note('33 ms, added last'); }, 33);"
+                  "setTimer(function () { note('every tick'); }, 0, true);");
+    const struct {
+        size_t takenUp;
+        std::vector<std::string> ran;
+    } ticks[] = {
+        {1, {"every tick"}},
+        {3, {"40 ms, added first", "33 ms, added last", "every tick"}},
+        {1, {"every tick"}},
+        {1, {"every tick"}},
+    };
+    for (const auto& tick : ticks) {
+        transcript.clear();
+        runFrames(1);
+        std::vector<std::string> expected = {"tick " + std::to_string(frames)};
+        expected.insert(expected.end(), tick.ran.begin(), tick.ran.end());
+        EXPECT_EQ(expected, transcript);
+        EXPECT_EQ(tick.takenUp, timeline->timersTakenUpInLastTick()) << "tick " << frames;
+    }
+}
+
 TEST_F(WebKitVirtualTimelineTest, TheLastAnimationFrameRequestRunsOnceWithEpochMilliseconds) {
     runFixture("timeline-animation-frames");
     expectGoldenTranscript("timeline-animation-frames");

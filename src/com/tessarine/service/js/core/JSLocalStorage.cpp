@@ -32,8 +32,18 @@ bool isMember(const std::string& name) {
     return false;
 }
 
+// A game's keys and texts come back exactly as it stored them, a lone surrogate included.
 std::string nameOf(JSStringRef name) {
-    return JSUtilities::jsStringToString(name);
+    return JSUtilities::jsStringToString(name, utils::LoneSurrogates::Kept);
+}
+
+std::string textOf(JSContextRef ctx, JSValueRef value) {
+    return JSUtilities::valueToString(ctx, value, utils::LoneSurrogates::Kept);
+}
+
+// The argument's text; "undefined" when missing.
+std::string argumentText(const BindingCall& call, size_t index) {
+    return index < call.count ? textOf(call.ctx, call.at(index)) : std::string("undefined");
 }
 
 // The index of key(): the number as held (anything else is 0), truncated, saturated into 0 .. 4294967295.
@@ -60,7 +70,7 @@ bool setItemProperty(JSContextRef ctx, JSObjectRef, JSStringRef name, JSValueRef
     if (isMember(key)) {
         return false;
     }
-    store().setItem(key, JSUtilities::valueToString(ctx, value));
+    store().setItem(key, textOf(ctx, value));
     return true;
 }
 
@@ -70,7 +80,7 @@ JSValueRef getLength(const BindingCall& call) {
 
 JSValueRef setItem(const BindingCall& call) {
     if (call.count >= 2) {
-        store().setItem(call.string(0), call.string(1));
+        store().setItem(argumentText(call, 0), argumentText(call, 1));
     }
     return nullptr;
 }
@@ -80,14 +90,14 @@ JSValueRef getItem(const BindingCall& call) {
         return call.makeNull();
     }
     bool found = false;
-    const std::string text = store().getItem(call.string(0), found);
+    const std::string text = store().getItem(argumentText(call, 0), found);
     // An item may hold a NUL character: it stays in memory, whole.
     return found ? JSUtilities::makeJSStringWithZeros(call.ctx, text.data(), text.size()) : call.makeNull();
 }
 
 JSValueRef removeItem(const BindingCall& call) {
     if (call.count > 0) {
-        store().removeItem(call.string(0));
+        store().removeItem(argumentText(call, 0));
     }
     return nullptr;
 }
@@ -133,6 +143,11 @@ void JSLocalStorage::init() {
 void JSLocalStorage::exportConstructor(JSContextRef ctx) {
     JSUtilities::setPropertyAsValue(ctx, JSContextGetGlobalObject(ctx), "localStorage", makeObject(ctx), false);
     LocalStorageManager::getInstace().loadData();
+}
+
+void JSLocalStorage::destroySharedInstance() {
+    LocalStorageManager::getInstace().finishSaves();
+    JSBindingClass<JSLocalStorage>::destroySharedInstance();
 }
 
 } // namespace core

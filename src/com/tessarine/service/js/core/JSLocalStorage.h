@@ -28,6 +28,9 @@ public:
 
     /*! Sets the global "localStorage" (writable), then loads the items. */
     void exportConstructor(JSContextRef ctx) override;
+
+    /*! The context is ending: waits until the game's changes are saved, then deletes the singleton. */
+    void destroySharedInstance() override;
 };
 
 } // namespace core

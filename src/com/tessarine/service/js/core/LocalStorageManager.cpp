@@ -15,7 +15,6 @@
 #include "com/tessarine/core/framework/PListUtils.h"
 #include "com/tessarine/core/io/FileSystem.h"
 #include "com/tessarine/core/util/Cipher.h"
-#include "com/tessarine/core/util/CipheringWriter.h"
 #include "com/tessarine/core/util/Scheduler.h"
 #include "platform/DiskFlush.h"
 
@@ -32,7 +31,6 @@ using com::tessarine::core::SPDictionary;
 using com::tessarine::core::framework::Application;
 using com::tessarine::core::framework::PListUtils;
 using com::tessarine::core::io::FileSystem;
-using com::tessarine::core::util::CipheringWriter;
 
 const char* const LocalStorageManager::PASSWORD = "hwbeRR827jkq3.";
 const char* const LocalStorageManager::FILE_NAME = "ls.cdf";
@@ -61,46 +59,6 @@ std::shared_ptr<com::tessarine::core::util::Cipher> cipher() {
     return made;
 }
 
-// key as a log line can show it: control characters (a NUL among them) as \u00XX.
-std::string shownKey(const std::string& key) {
-    static const char hexDigits[] = "0123456789abcdef";
-    std::string shown;
-    for (const char c : key) {
-        const unsigned char byte = static_cast<unsigned char>(c);
-        if (byte < 0x20 || byte == 0x7f) {
-            shown += "\\u00";
-            shown += hexDigits[byte >> 4];
-            shown += hexDigits[byte & 0xf];
-        } else {
-            shown += c;
-        }
-    }
-    return shown;
-}
-
-/*!
- Writes the enciphered property list of items into file as it is made, a
- piece at a time: a large store is never held whole as text or enciphered.
- Throws when the file would be too large to read back.
-*/
-bool writeStore(const SPDictionary& items, std::FILE* file) {
-    uint64 written = 0;
-    bool writing = true;
-    CipheringWriter ciphered(cipher(), LocalStorageManager::PASSWORD,
-                             [file, &written, &writing](const uint8* bytes, std::size_t length) {
-                                 // A file is read back whole into one buffer of 32-bit length.
-                                 written += length;
-                                 if (written > UINT32_MAX) {
-                                     throw std::runtime_error("the store is too large for one file");
-                                 }
-                                 writing = writing && std::fwrite(bytes, 1, length, file) == length;
-                             });
-    PListUtils::writeDictionaryAsPList(
-        items, [&ciphered](const char* text, std::size_t length) { ciphered.write(text, length); });
-    ciphered.finish();
-    return writing;
-}
-
 } // namespace
 
 LocalStorageManager& LocalStorageManager::getInstace() {
@@ -109,8 +67,14 @@ LocalStorageManager& LocalStorageManager::getInstace() {
 }
 
 LocalStorageManager::LocalStorageManager()
-    : dictionary(Dictionary::New()), unsaved(Dictionary::New()), savePending(false), saveTask(0),
-      unreadableFileKept(false) {
+    : dictionary(Dictionary::New()), savePending(false), saveTask(0), unreadableFileKept(false) {
+}
+
+LocalStorageManager::~LocalStorageManager() {
+    // The saver's own end then waits for the saves under way.
+    if (!changes.empty()) {
+        saveDelayed();
+    }
 }
 
 SPDictionary LocalStorageManager::readFile() const {
@@ -162,13 +126,14 @@ bool LocalStorageManager::setAsideUnreadableFile() {
 }
 
 void LocalStorageManager::loadData() {
-    if (savePending) {
-        // The changes of this pass reach the file before it is read again.
-        const auto application = Application::getInstance();
-        if (application && application->getScheduler()) {
-            application->getScheduler()->cancelFunctionCallAfterDelay(saveTask);
+    // The changes made so far reach the file before it is read again.
+    finishSaves();
+    // The items the file cannot hold are not in it: they live on in memory for the rest of the run.
+    std::vector<std::pair<std::string, com::tessarine::core::SPObject>> kept;
+    for (const std::string& key : saver.leftOutKeys()) {
+        if (const auto value = dictionary->get(key)) {
+            kept.emplace_back(key, value);
         }
-        saveDelayed();
     }
     bool exists = false;
     try {
@@ -193,10 +158,10 @@ void LocalStorageManager::loadData() {
             dictionary = Dictionary::New();
         }
     }
-    // The items the file cannot hold are not in it: they live on in memory for the rest of the run.
-    for (const auto& item : *unsaved) {
+    for (const auto& item : kept) {
         dictionary->put(item.first, item.second);
     }
+    saver.reset(dictionary);
 }
 
 void LocalStorageManager::setItem(const std::string& key, const std::string& value) {
@@ -204,10 +169,9 @@ void LocalStorageManager::setItem(const std::string& key, const std::string& val
 }
 
 void LocalStorageManager::setItem(const std::string& key, std::string&& value) {
-    dictionary->put(key, com::tessarine::core::String::New(std::move(value)));
-    unsaved->remove(key);
-    reportedKeys.erase(key);
-    saveData();
+    const auto text = com::tessarine::core::String::New(std::move(value));
+    dictionary->put(key, text);
+    change({LocalStorageSaver::Change::PUT, key, text});
 }
 
 std::string LocalStorageManager::getItem(const std::string& key, bool& found) const {
@@ -218,15 +182,18 @@ std::string LocalStorageManager::getItem(const std::string& key, bool& found) co
 
 void LocalStorageManager::removeItem(const std::string& key) {
     dictionary->remove(key);
-    unsaved->remove(key);
-    reportedKeys.erase(key);
-    saveData();
+    change({LocalStorageSaver::Change::REMOVE, key, nullptr});
 }
 
 void LocalStorageManager::clear() {
     dictionary->clear();
-    unsaved->clear();
-    reportedKeys.clear();
+    // What came before is cleared too.
+    changes.clear();
+    change({LocalStorageSaver::Change::CLEAR, std::string(), nullptr});
+}
+
+void LocalStorageManager::change(LocalStorageSaver::Change&& made) {
+    changes.push_back(std::move(made));
     saveData();
 }
 
@@ -258,57 +225,32 @@ void LocalStorageManager::saveData() {
     saveTask = scheduler->callFunctionAfterDelay([this]() { saveDelayed(); }, 0);
 }
 
-SPDictionary LocalStorageManager::saveableItems() {
-    unsaved = Dictionary::New();
-    // The texts are checked as they would be written, and dropped.
-    const PListUtils::TextWriter nowhere = [](const char*, std::size_t) {};
-    try {
-        PListUtils::writeDictionaryAsPList(dictionary, nowhere);
-        return dictionary;
-    } catch (const std::exception&) {
-        // An item the file cannot hold: the others are written without it.
-    }
-    const SPDictionary saved = Dictionary::New();
-    for (const auto& item : *dictionary) {
-        const SPDictionary single = Dictionary::New();
-        single->put(item.first, item.second);
-        try {
-            PListUtils::writeDictionaryAsPList(single, nowhere);
-            saved->put(item.first, item.second);
-        } catch (const std::exception& failure) {
-            unsaved->put(item.first, item.second);
-            if (reportedKeys.insert(item.first).second) {
-                QPLX_LOG_ERROR_MODULE("JS",
-                                      "The local storage item '%s' cannot be saved: it is kept until the game ends, "
-                                      "and the other items are saved without it (%s)",
-                                      shownKey(item.first), failure.what());
-            }
-        }
-    }
-    return saved;
-}
-
 void LocalStorageManager::saveDelayed() {
-    // First, so that a change made while saving schedules another save.
+    // First, so that a change made from here on schedules another hand-over.
     savePending = false;
     saveTask = 0;
-    try {
-        const SPDictionary items = saveableItems();
-        if (unreadableFileKept) {
-            throw std::runtime_error("the unreadable file in its place could not be set aside");
-        }
-        const auto files = fileSystem();
-        files->saveFileWith(internalStorage, TEMPORARY_FILE_NAME,
-                            [&items](std::FILE* file) { return writeStore(items, file); });
-        const boost::filesystem::path file(files->getFullPath(internalStorage, FILE_NAME));
-        boost::filesystem::rename(files->getFullPath(internalStorage, TEMPORARY_FILE_NAME), file);
-        // The rename itself reaches the disk only with its folder.
-        platform::DiskFlush::folder(file.parent_path().string());
-    } catch (const std::exception& failure) {
-        QPLX_LOG_ERROR_MODULE("JS", "Failed to save local storage dictionary file: %s", failure.what());
-    } catch (...) {
-        QPLX_LOG_ERROR_MODULE("JS", "Failed to save local storage dictionary file.");
+    const auto application = Application::getInstance();
+    if (application) {
+        target.files = application->getFileSystem();
+        target.cipher = application->getCipher();
     }
+    target.fileKept = unreadableFileKept;
+    saver.save(std::move(changes), target);
+    changes.clear();
+}
+
+void LocalStorageManager::finishSaves() {
+    if (savePending) {
+        const auto application = Application::getInstance();
+        if (application && application->getScheduler()) {
+            application->getScheduler()->cancelFunctionCallAfterDelay(saveTask);
+        }
+    }
+    // Changes without a scheduled hand-over too (there was no scheduler to ask).
+    if (savePending || !changes.empty()) {
+        saveDelayed();
+    }
+    saver.waitUntilSaved();
 }
 
 } // namespace core

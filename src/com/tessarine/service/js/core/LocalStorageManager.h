@@ -1,11 +1,12 @@
 #ifndef COM_TESSARINE_SERVICE_JS_CORE_LOCALSTORAGEMANAGER_H
 #define COM_TESSARINE_SERVICE_JS_CORE_LOCALSTORAGEMANAGER_H
 
-#include <set>
 #include <string>
+#include <vector>
 
 #include "com/tessarine/core/Dictionary.h"
 #include "com/tessarine/core/Types.h"
+#include "com/tessarine/service/js/core/LocalStorageSaver.h"
 
 namespace com {
 namespace tessarine {
@@ -18,8 +19,10 @@ namespace core {
  The store behind the script's localStorage: every item (a key text to a
  String of its value text) in memory, in key order, loaded from "ls.cdf" in
  the internal storage when a global context starts and written back whole,
- enciphered, on the main loop's next pass after a change. All the changes
- of one pass make one write.
+ enciphered, after a change. The changes of one pass of the main loop are
+ handed to the saver (LocalStorageSaver) on the next pass, together: the
+ saver writes the file on a thread of its own, so that no frame waits for a
+ save, and folds the changes that arrive while it saves into its next save.
 
  The file is the cipher's bare output, with the fixed PASSWORD, of the
  one-line property list of the items. A save writes TEMPORARY_FILE_NAME
@@ -30,11 +33,15 @@ namespace core {
  logged ("Failed to save local storage dictionary file: %s"); the items
  stay in memory and the next change saves again.
 
- An item the file cannot hold (its key or text has a NUL character, which
- the property list cannot carry) never stops the others from being saved:
- the file is written without it, an ERROR names its key once for each value
- set, and the item stays in memory, through reloads of the game, until the
- process ends.
+ An item the file cannot hold never stops the others from being saved: its
+ key or text has a NUL character, which the property list cannot carry, or
+ the disk has no room for it (see LocalStorageSaver). The file is written
+ without it, an ERROR names its key once for each value set, and the item
+ stays in memory, through reloads of the game, until the process ends.
+
+ Texts are kept exactly as the game gave them: a lone surrogate of a script
+ string is stored in its own three-byte form (LoneSurrogates::Kept), in
+ memory and in the file.
 
  An existing "ls.cdf" that cannot be read (a read error, or bytes that do
  not decipher or are no property list with a dictionary root) is logged at
@@ -43,7 +50,8 @@ namespace core {
  When it cannot be moved aside, no save replaces it. A missing file starts
  an empty store with a DEBUG line. The temporary file is never read.
 
- A process-wide singleton, never destroyed. Main thread only.
+ A process-wide singleton; at the end of the process it finishes the saves
+ it was given. Main thread only.
 */
 class LocalStorageManager {
 public:
@@ -58,8 +66,9 @@ public:
     static LocalStorageManager& getInstace();
 
     /*!
-     Replaces the items with the file's. A save still pending runs first, so
-     that the changes it holds reach the file before it is read.
+     Replaces the items with the file's (and the items left out of it). The
+     changes made so far are saved first (finishSaves), so that they reach
+     the file before it is read.
     */
     void loadData();
 
@@ -85,11 +94,15 @@ public:
     /*! Schedules saveDelayed on the main loop's next pass, unless one is scheduled already. */
     void saveData();
 
-    /*! Writes the whole store now (see the class). */
+    /*! Hands the changes made since the last hand-over to the saver, which writes them soon (see the class). */
     void saveDelayed();
+
+    /*! Hands the changes over at once and waits until every change made so far is saved, or its save failed. */
+    void finishSaves();
 
 private:
     LocalStorageManager();
+    ~LocalStorageManager();
 
     LocalStorageManager(const LocalStorageManager&) = delete;
     LocalStorageManager& operator=(const LocalStorageManager&) = delete;
@@ -98,18 +111,19 @@ private:
     com::tessarine::core::SPDictionary readFile() const;
     // Moves the unreadable file out of the way; false (logged) when it stays where it is.
     bool setAsideUnreadableFile();
-    // The items the file can hold; the others go to unsaved, logged (see the class).
-    com::tessarine::core::SPDictionary saveableItems();
+    // Notes a change for the next hand-over and schedules it.
+    void change(LocalStorageSaver::Change&& made);
 
     com::tessarine::core::SPDictionary dictionary;
-    // The items the last save left out of the file.
-    com::tessarine::core::SPDictionary unsaved;
-    // The keys whose left-out value has been logged.
-    std::set<std::string> reportedKeys;
+    // The changes not handed to the saver yet, in the order made.
+    std::vector<LocalStorageSaver::Change> changes;
     bool savePending;
     uint64 saveTask;
     // An unreadable file that could not be set aside: no save may replace it.
     bool unreadableFileKept;
+    // What the last hand-over saved with: the end of the process may come after the application's.
+    LocalStorageSaver::Target target;
+    LocalStorageSaver saver;
 };
 
 } // namespace core

@@ -148,21 +148,7 @@ JSValueRef JSUtilities::makeJSString(JSContextRef ctx, const std::string& text) 
 }
 
 JSValueRef JSUtilities::makeJSStringWithZeros(JSContextRef ctx, const char* bytes, size_t length) {
-    // The engine's UTF-8 reading ends at the first zero byte: the pieces between them are read one by one.
-    std::vector<JSChar> characters;
-    const char* const end = bytes + length;
-    for (const char* piece = bytes; piece <= end;) {
-        const char* const zero = std::find(piece, end, '\0');
-        const std::string text(piece, zero);
-        const ScopedJSString string(text.c_str());
-        const JSChar* const begin = JSStringGetCharactersPtr(string.get());
-        characters.insert(characters.end(), begin, begin + JSStringGetLength(string.get()));
-        if (zero == end) {
-            break;
-        }
-        characters.push_back(0);
-        piece = zero + 1;
-    }
+    const std::vector<JSChar> characters = decodeUTF8AsUTF16(bytes, length);
     const ScopedJSString made = ScopedJSString::adopt(JSStringCreateWithCharacters(characters.data(), characters.size()));
     return JSValueMakeString(ctx, made.get());
 }
@@ -178,11 +164,11 @@ std::string JSUtilities::toLowerCase(const std::string& text) {
     return lowered;
 }
 
-std::string JSUtilities::jsStringToString(JSStringRef string) {
-    return conversionBuffer().convert(string);
+std::string JSUtilities::jsStringToString(JSStringRef string, LoneSurrogates surrogates) {
+    return conversionBuffer().convert(string, surrogates);
 }
 
-std::string JSUtilities::valueToString(JSContextRef ctx, JSValueRef value) {
+std::string JSUtilities::valueToString(JSContextRef ctx, JSValueRef value, LoneSurrogates surrogates) {
     if (value == nullptr) {
         return std::string();
     }
@@ -192,7 +178,7 @@ std::string JSUtilities::valueToString(JSContextRef ctx, JSValueRef value) {
         PrintException(ctx, exception, "Convert value to string", "", false, nullptr);
         return std::string();
     }
-    return jsStringToString(text.get());
+    return jsStringToString(text.get(), surrogates);
 }
 
 JSObjectRef JSUtilities::valueToObject(JSContextRef ctx, JSValueRef value) {

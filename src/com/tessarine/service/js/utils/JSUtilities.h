@@ -15,6 +15,7 @@
 #include "com/tessarine/core/Object.h"
 #include "com/tessarine/core/TransformationMatrix.h"
 #include "com/tessarine/service/js/JSProtectedObject.h"
+#include "com/tessarine/service/js/utils/GeneralizedUTF8.h"
 #include "com/tessarine/service/js/utils/PropertyName.h"
 
 namespace com {
@@ -49,19 +50,26 @@ public:
     static JSValueRef makeJSString(JSContextRef ctx, const std::string& text);
 
     /*!
-     A script string of all length UTF-8 bytes, which may hold zero bytes: each becomes U+0000, and the pieces
-     between them are read as UTF-8.
+     A script string of all length UTF-8 bytes, which may hold zero bytes (each becomes U+0000) and lone
+     surrogates in their three-byte form (LoneSurrogates::Kept); a byte that begins no character becomes U+FFFD.
     */
     static JSValueRef makeJSStringWithZeros(JSContextRef ctx, const char* bytes, size_t length);
 
-    /*! The engine string's UTF-8 bytes; empty when the engine writes nothing. */
-    static std::string jsStringToString(JSStringRef string);
+    /*!
+     The engine string's UTF-8 bytes, whole: a lone surrogate becomes U+FFFD, or with LoneSurrogates::Kept its
+     own three-byte form (see GeneralizedUTF8.h); empty for a null string.
+    */
+    static std::string jsStringToString(JSStringRef string, LoneSurrogates surrogates = LoneSurrogates::Replaced);
 
     /*! text in lower case by the application's string utilities (UTF-8); ASCII letters only without them. */
     static std::string toLowerCase(const std::string& text);
 
-    /*! The engine's string conversion of value; "" on a script exception (tag "Convert value to string"). */
-    static std::string valueToString(JSContextRef ctx, JSValueRef value);
+    /*!
+     The engine's string conversion of value, lone surrogates as jsStringToString writes them; "" on a script
+     exception (tag "Convert value to string").
+    */
+    static std::string valueToString(JSContextRef ctx, JSValueRef value,
+                                     LoneSurrogates surrogates = LoneSurrogates::Replaced);
 
     /*! The value as an object; null on a script exception, null and undefined included (tag "Convert value to object"). */
     static JSObjectRef valueToObject(JSContextRef ctx, JSValueRef value);

@@ -7,6 +7,8 @@
 #include <memory>
 #include <string>
 
+#include "com/tessarine/service/js/utils/GeneralizedUTF8.h"
+
 namespace com {
 namespace tessarine {
 namespace service {
@@ -32,8 +34,12 @@ public:
     /*! The buffer's size in bytes. */
     std::size_t getSize() const;
 
-    /*! The string's UTF-8 bytes, NUL characters included; empty when the engine writes nothing. */
-    std::string convert(JSStringRef string);
+    /*!
+     The string's UTF-8 bytes, NUL characters included, a lone surrogate
+     written as surrogates says (GeneralizedUTF8.h): the text never ends
+     early. Empty for a null string.
+    */
+    std::string convert(JSStringRef string, LoneSurrogates surrogates = LoneSurrogates::Replaced);
 
 private:
     // Left uninitialised: only the bytes a conversion writes are ever touched, so a large string costs the

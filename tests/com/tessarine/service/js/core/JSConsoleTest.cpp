@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "support/LogAssertions.h"
 #include "support/ScriptTestHost.h"
 
@@ -47,6 +49,26 @@ TEST_F(JSConsoleTest, WritesEachLevelAsALine) {
 TEST_F(JSConsoleTest, WritesTheTextAsItIs) {
     EXPECT_TRUE(Logged(run("console.log('%d %s', 5)"), "QPLX_LOG_INFO", "%d %s 5\n"));
     EXPECT_TRUE(Logged(run("console.log('before\\u0000after')"), "QPLX_LOG_INFO", "before\x01" "after\n"));
+}
+
+// A script string may hold half a surrogate pair, which no UTF-8 text can: it is shown as U+FFFD and the text
+// goes on after it.
+TEST_F(JSConsoleTest, ALoneSurrogateIsShownAsAReplacementCharacterAndTheRestIsKept) {
+    const struct {
+        const char* script;
+        std::string line;
+    } cases[] = {
+        {"console.log('a\\ud800b')", "a\xEF\xBF\xBD" "b\n"},
+        {"console.log('\\udc00 at the start', 'x\\ud83d')", "\xEF\xBF\xBD at the start x\xEF\xBF\xBD\n"},
+        {"console.log('\\ud83d\\ude00 a pair, then \\ude00\\ud83d')",
+         "\xF0\x9F\x98\x80 a pair, then \xEF\xBF\xBD\xEF\xBF\xBD\n"},
+        {"console.log(String.fromCharCode(0xdbff) + 'é' + 'x'.repeat(3000))",
+         "\xEF\xBF\xBD\xC3\xA9" + std::string(3000, 'x') + "\n"},
+    };
+    for (const auto& c : cases) {
+        const std::string log = run(c.script);
+        EXPECT_TRUE(Logged(log, "QPLX_LOG_INFO", c.line)) << c.script << "\n" << log;
+    }
 }
 
 TEST_F(JSConsoleTest, ItsFunctionsCannotBeReplaced) {

@@ -8,6 +8,11 @@
 #include <sstream>
 #include <string>
 
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+
 #include <boost/filesystem.hpp>
 
 #include "com/tessarine/core/Data.h"
@@ -15,6 +20,9 @@
 #include "com/tessarine/service/js/WebKitContext.h"
 #include "com/tessarine/service/js/core/LocalStorageManager.h"
 #include "ios/com/tessarine/core/io/IOSFileSystem.h"
+#include "platform/MainLoop.h"
+#include "platform/SaveTemporaryFile.h"
+#include "support/FileSizeLimit.h"
 #include "support/GoldenTranscripts.h"
 #include "support/LogAssertions.h"
 #include "support/ResourceTestApplication.h"
@@ -33,7 +41,8 @@ const std::string plistHeader = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><!DOC
                                 "PLIST 1.0//EN\" \"http://www.apple.com/DTDs/PropertyList-1.0.dtd\"><plist "
                                 "version=\"1.0\">";
 
-// The platform's file system, counting the files it saves.
+// The platform's file system, counting the files it saves. While held, a save off the main thread waits (at most
+// a minute) until it is let go: what a frame would wait for if saves were the main thread's.
 class CountingFileSystem : public ios::com::tessarine::core::io::IOSFileSystem {
 public:
     void saveFile(StorageType storage, const std::string& path, const SPData& data) const override {
@@ -43,10 +52,32 @@ public:
 
     void saveFileWith(StorageType storage, const std::string& path, const FileWriter& write) const override {
         ++saves;
+        if (!platform::MainLoop::getMain().isLoopThread()) {
+            std::unique_lock<std::mutex> guard(lock);
+            released.wait_for(guard, std::chrono::minutes(1), [this]() { return !holding; });
+        }
         IOSFileSystem::saveFileWith(storage, path, write);
     }
 
-    mutable int saves = 0;
+    void hold() {
+        std::lock_guard<std::mutex> guard(lock);
+        holding = true;
+    }
+
+    void letGo() {
+        {
+            std::lock_guard<std::mutex> guard(lock);
+            holding = false;
+        }
+        released.notify_all();
+    }
+
+    mutable std::atomic<int> saves{0};
+
+private:
+    mutable std::mutex lock;
+    mutable std::condition_variable released;
+    bool holding = false;
 };
 
 std::string fileBytes(const std::string& path) {
@@ -241,6 +272,104 @@ TEST_F(JSLocalStorageTest, AnItemTheFileCannotHoldIsKeptInMemoryAndTheOthersAreS
         EXPECT_EQ("null 2", host.text(host.evaluate(std::string("localStorage.getItem(") + c.key +
                                                     ") + ' ' + localStorage.length")));
     }
+}
+
+// A script string may hold half a surrogate pair, which no UTF-8 text can: the store keeps it as it was given, in
+// memory and in the file, for keys and texts alike.
+TEST_F(JSLocalStorageTest, ALoneSurrogateIsKeptThroughARestart) {
+    const char* const texts[] = {
+        "'a\\ud800b'", "'\\udc00'", "'x\\ud83d'", "'\\ude00\\ud83d'", "'\\ud83d\\ude00 a pair'",
+        "'<\\udbff&'", "String.fromCharCode(0xd800).repeat(3000)",
+    };
+    const auto same = [](const std::string& text) {
+        return "localStorage.getItem('v' + " + text + ") === " + text + " && localStorage.v === undefined";
+    };
+    {
+        testsupport::ScriptTestHost firstRun;
+        for (const char* text : texts) {
+            firstRun.evaluate(std::string("localStorage.setItem('v' + ") + text + ", " + text + ")");
+            EXPECT_EQ("true", firstRun.text(firstRun.evaluate(same(text)))) << text;
+        }
+        firstRun.runMainLoop();
+    }
+    testsupport::ScriptTestHost secondRun;
+    for (const char* text : texts) {
+        EXPECT_EQ("true", secondRun.text(secondRun.evaluate(same(text)))) << text;
+    }
+    // Keys in byte order: the surrogates' three-byte forms after every ASCII key, before a pair's four bytes.
+    EXPECT_EQ("7 true true", secondRun.text(secondRun.evaluate(
+                                 "localStorage.length + ' ' + (localStorage.key(3) === 'v' + "
+                                 "String.fromCharCode(0xd800).repeat(3000)) + ' ' + "
+                                 "(localStorage.key(6) === 'v\\ud83d\\ude00 a pair')")));
+}
+
+// The changes that come while a save runs wait for it and go into the next save together: a store changed every
+// frame is saved as often as a save takes, and no frame waits for one.
+TEST_F(JSLocalStorageTest, ChangesMadeWhileASaveRunsMakeOneSaveAfterIt) {
+    testsupport::ScriptTestHost host;
+    files->hold();
+    files->saves = 0;
+    host.evaluate("for (var i = 0; i < 20000; ++i) localStorage.setItem('key' + i, 'value ' + i);");
+    for (int frame = 0; frame < 30; ++frame) {
+        // A frame's pass hands its change over; the save that holds the first pass's has not finished.
+        platform::MainLoop::getMain().runUntilIdle();
+        host.evaluate("localStorage.setItem('key' + " + std::to_string(frame) + ", 'frame " +
+                      std::to_string(frame) + "')");
+    }
+    EXPECT_GT(platform::SaveTemporaryFile::countInProgress(), 0) << "a forced end lets the held save finish";
+    files->letGo();
+    host.runMainLoop();
+    EXPECT_LE(files->saves.load(), 2);
+    EXPECT_EQ(0, platform::SaveTemporaryFile::countInProgress());
+    const std::string text = storeText();
+    EXPECT_NE(std::string::npos, text.find("<key>key29</key><string>frame 29</string>"));
+    EXPECT_NE(std::string::npos, text.find("<key>key30</key><string>value 30</string>"));
+}
+
+TEST_F(JSLocalStorageTest, TheChangesOfAContextThatEndsBeforeItsNextPassAreSaved) {
+    {
+        testsupport::ScriptTestHost host;
+        host.evaluate("localStorage.setItem('last', 'words')");
+    }
+    EXPECT_EQ(plistHeader + "<dict><key>last</key><string>words</string></dict></plist>", storeText());
+}
+
+// A disk too full for one large item: each failed save is an ERROR, the old file stays whole, the item stays in
+// memory for the run, and what fits, the changes made before and after it, reaches the disk.
+TEST_F(JSLocalStorageTest, AnItemTheDiskHasNoRoomForIsKeptInMemoryAndTheOthersAreSaved) {
+    testsupport::ScriptTestHost host;
+    host.evaluate("localStorage.setItem('kept', 'before'); localStorage.setItem('big', 'old')");
+    host.runMainLoop();
+    const std::string before = storeText();
+    std::string log;
+    {
+        const testsupport::FileSizeLimit fullDisk(1024 * 1024);
+        host.beginLogCapture();
+        host.evaluate("localStorage.setItem('small', 'first'); localStorage.setItem('big', 'x'.repeat(4 << 20))");
+        host.runMainLoop();
+        EXPECT_EQ(plistHeader +
+                      "<dict><key>big</key><string>old</string><key>kept</key><string>before</string><key>small</"
+                      "key><string>first</string></dict></plist>",
+                  storeText());
+        host.evaluate("localStorage.setItem('later', 'after')");
+        host.runMainLoop();
+        log = host.endLogCapture();
+    }
+    EXPECT_NE(before, storeText());
+    EXPECT_TRUE(testsupport::Logged(log, "QPLX_LOG_ERROR", "Failed to save local storage dictionary file: ")) << log;
+    EXPECT_TRUE(testsupport::Logged(log, "QPLX_LOG_ERROR", "The local storage item 'big' does not fit on the disk"))
+        << log;
+    EXPECT_EQ(plistHeader +
+                  "<dict><key>big</key><string>old</string><key>kept</key><string>before</string><key>later</"
+                  "key><string>after</string><key>small</key><string>first</string></dict></plist>",
+              storeText());
+    // Kept for the run, through a reload of the game.
+    com::tessarine::service::js::WebKitContext::getInstance()->resetGlobalContext();
+    EXPECT_EQ("4194304 after", host.text(host.evaluate("localStorage.big.length + ' ' + localStorage.later")));
+    // Set again where there is room, it is saved.
+    host.evaluate("localStorage.setItem('big', 'smaller')");
+    host.runMainLoop();
+    EXPECT_NE(std::string::npos, storeText().find("<key>big</key><string>smaller</string>"));
 }
 
 TEST_F(JSLocalStorageTest, ALeftoverTemporaryFileIsNeverRead) {

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 using com::tessarine::service::js::utils::UTF8ConversionBuffer;
 
 TEST(UTF8ConversionBufferTest, GrowsToKeepAHundredBytesAboveTheLargestString) {
@@ -23,4 +26,28 @@ TEST(UTF8ConversionBufferTest, ConvertsLongStringsWhole) {
     EXPECT_EQ(JSStringGetMaximumUTF8CStringSize(string) + 100, buffer.getSize());
     JSStringRelease(string);
     EXPECT_EQ("", buffer.convert(nullptr));
+}
+
+// A long string is first tried as plain ASCII, straight into its text; any other character sends it the long way.
+TEST(UTF8ConversionBufferTest, LongStringsOfEveryKindOfCharacterConvertWhole) {
+    const std::size_t length = (1 << 20) + 3;
+    const struct {
+        std::vector<JSChar> tail; // after length - tail.size() letters
+        std::string expected;
+    } cases[] = {
+        {{'z'}, "z"},
+        {{0xE9, 'z'}, "\xC3\xA9z"},
+        {{'z', 0xE9}, "z\xC3\xA9"},
+        {{0xD83D, 0xDE00}, "\xF0\x9F\x98\x80"},
+        {{0xD800, 'z'}, "\xEF\xBF\xBDz"},
+        {{0}, std::string(1, '\0')},
+    };
+    UTF8ConversionBuffer buffer;
+    for (const auto& c : cases) {
+        std::vector<JSChar> units(length - c.tail.size(), 'a');
+        units.insert(units.end(), c.tail.begin(), c.tail.end());
+        JSStringRef string = JSStringCreateWithCharacters(units.data(), units.size());
+        EXPECT_EQ(std::string(length - c.tail.size(), 'a') + c.expected, buffer.convert(string)) << c.expected;
+        JSStringRelease(string);
+    }
 }
