@@ -517,31 +517,46 @@ bool WebKitPage::copyPixels(std::vector<uint8>& pixels, uint32& width, uint32& h
 
 class WebKitToolkit : public GtkWebPageToolkit {
 public:
+    void prepare() override;
     bool start() override;
     std::unique_ptr<Page> makePage(const Post& post, WebPage::Delegate& delegate) override;
     bool takeShownPictures(std::vector<GLSurface::Overlay>& pictures) override;
     void copyShownPictures(std::vector<GLSurface::Overlay>& pictures) override;
 
 private:
+    bool prepared = false;
     bool tried = false;
     bool started = false;
 };
+
+void WebKitToolkit::prepare() {
+    if (prepared) {
+        return;
+    }
+    prepared = true;
+    // Pages are drawn in software: their pictures are read from their windows, and a compositing WebKit would
+    // make GL contexts of its own current on the thread that draws the game (unless the user chose otherwise).
+    g_setenv("WEBKIT_DISABLE_COMPOSITING_MODE", "1", FALSE);
+    // WebKit readies its shared state here; a script engine context made before this would stall every page.
+    // It opens no display and starts no process: that waits for the first page.
+    webkit_web_context_get_default();
+}
 
 bool WebKitToolkit::start() {
     if (tried) {
         return started;
     }
     tried = true;
-    // The process's locale stays the program's: GTK would take the user's, and numbers would print differently.
-    gtk_disable_setlocale();
-    if (!gtk_init_check(nullptr, nullptr)) {
-        return false;
+    prepare();
+    // GTK may have been readied already, for the dialogs, with the same care for the locale.
+    if (gdk_display_get_default() == nullptr) {
+        // The process's locale stays the program's: GTK would take the user's, and numbers would print
+        // differently.
+        gtk_disable_setlocale();
+        if (!gtk_init_check(nullptr, nullptr)) {
+            return false;
+        }
     }
-    // Pages are drawn in software: their pictures are read from their windows, and a compositing WebKit would
-    // make GL contexts of its own current on the thread that draws the game (unless the user chose otherwise).
-    g_setenv("WEBKIT_DISABLE_COMPOSITING_MODE", "1", FALSE);
-    // WebKit readies its shared state here; a script engine context made before this would stall every page.
-    webkit_web_context_get_default();
     started = true;
     return true;
 }
