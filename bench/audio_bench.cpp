@@ -82,8 +82,7 @@ public:
         const std::string fixtures = PEVRIXJS_AUDIO_FIXTURES;
         boost::filesystem::copy_file(fixtures + "/ramp-mono-44100.wav", game + "short.wav");
         for (int i = 0; i < SOUNDS; ++i) {
-            boost::filesystem::copy_file(fixtures + "/ramp-mono-44100.wav",
-                                         game + "short" + std::to_string(i) + ".wav");
+            boost::filesystem::copy_file(fixtures + "/ramp-mono-44100.wav", game + "short" + std::to_string(i) + ".wav");
         }
         for (int i = 0; i < STREAMS; ++i) {
             boost::filesystem::copy_file(fixtures + "/ramp-10s-16000.wav", game + "long" + std::to_string(i) + ".wav");
@@ -158,8 +157,8 @@ public:
             script += "start('long" + std::to_string(i) + ".wav');";
         }
         host->evaluate(script);
-        const std::string busy =
-            "var until = Date.now() + " + std::to_string(busyMilliseconds) + "; while (Date.now() < until) {}";
+        const std::string busy = "var until = Date.now() + " + std::to_string(busyMilliseconds) +
+                                 "; while (Date.now() < until) {}";
         peak = 0.0f;
         sources = 0;
         std::vector<double> times;

@@ -269,7 +269,8 @@ void AudioSystemOpenAL::submitLoad(const std::shared_ptr<Audio>& audio, const st
     const std::shared_ptr<Application> application = Application::getInstance();
     const auto pool = application ? application->getThreadPool() : nullptr;
     if (!pool) {
-        postError(path, "Could not load audio file, there is no thread pool to load it on: \"" + path + "\"", observer);
+        postError(path, "Could not load audio file, there is no thread pool to load it on: \"" + path + "\"",
+                  observer);
         return;
     }
     // The task hands its sound and observer over to the load, which gives them back to the main thread: the task
@@ -419,9 +420,9 @@ void AudioSystemOpenAL::loadAudioFromURL(std::shared_ptr<Audio>& audio, const st
         postError(url, "Audio system received an invalid URL: " + url, observer);
         return;
     }
-    std::string fileName =
-        StringUtils::format("%s/audio_file_%llu.%s", URL_RESOURCES, static_cast<unsigned long long>(hashOf(url)),
-                            FileSystem::getFileExtension(url).c_str());
+    std::string fileName = StringUtils::format("%s/audio_file_%llu.%s", URL_RESOURCES,
+                                               static_cast<unsigned long long>(hashOf(url)),
+                                               FileSystem::getFileExtension(url).c_str());
     if (fileName.size() > 255) {
         fileName.resize(255);
     }

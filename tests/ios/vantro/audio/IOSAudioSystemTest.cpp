@@ -14,13 +14,8 @@ TEST(IOSAudioSystemTest, CanPlayTypeMatchesTheTableBothWays) {
         const char* type;
         bool playable;
     } cases[] = {
-        {"audio/mpeg; codecs=\"mp3\"", true},
-        {"audio", true},
-        {"", true},
-        {"audio/ogg", true},
-        {"video/mp4", false},
-        {"AUDIO/MPEG", false},
-        {"audio/flac", false},
+        {"audio/mpeg; codecs=\"mp3\"", true}, {"audio", true}, {"", true}, {"audio/ogg", true},
+        {"video/mp4", false}, {"AUDIO/MPEG", false}, {"audio/flac", false},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(c.playable, audioSystem.canPlayType(c.type)) << c.type;
