@@ -69,7 +69,7 @@ public:
     */
     static bool startPages();
 
-    /*! A blank page on loop; startPages must have succeeded. delegate must outlive it or the page must be closed first. */
+    /*! A blank page on loop, once startPages succeeded. delegate must outlive it, or the page be closed first. */
     GtkWebPage(MainLoop& loop, Delegate& delegate);
     /*! Closes the page and lets WebKit's view and its window go. Not from inside the page's own delegate calls. */
     ~GtkWebPage() override;

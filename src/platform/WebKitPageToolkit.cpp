@@ -327,6 +327,19 @@ void sendMouseEvent(GtkWidget* widget, GdkEventType type, double x, double y, gu
     gdk_event_free(event);
 }
 
+// The page's window keeps what the page draws with its alpha, and has no background of its own; the page's own
+// background is that of its document alone (none by default): where the page shows nothing, or something
+// translucent, the game shows through.
+void showTheGameWhereThePageShowsNothing(GtkWidget* window, WebKitWebView* webView) {
+    GdkVisual* const withAlpha = gdk_screen_get_rgba_visual(gtk_widget_get_screen(window));
+    if (withAlpha != nullptr) {
+        gtk_widget_set_visual(window, withAlpha);
+    }
+    gtk_widget_set_app_paintable(window, TRUE);
+    const GdkRGBA clear = {0.0, 0.0, 0.0, 0.0};
+    webkit_web_view_set_background_color(webView, &clear);
+}
+
 class WebKitPage : public GtkWebPageToolkit::Page {
 public:
     WebKitPage(const GtkWebPageToolkit::Post& post, Delegate& delegate);
@@ -368,6 +381,7 @@ WebKitPage::WebKitPage(const GtkWebPageToolkit::Post& post, Delegate& delegate)
     g_signal_connect(view->webView, "load-failed", G_CALLBACK(&View::loadFailed), view.get());
     g_signal_connect(view->webView, "script-dialog", G_CALLBACK(&View::scriptDialog), view.get());
     view->window = gtk_offscreen_window_new();
+    showTheGameWhereThePageShowsNothing(view->window, view->webView);
     gtk_container_add(GTK_CONTAINER(view->window), GTK_WIDGET(view->webView));
     gtk_window_set_default_size(GTK_WINDOW(view->window), 1, 1);
     // The page lays out and draws only while its window is mapped; being offscreen, it is seen by nobody.
