@@ -6,8 +6,12 @@
 // stream restarts (a stream that ran dry and was started again) and the
 // frame times. Frames are paced at 60 a second; sound is rendered on the
 // platform's headless loopback output, one frame period after each frame.
+// First of all, the frame that makes the run's first sound, half a second
+// into the run: what that frame pays for opening the output. With --window
+// the sound goes where a run in a window sends it (the default device, or the
+// silent output without one).
 //
-//   pevrixjs-bench-audio [busy-milliseconds]
+//   pevrixjs-bench-audio [busy-milliseconds] [--window]
 
 #include <unistd.h>
 
@@ -62,12 +66,12 @@ int liveSources() {
 
 class Bench {
 public:
-    Bench() {
+    explicit Bench(bool window) {
         application->webUtils = std::make_shared<ios::com::tessarine::core::util::IOSWebUtils>();
         application->xmlHttpRequest = std::make_shared<ios::com::tessarine::core::net::IOSXMLHttpRequest>();
         application->threadPool = std::make_shared<vantro::threading::ThreadPool>(3);
         audio = std::make_shared<vantro::audio::IOSAudioSystem>();
-        audio->configureOutput(true, "");
+        audio->configureOutput(!window, "");
         audio->startAudioSystem();
         application->musicAndSound = audio;
         host.reset(new testsupport::ScriptTestHost());
@@ -136,6 +140,16 @@ public:
                     title, milliseconds, frames, ready(), SOUNDS, sources, peak);
     }
 
+    // Half a second of frames without sound, then the frame that makes and plays the run's first sound.
+    void firstSound() {
+        for (int i = 0; i < 30; ++i) {
+            frame(Clock::now());
+        }
+        const Clock::time_point start = Clock::now();
+        host->evaluate("var first = new Audio('short.wav'); first.play();");
+        std::printf("%-28s %8.2f ms in the frame\n", "the run's first sound", frame(start));
+    }
+
     void streams(int busyMilliseconds) {
         const uint64 restartsBefore = audio->getStreamRestartCount();
         std::string script;
@@ -174,8 +188,17 @@ private:
 } // namespace
 
 int main(int argc, char** argv) {
-    const int busyMilliseconds = argc > 1 ? std::max(0, std::atoi(argv[1])) : 12;
-    Bench bench;
+    int busyMilliseconds = 12;
+    bool window = false;
+    for (int i = 1; i < argc; ++i) {
+        if (std::string(argv[i]) == "--window") {
+            window = true;
+        } else {
+            busyMilliseconds = std::max(0, std::atoi(argv[i]));
+        }
+    }
+    Bench bench(window);
+    bench.firstSound();
     std::string cached;
     std::string files;
     for (int i = 0; i < SOUNDS; ++i) {

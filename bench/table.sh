@@ -4,10 +4,10 @@
 # context and with WebGL (bench/run-bunnies.sh, with allocations per steady
 # frame and peak resident memory), the same bunnies drawn by a plain GL
 # program (pevrixjs-bench-raw-gl, one draw call and glFinish a frame) with its
-# peak memory, and the start of a one-canvas page: seconds from exec to its
-# first frame shown, and from the last frame to the process gone (medians of
-# five runs of two frames each, at the log level a user's run has). Figures,
-# not checks. Pin it to one core for steady figures (taskset -c N bench/table.sh).
+# peak memory, and the start of a one-canvas page, headless and in a window
+# (on a virtual display where there is none): seconds from exec to its first
+# frame shown, and from the last frame to the process gone
+# (bench/first-frame.sh). Figures, not checks. Pin it to one core for steady figures (taskset -c N bench/table.sh).
 # Usage: bench/table.sh [build folder]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -24,29 +24,9 @@ bench/run-bunnies.sh "$build" > "$work/canvas"
 bench/run-bunnies.sh --webgl "$build" > "$work/webgl"
 /usr/bin/time -f %M -o "$work/raw-rss" "$build/bench/pevrixjs-bench-raw-gl" > "$work/raw"
 
-# The start: the page's script logs "frame N" in each animation frame. Headless, frames run back to back, so
-# "frame 2" comes as soon as the first frame has been shown; the run ends after that second frame, which costs
-# next to nothing (the first drew the same), and the time from its line to the process gone is the end's.
-cp -r "$build/bench/bunnies" "$work/package"
-sed -i 's/src="bunnies.js"/src="first-frame.js"/' "$work/package/game/index.html"
-for run in 1 2 3 4 5; do
-  start=$EPOCHREALTIME
-  shown=""
-  while IFS= read -r line; do
-    if [ -z "$shown" ] && [[ "$line" == *"frame 2" ]]; then
-      shown=$EPOCHREALTIME
-    fi
-  done < <(PEVRIXJS_LOG_LEVEL=info "$build/bin/pevrixjs" --headless --size 1024x768 --frames 2 "$work/package" 2>&1)
-  wait $! || { echo "the start run failed" >&2; exit 1; }
-  gone=$EPOCHREALTIME
-  [ -n "$shown" ] || { echo "the start page showed no second frame" >&2; exit 1; }
-  awk -v s="$start" -v f="$shown" -v g="$gone" 'BEGIN { printf "%.3f %.3f\n", f - s, g - f }' >> "$work/start"
-done
-median() {
-  sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'
-}
-first_frame=$(cut -d' ' -f1 "$work/start" | median)
-to_gone=$(cut -d' ' -f2 "$work/start" | median)
+# The start of a one-canvas page, headless and in a window (bench/first-frame.sh).
+read -r first_frame to_gone < <(bench/first-frame.sh "$build")
+read -r window_first_frame window_to_gone < <(bench/first-frame.sh --window "$build")
 
 printf '%-44s %10s %10s %10s\n' "" "1,000" "5,000" "10,000"
 row() {
@@ -62,3 +42,5 @@ row "WebGL bunnies peak memory (MB)" "$work/webgl" peak_rss_mb
 printf '%-44s %10.1f %10s %10s\n' "plain GL program peak memory (MB, 3 counts)" "$(awk '{ print $1 / 1024 }' "$work/raw-rss" | tail -n 1)" "" ""
 printf '%-44s %10s\n' "one-canvas page: exec to first frame shown (s)" "$first_frame"
 printf '%-44s %10s\n' "one-canvas page: last frame to exit (s)" "$to_gone"
+printf '%-44s %10s\n' "same in a window: exec to first frame (s)" "$window_first_frame"
+printf '%-44s %10s\n' "same in a window: last frame to exit (s)" "$window_to_gone"

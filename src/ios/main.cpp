@@ -13,9 +13,27 @@
 
 namespace {
 
+using com::tessarine::core::Logger;
+
+// The system's classes log a line each as they load, with the program's other statics, before main. So that the
+// command line decides those lines too, it is read first here: a constructor of the highest priority runs before
+// every static of the program's libraries, and the dynamic loader hands the program's constructors the arguments
+// it hands main. Asking for the usage, or a command line that is wrong, shows the usage alone; --log-level holds
+// from the first line on.
+__attribute__((constructor(101))) void readTheLogLevelBeforeTheClassesLoad(int argc, char** argv, char**) {
+    if (argc <= 0 || argv == nullptr) {
+        return;
+    }
+    const ios::ProgramOptions options = ios::ProgramOptions::parse(argc, argv);
+    if (options.request != ios::ProgramOptions::RUN) {
+        Logger::setUserMinimumLevel(Logger::LEVEL_ERROR + 1);
+    } else if (options.logLevel >= 0) {
+        Logger::setUserMinimumLevel(options.logLevel);
+    }
+}
+
 // The user's choice of lines: the option over the environment, which the logger has read by now.
 void useLogLevels(const ios::ProgramOptions& options) {
-    using com::tessarine::core::Logger;
     const char* const named = std::getenv("PEVRIXJS_LOG_LEVEL");
     int32 level = Logger::LEVEL_DEBUG;
     if (named != nullptr && !Logger::levelNamed(named, level)) {

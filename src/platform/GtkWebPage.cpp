@@ -9,10 +9,13 @@ namespace platform {
 
 namespace {
 
-// The module's toolkit once it started; null before, and for good when the module or a display was missing.
+// The module's toolkit once it was prepared; null before, and for good when the module or a display was missing.
 GtkWebPageToolkit* toolkit = nullptr;
 bool toolkitTried = false;
 std::string toolkitError;
+// Whether GTK was readied for the first page, and how that went.
+bool pagesTried = false;
+bool pagesStarted = false;
 
 bool hasDisplay() {
     const char* x11 = std::getenv("DISPLAY");
@@ -38,7 +41,8 @@ bool GtkWebPage::startToolkit(std::string& error) {
         if (hasDisplay()) {
             const CurrentGLContextKeeper keeper;
             GtkWebPageToolkit* loaded = loadToolkit(toolkitError);
-            if (loaded != nullptr && loaded->start()) {
+            if (loaded != nullptr) {
+                loaded->prepare();
                 toolkit = loaded;
             }
         }
@@ -49,6 +53,15 @@ bool GtkWebPage::startToolkit(std::string& error) {
 
 bool GtkWebPage::isToolkitStarted() {
     return toolkit != nullptr;
+}
+
+bool GtkWebPage::startPages() {
+    if (!pagesTried && toolkit != nullptr) {
+        pagesTried = true;
+        const CurrentGLContextKeeper keeper;
+        pagesStarted = toolkit->start();
+    }
+    return pagesStarted;
 }
 
 GtkWebPage::GtkWebPage(MainLoop& loop, Delegate& delegate) {

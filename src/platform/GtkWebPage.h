@@ -36,30 +36,40 @@ namespace platform {
 
  Before any page: startToolkit, once, before the process makes its first
  script engine context (the engine's library is WebKit's own, and pages made
- after a context came first never load). Loop thread only.
+ after a context came first never load); then startPages, on the first
+ page. Loop thread only.
 
  WebKitGTK and GTK live in a module of their own (GtkWebPageToolkit), which
- startToolkit loads: a program that never shows pages never maps them.
+ startToolkit loads: a run without a display never maps them.
  Every call into it leaves the thread's current GL context as it found it
  (CurrentGLContextKeeper), as GLibMainContextSource's dispatch does.
 */
 class GtkWebPage : public WebPage {
 public:
     /*!
-     Loads the pages' module and readies GTK (without touching the process's
-     locale) and WebKit, once; answers whether pages can be made. False when
-     no display can be opened (neither DISPLAY nor WAYLAND_DISPLAY set: the
-     module is not even loaded), and then nothing else is done. False too,
-     with the reason in error, when the module cannot be loaded; error is
-     empty otherwise. Call before the first script engine context; later
-     calls answer the first call's answer.
+     Loads the pages' module and readies WebKit's shared state, once, without
+     opening the display or starting any process of WebKit's (startPages
+     does, for the first page); answers whether pages may be made. False when
+     there is no display (neither DISPLAY nor WAYLAND_DISPLAY set: the module
+     is not even loaded), and then nothing else is done. False too, with the
+     reason in error, when the module cannot be loaded; error is empty
+     otherwise. Call before the first script engine context; later calls
+     answer the first call's answer.
     */
     static bool startToolkit(std::string& error);
 
     /*! Whether startToolkit succeeded in this process. */
     static bool isToolkitStarted();
 
-    /*! A blank page on loop; the toolkit must be started. delegate must outlive it or the page must be closed first. */
+    /*!
+     Readies GTK for pages, once: it opens the display, and takes a moment.
+     Whoever makes the first page calls it first; false when the toolkit was
+     not started or the display cannot be opened, and then no page can be
+     made. Later calls answer the first call's answer.
+    */
+    static bool startPages();
+
+    /*! A blank page on loop, once startPages succeeded. delegate must outlive it, or the page be closed first. */
     GtkWebPage(MainLoop& loop, Delegate& delegate);
     /*! Closes the page and lets WebKit's view and its window go. Not from inside the page's own delegate calls. */
     ~GtkWebPage() override;

@@ -18,7 +18,7 @@ const char* const GTK_WEB_PAGE_MODULE_ENTRY = "pevrixjs_gtk_web_page_toolkit";
 /*!
  @class GtkWebPageToolkit
  WebKitGTK and its pages, as the module that links them offers them to
- GtkWebPage: programs load the module only when a run in a window wants
+ GtkWebPage: programs load the module only when a run in a window may show
  pages. The module needs nothing of the program but what it is handed here
  (a way to post to the main loop, the page's delegate), and every class it
  shares with the program is defined in headers alone, so that it loads into
@@ -42,7 +42,16 @@ public:
 
     virtual ~GtkWebPageToolkit() = default;
 
-    /*! Readies GTK and WebKit, once; false when no display can be opened. Later calls answer the first's answer. */
+    /*!
+     Readies WebKit's shared state, once, without a display: before the
+     process's first script engine context. Cheap beside start.
+    */
+    virtual void prepare() = 0;
+    /*!
+     Readies GTK (opening the display) and WebKit, once, for the first page;
+     false when no display can be opened. Later calls answer the first's
+     answer.
+    */
     virtual bool start() = 0;
     /*! A blank page; the toolkit must be started. */
     virtual std::unique_ptr<Page> makePage(const Post& post, WebPage::Delegate& delegate) = 0;

@@ -327,6 +327,19 @@ void sendMouseEvent(GtkWidget* widget, GdkEventType type, double x, double y, gu
     gdk_event_free(event);
 }
 
+// The page's window keeps what the page draws with its alpha, and has no background of its own; the page's own
+// background is that of its document alone (none by default): where the page shows nothing, or something
+// translucent, the game shows through.
+void showTheGameWhereThePageShowsNothing(GtkWidget* window, WebKitWebView* webView) {
+    GdkVisual* const withAlpha = gdk_screen_get_rgba_visual(gtk_widget_get_screen(window));
+    if (withAlpha != nullptr) {
+        gtk_widget_set_visual(window, withAlpha);
+    }
+    gtk_widget_set_app_paintable(window, TRUE);
+    const GdkRGBA clear = {0.0, 0.0, 0.0, 0.0};
+    webkit_web_view_set_background_color(webView, &clear);
+}
+
 class WebKitPage : public GtkWebPageToolkit::Page {
 public:
     WebKitPage(const GtkWebPageToolkit::Post& post, Delegate& delegate);
@@ -368,6 +381,7 @@ WebKitPage::WebKitPage(const GtkWebPageToolkit::Post& post, Delegate& delegate)
     g_signal_connect(view->webView, "load-failed", G_CALLBACK(&View::loadFailed), view.get());
     g_signal_connect(view->webView, "script-dialog", G_CALLBACK(&View::scriptDialog), view.get());
     view->window = gtk_offscreen_window_new();
+    showTheGameWhereThePageShowsNothing(view->window, view->webView);
     gtk_container_add(GTK_CONTAINER(view->window), GTK_WIDGET(view->webView));
     gtk_window_set_default_size(GTK_WINDOW(view->window), 1, 1);
     // The page lays out and draws only while its window is mapped; being offscreen, it is seen by nobody.
@@ -517,31 +531,46 @@ bool WebKitPage::copyPixels(std::vector<uint8>& pixels, uint32& width, uint32& h
 
 class WebKitToolkit : public GtkWebPageToolkit {
 public:
+    void prepare() override;
     bool start() override;
     std::unique_ptr<Page> makePage(const Post& post, WebPage::Delegate& delegate) override;
     bool takeShownPictures(std::vector<GLSurface::Overlay>& pictures) override;
     void copyShownPictures(std::vector<GLSurface::Overlay>& pictures) override;
 
 private:
+    bool prepared = false;
     bool tried = false;
     bool started = false;
 };
+
+void WebKitToolkit::prepare() {
+    if (prepared) {
+        return;
+    }
+    prepared = true;
+    // Pages are drawn in software: their pictures are read from their windows, and a compositing WebKit would
+    // make GL contexts of its own current on the thread that draws the game (unless the user chose otherwise).
+    g_setenv("WEBKIT_DISABLE_COMPOSITING_MODE", "1", FALSE);
+    // WebKit readies its shared state here; a script engine context made before this would stall every page.
+    // It opens no display and starts no process: that waits for the first page.
+    webkit_web_context_get_default();
+}
 
 bool WebKitToolkit::start() {
     if (tried) {
         return started;
     }
     tried = true;
-    // The process's locale stays the program's: GTK would take the user's, and numbers would print differently.
-    gtk_disable_setlocale();
-    if (!gtk_init_check(nullptr, nullptr)) {
-        return false;
+    prepare();
+    // GTK may have been readied already, for the dialogs, with the same care for the locale.
+    if (gdk_display_get_default() == nullptr) {
+        // The process's locale stays the program's: GTK would take the user's, and numbers would print
+        // differently.
+        gtk_disable_setlocale();
+        if (!gtk_init_check(nullptr, nullptr)) {
+            return false;
+        }
     }
-    // Pages are drawn in software: their pictures are read from their windows, and a compositing WebKit would
-    // make GL contexts of its own current on the thread that draws the game (unless the user chose otherwise).
-    g_setenv("WEBKIT_DISABLE_COMPOSITING_MODE", "1", FALSE);
-    // WebKit readies its shared state here; a script engine context made before this would stall every page.
-    webkit_web_context_get_default();
     started = true;
     return true;
 }

@@ -257,6 +257,10 @@ void WindowGLSurface::drawOverlays(uint32 width, uint32 height) {
                          static_cast<GLsizei>(overlay.height), 0, GL_RGBA, GL_UNSIGNED_BYTE, flipped.data());
         }
     }
+    // A picture lies over the frame with its alpha: the frame shows through what it leaves translucent or empty.
+    // Only the pictures blend; the frame itself is shown as it is.
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     for (std::size_t index = 0; index < overlays.size() && index < overlayTextures.size(); ++index) {
         const Overlay& overlay = overlays[index];
         if (overlay.width == 0 || overlay.height == 0 ||
@@ -266,6 +270,7 @@ void WindowGLSurface::drawOverlays(uint32 width, uint32 height) {
         const int64 bottom = static_cast<int64>(height) - overlay.y - overlay.height;
         quad->drawAt(overlayTextures[index], overlay.x, static_cast<int32>(bottom), overlay.width, overlay.height);
     }
+    glDisable(GL_BLEND);
     // The frame's quad finds its state as it left it.
     glViewport(0, 0, static_cast<GLsizei>(width), static_cast<GLsizei>(height));
 }

@@ -248,6 +248,28 @@ TEST_P(WindowGLSurfaceTest, OverlaysLieOverTheFrameInTheWindowOnlyUntilReplaced)
     EXPECT_EQ(GL_NO_ERROR, glGetError());
 }
 
+// A picture lies over the frame with its alpha (not premultiplied): what it leaves translucent shows the frame
+// blended, what it leaves empty shows the frame unchanged.
+TEST_P(WindowGLSurfaceTest, OverlaysLetTheFrameShowThroughWhatTheyLeaveTranslucentOrEmpty) {
+    platform::GLSurface::Overlay page;
+    page.width = 2;
+    page.height = 1;
+    page.x = 5;
+    page.y = 6;
+    page.pixels = {255, 0, 0, 153, 255, 255, 255, 0}; // red at 0.6, then nothing
+    surface->setOverlays({page});
+    draw(0.0f, 0.0f, 1.0f);
+    surface->present();
+    const WindowContents contents(window);
+    ASSERT_TRUE(contents.isRead());
+    const unsigned long blended = contents.pixel(5, 6);
+    EXPECT_NEAR(153, int((blended >> 16) & 0xFF), 3);
+    EXPECT_EQ(0, int((blended >> 8) & 0xFF));
+    EXPECT_NEAR(102, int(blended & 0xFF), 3);
+    EXPECT_EQ(0x0000FFu, contents.pixel(6, 6));
+    EXPECT_EQ(GL_NO_ERROR, glGetError());
+}
+
 TEST_P(WindowGLSurfaceTest, TheDefaultFramebufferFollowsTheWindowsSizeAndKeepsItsName) {
     platform::MainLoop loop;
     int resizes = 0;

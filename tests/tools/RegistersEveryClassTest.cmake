@@ -4,9 +4,17 @@
 #
 #   cmake -DPROGRAM=<pevrixjs> -DSOURCE_DIR=<src> -P RegistersEveryClassTest.cmake
 
-execute_process(COMMAND "${PROGRAM}" --help RESULT_VARIABLE status OUTPUT_VARIABLE output ERROR_QUIET)
-if(NOT status EQUAL 0)
-  message(FATAL_ERROR "'${PROGRAM} --help' failed (${status})")
+# A run of a package that is not there: the classes load, and the run ends at once. Its storage is a folder of
+# its own.
+string(RANDOM LENGTH 12 suffix)
+set(folder "${CMAKE_CURRENT_BINARY_DIR}/registers-every-class-${suffix}")
+file(MAKE_DIRECTORY "${folder}")
+execute_process(COMMAND "${CMAKE_COMMAND}" -E env "XDG_DATA_HOME=${folder}" "TMPDIR=${folder}"
+                        "${PROGRAM}" --headless --log-level debug "${folder}/no-package"
+                RESULT_VARIABLE status OUTPUT_VARIABLE output ERROR_QUIET)
+file(REMOVE_RECURSE "${folder}")
+if(NOT status EQUAL 1)
+  message(FATAL_ERROR "'${PROGRAM}' on a missing package ended with ${status}, not 1:\n${output}")
 endif()
 
 file(GLOB_RECURSE sources "${SOURCE_DIR}/*.cpp")

@@ -95,29 +95,32 @@ void AudioSystemOpenAL::useLoopbackOutput(uint32 sampleRate, uint32 channels) {
 }
 
 ALCdevice* AudioSystemOpenAL::openDevice() {
-    if (loopbackRate == 0) {
-        return alcOpenDevice(nullptr);
-    }
+    return loopbackRate == 0 ? alcOpenDevice(nullptr) : openLoopbackDevice(loopbackRate, loopbackChannels);
+}
+
+ALCcontext* AudioSystemOpenAL::createContext(ALCdevice* opened) {
+    return loopbackRate == 0 ? alcCreateContext(opened, nullptr)
+                             : createLoopbackContext(opened, loopbackRate, loopbackChannels);
+}
+
+ALCdevice* AudioSystemOpenAL::openLoopbackDevice(uint32 sampleRate, uint32 channelCount) {
     ALCdevice* const loopback = alcLoopbackOpenDeviceSOFT(nullptr);
-    const ALCenum channels = loopbackChannels == 1 ? ALC_MONO_SOFT : ALC_STEREO_SOFT;
-    if (loopback && !alcIsRenderFormatSupportedSOFT(loopback, static_cast<ALCsizei>(loopbackRate), channels,
-                                                    ALC_FLOAT_SOFT)) {
+    const ALCenum channels = channelCount == 1 ? ALC_MONO_SOFT : ALC_STEREO_SOFT;
+    if (loopback &&
+        !alcIsRenderFormatSupportedSOFT(loopback, static_cast<ALCsizei>(sampleRate), channels, ALC_FLOAT_SOFT)) {
         alcCloseDevice(loopback);
         return nullptr;
     }
     return loopback;
 }
 
-ALCcontext* AudioSystemOpenAL::createContext(ALCdevice* opened) {
-    if (loopbackRate == 0) {
-        return alcCreateContext(opened, nullptr);
-    }
+ALCcontext* AudioSystemOpenAL::createLoopbackContext(ALCdevice* opened, uint32 sampleRate, uint32 channelCount) {
     const ALCint attributes[] = {ALC_FORMAT_CHANNELS_SOFT,
-                                 loopbackChannels == 1 ? ALC_MONO_SOFT : ALC_STEREO_SOFT,
+                                 channelCount == 1 ? ALC_MONO_SOFT : ALC_STEREO_SOFT,
                                  ALC_FORMAT_TYPE_SOFT,
                                  ALC_FLOAT_SOFT,
                                  ALC_FREQUENCY,
-                                 static_cast<ALCint>(loopbackRate),
+                                 static_cast<ALCint>(sampleRate),
                                  0};
     return alcCreateContext(opened, attributes);
 }
@@ -466,8 +469,8 @@ void AudioSystemOpenAL::loadAudioFromURL(std::shared_ptr<Audio>& audio, const st
         request->setResponseFilePath(files->getFullPath(FileSystem::TEMPORARY_STORAGE, partFileName), false);
         webUtils->readContentsOfURLAsync(
             request,
-            [this, alive, sound, fileName, partFileName, observer](
-                const ::com::tessarine::core::net::SPXMLHttpRequest& finished) {
+            [this, alive, sound, fileName, partFileName,
+             observer](const ::com::tessarine::core::net::SPXMLHttpRequest& finished) {
                 if (!alive.expired()) {
                     handleDownload(sound, fileName, partFileName, observer, finished->getResponseError());
                 }
@@ -487,7 +490,8 @@ void AudioSystemOpenAL::handleDownload(const std::shared_ptr<Audio>& audio, cons
         const std::string part = files->getFullPath(FileSystem::TEMPORARY_STORAGE, partFileName);
         const std::string whole = files->getFullPath(FileSystem::TEMPORARY_STORAGE, fileName);
         if (std::rename(part.c_str(), whole.c_str()) != 0) {
-            failure = std::make_shared<Error>(0, "The downloaded audio file could not be kept: " + fileName, SPObject());
+            failure =
+                std::make_shared<Error>(0, "The downloaded audio file could not be kept: " + fileName, SPObject());
         }
     }
     if (failure) {

@@ -19,7 +19,6 @@
 #include "vantro/audio/AudioSystem.h"
 #include "vantro/audio/AudioThreadHandler.h"
 
-
 namespace vantro {
 namespace audio {
 
@@ -161,6 +160,16 @@ protected:
 
     /*! The device the system plays on: alcOpenDevice(NULL), or the loopback device; null when there is none. */
     virtual ALCdevice* openDevice();
+    /*! The context of the device openDevice answered; null when it cannot be made. */
+    virtual ALCcontext* createContext(ALCdevice* device);
+
+    /*! A loopback device rendering floats at sampleRate in channelCount channels (1, else 2); null without one. */
+    static ALCdevice* openLoopbackDevice(uint32 sampleRate, uint32 channelCount);
+    /*! The context of such a device. Any thread. */
+    static ALCcontext* createLoopbackContext(ALCdevice* device, uint32 sampleRate, uint32 channelCount);
+
+    /*! Whether the system is started (and not stopped since). */
+    bool isStarted() const { return started; }
 
     /*!
      Tells the loads to give up at their next step, waits for those using
@@ -173,7 +182,6 @@ protected:
     void endLoads();
 
 private:
-    ALCcontext* createContext(ALCdevice* device);
     // Runs call on the main thread's next loop pass, unless this system is gone by then.
     void post(std::function<void()> call);
     // Runs call on the main thread's next loop pass while alive lasts; the call is let go there either way.

@@ -1,5 +1,7 @@
 #include "ios/vantro/audio/IOSAudioSystem.h"
 
+#include <AL/alc.h>
+
 #include <algorithm>
 #include <vector>
 
@@ -25,7 +27,8 @@ const uint64 LONGEST_BLOCK = 2048;
 } // namespace
 
 IOSAudioSystem::IOSAudioSystem()
-    : headless(false), rendersOutput(false), clockStarted(false), clockStart(0), framesRendered(0) {
+    : earlyDevice(nullptr), earlyContext(nullptr), earlyOnLoopback(false), headless(false), rendersOutput(false),
+      clockStarted(false), clockStart(0), framesRendered(0) {
 }
 
 IOSAudioSystem::~IOSAudioSystem() {
@@ -43,23 +46,93 @@ void IOSAudioSystem::configureOutput(bool headless, const std::string& outputFil
 }
 
 ALCdevice* IOSAudioSystem::openDevice() {
+    if (joinEarlyOpening()) {
+        ALCdevice* const opened = earlyDevice;
+        earlyDevice = nullptr;
+        if (earlyOnLoopback) {
+            warnOfTheSilentOutput();
+        }
+        return opened;
+    }
     ALCdevice* const opened = AudioSystemOpenAL::openDevice();
     if (opened || rendersOutput) {
         return opened;
     }
+    warnOfTheSilentOutput();
+    return AudioSystemOpenAL::openDevice();
+}
+
+void IOSAudioSystem::warnOfTheSilentOutput() {
     // Servers, containers and virtual displays often have no sound card: the game runs silent on the headless
     // output rather than without sound altogether, so that its sounds load, play and end as they would.
     QPLX_LOG_WARNING("SOUND: no sound device could be opened; the sound plays on a silent output.");
     rendersOutput = true;
     useLoopbackOutput(HEADLESS_SAMPLE_RATE, HEADLESS_CHANNELS);
     startRendering();
-    return AudioSystemOpenAL::openDevice();
+}
+
+ALCcontext* IOSAudioSystem::createContext(ALCdevice* device) {
+    ALCcontext* const opened = earlyContext;
+    earlyContext = nullptr;
+    return opened != nullptr ? opened : AudioSystemOpenAL::createContext(device);
 }
 
 void IOSAudioSystem::startAudioSystem() {
+    const bool starting = !isStarted();
     AudioSystemOpenAL::startAudioSystem();
     if (rendersOutput) {
         startRendering();
+    } else if (starting) {
+        openDefaultOutputEarly();
+    }
+}
+
+void IOSAudioSystem::stopAudioSystem() {
+    AudioSystemOpenAL::stopAudioSystem();
+    closeEarlyOutput();
+}
+
+void IOSAudioSystem::openDefaultOutputEarly() {
+    if (earlyOpener.joinable()) {
+        return;
+    }
+    // Only the thread writes these until it is joined. Without a default device it opens the silent output.
+    earlyOnLoopback = false;
+    earlyOpener = std::thread([this]() {
+        ALCdevice* device = openDefaultDevice();
+        if (device != nullptr) {
+            earlyContext = alcCreateContext(device, nullptr);
+        } else {
+            earlyOnLoopback = true;
+            device = openLoopbackDevice(HEADLESS_SAMPLE_RATE, HEADLESS_CHANNELS);
+            earlyContext =
+                device != nullptr ? createLoopbackContext(device, HEADLESS_SAMPLE_RATE, HEADLESS_CHANNELS) : nullptr;
+        }
+        earlyDevice = device;
+    });
+}
+
+ALCdevice* IOSAudioSystem::openDefaultDevice() {
+    return alcOpenDevice(nullptr);
+}
+
+bool IOSAudioSystem::joinEarlyOpening() {
+    if (!earlyOpener.joinable()) {
+        return false;
+    }
+    earlyOpener.join();
+    return true;
+}
+
+void IOSAudioSystem::closeEarlyOutput() {
+    joinEarlyOpening();
+    if (earlyContext != nullptr) {
+        alcDestroyContext(earlyContext);
+        earlyContext = nullptr;
+    }
+    if (earlyDevice != nullptr) {
+        alcCloseDevice(earlyDevice);
+        earlyDevice = nullptr;
     }
 }
 

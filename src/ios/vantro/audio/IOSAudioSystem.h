@@ -3,6 +3,7 @@
 
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "com/tessarine/core/Object.h"
@@ -22,7 +23,12 @@ namespace audio {
  no audio session: pausing and resuming need nothing, and paths are the file
  system's.
 
- In a window it plays on the default device. Headless it plays on a
+ In a window it plays on the default device, which it opens, with its
+ context, on a thread of its own from the start on: finding the device
+ (the sound servers, the sound cards) takes a while, and the first sound
+ would otherwise wait for it on the main thread, a frame long. The first
+ sound takes what was opened, waiting only for what is not done yet.
+ Headless it plays on a
  loopback device of 48,000 frames a second in stereo, rendered by
  renderFrame after every frame for exactly the time the frame clock moved,
  and written, when asked, to a float WAV file. A window without a sound
@@ -54,8 +60,13 @@ public:
     */
     void renderFrame();
 
-    /*! Starts the engine and, on the loopback device, the clock its render follows. */
+    /*!
+     Starts the engine and, on the loopback device, the clock its render
+     follows; in a window, the opening of the default device.
+    */
     void startAudioSystem() override;
+    /*! Stops the engine; a device opened in a window for a sound that never came is closed. */
+    void stopAudioSystem() override;
 
     /*! True when the MIME type contains, or is contained in, one of the types played (case-sensitive). */
     bool canPlayType(const std::string& mimeType) override;
@@ -75,10 +86,29 @@ protected:
      output." and the loopback device from then on.
     */
     ALCdevice* openDevice() override;
+    /*! The context opened with the default device in a window, else a new one. */
+    ALCcontext* createContext(ALCdevice* device) override;
+    /*! alcOpenDevice(NULL), on the thread that opens the device in a window. */
+    virtual ALCdevice* openDefaultDevice();
 
 private:
     // Starts the clock the loopback render follows (once) and opens the output file.
     void startRendering();
+    // Logs that there is no sound device, and plays on the silent output from then on.
+    void warnOfTheSilentOutput();
+    // Starts opening the default device and its context on a thread of its own.
+    void openDefaultOutputEarly();
+    // Waits for that thread, if any (false without one): its device and context are this object's from then on.
+    bool joinEarlyOpening();
+    // Closes what was opened early and not taken.
+    void closeEarlyOutput();
+
+    // The thread that opens the default device, and what it opened: read only after it is joined.
+    std::thread earlyOpener;
+    ALCdevice* earlyDevice;
+    ALCcontext* earlyContext;
+    // Whether that device is the silent output, for want of a default device.
+    bool earlyOnLoopback;
 
     bool headless;
     // The sound is rendered here, on the loopback device: headless, or in a window that has no sound device.

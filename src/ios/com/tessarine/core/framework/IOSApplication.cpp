@@ -95,14 +95,14 @@ IOSApplication::~IOSApplication() {
 }
 
 void IOSApplication::createPlatformLayer() {
-    // WebKit shares the script engine's library and must come first: no context may exist yet. A headless run
+    // WebKit shares the script engine's library and must come first: no context may exist yet. Only its shared
+    // state is readied here; the display and WebKit's processes wait for the game's first page. A headless run
     // stays the same on every machine, display or not, so it keeps pages of scripts only.
     const bool window = delegate != nullptr && !delegate->getScreen().headless;
     std::string toolkitError;
     if (window && !glibSource && ::platform::GtkWebPage::startToolkit(toolkitError)) {
         glibSource.reset(new ::platform::GLibMainContextSource());
         ::platform::MainLoop::getMain().addSource(glibSource.get());
-        QPLX_LOG_INFO_MODULE("WebView", "Web views show real pages");
     } else if (!toolkitError.empty()) {
         QPLX_LOG_ERROR_MODULE("WebView", "Web views run pages of scripts only: %s", toolkitError);
     }

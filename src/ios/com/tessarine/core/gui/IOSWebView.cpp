@@ -52,9 +52,28 @@ bool hasPrefix(const std::string& text, const char* prefix) {
     return text.size() > PREFIX_LENGTH && text.compare(0, PREFIX_LENGTH, prefix) == 0;
 }
 
-// Real pages where the platform layer readied WebKit (a display), pages of scripts only otherwise.
+// Whether pages are real: the platform layer readied WebKit (a window with a display), and GTK opens the display
+// for the first page. Told once.
+bool realPages() {
+    static bool told = false;
+    if (!platform::GtkWebPage::isToolkitStarted()) {
+        return false;
+    }
+    const bool started = platform::GtkWebPage::startPages();
+    if (!told) {
+        told = true;
+        if (started) {
+            QPLX_LOG_INFO_MODULE("WebView", "Web views show real pages");
+        } else {
+            QPLX_LOG_ERROR_MODULE("WebView", "Web views run pages of scripts only: %s", "the display cannot be opened");
+        }
+    }
+    return started;
+}
+
+// Real pages where they can be, pages of scripts only otherwise.
 std::shared_ptr<platform::WebPage> makePage(platform::WebPage::Delegate& delegate) {
-    if (platform::GtkWebPage::isToolkitStarted()) {
+    if (realPages()) {
         return std::make_shared<platform::GtkWebPage>(platform::MainLoop::getMain(), delegate);
     }
     return std::make_shared<platform::ScriptWebPage>(platform::MainLoop::getMain(), delegate,
@@ -143,25 +162,49 @@ IOSWebView::IOSWebView(const PageMaker& pageMaker) : pageMaker(pageMaker) {
 }
 
 IOSWebView::~IOSWebView() {
-    if (nativeView) {
+    if (nativeView && nativeView->page) {
         nativeView->page->close();
     }
 }
 
 void IOSWebView::init() {
     createNativeView();
-    fitToParent();
-    nativeView->page->setFrame(frame.origin.x, frame.origin.y, frame.size.width, frame.size.height);
-    injectJSObjectBindings();
     hidden = true;
-    nativeView->page->setVisible(false);
+    fitToParent();
 }
 
 void IOSWebView::createNativeView() {
     auto created = std::make_shared<NativeView>();
     created->delegate.reset(new PageDelegate(getSPThis<IOSWebView>()));
-    created->page = pageMaker(*created->delegate);
     nativeView = created;
+}
+
+std::shared_ptr<IOSWebView::NativeView> IOSWebView::viewWithPage() {
+    if (!nativeView) {
+        return nullptr;
+    }
+    // Held: the bindings' scripts may end this view, or load another page, from within.
+    const std::shared_ptr<NativeView> current = nativeView;
+    if (!current->page) {
+        current->page = pageMaker(*current->delegate);
+        current->page->setFrame(frame.origin.x, frame.origin.y, frame.size.width, frame.size.height);
+        current->page->setVisible(false);
+        injectJSObjectBindings();
+    }
+    return current == nativeView ? current : nullptr;
+}
+
+void IOSWebView::addJSObjectBinding(const std::string& name, const std::vector<SPJSObjectBindingMethod>& methods,
+                                    const std::string& script) {
+    // Without a page yet the binding is only kept: the page gets every kept binding when it is made.
+    keepingBindingsOnly = nativeView && !nativeView->page;
+    try {
+        AbstractWebView::addJSObjectBinding(name, methods, script);
+    } catch (...) {
+        keepingBindingsOnly = false;
+        throw;
+    }
+    keepingBindingsOnly = false;
 }
 
 void IOSWebView::tearDownNativeView() {
@@ -172,7 +215,9 @@ void IOSWebView::tearDownNativeView() {
     nativeView.reset();
     leaveTouchLayer();
     loadingAnimation = false;
-    retired->page->close();
+    if (retired->page) {
+        retired->page->close();
+    }
     platform::MainLoop& loop = platform::MainLoop::getMain();
     if (loop.isFinished() || !loop.post([retired]() {})) {
         retiredViews.push_back(retired);
@@ -191,7 +236,10 @@ void IOSWebView::loadURL(const std::string& address) {
     tearDownNativeView();
     init();
     frame = keptFrame;
-    nativeView->page->setFrame(frame.origin.x, frame.origin.y, frame.size.width, frame.size.height);
+    const std::shared_ptr<NativeView> current = viewWithPage();
+    if (!current) {
+        return;
+    }
     if (!wasHidden) {
         show();
     }
@@ -200,7 +248,7 @@ void IOSWebView::loadURL(const std::string& address) {
         encoded += letter == ' ' ? std::string("%20") : std::string(1, letter);
     }
     url = encoded;
-    nativeView->page->load(encoded);
+    current->page->load(encoded);
 }
 
 void IOSWebView::loadFile(const std::string& path, io::FileSystem::StorageType storage) {
@@ -222,7 +270,8 @@ std::string IOSWebView::getURL() {
 }
 
 void IOSWebView::show() {
-    if (!nativeView) {
+    const std::shared_ptr<NativeView> current = viewWithPage();
+    if (!current) {
         return;
     }
     // A view shown again keeps its place among the others.
@@ -232,7 +281,7 @@ void IOSWebView::show() {
         }
     }
     hidden = false;
-    nativeView->page->setVisible(true);
+    current->page->setVisible(true);
 }
 
 void IOSWebView::hide() {
@@ -240,7 +289,9 @@ void IOSWebView::hide() {
         return;
     }
     hidden = true;
-    nativeView->page->setVisible(false);
+    if (nativeView->page) {
+        nativeView->page->setVisible(false);
+    }
     leaveTouchLayer();
 }
 
@@ -260,7 +311,7 @@ bool IOSWebView::pointInside(float32 x, float32 y) {
 }
 
 void IOSWebView::touch(framework::QPLXTouchEventHandlingUIWindow::Phase phase, float32 x, float32 y) {
-    if (!nativeView) {
+    if (!nativeView || !nativeView->page) {
         return;
     }
     platform::WebPage::PointerPhase pointerPhase = platform::WebPage::POINTER_UP;
@@ -290,7 +341,9 @@ void IOSWebView::fitToParent() {
         return;
     }
     frame = QPLXMultiplatformAndObjectiveCUtils::getApplicationViewBounds();
-    nativeView->page->setFrame(frame.origin.x, frame.origin.y, frame.size.width, frame.size.height);
+    if (nativeView->page) {
+        nativeView->page->setFrame(frame.origin.x, frame.origin.y, frame.size.width, frame.size.height);
+    }
 }
 
 void IOSWebView::setFrame(const Rectangle& pixels) {
@@ -300,7 +353,9 @@ void IOSWebView::setFrame(const Rectangle& pixels) {
     const float32 scale = screenScale();
     frame = Rectangle(pixels.origin.x / scale, pixels.origin.y / scale, pixels.size.width / scale,
                       pixels.size.height / scale);
-    nativeView->page->setFrame(frame.origin.x, frame.origin.y, frame.size.width, frame.size.height);
+    if (nativeView->page) {
+        nativeView->page->setFrame(frame.origin.x, frame.origin.y, frame.size.width, frame.size.height);
+    }
 }
 
 Rectangle IOSWebView::getFrame() {
@@ -312,12 +367,12 @@ void IOSWebView::evaluateJavaScript(const std::string& script) {
 }
 
 std::string IOSWebView::evaluateJavaScriptWithResult(const std::string& script) {
-    if (!nativeView) {
+    if (!nativeView || keepingBindingsOnly) {
         return std::string();
     }
     // Held: the script may end this view, or load another page, from within.
-    const std::shared_ptr<NativeView> current = nativeView;
-    return current->page->evaluate(script);
+    const std::shared_ptr<NativeView> current = viewWithPage();
+    return current ? current->page->evaluate(script) : std::string();
 }
 
 void IOSWebView::evaluateJavaScriptAsync(const std::string& script, const EvaluationCallback& callback) {

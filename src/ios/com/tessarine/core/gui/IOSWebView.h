@@ -24,7 +24,9 @@ namespace gui {
  (platform::GtkWebPage) once the platform layer set WebKit up (a window with
  a display), else the script-only page (nothing drawn, no DOM). Every load
  starts in a fresh native page that keeps the frame and visibility of the
- last one, with the bindings in its blank page.
+ last one, with the bindings in its blank page. The native page is made
+ when first needed (a load, showing the view, an evaluation of the game's):
+ a view that shows nothing never starts the web engine behind it.
 
  The page's alert texts that begin with "pevrixjs://" or "pevrixjb://" (and
  are longer than the prefix) reach the bridge while the page waits inside
@@ -65,6 +67,9 @@ public:
     void setFrame(const ::com::tessarine::core::Rectangle& frame) override;
     ::com::tessarine::core::Rectangle getFrame() override;
     void evaluateJavaScript(const std::string& script) override;
+    /*! Kept, and put in the page: without a page yet, only kept until the page is made. */
+    void addJSObjectBinding(const std::string& name, const std::vector<SPJSObjectBindingMethod>& methods,
+                            const std::string& script) override;
     std::string evaluateJavaScriptWithResult(const std::string& script) override;
     void evaluateJavaScriptAsync(const std::string& script, const EvaluationCallback& callback) override;
     void showLoadingAnimation() override;
@@ -94,6 +99,12 @@ private:
     };
 
     void createNativeView();
+    /*!
+     The view with its page, which is made (its frame set, hidden, the
+     bindings in its blank page) when first needed; null without a view, or
+     when the bindings' scripts ended or replaced it.
+    */
+    std::shared_ptr<NativeView> viewWithPage();
     void tearDownNativeView();
     void leaveTouchLayer();
 
@@ -104,6 +115,8 @@ private:
     ::com::tessarine::core::Rectangle frame;
     bool hidden = true;
     bool loadingAnimation = false;
+    // Set while a binding is added to a view that has no page yet: nothing is evaluated then.
+    bool keepingBindingsOnly = false;
     std::string url;
 };
 

@@ -132,7 +132,8 @@ TEST_F(IOSWebViewOnWebKitTest, ARealPageLoadsBesideTheGameAndItsBindingsAnswer) 
     }
     std::vector<std::string> logged;
     for (const std::string& line : pageLines(output)) {
-        if (line.find("a timer set while loading") == std::string::npos) {
+        // The process's first real page also says that pages are real, once.
+        if (line.find("a timer set while loading") == std::string::npos && line != "Web views show real pages") {
             logged.push_back(line);
         }
     }

@@ -16,9 +16,11 @@
 #include "ios/com/tessarine/core/gui/IOSDialogQueue.h"
 #include "ios/com/tessarine/core/gui/IOSGUICreator.h"
 #include "ios/com/tessarine/core/gui/IOSWebView.h"
+#include "ios/com/tessarine/core/gui/IOSWebViewPageReader.h"
 #include "ios/com/tessarine/core/net/IOSXMLHttpRequest.h"
 #include "ios/com/tessarine/core/util/IOSWebUtils.h"
 #include "platform/MainLoop.h"
+#include "platform/ScriptWebPage.h"
 #include "support/FakeSystemInfo.h"
 #include "support/GoldenTranscripts.h"
 #include "support/LogAssertions.h"
@@ -304,6 +306,43 @@ TEST_F(IOSWebViewTest, AnEndedViewAnswersEmptyAndNeverCallsBack) {
     EXPECT_FALSE(view->isShowingLoadingAnimation());
     EXPECT_EQ("", view->getURL());
     EXPECT_EQ(0, view->getFrame().size.width);
+}
+
+// A view makes its page only when the page is needed: a view that is bound, framed and hidden, but never loaded,
+// shown or asked to evaluate, starts no page (behind it, on a display, the web engine's processes); the page made
+// later has every binding kept meanwhile.
+TEST_F(IOSWebViewTest, AViewMakesItsPageOnlyWhenThePageIsNeeded) {
+    int made = 0;
+    const auto lazy = std::make_shared<IOSWebView>([&made](platform::WebPage::Delegate& delegate) {
+        ++made;
+        return std::make_shared<platform::ScriptWebPage>(platform::MainLoop::getMain(), delegate,
+                                                         &::ios::com::tessarine::core::gui::IOSWebViewPageReader::read);
+    });
+    lazy->init();
+    std::vector<std::string> calls;
+    lazy->addJSObjectBinding("ext.test", testsupport::recordingMethods(calls), "window.boundRan = true;");
+    lazy->setFrame(Rectangle(0, 0, 20, 10));
+    lazy->hide();
+    EXPECT_FALSE(lazy->isVisible());
+    EXPECT_EQ("", lazy->getURL());
+    platform::MainLoop::getMain().runUntilIdle();
+    EXPECT_EQ(0, made);
+
+    EXPECT_EQ("function true", lazy->evaluateJavaScriptWithResult("typeof ext.test.m0 + ' ' + window.boundRan"));
+    EXPECT_EQ(1, made);
+    lazy->show();
+    EXPECT_TRUE(lazy->isVisible());
+    EXPECT_EQ(10, lazy->getFrame().size.width) << "at the screen's scale, 2";
+    EXPECT_EQ(1, made);
+
+    // A load makes a fresh page, as ever; a view that is ended makes none.
+    lazy->loadURL("data:text/html,<p>");
+    EXPECT_EQ(2, made);
+    lazy->end();
+    lazy->show();
+    EXPECT_EQ("", lazy->evaluateJavaScriptWithResult("1"));
+    EXPECT_EQ(2, made);
+    platform::MainLoop::getMain().runUntilIdle();
 }
 
 } // namespace

@@ -160,4 +160,46 @@ TEST_F(ApplicationViewCaptureOnWebKitTest, CapturesWithTheViewHoldTheShownPageAt
     EXPECT_EQ(red, pixelAt(graphics::captureScreenAndView(), 30, 35));
 }
 
+// A page is only what its document draws: a translucent background lets the game through, blended, and where the
+// page draws nothing the game shows unchanged.
+TEST_F(ApplicationViewCaptureOnWebKitTest, TheGameShowsThroughWhatThePageLeavesTranslucentOrEmpty) {
+    glBindFramebuffer(GL_FRAMEBUFFER, application.glContext().getDefaultFramebuffer());
+    glClearColor(1, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    view->setFrame(Rectangle(0, 0, 96, 64));
+    view->show();
+    // Blue at 0.6 over the top half; nothing below.
+    view->loadURL("data:text/html,<body style='margin:0'><div style='height:32px;background:rgba(0,0,255,0.6)'>"
+                  "</div></body>");
+    ASSERT_TRUE(platform::MainLoop::getMain().runUntil([this]() { return loads->ended(); }, TWO_MINUTES));
+    ASSERT_TRUE(platform::MainLoop::getMain().runUntil(
+        []() {
+            const Pixel drawn = pixelAt(util::captureApplicationView(), 40, 10);
+            return drawn.size() == 4 && drawn[3] != 0;
+        },
+        TWO_MINUTES));
+
+    const auto near = [](const Pixel& expected, const Pixel& actual) {
+        if (actual.size() != 4) {
+            return false;
+        }
+        for (int i = 0; i < 4; ++i) {
+            if (std::abs(int(expected[i]) - int(actual[i])) > 3) {
+                return false;
+            }
+        }
+        return true;
+    };
+    const Pixel translucentBlue = {0, 0, 255, 153};
+    const Pixel blended = {102, 0, 153, 255};
+    const Pixel red = {255, 0, 0, 255};
+    const Pixel none = {0, 0, 0, 0};
+    const SPImage page = util::captureApplicationView();
+    EXPECT_TRUE(near(translucentBlue, pixelAt(page, 40, 10))) << testing::PrintToString(pixelAt(page, 40, 10));
+    EXPECT_TRUE(near(none, pixelAt(page, 40, 50))) << testing::PrintToString(pixelAt(page, 40, 50));
+    const SPImage both = graphics::captureScreenAndView();
+    EXPECT_TRUE(near(blended, pixelAt(both, 40, 10))) << testing::PrintToString(pixelAt(both, 40, 10));
+    EXPECT_TRUE(near(red, pixelAt(both, 40, 50))) << testing::PrintToString(pixelAt(both, 40, 50));
+}
+
 } // namespace
