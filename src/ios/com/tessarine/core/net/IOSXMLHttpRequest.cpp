@@ -199,6 +199,10 @@ void IOSXMLHttpRequest::sendSynchronously(const platform::HttpTransfer::Request&
             error = std::make_shared<Error>(0, CANT_WRITE_FILE_MESSAGE, SPObject());
         }
     }
+    if (error) {
+        // A failed transfer leaves nothing to read: a body cut midway must not pass for the response.
+        transfer->clear();
+    }
     const SPXMLHttpRequest keep = self();
     notifyXMLHttpRequestListenersReadyStateChange();
     if (!error) {
@@ -348,7 +352,8 @@ void IOSXMLHttpRequest::transferFailed(const platform::HttpTransfer::Failure& fa
     const SPXMLHttpRequest keep = self();
     QPLX_LOG_WARNING("The request for '%s' failed: %s (%d)", getURL().c_str(), failure.message.c_str(), failure.code);
     readyState = 4;
-    transfer->closeResponseFile();
+    // A failed transfer leaves nothing to read: a body cut midway must not pass for the response.
+    transfer->clear();
     notifyXMLHttpRequestListenersReadyStateChange();
     const SPError error = errorOf(failure);
     if (failure.timedOut && getTimeout() > 0) {
@@ -378,7 +383,7 @@ SPError IOSXMLHttpRequest::errorOf(const platform::HttpTransfer::Failure& failur
 
 void IOSXMLHttpRequest::failToWriteResponseFile(const std::string& reason) {
     QPLX_LOG_ERROR("The response of '%s' cannot be written: %s", getURL().c_str(), reason.c_str());
-    transfer->cancel();
+    transfer->clear();
     notifyXMLHttpRequestListenersError(std::make_shared<Error>(0, CANT_WRITE_FILE_MESSAGE, SPObject()));
     readyState = 4;
     notifyXMLHttpRequestListenersReadyStateChange();
@@ -387,7 +392,7 @@ void IOSXMLHttpRequest::failToWriteResponseFile(const std::string& reason) {
 
 void IOSXMLHttpRequest::failToKeepBody(const std::string& reason) {
     QPLX_LOG_WARNING("The request for '%s' failed: %s", getURL().c_str(), reason.c_str());
-    transfer->cancel();
+    transfer->clear();
     readyState = 4;
     notifyXMLHttpRequestListenersReadyStateChange();
     notifyXMLHttpRequestListenersError(std::make_shared<Error>(0, reason, SPObject()));

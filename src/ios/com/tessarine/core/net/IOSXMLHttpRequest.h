@@ -50,6 +50,11 @@ namespace net {
  ends the request as a failed transfer does: ready state 4, change, error
  (code 0, the reason), load end.
 
+ A request that fails (the connection cut or reset midway through the body,
+ a time-out, a body too large, a response file that cannot be written)
+ forgets its response before it reports: status 0, no headers and nothing
+ of the body to read, in both kinds of request.
+
  Response text is decoded in the response's charset, else UTF-8; bytes that
  do not decode go through the string utilities' detecting decoder. A
  clearing read of UTF-8 text leaves an incomplete last character in the

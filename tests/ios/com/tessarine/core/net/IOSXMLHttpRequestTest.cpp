@@ -491,6 +491,29 @@ TEST_F(IOSXMLHttpRequestTest, BrokenConnectionsEndAsLoggedErrorsWithCurlsCodes) 
     }
 }
 
+// A body cut by the server (the connection closed or reset before the announced length) is a network error, in
+// either kind of request: no status and nothing of the body is left to read.
+TEST_F(IOSXMLHttpRequestTest, ABodyCutMidwayIsAnErrorWithoutStatusOrBody) {
+    ASSERT_TRUE(server.isRunning());
+    for (const char* path : {"/truncated", "/reset"}) {
+        for (const bool async : {true, false}) {
+            SCOPED_TRACE(std::string(path) + (async ? " async" : " sync"));
+            listener->calls.clear();
+            listener->ended = false;
+            ::testing::internal::CaptureStdout();
+            ASSERT_TRUE(get(server.url(path), async));
+            ::testing::internal::GetCapturedStdout();
+            const Calls end(listener->calls.end() - 3, listener->calls.end());
+            EXPECT_EQ((Calls{"change:4", "error:4", "loadEnd:4"}), end);
+            EXPECT_EQ(0, request->getStatus());
+            EXPECT_EQ("", request->getStatusText());
+            EXPECT_EQ("", request->getResponseText(nullptr, false));
+            EXPECT_FALSE(request->getResponseData(false));
+            EXPECT_EQ("", request->getAllResponseHeaders());
+        }
+    }
+}
+
 TEST_F(IOSXMLHttpRequestTest, TextIsDecodedInTheResponsesCharsetElseUTF8ElseDetected) {
     ASSERT_TRUE(server.isRunning());
     const struct {
