@@ -62,6 +62,17 @@ public:
     */
     static const int64 LARGEST_BODY_IN_MEMORY = 1024LL * 1024 * 1024;
 
+    /*!
+     The environment variable that, set to a positive number of bytes, is the
+     largest body of every transfer made without a bound of its own, in place
+     of LARGEST_BODY_IN_MEMORY. Tests only: it lets a test reach the bound of
+     whatever loads a URL without sending a gigabyte.
+    */
+    static const char* const LARGEST_BODY_VARIABLE;
+
+    /*! The bound of transfers made without one: LARGEST_BODY_IN_MEMORY unless LARGEST_BODY_VARIABLE says otherwise. */
+    static int64 defaultLargestBody();
+
     /*! What to transfer. */
     struct Request {
         Request();
@@ -124,7 +135,7 @@ public:
      readied for the whole process when the first transfer starts, not
      before: runs that transfer nothing never load it.
     */
-    static std::shared_ptr<HttpTransfer> create(MainLoop& loop, int64 largestBodyInMemory = LARGEST_BODY_IN_MEMORY);
+    static std::shared_ptr<HttpTransfer> create(MainLoop& loop, int64 largestBodyInMemory = defaultLargestBody());
 
     virtual ~HttpTransfer();
 
@@ -182,6 +193,12 @@ public:
     /*! True once a body is kept in memory (possibly empty). */
     virtual bool hasBody() const = 0;
     virtual const std::string& getBody() const = 0;
+    /*!
+     The body kept in memory, shared instead of copied: the shared bytes stay
+     as they are for as long as they are held, whatever the transfer does
+     next (a later block, a consumption or a new transfer leaves them alone).
+    */
+    virtual std::shared_ptr<const std::string> shareBody() const = 0;
     /*! Drops the body's first length bytes. */
     virtual void consumeBody(size_t length) = 0;
 

@@ -73,13 +73,23 @@ size_t completeUTF8Length(const std::string& text) {
     return text.size();
 }
 
+// The bytes of a response body, shared with the transfer that received them instead of copied.
+class SharedBody : public Data {
+public:
+    explicit SharedBody(const std::shared_ptr<const std::string>& body)
+        : Data(const_cast<char*>(body->data()), static_cast<uint32>(body->size()), false), body(body) {}
+
+private:
+    const std::shared_ptr<const std::string> body;
+};
+
 } // namespace
 
 IOSXMLHttpRequest::IOSXMLHttpRequest() : IOSXMLHttpRequest(platform::MainLoop::getMain()) {
 }
 
 IOSXMLHttpRequest::IOSXMLHttpRequest(platform::MainLoop& loop)
-    : IOSXMLHttpRequest(loop, platform::HttpTransfer::LARGEST_BODY_IN_MEMORY) {
+    : IOSXMLHttpRequest(loop, platform::HttpTransfer::defaultLargestBody()) {
 }
 
 IOSXMLHttpRequest::IOSXMLHttpRequest(platform::MainLoop& loop, int64 largestBodyInMemory)
@@ -268,9 +278,10 @@ SPData IOSXMLHttpRequest::getResponseData(bool clearBuffer) {
     if (!transfer->hasBody()) {
         return SPData();
     }
-    const SPData data = std::make_shared<Data>(transfer->getBody());
+    // No copy: a body of a gigabyte reaches its reader (an ArrayBuffer, say) without one more of its size.
+    const SPData data = std::make_shared<SharedBody>(transfer->shareBody());
     if (clearBuffer) {
-        transfer->consumeBody(transfer->getBody().size());
+        transfer->consumeBody(data->getLength());
     }
     return data;
 }
