@@ -116,7 +116,7 @@ CurlHttpTransfer::CurlHttpTransfer(MainLoop& loop, int64 largestBodyInMemory)
     : loop(loop), largestBodyInMemory(largestBodyInMemory), curl(nullptr), handles(new Handles), observer(nullptr),
       generation(0), running(false), kicked(false), registered(false), synchronous(false), credentialsOffered(false),
       receivedThisPass(0), paused(false), timerDeadline(-1), readingHeaders(false),
-      body(std::make_shared<std::string>()), bodyKept(false) {
+      body(std::make_shared<std::string>()), bodyKept(false), responseFileBytes(0) {
 }
 
 CurlHttpTransfer::~CurlHttpTransfer() {
@@ -294,6 +294,7 @@ std::string CurlHttpTransfer::getCharset() const {
 }
 
 bool CurlHttpTransfer::openResponseFile(const std::string& path, std::string& error) {
+    responseFileBytes = 0;
     return responseFile.create(path, error);
 }
 
@@ -302,10 +303,17 @@ void CurlHttpTransfer::closeResponseFile() {
 }
 
 bool CurlHttpTransfer::keepBody(const uint8* bytes, size_t length, std::string& error) {
+    const int64 expected = response.expectedLength;
     if (responseFile.isOpen()) {
+        // The same bound as in memory: a body that never ends must not fill the disk either.
+        if (expected > largestBodyInMemory || responseFileBytes > largestBodyInMemory - static_cast<int64>(length)) {
+            error = "The response is larger than the " + std::to_string(largestBodyInMemory) +
+                    " bytes a request writes to its file";
+            return false;
+        }
+        responseFileBytes += static_cast<int64>(length);
         return responseFile.write(bytes, length, error);
     }
-    const int64 expected = response.expectedLength;
     if (expected > largestBodyInMemory ||
         static_cast<int64>(body->size()) > largestBodyInMemory - static_cast<int64>(length)) {
         error = "The response is larger than the " + std::to_string(largestBodyInMemory) +

@@ -153,6 +153,8 @@ private:
     // Why a synchronous transfer stopped taking its body (too large for memory); empty otherwise.
     std::string synchronousRefusal;
     ResponseFile responseFile;
+    // The bytes written to the response file since it was opened.
+    int64 responseFileBytes;
 };
 
 } // namespace platform

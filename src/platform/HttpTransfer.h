@@ -32,7 +32,8 @@ class MainLoop;
 
  A body kept in memory costs about its own size, and never grows past the
  largest body the transfer was made with: keepBody refuses the block that
- would take it further.
+ would take it further. A body written to a response file has the same
+ bound.
 
  Synchronous transfers block the calling thread until they end, or until
  the program is asked to end.
@@ -184,9 +185,9 @@ public:
     /*!
      Appends a block to the response file when one is open, else to the body
      in memory. False, with the reason in error, when the file write fails,
-     or when the body in memory would grow past the largest the transfer
-     keeps (or the response announced such a length, or memory ran out):
-     nothing of the block is kept then.
+     or when the body would grow past the largest the transfer keeps, in the
+     file as in memory (or the response announced such a length, or memory
+     ran out): nothing of the block is kept then.
     */
     virtual bool keepBody(const uint8* bytes, size_t length, std::string& error) = 0;
 
