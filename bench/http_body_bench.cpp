@@ -4,7 +4,7 @@
 // that stalls), the whole transfer's seconds and the peak of the process's
 // resident memory above what it held before the request.
 //
-//   pevrixjs-bench-http-body [mebibytes]
+//   pevrixjs-bench-http-body [mebibytes [kind]]
 
 #include <chrono>
 #include <cstdio>
@@ -41,6 +41,7 @@ void resetPeak() {
 
 int main(int argc, char** argv) {
     const int mebibytes = argc > 1 ? std::atoi(argv[1]) : 256;
+    const std::string only = argc > 2 ? argv[2] : "";
     testsupport::LoopbackServer server;
     if (!server.isRunning()) {
         std::printf("the loopback server did not start\n");
@@ -49,6 +50,9 @@ int main(int argc, char** argv) {
     testsupport::PublishedResourceApplication application;
     testsupport::ScriptTestHost host;
     for (const char* kind : {"arraybuffer", "text"}) {
+        if (!only.empty() && only != kind) {
+            continue;
+        }
         host.evaluate("var finished = false, length = -1;\n"
                       "(function () {\n"
                       "    var request = new XMLHttpRequest();\n"
