@@ -156,7 +156,8 @@ CurlHttpTransfer::Response::Response() : received(false), http(false), status(0)
 CurlHttpTransfer::CurlHttpTransfer(MainLoop& loop, int64 largestBodyInMemory, const CurlFunctions* library)
     : loop(loop), largestBodyInMemory(largestBodyInMemory), curl(library), handles(new Handles), observer(nullptr),
       generation(0), running(false), kicked(false), registered(false), synchronous(false), credentialsOffered(false),
-      receivedThisPass(0), paused(false), timerDeadline(-1), readingHeaders(false), bodyKept(false) {
+      receivedThisPass(0), paused(false), timerDeadline(-1), readingHeaders(false),
+      body(std::make_shared<std::string>()), bodyKept(false), responseFileBytes(0) {
 }
 
 CurlHttpTransfer::~CurlHttpTransfer() {
@@ -284,7 +285,7 @@ void CurlHttpTransfer::clear() {
     incoming = Response();
     readingHeaders = false;
     credentialsOffered = false;
-    std::string().swap(body);
+    body = std::make_shared<std::string>();
     bodyKept = false;
 }
 
@@ -334,6 +335,7 @@ std::string CurlHttpTransfer::getCharset() const {
 }
 
 bool CurlHttpTransfer::openResponseFile(const std::string& path, std::string& error) {
+    responseFileBytes = 0;
     return responseFile.create(path, error);
 }
 
@@ -342,25 +344,33 @@ void CurlHttpTransfer::closeResponseFile() {
 }
 
 bool CurlHttpTransfer::keepBody(const uint8* bytes, size_t length, std::string& error) {
+    const int64 expected = response.expectedLength;
     if (responseFile.isOpen()) {
+        // The same bound as in memory: a body that never ends must not fill the disk either.
+        if (expected > largestBodyInMemory || responseFileBytes > largestBodyInMemory - static_cast<int64>(length)) {
+            error = "The response is larger than the " + std::to_string(largestBodyInMemory) +
+                    " bytes a request writes to its file";
+            return false;
+        }
+        responseFileBytes += static_cast<int64>(length);
         return responseFile.write(bytes, length, error);
     }
-    const int64 expected = response.expectedLength;
     if (expected > largestBodyInMemory ||
-        static_cast<int64>(body.size()) > largestBodyInMemory - static_cast<int64>(length)) {
+        static_cast<int64>(body->size()) > largestBodyInMemory - static_cast<int64>(length)) {
         error = "The response is larger than the " + std::to_string(largestBodyInMemory) +
                 " bytes a request keeps in memory";
         return false;
     }
     try {
+        std::string& kept = ownBody();
         if (!bodyKept) {
             // An announced length is reserved whole: growing by doubling would cost up to twice the body.
-            body.reserve(expected > 0 ? static_cast<size_t>(expected) : UNKNOWN_LENGTH_CAPACITY);
+            kept.reserve(expected > 0 ? static_cast<size_t>(expected) : UNKNOWN_LENGTH_CAPACITY);
             bodyKept = true;
         }
-        body.append(reinterpret_cast<const char*>(bytes), length);
+        kept.append(reinterpret_cast<const char*>(bytes), length);
     } catch (const std::bad_alloc&) {
-        error = "There is not enough memory for the response (" + std::to_string(body.size() + length) + " bytes)";
+        error = "There is not enough memory for the response (" + std::to_string(body->size() + length) + " bytes)";
         return false;
     }
     return true;
@@ -371,17 +381,33 @@ bool CurlHttpTransfer::hasBody() const {
 }
 
 const std::string& CurlHttpTransfer::getBody() const {
+    return *body;
+}
+
+std::shared_ptr<const std::string> CurlHttpTransfer::shareBody() const {
     return body;
 }
 
 void CurlHttpTransfer::consumeBody(size_t length) {
-    body.erase(0, std::min(length, body.size()));
+    if (length >= body->size()) {
+        // All of it: a new empty body, whoever shares the old one.
+        body = std::make_shared<std::string>();
+        return;
+    }
+    ownBody().erase(0, length);
+}
+
+std::string& CurlHttpTransfer::ownBody() {
+    if (body.use_count() > 1) {
+        body = std::make_shared<std::string>(*body);
+    }
+    return *body;
 }
 
 bool CurlHttpTransfer::saveBody(const std::string& path, std::string& error) {
     ResponseFile file;
     if (!file.create(path, error) ||
-        !file.write(reinterpret_cast<const uint8*>(body.data()), body.size(), error)) {
+        !file.write(reinterpret_cast<const uint8*>(body->data()), body->size(), error)) {
         return false;
     }
     if (!file.close()) {

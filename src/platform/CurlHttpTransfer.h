@@ -68,6 +68,7 @@ public:
     bool keepBody(const uint8* bytes, size_t length, std::string& error) override;
     bool hasBody() const override;
     const std::string& getBody() const override;
+    std::shared_ptr<const std::string> shareBody() const override;
     void consumeBody(size_t length) override;
     bool saveBody(const std::string& path, std::string& error) override;
 
@@ -116,6 +117,8 @@ private:
     void resume();
     // The response of a transfer that is not HTTP (a file), at its first block or its end.
     void receiveResponseWithoutHeaders();
+    // The body, made the transfer's own again (copied) when shareBody handed it out: to be changed in place.
+    std::string& ownBody();
     void queue(Event::Type type, const std::string& data = std::string(), const Failure& failure = Failure());
     Failure failureOf(int code) const;
 
@@ -148,11 +151,14 @@ private:
     Response incoming;
     bool readingHeaders;
 
-    std::string body;
+    // Never null; replaced rather than changed while shareBody's holders keep it.
+    std::shared_ptr<std::string> body;
     bool bodyKept;
     // Why a synchronous transfer stopped taking its body (too large for memory); empty otherwise.
     std::string synchronousRefusal;
     ResponseFile responseFile;
+    // The bytes written to the response file since it was opened.
+    int64 responseFileBytes;
 };
 
 } // namespace platform

@@ -32,7 +32,8 @@ class MainLoop;
 
  A body kept in memory costs about its own size, and never grows past the
  largest body the transfer was made with: keepBody refuses the block that
- would take it further.
+ would take it further. A body written to a response file has the same
+ bound.
 
  Synchronous transfers block the calling thread until they end, or until
  the program is asked to end.
@@ -66,6 +67,18 @@ public:
      the machine's memory.
     */
     static const int64 LARGEST_BODY_IN_MEMORY = 1024LL * 1024 * 1024;
+
+    /*!
+     The environment variable that, set to a positive number of bytes below
+     LARGEST_BODY_IN_MEMORY, is the largest body of every transfer made without
+     a bound of its own. Tests only: it lets a test reach the bound of whatever
+     loads a URL without sending a gigabyte. It can lower the bound, never
+     raise it.
+    */
+    static const char* const LARGEST_BODY_VARIABLE;
+
+    /*! The bound of transfers made without one: LARGEST_BODY_IN_MEMORY unless LARGEST_BODY_VARIABLE says otherwise. */
+    static int64 defaultLargestBody();
 
     /*! What to transfer. */
     struct Request {
@@ -129,7 +142,7 @@ public:
      readied for the whole process when the first transfer starts, not
      before: runs that transfer nothing never load it.
     */
-    static std::shared_ptr<HttpTransfer> create(MainLoop& loop, int64 largestBodyInMemory = LARGEST_BODY_IN_MEMORY);
+    static std::shared_ptr<HttpTransfer> create(MainLoop& loop, int64 largestBodyInMemory = defaultLargestBody());
 
     virtual ~HttpTransfer();
 
@@ -178,15 +191,21 @@ public:
     /*!
      Appends a block to the response file when one is open, else to the body
      in memory. False, with the reason in error, when the file write fails,
-     or when the body in memory would grow past the largest the transfer
-     keeps (or the response announced such a length, or memory ran out):
-     nothing of the block is kept then.
+     or when the body would grow past the largest the transfer keeps, in the
+     file as in memory (or the response announced such a length, or memory
+     ran out): nothing of the block is kept then.
     */
     virtual bool keepBody(const uint8* bytes, size_t length, std::string& error) = 0;
 
     /*! True once a body is kept in memory (possibly empty). */
     virtual bool hasBody() const = 0;
     virtual const std::string& getBody() const = 0;
+    /*!
+     The body kept in memory, shared instead of copied: the shared bytes stay
+     as they are for as long as they are held, whatever the transfer does
+     next (a later block, a consumption or a new transfer leaves them alone).
+    */
+    virtual std::shared_ptr<const std::string> shareBody() const = 0;
     /*! Drops the body's first length bytes. */
     virtual void consumeBody(size_t length) = 0;
 

@@ -7,13 +7,75 @@
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/ssl.hpp>
 
+#include <algorithm>
 #include <mutex>
+#include <sstream>
 
 #include "platform/HttpTransfer.h"
 
 namespace platform {
 
 namespace {
+
+/*
+ The server's answer to the opening handshake, whose status code is checked
+ before the library reads the status line: the library keeps the code in its
+ enumeration of the codes HTTP names, where a number outside that
+ enumeration's range (above 511, or negative) is undefined behaviour. Such an
+ answer is refused as the library refuses any answer it cannot parse: the
+ connection fails.
+*/
+class CheckedResponse : public websocketpp::http::parser::response {
+public:
+    size_t consume(char const* bytes, size_t length) {
+        if (!statusChecked) {
+            checkStatusLine(bytes, length);
+        }
+        return websocketpp::http::parser::response::consume(bytes, length);
+    }
+
+private:
+    void checkStatusLine(char const* bytes, size_t length) {
+        const size_t room = websocketpp::http::max_header_size - std::min(statusLine.size(), websocketpp::http::max_header_size);
+        statusLine.append(bytes, std::min(length, room));
+        const std::string::size_type end = statusLine.find(websocketpp::http::header_delimiter);
+        if (end == std::string::npos) {
+            // A line longer than any header is the library's to refuse.
+            statusChecked = room == 0;
+            return;
+        }
+        statusChecked = true;
+        const std::string line = statusLine.substr(0, end);
+        std::string().swap(statusLine);
+        // The code as the library reads it: the number that starts the text between the first two spaces.
+        const std::string::size_type first = line.find(' ');
+        const std::string::size_type second = first == std::string::npos ? first : line.find(' ', first + 1);
+        if (second == std::string::npos) {
+            return; // the library refuses the line itself
+        }
+        std::istringstream text(line.substr(first + 1, second - first - 1));
+        int code = 0;
+        if ((text >> code) &&
+            (code < 0 || code > websocketpp::http::status_code::network_authentication_required)) {
+            throw websocketpp::http::exception("Invalid response status code",
+                                               websocketpp::http::status_code::bad_request);
+        }
+    }
+
+    bool statusChecked = false;
+    std::string statusLine;
+};
+
+// The library's client configurations, reading the handshake's answer as a CheckedResponse.
+struct PlainConfig : websocketpp::config::asio_client {
+    typedef PlainConfig type;
+    typedef CheckedResponse response_type;
+};
+
+struct SecureConfig : websocketpp::config::asio_tls_client {
+    typedef SecureConfig type;
+    typedef CheckedResponse response_type;
+};
 
 template <typename Config> class Connection : public WebSocketClient {
 public:
@@ -118,8 +180,8 @@ private:
     websocketpp::connection_hdl handle;
 };
 
-typedef Connection<websocketpp::config::asio_client> PlainConnection;
-typedef Connection<websocketpp::config::asio_tls_client> SecureConnection;
+typedef Connection<PlainConfig> PlainConnection;
+typedef Connection<SecureConfig> SecureConnection;
 
 std::shared_ptr<boost::asio::ssl::context> newTLSContext(const std::string& host) {
     const auto context = std::make_shared<boost::asio::ssl::context>(boost::asio::ssl::context::tls_client);

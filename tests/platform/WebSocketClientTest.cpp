@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <boost/asio.hpp>
 #include <string>
 #include <thread>
 #include <vector>
@@ -11,6 +12,45 @@
 namespace {
 
 typedef testsupport::PlainWebSocketServer EchoServer;
+
+/*!
+ A server on 127.0.0.1 that answers one connection's opening handshake with
+ the bytes it was given, whatever they are, then waits for the client to go.
+*/
+class RawAnswerServer {
+public:
+    explicit RawAnswerServer(const std::string& answer)
+        : acceptor(io, {boost::asio::ip::address_v4::loopback(), 0}), thread([this, answer]() { serve(answer); }) {}
+
+    ~RawAnswerServer() {
+        boost::system::error_code ignored;
+        acceptor.close(ignored);
+        thread.join();
+    }
+
+    std::string url() const { return "ws://127.0.0.1:" + std::to_string(acceptor.local_endpoint().port()) + "/"; }
+
+private:
+    void serve(const std::string& answer) {
+        boost::system::error_code code;
+        boost::asio::ip::tcp::socket socket(io);
+        acceptor.accept(socket, code);
+        if (code) {
+            return;
+        }
+        std::string request;
+        boost::asio::read_until(socket, boost::asio::dynamic_buffer(request), "\r\n\r\n", code);
+        boost::asio::write(socket, boost::asio::buffer(answer), code);
+        char ignored[256];
+        while (!code) {
+            socket.read_some(boost::asio::buffer(ignored), code);
+        }
+    }
+
+    boost::asio::io_context io;
+    boost::asio::ip::tcp::acceptor acceptor;
+    std::thread thread;
+};
 
 TEST(WebSocketClientTest, RefusesWhatIsNotAWebSocketURLAndNamesThatDoNotResolve) {
     const struct {
@@ -84,6 +124,27 @@ TEST(WebSocketClientTest, ARefusedPortFailsOnce) {
     ASSERT_TRUE(client) << error;
     client->run();
     EXPECT_EQ(std::vector<std::string>{"fail"}, events);
+}
+
+// The library keeps a handshake's status in an enumeration of HTTP's codes; a number outside its range must never
+// reach it (undefined behaviour): such an answer fails the connection as any refused handshake does.
+TEST(WebSocketClientTest, AHandshakeAnswerWhoseStatusIsNoHTTPCodeFailsTheConnection) {
+    for (const char* statusLine : {"HTTP/1.1 600 Beyond", "HTTP/1.1 512 Beyond", "HTTP/1.1 -1 Negative",
+                                   "HTTP/1.1 99999999999 Huge", "HTTP/1.1 404 Not Found"}) {
+        SCOPED_TRACE(statusLine);
+        RawAnswerServer server(std::string(statusLine) + "\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n\r\n");
+        std::vector<std::string> events;
+        platform::WebSocketClient::Handlers handlers;
+        handlers.opened = [&]() { events.push_back("open"); };
+        handlers.failed = [&](const std::string&) { events.push_back("fail"); };
+        handlers.closed = [&](int, const std::string&) { events.push_back("close"); };
+        std::string error;
+        const std::unique_ptr<platform::WebSocketClient> client =
+            platform::WebSocketClient::open(server.url(), ":", handlers, error);
+        ASSERT_TRUE(client) << error;
+        client->run();
+        EXPECT_EQ(std::vector<std::string>{"fail"}, events);
+    }
 }
 
 } // namespace

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,6 +14,7 @@
 #include "com/tessarine/core/util/Cipher.h"
 #include "platform/MainLoop.h"
 #include "support/LogAssertions.h"
+#include "platform/HttpTransfer.h"
 #include "support/LoopbackServer.h"
 #include "support/ResourceTestApplication.h"
 
@@ -316,6 +319,42 @@ TEST_F(WebKitContextNetworkResourcesTest, AsynchronousLoadsReportTheirStatusWith
     });
     ASSERT_TRUE(runUntil(done));
     EXPECT_EQ("alphabetagamma, no error", answer);
+}
+
+// Whatever loads a URL (images and sounds as bytes, scripts as text, synchronously or not) keeps at most the
+// requests' largest body in memory: a body that never ends fails its load at that bound, with a logged error.
+TEST_F(WebKitContextNetworkResourcesTest, AnEndlessBodyFailsEveryLoaderAtTheBodyBound) {
+    ASSERT_TRUE(server.isRunning());
+    setenv(platform::HttpTransfer::LARGEST_BODY_VARIABLE, "1048576", 1);
+    const std::string tooLarge = "The response is larger than the 1048576 bytes a request keeps in memory";
+    const std::string endless = server.url("/endless");
+    ::testing::internal::CaptureStdout();
+    bool done = false;
+    std::string answer;
+    context->loadResourceAsync(endless, [&](const SPData& data, const SPError& error) {
+        done = true;
+        answer = std::string(data ? "data" : "no data") + ", " + (error ? error->getMessage() : "no error");
+    });
+    const bool bytesEnded = runUntil(done);
+    const std::string bytesAnswer = answer;
+    done = false;
+    context->loadResourceStringAsync(
+        endless,
+        [&](const std::string& text, StringEncoding, const SPError& error) {
+            done = true;
+            answer = std::to_string(text.size()) + " characters, " + (error ? error->getMessage() : "no error");
+        },
+        true);
+    const bool textEnded = runUntil(done);
+    const std::string synchronousAnswer = loadText(endless);
+    const std::string log = ::testing::internal::GetCapturedStdout();
+    unsetenv(platform::HttpTransfer::LARGEST_BODY_VARIABLE);
+    ASSERT_TRUE(bytesEnded);
+    ASSERT_TRUE(textEnded);
+    EXPECT_EQ("no data, " + tooLarge, bytesAnswer);
+    EXPECT_EQ("0 characters, " + tooLarge, answer);
+    EXPECT_NE(std::string::npos, synchronousAnswer.find(tooLarge)) << synchronousAnswer;
+    EXPECT_EQ(3u, countOf(log, "GET RESOURCE '" + endless + "': " + tooLarge)) << log;
 }
 
 TEST_F(WebKitContextNetworkResourcesTest, BrokenConnectionsAreReportedNotThrownAsynchronously) {

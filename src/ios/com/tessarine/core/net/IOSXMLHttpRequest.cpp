@@ -73,13 +73,23 @@ size_t completeUTF8Length(const std::string& text) {
     return text.size();
 }
 
+// The bytes of a response body, shared with the transfer that received them instead of copied.
+class SharedBody : public Data {
+public:
+    explicit SharedBody(const std::shared_ptr<const std::string>& body)
+        : Data(const_cast<char*>(body->data()), static_cast<uint32>(body->size()), false), body(body) {}
+
+private:
+    const std::shared_ptr<const std::string> body;
+};
+
 } // namespace
 
 IOSXMLHttpRequest::IOSXMLHttpRequest() : IOSXMLHttpRequest(platform::MainLoop::getMain()) {
 }
 
 IOSXMLHttpRequest::IOSXMLHttpRequest(platform::MainLoop& loop)
-    : IOSXMLHttpRequest(loop, platform::HttpTransfer::LARGEST_BODY_IN_MEMORY) {
+    : IOSXMLHttpRequest(loop, platform::HttpTransfer::defaultLargestBody()) {
 }
 
 IOSXMLHttpRequest::IOSXMLHttpRequest(platform::MainLoop& loop, int64 largestBodyInMemory)
@@ -199,6 +209,10 @@ void IOSXMLHttpRequest::sendSynchronously(const platform::HttpTransfer::Request&
             error = std::make_shared<Error>(0, CANT_WRITE_FILE_MESSAGE, SPObject());
         }
     }
+    if (error) {
+        // A failed transfer leaves nothing to read: a body cut midway must not pass for the response.
+        transfer->clear();
+    }
     const SPXMLHttpRequest keep = self();
     notifyXMLHttpRequestListenersReadyStateChange();
     if (!error) {
@@ -264,9 +278,10 @@ SPData IOSXMLHttpRequest::getResponseData(bool clearBuffer) {
     if (!transfer->hasBody()) {
         return SPData();
     }
-    const SPData data = std::make_shared<Data>(transfer->getBody());
+    // No copy: a body of a gigabyte reaches its reader (an ArrayBuffer, say) without one more of its size.
+    const SPData data = std::make_shared<SharedBody>(transfer->shareBody());
     if (clearBuffer) {
-        transfer->consumeBody(transfer->getBody().size());
+        transfer->consumeBody(data->getLength());
     }
     return data;
 }
@@ -348,7 +363,8 @@ void IOSXMLHttpRequest::transferFailed(const platform::HttpTransfer::Failure& fa
     const SPXMLHttpRequest keep = self();
     QPLX_LOG_WARNING("The request for '%s' failed: %s (%d)", getURL().c_str(), failure.message.c_str(), failure.code);
     readyState = 4;
-    transfer->closeResponseFile();
+    // A failed transfer leaves nothing to read: a body cut midway must not pass for the response.
+    transfer->clear();
     notifyXMLHttpRequestListenersReadyStateChange();
     const SPError error = errorOf(failure);
     if (failure.timedOut && getTimeout() > 0) {
@@ -378,7 +394,7 @@ SPError IOSXMLHttpRequest::errorOf(const platform::HttpTransfer::Failure& failur
 
 void IOSXMLHttpRequest::failToWriteResponseFile(const std::string& reason) {
     QPLX_LOG_ERROR("The response of '%s' cannot be written: %s", getURL().c_str(), reason.c_str());
-    transfer->cancel();
+    transfer->clear();
     notifyXMLHttpRequestListenersError(std::make_shared<Error>(0, CANT_WRITE_FILE_MESSAGE, SPObject()));
     readyState = 4;
     notifyXMLHttpRequestListenersReadyStateChange();
@@ -387,7 +403,7 @@ void IOSXMLHttpRequest::failToWriteResponseFile(const std::string& reason) {
 
 void IOSXMLHttpRequest::failToKeepBody(const std::string& reason) {
     QPLX_LOG_WARNING("The request for '%s' failed: %s", getURL().c_str(), reason.c_str());
-    transfer->cancel();
+    transfer->clear();
     readyState = 4;
     notifyXMLHttpRequestListenersReadyStateChange();
     notifyXMLHttpRequestListenersError(std::make_shared<Error>(0, reason, SPObject()));

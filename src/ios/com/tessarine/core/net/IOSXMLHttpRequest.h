@@ -46,9 +46,14 @@ namespace net {
  over http, https or ftp only. A response file that cannot be created or
  written ends the request with the error CANT_WRITE_FILE_MESSAGE (code 0).
  A body kept in memory that would grow past the largest the request keeps
- (platform::HttpTransfer::LARGEST_BODY_IN_MEMORY unless made with another)
+ (platform::HttpTransfer::defaultLargestBody() unless made with another)
  ends the request as a failed transfer does: ready state 4, change, error
  (code 0, the reason), load end.
+
+ A request that fails (the connection cut or reset midway through the body,
+ a time-out, a body too large, a response file that cannot be written)
+ forgets its response before it reports: status 0, no headers and nothing
+ of the body to read, in both kinds of request.
 
  Response text is decoded in the response's charset, else UTF-8; bytes that
  do not decode go through the string utilities' detecting decoder. A
@@ -78,6 +83,7 @@ public:
     void send(const ::com::tessarine::core::SPData& body) override;
     void abort() override;
     std::string getResponseText(::com::tessarine::core::util::StringEncoding* encodingOut, bool clearBuffer) override;
+    /*! The body's bytes shared with the transfer, not copied: they stay as they are while the data lives. */
     ::com::tessarine::core::SPData getResponseData(bool clearBuffer) override;
     /*! Names compare ignoring case; repeated headers give their values joined by ", ". */
     std::string getResponseHeader(const std::string& name) const override;

@@ -345,8 +345,8 @@ TEST_F(IOSXMLHttpRequestTest, AResponseFileGetsTheBodyAndItsFolders) {
     EXPECT_EQ("Cant write file", listener->error->getMessage());
 }
 
-// A body that memory may not hold ends its request with an error, at the block that would take it past the bound
-// or, when the response announces such a length, at once; a response file holds any length.
+// A body past the bound ends its request with an error, at the block that would take it past the bound or, when
+// the response announces such a length, at once: in memory and in a response file alike.
 TEST_F(IOSXMLHttpRequestTest, ABodyPastWhatMemoryMayHoldFailsTheRequest) {
     ASSERT_TRUE(server.isRunning());
     const int64 bound = 4 * 1024 * 1024;
@@ -355,12 +355,15 @@ TEST_F(IOSXMLHttpRequestTest, ABodyPastWhatMemoryMayHoldFailsTheRequest) {
         const char* path;
         bool async;
         bool toFile;
-        bool fails;
+        const char* error; // none: the body arrives whole
+        int64 length;
     } cases[] = {
-        {"/endless", true, false, true},
-        {"/endless", false, false, true},
-        {"/large?mb=8", true, false, true},
-        {"/large?mb=8", true, true, false},
+        {"/endless", true, false, tooLarge.c_str(), 0},
+        {"/endless", false, false, tooLarge.c_str(), 0},
+        {"/large?mb=8", true, false, tooLarge.c_str(), 0},
+        {"/large?mb=8", true, true, "Cant write file", 0},
+        {"/endless", true, true, "Cant write file", 0},
+        {"/large?mb=2", true, true, nullptr, 2 * 1024 * 1024},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.path) + (c.async ? " async" : " sync") + (c.toFile ? " to a file" : ""));
@@ -373,21 +376,26 @@ TEST_F(IOSXMLHttpRequestTest, ABodyPastWhatMemoryMayHoldFailsTheRequest) {
         ::testing::internal::CaptureStdout();
         bounded->send(SPData());
         const bool ended = platform::MainLoop::getMain().runUntil([&heard]() { return heard->ended; }, 20000000000LL);
-        ::testing::internal::GetCapturedStdout();
+        const std::string log = ::testing::internal::GetCapturedStdout();
         ASSERT_TRUE(ended);
         ASSERT_GE(heard->calls.size(), 3u);
         const Calls end(heard->calls.end() - 3, heard->calls.end());
-        if (!c.fails) {
+        if (c.error == nullptr) {
             EXPECT_EQ((Calls{"change:4", "load:4", "loadEnd:4"}), end);
-            EXPECT_EQ(8 * 1024 * 1024, static_cast<int64>(readFile(file).size()));
+            EXPECT_EQ(c.length, static_cast<int64>(readFile(file).size()));
             continue;
         }
-        EXPECT_EQ((Calls{"change:4", "error:4", "loadEnd:4"}), end);
+        EXPECT_EQ("loadEnd:4", end.back());
+        EXPECT_NE(heard->calls.end(), std::find(heard->calls.begin(), heard->calls.end(), "change:4"));
         ASSERT_TRUE(heard->error);
         if (c.async) {
             EXPECT_EQ(0, heard->error->getCode());
         }
-        EXPECT_EQ(tooLarge, heard->error->getMessage());
+        EXPECT_EQ(c.error, heard->error->getMessage());
+        if (c.toFile) {
+            EXPECT_NE(std::string::npos, log.find("bytes a request writes to its file")) << log;
+            EXPECT_LE(static_cast<int64>(readFile(file).size()), bound);
+        }
         const SPData kept = bounded->getResponseData(false);
         EXPECT_LE(kept ? static_cast<int64>(kept->getLength()) : 0, bound);
     }
@@ -517,6 +525,29 @@ TEST_F(IOSXMLHttpRequestTest, BrokenConnectionsEndAsLoggedErrorsWithCurlsCodes) 
         EXPECT_EQ(c.code, listener->error->getCode());
         EXPECT_FALSE(listener->error->getMessage().empty());
         EXPECT_NE(std::string::npos, output.find("The request for '" + c.url + "' failed")) << output;
+    }
+}
+
+// A body cut by the server (the connection closed or reset before the announced length) is a network error, in
+// either kind of request: no status and nothing of the body is left to read.
+TEST_F(IOSXMLHttpRequestTest, ABodyCutMidwayIsAnErrorWithoutStatusOrBody) {
+    ASSERT_TRUE(server.isRunning());
+    for (const char* path : {"/truncated", "/reset"}) {
+        for (const bool async : {true, false}) {
+            SCOPED_TRACE(std::string(path) + (async ? " async" : " sync"));
+            listener->calls.clear();
+            listener->ended = false;
+            ::testing::internal::CaptureStdout();
+            ASSERT_TRUE(get(server.url(path), async));
+            ::testing::internal::GetCapturedStdout();
+            const Calls end(listener->calls.end() - 3, listener->calls.end());
+            EXPECT_EQ((Calls{"change:4", "error:4", "loadEnd:4"}), end);
+            EXPECT_EQ(0, request->getStatus());
+            EXPECT_EQ("", request->getStatusText());
+            EXPECT_EQ("", request->getResponseText(nullptr, false));
+            EXPECT_FALSE(request->getResponseData(false));
+            EXPECT_EQ("", request->getAllResponseHeaders());
+        }
     }
 }
 

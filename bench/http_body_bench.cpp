@@ -1,0 +1,87 @@
+// Large response bodies handed to a script: for each kind ("arraybuffer",
+// "text") the script fetches N MiB from the tests' loopback server and reads
+// `response` once in onload. Prints the longest pass of the main loop (a frame
+// that stalls), the whole transfer's seconds and the peak of the process's
+// resident memory above what it held before the request.
+//
+//   pevrixjs-bench-http-body [mebibytes [kind]]
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
+#include "support/LoopbackServer.h"
+#include "support/ResourceTestApplication.h"
+#include "support/ScriptTestHost.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// A figure of /proc/self/status in MiB ("VmRSS", "VmHWM").
+double statusMebibytes(const std::string& name) {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.compare(0, name.size() + 1, name + ":") == 0) {
+            return std::atof(line.c_str() + name.size() + 1) / 1024.0;
+        }
+    }
+    return 0;
+}
+
+// Starts the peak of resident memory again from what is resident now.
+void resetPeak() {
+    std::ofstream("/proc/self/clear_refs") << "5";
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const int mebibytes = argc > 1 ? std::atoi(argv[1]) : 256;
+    const std::string only = argc > 2 ? argv[2] : "";
+    testsupport::LoopbackServer server;
+    if (!server.isRunning()) {
+        std::printf("the loopback server did not start\n");
+        return 1;
+    }
+    testsupport::PublishedResourceApplication application;
+    testsupport::ScriptTestHost host;
+    for (const char* kind : {"arraybuffer", "text"}) {
+        if (!only.empty() && only != kind) {
+            continue;
+        }
+        host.evaluate("var finished = false, length = -1;\n"
+                      "(function () {\n"
+                      "    var request = new XMLHttpRequest();\n"
+                      "    request.open('GET', '" + server.url("/large?mb=" + std::to_string(mebibytes)) + "');\n"
+                      "    request.responseType = '" + kind + "';\n"
+                      "    request.onload = function () {\n"
+                      "        var body = request.response;\n"
+                      "        length = body === null ? -1 : (body.byteLength !== undefined ? body.byteLength : body.length);\n"
+                      "    };\n"
+                      "    request.onloadend = function () { finished = true; };\n"
+                      "    request.send();\n"
+                      "})();\n",
+                      "http_body_bench.js");
+        const double before = statusMebibytes("VmRSS");
+        resetPeak();
+        const Clock::time_point started = Clock::now();
+        double longestPass = 0;
+        while (!JSValueToBoolean(host.context(), host.global("finished")) &&
+               Clock::now() - started < std::chrono::minutes(3)) {
+            const Clock::time_point pass = Clock::now();
+            host.runMainLoop();
+            longestPass = std::max(longestPass, std::chrono::duration<double>(Clock::now() - pass).count());
+        }
+        const double seconds = std::chrono::duration<double>(Clock::now() - started).count();
+        const double peak = statusMebibytes("VmHWM") - before;
+        std::printf("%-11s %5d MiB: length %.0f, longest pass %.3f s, transfer %.2f s, peak +%.0f MiB\n", kind,
+                    mebibytes, JSValueToNumber(host.context(), host.global("length"), nullptr), longestPass, seconds,
+                    peak);
+        JSGarbageCollect(host.context());
+    }
+    return 0;
+}
