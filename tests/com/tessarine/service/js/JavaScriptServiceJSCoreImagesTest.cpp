@@ -91,8 +91,8 @@ TEST_F(JavaScriptServiceJSCoreImagesTest, AGameLoadsImagesOfEveryKindOnePerFrame
           "\n Failed to load Image: text.png", "\n Exception loading Image: missing.png Exception: File not found",
           "\n Failed to load Image: empty-frame.gif", "\n Failed to load Image: huge.jpg",
           "The image cannot be decoded: The GIF image's first frame is empty",
-          "The image cannot be decoded: The JPEG image of 18758x20285 pixels is larger than the 67108864 pixels an "
-          "image may have",
+          // The limit follows the memory budget and the screen's largest texture.
+          "The image cannot be decoded: The JPEG image of 18758x20285 pixels is larger than the ",
           "The given image src has no data", "The given image src format is not base64",
           "\n Failed to load Image: data:image"}) {
         EXPECT_TRUE(logged(result.output, "ERROR", reason)) << reason;

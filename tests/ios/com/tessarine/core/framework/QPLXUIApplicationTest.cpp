@@ -434,8 +434,8 @@ TEST_F(QPLXUIApplicationTest, CommandLineMistakesAreRefused) {
     }
 }
 
-// The user's level hides the lines below it, from the program's first line on when it comes from the environment
-// (the classes' registration is logged while the program loads); a level nobody knows hides nothing and is named.
+// The user's level hides the lines below it from the program's first line on (the classes' registration is logged
+// while the program loads), the option's over the environment's; a level nobody knows hides nothing and is named.
 TEST_F(QPLXUIApplicationTest, TheUsersLogLevelHidesTheLinesBelowIt) {
     installConfiguration();
     const std::string unknown = "PEVRIXJS_LOG_LEVEL is 'loud', not debug, info, warning or error: it is ignored.";
@@ -449,7 +449,8 @@ TEST_F(QPLXUIApplicationTest, TheUsersLogLevelHidesTheLinesBelowIt) {
         {"", "", true, true, ""},
         {"PEVRIXJS_LOG_LEVEL=info", "", false, true, ""},
         {"PEVRIXJS_LOG_LEVEL=error", "", false, false, ""},
-        {"PEVRIXJS_LOG_LEVEL=error", "--log-level debug", false, true, ""},
+        {"PEVRIXJS_LOG_LEVEL=error", "--log-level debug", true, true, ""},
+        {"", "--log-level warning", false, false, ""},
         {"PEVRIXJS_LOG_LEVEL=loud", "", true, true, unknown},
     };
     for (const auto& c : cases) {
