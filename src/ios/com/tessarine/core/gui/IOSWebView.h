@@ -24,7 +24,11 @@ namespace gui {
  (platform::GtkWebPage) once the platform layer set WebKit up (a window with
  a display), else the script-only page (nothing drawn, no DOM). Every load
  starts in a fresh native page that keeps the frame and visibility of the
- last one, with the bindings in its blank page.
+ last one, with the bindings in its blank page. A page loads, navigates and
+ reads only where IOSWebViewAddressRule lets it: a refused loadURL is logged
+ and reported to the listeners as a failed load (code
+ IOSWebViewAddressRule::REFUSED_CODE, the refusal as message) on a later
+ pass, the view keeping its blank page.
 
  The page's alert texts that begin with "pevrixjs://" or "pevrixjb://" (and
  are longer than the prefix) reach the bridge while the page waits inside
@@ -96,6 +100,8 @@ private:
     void createNativeView();
     void tearDownNativeView();
     void leaveTouchLayer();
+    /*! Tells the listeners, on a later pass, that the current load was refused. */
+    void reportRefusedLoad(const std::string& refusal);
 
     PageMaker pageMaker;
     std::shared_ptr<NativeView> nativeView;

@@ -5,6 +5,7 @@
 
 #include <GLES2/gl2.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <memory>
@@ -20,6 +21,7 @@
 #include "platform/GtkWebPage.h"
 #include "platform/MainLoop.h"
 #include "support/HeadlessGLApplication.h"
+#include "support/LogAssertions.h"
 #include "support/RealPages.h"
 #include "support/WebViewFixtures.h"
 
@@ -105,6 +107,7 @@ protected:
         }
     }
 
+    const testsupport::WebViewRoots roots;
     WindowedApplication application;
     platform::GLibMainContextSource glibSource;
     bool sourceAdded = false;
@@ -121,7 +124,8 @@ TEST_F(ApplicationViewCaptureOnWebKitTest, CapturesWithTheViewHoldTheShownPageAt
     glClear(GL_COLOR_BUFFER_BIT);
     view->setFrame(Rectangle(10, 20, 40, 30));
     view->show();
-    view->loadURL("data:text/html,<body style='margin:0;background:rgb(0,200,0)'></body>");
+    roots.usePackage();
+    view->loadURL("file://" + roots.package + "/inside.html");
     ASSERT_TRUE(platform::MainLoop::getMain().runUntil([this]() { return loads->ended(); }, TWO_MINUTES));
     // The page draws on its own time.
     const Pixel green = {0, 200, 0, 255};
@@ -158,6 +162,37 @@ TEST_F(ApplicationViewCaptureOnWebKitTest, CapturesWithTheViewHoldTheShownPageAt
     // A hidden page is no longer over the game.
     view->hide();
     EXPECT_EQ(red, pixelAt(graphics::captureScreenAndView(), 30, 35));
+}
+
+// A page from outside the game's storage roots, magenta all over, is refused before anything of it is read: the
+// view stays blank, so that no capture the game asks for holds the page; the game's own page shows as before.
+TEST_F(ApplicationViewCaptureOnWebKitTest, APageFromOutsideTheStorageRootsNeverReachesACapture) {
+    view->setFrame(Rectangle(10, 20, 40, 30));
+    view->show();
+    roots.usePackage();
+    ::testing::internal::CaptureStdout();
+    view->loadURL("file://" + roots.outside + "/page.html");
+    ASSERT_TRUE(platform::MainLoop::getMain().runUntil([this]() { return loads->ended(); }, TWO_MINUTES));
+    const std::string output = ::testing::internal::GetCapturedStdout();
+    EXPECT_EQ((std::vector<std::string>{"failed -1102"}), loads->events);
+    EXPECT_TRUE(testsupport::Logged(output, "QPLX_LOG_ERROR", "loadURL refused 'file://" + roots.outside))
+        << output;
+
+    // Had the page loaded, it would be drawn by the time the game's own page is.
+    loads->events.clear();
+    view->loadURL("file://" + roots.package + "/inside.html");
+    ASSERT_TRUE(platform::MainLoop::getMain().runUntil([this]() { return loads->ended(); }, TWO_MINUTES));
+    EXPECT_EQ((std::vector<std::string>{"started", "finished"}), loads->events);
+    const Pixel green = {0, 200, 0, 255};
+    const Pixel magenta = {255, 0, 255, 255};
+    std::vector<Pixel> seen;
+    ASSERT_TRUE(platform::MainLoop::getMain().runUntil(
+        [&]() {
+            seen.push_back(pixelAt(util::captureApplicationView(), 30, 35));
+            return seen.back() == green;
+        },
+        TWO_MINUTES));
+    EXPECT_EQ(seen.end(), std::find(seen.begin(), seen.end(), magenta));
 }
 
 } // namespace
