@@ -35,8 +35,9 @@ inline std::string webViewFixtureURL(const std::string& name) {
  whose colour is magenta. usePackage turns to a package of the test's own,
  <folder>/package/game, that holds inside.html (green, its script logs "the
  inside page ran"), inside.js (logs "the inside script ran"), inside.svg,
- data.json ({"inside": true}), and two links that lead out: link.txt to the
- secret and the folder linked to the outside folder.
+ data.json ({"inside": true}), and links that lead out: link.txt to the
+ secret, the folder linked to the outside folder, and hop, a link to the
+ folder inner, which holds out, a link to the outside folder.
 */
 class WebViewRoots {
     // WebKit writes its temporary files (compiled page rules among them) where GLib's first answer put them, for
@@ -66,6 +67,9 @@ public:
         writeFileBytes(package + "/data.json", "{\"inside\": true}");
         boost::filesystem::create_symlink(outside + "/secret.txt", package + "/link.txt");
         boost::filesystem::create_directory_symlink(outside, package + "/linked");
+        boost::filesystem::create_directories(package + "/inner");
+        boost::filesystem::create_directory_symlink(outside, package + "/inner/out");
+        boost::filesystem::create_directory_symlink(package + "/inner", package + "/hop");
         platform::StorageFolders::setApplicationPackageFolder(PEVRIXJS_SCRIPT_FIXTURES);
     }
 
@@ -88,6 +92,7 @@ public:
             {"percent-encoded dot-dot", file + "/%2e%2e/%2E%2E/outside/page.html"},
             {"percent-encoded separators", file + "/..%2f..%2foutside%2fpage.html"},
             {"a linked folder", file + "/linked/page.html"},
+            {"a chain of links", file + "/hop/out/page.html"},
             {"another host's file", "file://example.com" + outside + "/page.html"},
             {"another scheme", "ftp://127.0.0.1/page.html"},
             {"a data URL", "data:text/html,<script>console.log('the outside page ran')</script>"},

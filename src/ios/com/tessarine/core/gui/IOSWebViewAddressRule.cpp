@@ -42,10 +42,30 @@ void addOnce(std::vector<std::string>& list, const std::string& text) {
     }
 }
 
-// The links under root, of the kind storage, that lead out of it, by their full paths.
+// Whether path's elements begin with all of folder's.
+bool lies(const fs::path& path, const fs::path& folder) {
+    fs::path::const_iterator element = path.begin();
+    for (const fs::path& wanted : folder) {
+        if (element == path.end() || *element != wanted) {
+            return false;
+        }
+        ++element;
+    }
+    return true;
+}
+
+// The links under root, of the kind storage, that lead out of it, by their full paths: those whose target lies
+// outside the root, and those to a folder inside it through which such a link is reached.
 void collectEscapingLinks(const FileSystem& files, FileSystem::StorageType storage, const std::string& root,
                           std::vector<std::string>& refused) {
+    struct Link {
+        std::string path;
+        fs::path place;  // where the link itself lies, its folders' links resolved
+        fs::path target; // what it leads to, resolved
+        bool escapes;
+    };
     const StorageConfinement confinement(files);
+    std::vector<Link> links;
     boost::system::error_code error;
     fs::recursive_directory_iterator entry(root, fs::directory_options::skip_permission_denied, error);
     std::size_t count = 0;
@@ -53,16 +73,39 @@ void collectEscapingLinks(const FileSystem& files, FileSystem::StorageType stora
         if (++count > MOST_ENTRIES_LOOKED_AT) {
             QPLX_LOG_WARNING_MODULE("WebView", "Links leading out of %s are looked for among its first %u entries only",
                                     root, static_cast<uint32>(MOST_ENTRIES_LOOKED_AT));
-            return;
+            break;
         }
         if (!fs::is_symlink(entry->symlink_status())) {
             continue;
         }
-        const std::string fullPath = entry->path().string();
+        Link link;
+        link.path = entry->path().string();
+        boost::system::error_code resolving;
+        link.place = fs::weakly_canonical(entry->path().parent_path(), resolving) / entry->path().filename();
+        link.target = fs::weakly_canonical(entry->path(), resolving);
         try {
-            confinement.confine(storage, fullPath.substr(root.size() + 1));
+            confinement.confine(storage, entry->path().lexically_relative(root).string());
+            link.escapes = static_cast<bool>(resolving);
         } catch (const std::exception&) {
-            addOnce(refused, fullPath);
+            link.escapes = true;
+        }
+        links.push_back(link);
+    }
+    // A link to a folder that holds a way out is a way out too, however many links lead to it.
+    for (bool more = true; more;) {
+        more = false;
+        for (Link& link : links) {
+            for (const Link& out : links) {
+                if (!link.escapes && out.escapes && lies(out.place, link.target)) {
+                    link.escapes = true;
+                    more = true;
+                }
+            }
+        }
+    }
+    for (const Link& link : links) {
+        if (link.escapes) {
+            addOnce(refused, link.path);
         }
     }
 }

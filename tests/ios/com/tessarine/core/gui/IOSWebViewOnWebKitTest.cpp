@@ -228,7 +228,7 @@ TEST_F(IOSWebViewOnWebKitTest, APackagePageReadsTheGamesFilesAndNothingElseOfThe
                 "<img id='inside' src='inside.svg'><img id='outside' src='" + outside + "/picture.svg'>"
                 "<img id='linked' src='linked/picture.svg'><img id='escaped' src='..%2f..%2foutside%2fpicture.svg'>"
                 "<iframe id='secret' src='" + outside + "/secret.txt'></iframe>"
-                "<iframe id='link' src='link.txt'></iframe>"
+                "<iframe id='link' src='link.txt'></iframe><iframe id='chained' src='hop/out/secret.txt'></iframe>"
                 "<iframe id='escapedSecret' src='%2e%2e/%2e%2e/outside/secret.txt'></iframe>"
                 "<iframe src=\"data:text/html,<script>alert('the data frame ran')</script>\"></iframe>"
                 "<script>\n"
@@ -242,6 +242,7 @@ TEST_F(IOSWebViewOnWebKitTest, APackagePageReadsTheGamesFilesAndNothingElseOfThe
                 "results['read outside'] = read('" + outside + "/secret.txt');\n"
                 "results['read link'] = read('link.txt');\n"
                 "results['read linked'] = read('linked/secret.txt');\n"
+                "results['read chained'] = read('hop/out/secret.txt');\n"
                 "results['read dot-dot'] = read('file://" + roots.package + "/../../outside/secret.txt');\n"
                 "results['read percent dot-dot'] = read('%2e%2e/%2E%2E/outside/secret.txt');\n"
                 "results['read percent separators'] = read('..%2f..%2Foutside%2fsecret.txt');\n"
@@ -249,7 +250,7 @@ TEST_F(IOSWebViewOnWebKitTest, APackagePageReadsTheGamesFilesAndNothingElseOfThe
                 "  Array.prototype.forEach.call(document.images, function (image) {\n"
                 "    results['image ' + image.id] = image.naturalWidth > 0 ? 'shown' : 'not shown';\n"
                 "  });\n"
-                "  ['secret', 'link', 'escapedSecret'].forEach(function (id) {\n"
+                "  ['secret', 'link', 'chained', 'escapedSecret'].forEach(function (id) {\n"
                 "    var page = null;\n"
                 "    try { page = document.getElementById(id).contentDocument; } catch (e) {}\n"
                 "    results['frame ' + id] = page && page.documentElement ? page.documentElement.textContent : '';\n"
@@ -270,9 +271,10 @@ TEST_F(IOSWebViewOnWebKitTest, APackagePageReadsTheGamesFilesAndNothingElseOfThe
 
     EXPECT_EQ("true", view->evaluateJavaScriptWithResult("JSON.parse(results['read inside']).inside"));
     EXPECT_EQ("shown", view->evaluateJavaScriptWithResult("results['image inside']"));
-    for (const std::string way : {"read machine", "read outside", "read link", "read linked", "read dot-dot",
-                                  "read percent dot-dot", "read percent separators", "image outside", "image linked",
-                                  "image escaped", "frame secret", "frame link", "frame escapedSecret"}) {
+    for (const std::string way : {"read machine", "read outside", "read link", "read linked", "read chained",
+                                  "read dot-dot", "read percent dot-dot", "read percent separators", "image outside",
+                                  "image linked", "image escaped", "frame secret", "frame link", "frame chained",
+                                  "frame escapedSecret"}) {
         const std::string result = view->evaluateJavaScriptWithResult("results['" + way + "']");
         EXPECT_EQ(std::string::npos, result.find(testsupport::WebViewRoots::SECRET)) << way;
         EXPECT_TRUE(hostname.empty() || result.find(hostname) == std::string::npos) << way << ": " << result;
