@@ -42,18 +42,6 @@ void addOnce(std::vector<std::string>& list, const std::string& text) {
     }
 }
 
-// Whether path's elements begin with all of folder's.
-bool lies(const fs::path& path, const fs::path& folder) {
-    fs::path::const_iterator element = path.begin();
-    for (const fs::path& wanted : folder) {
-        if (element == path.end() || *element != wanted) {
-            return false;
-        }
-        ++element;
-    }
-    return true;
-}
-
 // The links under root, of the kind storage, that lead out of it, by their full paths: those whose target lies
 // outside the root, and those to a folder inside it through which such a link is reached.
 void collectEscapingLinks(const FileSystem& files, FileSystem::StorageType storage, const std::string& root,
@@ -96,7 +84,7 @@ void collectEscapingLinks(const FileSystem& files, FileSystem::StorageType stora
         more = false;
         for (Link& link : links) {
             for (const Link& out : links) {
-                if (!link.escapes && out.escapes && lies(out.place, link.target)) {
+                if (!link.escapes && out.escapes && StorageConfinement::liesIn(out.place.string(), link.target.string())) {
                     link.escapes = true;
                     more = true;
                 }
