@@ -29,6 +29,7 @@
 #include "support/FakeSystemInfo.h"
 #include "support/HostedShell.h"
 #include "support/LogAssertions.h"
+#include "support/PngFiles.h"
 #include "support/RealPages.h"
 #include "support/ScriptTestHost.h"
 #include "support/ServiceTranscripts.h"
@@ -423,6 +424,52 @@ TEST_F(WebViewPackageInAWindowTest, TheBridgedPageLoadsAndItsExtensionAnswers) {
                                         "INFO [WebView] echo [1,\"a\"]"}),
               lines)
         << result.output;
+}
+
+// A game in a window that shows a web dialog on a bright page outside its storage roots, then captures the view
+// over the screen: the dialog fails with the refusal, and the capture holds nothing of the page.
+TEST_F(WebViewPackageInAWindowTest, AWebDialogOnAPageOutsideTheStorageRootsNeverReachesTheGame) {
+    if (std::getenv("DISPLAY") == nullptr) {
+        GTEST_SKIP() << "no display: pages run as scripts only";
+    }
+    const std::string outside = folder.path + "/outside";
+    boost::filesystem::create_directories(outside);
+    writeFile(outside + "/page.html", "<html><body style='margin:0;background:rgb(255,0,255)'>"
+                                      "<script>console.log('the outside page ran');</script></body></html>");
+    writeGameFile("game/index.html",
+                  "<html><body><script>\n"
+                  "var app = ext.QPLX_APP;\n"
+                  "var dialog = app.makeCall('createWebDialog');\n"
+                  "app.makeCallAsync('showWebDialog', dialog, 'file://" + outside + "/page.html', function (error) {\n"
+                  "  console.log('the dialog failed: ' + error.code);\n"
+                  "});\n"
+                  "var frames = 0;\n"
+                  "function step() {\n"
+                  "  if (++frames == 60) {\n"
+                  "    app.makeCallAsync('captureScreen', 'cap.png', 'TEMPORARY_STORAGE', 2, function (path) {\n"
+                  "      console.log('captured');\n"
+                  "    });\n"
+                  "  }\n"
+                  "  requestAnimationFrame(step);\n"
+                  "}\n"
+                  "requestAnimationFrame(step);\n"
+                  "</script></body></html>");
+    configure();
+
+    const testsupport::ProgramRun result = testsupport::runProgram(
+        "timeout 300 env -u WAYLAND_DISPLAY -u PEVRIXJS_REPORT_URL XDG_DATA_HOME='" + folder.path + "/data' TMPDIR='" +
+        temporary + "' " + PEVRIXJS_TEST_HOST + " --size 320x240 --frames 90 '" + package + "'");
+    ASSERT_EQ(0, result.status) << result.output;
+    EXPECT_TRUE(testsupport::Logged(result.output, "QPLX_LOG_INFO", "the dialog failed: 4294966194")) << result.output;
+    EXPECT_TRUE(testsupport::Logged(result.output, "QPLX_LOG_INFO", "captured")) << result.output;
+    EXPECT_FALSE(testsupport::Logged(result.output, "QPLX_LOG_INFO", "the outside page ran")) << result.output;
+    const testsupport::PngImage capture = testsupport::readPng(temporary + "/pevrixjs-package/cap.png");
+    ASSERT_EQ(320u, capture.width) << result.output;
+    std::size_t magenta = 0;
+    for (std::size_t at = 0; at + 3 < capture.rgba.size(); at += 4) {
+        magenta += capture.rgba[at] == 255 && capture.rgba[at + 1] == 0 && capture.rgba[at + 2] == 255;
+    }
+    EXPECT_EQ(0u, magenta);
 }
 
 } // namespace
