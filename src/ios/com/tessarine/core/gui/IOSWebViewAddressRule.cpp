@@ -84,7 +84,8 @@ void collectEscapingLinks(const FileSystem& files, FileSystem::StorageType stora
         more = false;
         for (Link& link : links) {
             for (const Link& out : links) {
-                if (!link.escapes && out.escapes && StorageConfinement::liesIn(out.place.string(), link.target.string())) {
+                if (!link.escapes && out.escapes &&
+                    StorageConfinement::liesIn(out.place.string(), link.target.string())) {
                     link.escapes = true;
                     more = true;
                 }
