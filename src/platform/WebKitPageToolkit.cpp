@@ -3,13 +3,16 @@
 #include "platform/GtkWebPageToolkit.h"
 
 #include <gtk/gtk.h>
+#include <glib/gstdio.h>
 #include <webkit2/webkit2.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdlib>
 #include <exception>
 #include <functional>
+#include <map>
 
 namespace platform {
 
@@ -83,6 +86,168 @@ bool startsWith(const std::string& text, const std::string& prefix) {
     return text.compare(0, prefix.size(), prefix) == 0;
 }
 
+// ---- What a page may read by "file:" URLs ----
+//
+// WebKit reads a page's own images, scripts, styles and requests without asking the program, so the folders a page
+// may read are given to it as a content filter: every "file:" URL is blocked, except those under the folders the
+// delegate allows, and those again at or under the links it refuses; a percent-encoded separator or dot, which the
+// file loader would decode into a way out, is blocked wherever it stands.
+
+// path as WebKit writes it in a URL: the bytes its URL parser escapes in a path, escaped.
+std::string urlPath(const std::string& path) {
+    static const char* const HEX = "0123456789ABCDEF";
+    std::string written;
+    for (const char c : path) {
+        const unsigned char byte = static_cast<unsigned char>(c);
+        if (byte <= 0x20 || byte >= 0x7F || std::string("\"#<>?`{}").find(c) != std::string::npos) {
+            written += '%';
+            written += HEX[byte >> 4];
+            written += HEX[byte & 0xF];
+        } else {
+            written += c;
+        }
+    }
+    return written;
+}
+
+// text matched literally by a content filter's regular expression, inside a JSON string.
+std::string literalPattern(const std::string& text) {
+    std::string pattern;
+    for (const char c : text) {
+        if (std::string(".*+?^$()[]{}|\\").find(c) != std::string::npos) {
+            pattern += '\\';
+        }
+        pattern += c;
+    }
+    std::string json;
+    for (const char c : pattern) {
+        if (c == '\\' || c == '"') {
+            json += '\\';
+        }
+        json += c;
+    }
+    return json;
+}
+
+std::string rule(const std::string& pattern, const char* action) {
+    return "{\"trigger\":{\"url-filter\":\"" + pattern + "\",\"url-filter-is-case-sensitive\":true},"
+           "\"action\":{\"type\":\"" + action + "\"}}";
+}
+
+std::string fileRules(const std::vector<std::string>& folders, const std::vector<std::string>& refused) {
+    std::string rules = "[" + rule("^file:", "block");
+    for (const std::string& folder : folders) {
+        const std::string prefix = folder.empty() || folder.back() != '/' ? folder + "/" : folder;
+        rules += "," + rule("^file://" + literalPattern(urlPath(prefix)), "ignore-previous-rules");
+    }
+    for (const std::string& path : refused) {
+        rules += "," + rule("^file://" + literalPattern(urlPath(path)) + "$", "block");
+        rules += "," + rule("^file://" + literalPattern(urlPath(path)) + "[/?#]", "block");
+    }
+    for (const char* escaped : {"%2[eEfF]", "%5[cC]", "%00"}) {
+        rules += "," + rule(std::string("^file:.*") + escaped, "block");
+    }
+    return rules + "]";
+}
+
+// Compiled filters by their rules, kept: most pages of a run are held to the same rules, and WebKit compiles them
+// through files. Loop thread only.
+class FileFilters {
+public:
+    typedef std::function<void(WebKitUserContentFilter* filter, const std::string& error)> Ready;
+
+    // Calls ready with the filter of rules (null, with the error, when WebKit refuses them): at once when it was
+    // made before, otherwise once WebKit has compiled it.
+    void with(const std::string& rules, const Ready& ready) {
+        const auto made = filters.find(rules);
+        if (made != filters.end()) {
+            ready(made->second, std::string());
+            return;
+        }
+        std::vector<Ready>& waiting = pending[rules];
+        waiting.push_back(ready);
+        if (waiting.size() > 1) {
+            return;
+        }
+        // WebKit compiles rules only into a store's folder: one of its own for each compilation, gone once read,
+        // so that nothing of it stays behind, nor can a folder removed meanwhile get in its way.
+        // The temporary folder as it is now: GLib's own answer is the first it gave.
+        const char* temporary = std::getenv("TMPDIR");
+        std::string folder = std::string(temporary != nullptr && *temporary != '\0' ? temporary : "/tmp") +
+                             "/pevrixjs-page-rules-XXXXXX";
+        if (g_mkdtemp(&folder[0]) == nullptr) {
+            finish(rules, nullptr, "No folder to compile them in: " + std::string(g_strerror(errno)));
+            return;
+        }
+        WebKitUserContentFilterStore* store = webkit_user_content_filter_store_new(folder.c_str());
+        GBytes* source = g_bytes_new(rules.data(), rules.size());
+        webkit_user_content_filter_store_save(store, "rules", source, nullptr, &FileFilters::saved,
+                                              new Compilation{rules, folder});
+        g_bytes_unref(source);
+        g_object_unref(store);
+    }
+
+private:
+    struct Compilation {
+        std::string rules;
+        std::string folder;
+    };
+
+    static void saved(GObject* source, GAsyncResult* result, gpointer data) {
+        Compilation* compilation = static_cast<Compilation*>(data);
+        GError* error = nullptr;
+        WebKitUserContentFilter* filter =
+            webkit_user_content_filter_store_save_finish(WEBKIT_USER_CONTENT_FILTER_STORE(source), result, &error);
+        const std::string message = error != nullptr && error->message != nullptr ? error->message : "";
+        g_clear_error(&error);
+        const std::string rules = compilation->rules;
+        if (filter != nullptr) {
+            // The filter keeps what it read: its file and folder may go.
+            webkit_user_content_filter_store_remove(WEBKIT_USER_CONTENT_FILTER_STORE(source), "rules", nullptr,
+                                                    &FileFilters::removed, compilation);
+        } else {
+            g_rmdir(compilation->folder.c_str());
+            delete compilation;
+        }
+        instance().finish(rules, filter, message);
+    }
+
+    static void removed(GObject* source, GAsyncResult* result, gpointer data) {
+        const std::unique_ptr<Compilation> compilation(static_cast<Compilation*>(data));
+        webkit_user_content_filter_store_remove_finish(WEBKIT_USER_CONTENT_FILTER_STORE(source), result, nullptr);
+        g_rmdir(compilation->folder.c_str());
+    }
+
+    void finish(const std::string& rules, WebKitUserContentFilter* filter, const std::string& error) {
+        if (filter != nullptr) {
+            // The pages hold what they use of a filter: the oldest is let go when the rules keep changing.
+            if (filters.size() >= MOST_FILTERS_KEPT) {
+                webkit_user_content_filter_unref(filters.begin()->second);
+                filters.erase(filters.begin());
+            }
+            filters[rules] = filter;
+        }
+        std::vector<Ready> waiting;
+        waiting.swap(pending[rules]);
+        pending.erase(rules);
+        for (const Ready& ready : waiting) {
+            ready(filter, filter != nullptr ? std::string() : "The page's file rules were refused: " + error);
+        }
+    }
+
+public:
+    static FileFilters& instance() {
+        static FileFilters filters;
+        return filters;
+    }
+
+private:
+    static const std::size_t MOST_FILTERS_KEPT = 8;
+
+    std::map<std::string, WebKitUserContentFilter*> filters;
+    std::map<std::string, std::vector<Ready>> pending;
+};
+
 typedef WebPage::Delegate Delegate;
 
 // The page's native state, shared with WebKit's callbacks and the loop's tasks.
@@ -133,6 +298,33 @@ struct View {
             const std::string message = error != nullptr && error->message != nullptr ? error->message : "";
             view->report(self, [code, message](Delegate& delegate) { delegate.pageLoadFailed(code, message); });
         }
+        return TRUE;
+    }
+
+    // Every navigation of the page and its frames goes where the delegate allows, or nowhere.
+    static gboolean decidePolicy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,
+                                 gpointer data) {
+        if (type != WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION &&
+            type != WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION) {
+            return FALSE;
+        }
+        View* view = static_cast<View*>(data);
+        WebKitNavigationAction* action =
+            webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
+        WebKitURIRequest* request = action != nullptr ? webkit_navigation_action_get_request(action) : nullptr;
+        const gchar* uri = request != nullptr ? webkit_uri_request_get_uri(request) : nullptr;
+        bool refused = true;
+        if (uri != nullptr && view->isOpen()) {
+            try {
+                refused = !view->delegate->pageRefusal(uri).empty();
+            } catch (...) {
+                // Nothing may unwind through WebKit's frames; an unanswered question is a refusal.
+            }
+        }
+        if (!refused) {
+            return FALSE;
+        }
+        webkit_policy_decision_ignore(decision);
         return TRUE;
     }
 
@@ -236,6 +428,8 @@ struct View {
     GtkWidget* window = nullptr;
     WebKitWebView* webView = nullptr;
     uint64 generation = 0;
+    // Counts the loads asked for: a load waiting for its file rules goes only if no later one was asked for.
+    uint64 loads = 0;
     bool failedLoad = false;
     bool visible = false;
     float32 frame[4] = {0, 0, 0, 0};
@@ -375,8 +569,13 @@ WebKitPage::WebKitPage(const GtkWebPageToolkit::Post& post, Delegate& delegate)
     view->webView = WEBKIT_WEB_VIEW(webkit_web_view_new_with_user_content_manager(content));
     g_object_unref(content);
     g_object_ref_sink(view->webView);
-    // A game's page reads its own files, as pages packed with an application do.
-    webkit_settings_set_allow_file_access_from_file_urls(webkit_web_view_get_settings(view->webView), TRUE);
+    // A game's page reads its own files, as pages packed with an application do, and only those: the file rules
+    // given at each load hold every "file:" read of the page to the folders its delegate allows. Nothing from a
+    // file reaches another origin.
+    WebKitSettings* settings = webkit_web_view_get_settings(view->webView);
+    webkit_settings_set_allow_file_access_from_file_urls(settings, TRUE);
+    webkit_settings_set_allow_universal_access_from_file_urls(settings, FALSE);
+    g_signal_connect(view->webView, "decide-policy", G_CALLBACK(&View::decidePolicy), view.get());
     g_signal_connect(view->webView, "load-changed", G_CALLBACK(&View::loadChanged), view.get());
     g_signal_connect(view->webView, "load-failed", G_CALLBACK(&View::loadFailed), view.get());
     g_signal_connect(view->webView, "script-dialog", G_CALLBACK(&View::scriptDialog), view.get());
@@ -403,7 +602,28 @@ void WebKitPage::load(const std::string& url) {
     if (!view->isOpen()) {
         return;
     }
-    webkit_web_view_load_uri(view->webView, validUTF8(url).c_str());
+    std::vector<std::string> folders;
+    std::vector<std::string> refused;
+    view->delegate->pageFileAccess(folders, refused);
+    const uint64 load = ++view->loads;
+    const std::weak_ptr<View> weak = view;
+    const std::string uri = validUTF8(url);
+    // The page loads once it is held to its file rules, never before.
+    FileFilters::instance().with(
+        fileRules(folders, refused), [weak, load, uri](WebKitUserContentFilter* filter, const std::string& error) {
+            const std::shared_ptr<View> alive = weak.lock();
+            if (!alive || !alive->isOpen() || alive->loads != load) {
+                return;
+            }
+            if (filter == nullptr) {
+                alive->report(alive, [error](Delegate& delegate) { delegate.pageLoadFailed(0, error); });
+                return;
+            }
+            WebKitUserContentManager* content = webkit_web_view_get_user_content_manager(alive->webView);
+            webkit_user_content_manager_remove_all_filters(content);
+            webkit_user_content_manager_add_filter(content, filter);
+            webkit_web_view_load_uri(alive->webView, uri.c_str());
+        });
 }
 
 std::string WebKitPage::getURL() const {

@@ -2,6 +2,7 @@
 #define PLATFORM_WEBPAGE_H
 
 #include <string>
+#include <vector>
 
 #include "platform/NumberTypes.h"
 
@@ -42,6 +43,19 @@ public:
         virtual void pageConsoleMessage(int32 level, const std::string& text) = 0;
         /*! A script of the page threw: the exception's text, its line (0 unknown) and file (may be empty). */
         virtual void pageScriptException(const std::string& message, int32 line, const std::string& file) = 0;
+        /*!
+         Why the page may not go to url (a load, or a navigation of the page
+         or of one of its frames); empty when it may. Asked at once, also
+         while evaluate waits: it must not call the page.
+        */
+        virtual std::string pageRefusal(const std::string& url) = 0;
+        /*!
+         What the page's own reads of "file:" URLs (its images, scripts,
+         styles, requests) are held to, for a page that cannot ask
+         pageRefusal for each: files under folders only, and none at or
+         under refused. Asked at every load.
+        */
+        virtual void pageFileAccess(std::vector<std::string>& folders, std::vector<std::string>& refused) = 0;
     };
 
     /*! What a pointer over the page does. */

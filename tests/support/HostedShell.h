@@ -23,6 +23,7 @@ public:
     explicit HostedApplication(ios::com::tessarine::core::framework::QPLXUIApplicationDelegate* delegate)
         : IOSApplication(delegate) {}
 
+    using Application::fileSystem;
     using Application::glContext;
     using Application::height;
     using Application::input;

@@ -26,7 +26,7 @@ protected:
     std::vector<std::string> transcriptOf(const std::string& output) const {
         static const std::regex logLine("QPLX_LOG_([A-Z]+): \\[([A-Za-z]+)\\] Invoked in .*? line [0-9]+: (.*)");
         // Where an exception was thrown changes from build to build.
-        static const std::regex thrownAt(" at [^ ].*\\):[0-9]+$");
+        static const std::regex thrownAt(" at [^ ].*\\)( const)?:[0-9]+$");
         std::vector<std::string> lines;
         std::istringstream stream(output);
         for (std::string line; std::getline(stream, line);) {

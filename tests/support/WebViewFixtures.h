@@ -1,6 +1,8 @@
 #ifndef TESTS_SUPPORT_WEBVIEWFIXTURES_H
 #define TESTS_SUPPORT_WEBVIEWFIXTURES_H
 
+#include <glib.h>
+
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -10,6 +12,9 @@
 #include "com/tessarine/core/String.h"
 #include "com/tessarine/core/gui/WebView.h"
 #include "com/tessarine/core/gui/WebViewListener.h"
+#include "platform/StorageFolders.h"
+#include "support/FileBytes.h"
+#include "support/StorageRoots.h"
 #include "support/TestApplication.h"
 
 // What the web view's tests share, on pages of scripts and on real pages. The
@@ -20,6 +25,91 @@ namespace testsupport {
 inline std::string webViewFixtureURL(const std::string& name) {
     return std::string("file://") + PEVRIXJS_SCRIPT_FIXTURES + "/" + name;
 }
+
+/*!
+ The storage roots of a web view's test (StorageRoots), the package folder
+ being the script fixtures, so that their pages are the game's own. Beside
+ the roots, in <folder>/outside, what a game's page must never read: the
+ file secret.txt holding SECRET, and page.html, script.js and picture.svg,
+ whose scripts log "the outside page ran" and "the outside script ran" and
+ whose colour is magenta. usePackage turns to a package of the test's own,
+ <folder>/package/game, that holds inside.html (green, its script logs "the
+ inside page ran"), inside.js (logs "the inside script ran"), inside.svg,
+ data.json ({"inside": true}), and links that lead out: link.txt to the
+ secret, the folder linked to the outside folder, and hop, a link to the
+ folder inner, which holds out, a link to the outside folder.
+*/
+class WebViewRoots {
+    // WebKit writes its temporary files (compiled page rules among them) where GLib's first answer put them, for
+    // the life of the process: asked before the roots turn TMPDIR to a folder that goes with them, it stays the
+    // process's own.
+    struct TemporaryFolderKept {
+        TemporaryFolderKept() { g_get_tmp_dir(); }
+    } temporaryFolderKept;
+
+public:
+    static constexpr const char* SECRET = "TOP-SECRET-OUTSIDE-FILE";
+
+    WebViewRoots() : outside(roots.folder.path + "/outside"), package(roots.packageFolder) {
+        const std::string magenta = "<body style='margin:0;background:rgb(255,0,255)'>";
+        boost::filesystem::create_directories(outside);
+        // The temporary folder is the process's too while the roots live (TMPDIR).
+        boost::filesystem::create_directories(roots.temporaryHome);
+        writeFileBytes(outside + "/secret.txt", SECRET);
+        writeFileBytes(outside + "/page.html",
+                       "<html>" + magenta + "<script>console.log('the outside page ran');</script></body></html>");
+        writeFileBytes(outside + "/script.js", "console.log('the outside script ran');");
+        writeFileBytes(outside + "/picture.svg", picture("rgb(255,0,255)"));
+        writeFileBytes(package + "/inside.html", "<html><body style='margin:0;background:rgb(0,200,0)'><script>"
+                                                 "console.log('the inside page ran');</script></body></html>");
+        writeFileBytes(package + "/inside.js", "console.log('the inside script ran');");
+        writeFileBytes(package + "/inside.svg", picture("rgb(0,200,0)"));
+        writeFileBytes(package + "/data.json", "{\"inside\": true}");
+        boost::filesystem::create_symlink(outside + "/secret.txt", package + "/link.txt");
+        boost::filesystem::create_directory_symlink(outside, package + "/linked");
+        boost::filesystem::create_directories(package + "/inner");
+        boost::filesystem::create_directory_symlink(outside, package + "/inner/out");
+        boost::filesystem::create_directory_symlink(package + "/inner", package + "/hop");
+        platform::StorageFolders::setApplicationPackageFolder(PEVRIXJS_SCRIPT_FIXTURES);
+    }
+
+    void usePackage() const { platform::StorageFolders::setApplicationPackageFolder(package); }
+
+    /*! Writes text to the package's file name. */
+    void write(const std::string& name, const std::string& text) const { writeFileBytes(package + "/" + name, text); }
+
+    /*!
+     The addresses of the outside page by every way out of the package that
+     a game might try, as {what it is, the address}, and addresses of other
+     schemes whose pages would run a script logging "the outside page ran".
+    */
+    std::vector<std::pair<std::string, std::string>> waysOut() const {
+        const std::string file = "file://" + package;
+        return {
+            {"a file outside the roots", "file://" + outside + "/page.html"},
+            {"a file of the machine", "file:///etc/hostname"},
+            {"dot-dot", file + "/../../outside/page.html"},
+            {"percent-encoded dot-dot", file + "/%2e%2e/%2E%2E/outside/page.html"},
+            {"percent-encoded separators", file + "/..%2f..%2foutside%2fpage.html"},
+            {"a linked folder", file + "/linked/page.html"},
+            {"a chain of links", file + "/hop/out/page.html"},
+            {"another host's file", "file://example.com" + outside + "/page.html"},
+            {"another scheme", "ftp://127.0.0.1/page.html"},
+            {"a data URL", "data:text/html,<script>console.log('the outside page ran')</script>"},
+            {"a script URL", "javascript:console.log('the outside page ran')"},
+        };
+    }
+
+    StorageRoots roots;
+    const std::string outside;
+    const std::string package;
+
+private:
+    static std::string picture(const std::string& colour) {
+        return "<svg xmlns='http://www.w3.org/2000/svg' width='8' height='8'><rect width='8' height='8' fill='" +
+               colour + "'/></svg>";
+    }
+};
 
 /*! An application whose GUI creator the test sets. */
 class WebViewApplication : public TestApplication {

@@ -22,18 +22,6 @@ const std::string FILE_SCHEME = "file://";
 const FileSystem::StorageType KINDS[] = {FileSystem::APP_STORAGE, FileSystem::INTERNAL_STORAGE,
                                          FileSystem::EXTERNAL_STORAGE, FileSystem::TEMPORARY_STORAGE};
 
-// Whether path's elements begin with all of folder's.
-bool beginsWith(const fs::path& path, const fs::path& folder) {
-    fs::path::const_iterator element = path.begin();
-    for (const fs::path& wanted : folder) {
-        if (element == path.end() || *element != wanted) {
-            return false;
-        }
-        ++element;
-    }
-    return true;
-}
-
 // text with each run of separators written as one: the operating system reads them so.
 std::string singleSeparators(const std::string& text) {
     std::string single;
@@ -65,7 +53,7 @@ std::string StorageConfinement::confine(FileSystem::StorageType storage, const s
         QPLX_THROW(IllegalArgumentException,
                    "The path '" + std::string(path.c_str()) + "' cannot be followed: " + error.message() + ".");
     }
-    if (!beginsWith(resolved, root)) {
+    if (!liesIn(resolved.string(), root.string())) {
         QPLX_THROW(IllegalArgumentException,
                    "The path '" + std::string(path.c_str()) + "' leads out of its storage root through a link.");
     }
@@ -94,6 +82,18 @@ StorageConfinement::Location StorageConfinement::locate(const std::string& fullP
         }
     }
     QPLX_THROW(IllegalArgumentException, "The path '" + path + "' lies outside the application's storage roots.");
+}
+
+bool StorageConfinement::liesIn(const std::string& path, const std::string& folder) {
+    const fs::path whole(path);
+    fs::path::const_iterator element = whole.begin();
+    for (const fs::path& wanted : fs::path(folder)) {
+        if (element == whole.end() || *element != wanted) {
+            return false;
+        }
+        ++element;
+    }
+    return true;
 }
 
 bool StorageConfinement::isFileURL(const std::string& text) {

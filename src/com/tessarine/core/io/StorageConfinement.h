@@ -51,6 +51,9 @@ public:
     */
     Location locate(const std::string& fullPath) const;
 
+    /*! Whether path's elements begin with all of folder's: "/a" holds "/a/b", not "/ab". Both in normal form. */
+    static bool liesIn(const std::string& path, const std::string& folder);
+
     /*! Whether text is a "file://" URL. */
     static bool isFileURL(const std::string& text);
 

@@ -10,6 +10,7 @@
 #include "com/tessarine/core/gui/MessageBox.h"
 #include "com/tessarine/core/io/FileSystem.h"
 #include "ios/com/tessarine/core/QPLXMultiplatformAndObjectiveCUtils.h"
+#include "ios/com/tessarine/core/gui/IOSWebViewAddressRule.h"
 #include "ios/com/tessarine/core/gui/IOSWebViewPageReader.h"
 #include "platform/GtkWebPage.h"
 #include "platform/MainLoop.h"
@@ -136,6 +137,24 @@ public:
         QPLX_LOG_ERROR_MODULE("JS", "JavaScript Exception%s: %s", location, message);
     }
 
+    std::string pageRefusal(const std::string& url) override {
+        const std::string refusal = IOSWebViewAddressRule::refusal(url);
+        if (!refusal.empty()) {
+            QPLX_LOG_ERROR_MODULE("WebView", "The page may not go to '%s': %s", url, refusal);
+        }
+        return refusal;
+    }
+
+    void pageFileAccess(std::vector<std::string>& folders, std::vector<std::string>& refused) override {
+        try {
+            IOSWebViewAddressRule::fileAccess(folders, refused);
+        } catch (const std::exception& failure) {
+            // No folder then: the page reads no file at all.
+            folders.clear();
+            QPLX_LOG_ERROR_MODULE("WebView", "The page's files cannot be found: %s", failure.what());
+        }
+    }
+
 private:
     template <typename Work> void guard(const char* what, const Work& work) {
         // Held for the call: a listener may drop the last other reference.
@@ -247,8 +266,35 @@ void IOSWebView::loadURL(const std::string& address) {
     for (const char letter : address) {
         encoded += letter == ' ' ? std::string("%20") : std::string(1, letter);
     }
+    const std::string refusal = IOSWebViewAddressRule::refusal(encoded);
+    if (!refusal.empty()) {
+        // The view stays on its blank page, and its listeners hear of the load's failure as of any other's.
+        QPLX_LOG_ERROR_MODULE("WebView", "loadURL refused '%s': %s", encoded, refusal);
+        url.clear();
+        reportRefusedLoad(refusal);
+        return;
+    }
     url = encoded;
     current->page->load(encoded);
+}
+
+void IOSWebView::reportRefusedLoad(const std::string& refusal) {
+    const std::weak_ptr<IOSWebView> weak = getSPThis<IOSWebView>();
+    const std::weak_ptr<NativeView> page = nativeView;
+    platform::MainLoop::getMain().post([weak, page, refusal]() {
+        const std::shared_ptr<IOSWebView> alive = weak.lock();
+        const std::shared_ptr<NativeView> refused = page.lock();
+        // A later load, or the view's end, replaced the refused one.
+        if (!alive || !refused || alive->nativeView != refused) {
+            return;
+        }
+        try {
+            alive->notifyWebViewListenersLoadFailed(
+                std::make_shared<Error>(IOSWebViewAddressRule::REFUSED_CODE, refusal, SPObject()));
+        } catch (const std::exception& failure) {
+            QPLX_LOG_ERROR_MODULE("WebView", "loadFailed: %s", failure.what());
+        }
+    });
 }
 
 void IOSWebView::loadFile(const std::string& path, io::FileSystem::StorageType storage) {

@@ -26,7 +26,11 @@ namespace gui {
  starts in a fresh native page that keeps the frame and visibility of the
  last one, with the bindings in its blank page. The native page is made
  when first needed (a load, showing the view, an evaluation of the game's):
- a view that shows nothing never starts the web engine behind it.
+ a view that shows nothing never starts the web engine behind it. A page
+ loads, navigates and reads only where IOSWebViewAddressRule lets it: a
+ refused loadURL is logged and reported to the listeners as a failed load
+ (code IOSWebViewAddressRule::REFUSED_CODE, the refusal as message) on a
+ later pass, the view keeping its blank page.
 
  The page's alert texts that begin with "pevrixjs://" or "pevrixjb://" (and
  are longer than the prefix) reach the bridge while the page waits inside
@@ -107,6 +111,8 @@ private:
     std::shared_ptr<NativeView> viewWithPage();
     void tearDownNativeView();
     void leaveTouchLayer();
+    /*! Tells the listeners, on a later pass, that the current load was refused. */
+    void reportRefusedLoad(const std::string& refusal);
 
     PageMaker pageMaker;
     std::shared_ptr<NativeView> nativeView;

@@ -1,5 +1,7 @@
 #include "ios/com/tessarine/core/gui/IOSWebViewPageReader.h"
 
+#include "ios/com/tessarine/core/gui/IOSWebViewAddressRule.h"
+
 #include <tinyxml.h>
 
 #include <cctype>
@@ -36,42 +38,22 @@ const int32 FILE_NOT_READABLE = -1100;
 
 typedef std::function<void(bool ok, const std::string& text, int32 code, const std::string& message)> TextCallback;
 
-int hexValue(char digit) {
-    if (std::isdigit(static_cast<unsigned char>(digit))) {
-        return digit - '0';
-    }
-    const int lower = std::tolower(static_cast<unsigned char>(digit));
-    return lower >= 'a' && lower <= 'f' ? lower - 'a' + 10 : -1;
-}
-
-// The path of a file URL, its %XX escapes decoded.
-std::string filePath(const std::string& url) {
-    const std::string encoded = url.substr(std::string("file://").size());
-    std::string path;
-    for (std::size_t index = 0; index < encoded.size(); ++index) {
-        if (encoded[index] == '%' && index + 2 < encoded.size() && hexValue(encoded[index + 1]) >= 0 &&
-            hexValue(encoded[index + 2]) >= 0) {
-            path += static_cast<char>(hexValue(encoded[index + 1]) * 16 + hexValue(encoded[index + 2]));
-            index += 2;
-        } else {
-            path += encoded[index];
-        }
-    }
-    return path;
-}
-
-bool isFileURL(const std::string& url) {
-    return url.compare(0, 7, "file://") == 0;
-}
-
 void post(const std::function<void()>& task) {
     platform::MainLoop::getMain().post(task);
 }
 
-// Reads url's text and calls back on a later pass.
+// Reads url's text and calls back on a later pass. The page and its scripts come only from where the view's pages
+// may: the game's storage roots, or over http or https.
 void readText(const std::string& url, const TextCallback& done) {
-    if (isFileURL(url)) {
-        const std::string path = filePath(url);
+    std::string path;
+    try {
+        path = IOSWebViewAddressRule::check(url);
+    } catch (const std::exception& refused) {
+        const std::string message = refused.what();
+        post([done, message]() { done(false, std::string(), IOSWebViewAddressRule::REFUSED_CODE, message); });
+        return;
+    }
+    if (!path.empty()) {
         std::ifstream file(path, std::ios::binary);
         std::ostringstream text;
         if (file) {

@@ -18,7 +18,11 @@ namespace gui {
  and each of its script elements in document order, inline or read from its
  src resolved against the page's URL. A script that cannot be read is logged
  (module "WebView") and left out; a page that cannot be read fails the read
- with its error. Calls back on a later pass of the main loop. Main thread only.
+ with its error. The page and its scripts are read only where
+ IOSWebViewAddressRule lets a page read: a refused page fails the read (code
+ IOSWebViewAddressRule::REFUSED_CODE) before anything of it is opened, and a
+ refused script is left out. Calls back on a later pass of the main loop.
+ Main thread only.
 */
 class IOSWebViewPageReader {
 public:

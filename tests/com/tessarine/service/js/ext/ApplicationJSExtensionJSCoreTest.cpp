@@ -71,6 +71,8 @@ TEST_F(ApplicationJSExtensionJSCoreTest, FixturePackagesMatchTheirGoldenTranscri
         {"application-bad-input", PEVRIXJS_PROGRAM, 6, "", "", false, false},
         // Web dialogs on the web view without a display.
         {"web-dialogs", PEVRIXJS_PROGRAM, 8, "", "", false, false},
+        // Web dialogs on pages from outside the game's storage roots.
+        {"web-dialogs-outside", PEVRIXJS_PROGRAM, 4, "", "", false, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.fixture);

@@ -22,12 +22,14 @@
 #include "ios/com/tessarine/core/gui/IOSGUICreator.h"
 #include "ios/com/tessarine/core/gui/IOSWebView.h"
 #include "ios/com/tessarine/core/input/IOSInput.h"
+#include "ios/com/tessarine/core/io/IOSFileSystem.h"
 #include "platform/GLibMainContextSource.h"
 #include "platform/GtkWebPage.h"
 #include "platform/MainLoop.h"
 #include "support/FakeSystemInfo.h"
 #include "support/HostedShell.h"
 #include "support/LogAssertions.h"
+#include "support/PngFiles.h"
 #include "support/RealPages.h"
 #include "support/ScriptTestHost.h"
 #include "support/ServiceTranscripts.h"
@@ -99,6 +101,7 @@ protected:
         EXPECT_TRUE(platform::MainLoop::getMain().runUntil([this]() { return loads->ended(); }, TWO_MINUTES)) << url;
     }
 
+    const testsupport::WebViewRoots roots;
     platform::GLibMainContextSource glibSource;
     bool sourceAdded = false;
     const std::shared_ptr<WebViewApplication> application = std::make_shared<WebViewApplication>();
@@ -190,9 +193,10 @@ TEST_F(IOSWebViewOnWebKitTest, AlertsReachTheBridgeOrBecomeAMessageBoxAndEvaluat
 }
 
 TEST_F(IOSWebViewOnWebKitTest, AShownPagesPictureGoesOverTheGameAtItsFrameUntilHidden) {
+    roots.usePackage();
     view->setFrame(Rectangle(10, 20, 64, 48));
     view->show();
-    load("data:text/html,<body style='margin:0;background:rgb(0,200,0)'></body>");
+    load("file://" + roots.package + "/inside.html");
 
     // The page draws on its own time: the picture shown changes once it has.
     std::vector<platform::GLSurface::Overlay> shown;
@@ -216,6 +220,72 @@ TEST_F(IOSWebViewOnWebKitTest, AShownPagesPictureGoesOverTheGameAtItsFrameUntilH
     EXPECT_TRUE(platform::GtkWebPage::takeShownPictures(pictures));
     EXPECT_TRUE(pictures.empty());
     EXPECT_FALSE(platform::GtkWebPage::takeShownPictures(pictures));
+}
+
+TEST_F(IOSWebViewOnWebKitTest, APackagePageReadsTheGamesFilesAndNothingElseOfTheMachine) {
+    roots.usePackage();
+    const std::string outside = "file://" + roots.outside;
+    roots.write("reads.html",
+                "<html><body>"
+                "<img id='inside' src='inside.svg'><img id='outside' src='" + outside + "/picture.svg'>"
+                "<img id='linked' src='linked/picture.svg'><img id='escaped' src='..%2f..%2foutside%2fpicture.svg'>"
+                "<iframe id='secret' src='" + outside + "/secret.txt'></iframe>"
+                "<iframe id='link' src='link.txt'></iframe><iframe id='chained' src='hop/out/secret.txt'></iframe>"
+                "<iframe id='escapedSecret' src='%2e%2e/%2e%2e/outside/secret.txt'></iframe>"
+                "<iframe src=\"data:text/html,<script>alert('the data frame ran')</script>\"></iframe>"
+                "<script>\n"
+                "var results = {};\n"
+                "function read(url) {\n"
+                "  try { var x = new XMLHttpRequest(); x.open('GET', url, false); x.send(); return x.responseText; }\n"
+                "  catch (e) { return 'refused'; }\n"
+                "}\n"
+                "results['read inside'] = read('data.json');\n"
+                "results['read machine'] = read('file:///etc/hostname');\n"
+                "results['read outside'] = read('" + outside + "/secret.txt');\n"
+                "results['read link'] = read('link.txt');\n"
+                "results['read linked'] = read('linked/secret.txt');\n"
+                "results['read chained'] = read('hop/out/secret.txt');\n"
+                "results['read dot-dot'] = read('file://" + roots.package + "/../../outside/secret.txt');\n"
+                "results['read percent dot-dot'] = read('%2e%2e/%2E%2E/outside/secret.txt');\n"
+                "results['read percent separators'] = read('..%2f..%2Foutside%2fsecret.txt');\n"
+                "window.addEventListener('load', function () {\n"
+                "  Array.prototype.forEach.call(document.images, function (image) {\n"
+                "    results['image ' + image.id] = image.naturalWidth > 0 ? 'shown' : 'not shown';\n"
+                "  });\n"
+                "  ['secret', 'link', 'chained', 'escapedSecret'].forEach(function (id) {\n"
+                "    var page = null;\n"
+                "    try { page = document.getElementById(id).contentDocument; } catch (e) {}\n"
+                "    results['frame ' + id] = page && page.documentElement ? page.documentElement.textContent : '';\n"
+                "  });\n"
+                "  window.done = true;\n"
+                "});\n"
+                "</script></body></html>");
+    std::ifstream hostnameFile("/etc/hostname");
+    std::string hostname;
+    std::getline(hostnameFile, hostname);
+
+    const std::size_t boxes = creator->getOpenDialogs()->size();
+    ::testing::internal::CaptureStdout();
+    load("file://" + roots.package + "/reads.html");
+    EXPECT_TRUE(platform::MainLoop::getMain().runUntil(
+        [this]() { return view->evaluateJavaScriptWithResult("window.done === true") == "true"; }, TWO_MINUTES));
+    const std::string output = ::testing::internal::GetCapturedStdout();
+
+    EXPECT_EQ("true", view->evaluateJavaScriptWithResult("JSON.parse(results['read inside']).inside"));
+    EXPECT_EQ("shown", view->evaluateJavaScriptWithResult("results['image inside']"));
+    for (const std::string way : {"read machine", "read outside", "read link", "read linked", "read chained",
+                                  "read dot-dot", "read percent dot-dot", "read percent separators", "image outside",
+                                  "image linked", "image escaped", "frame secret", "frame link", "frame chained",
+                                  "frame escapedSecret"}) {
+        const std::string result = view->evaluateJavaScriptWithResult("results['" + way + "']");
+        EXPECT_EQ(std::string::npos, result.find(testsupport::WebViewRoots::SECRET)) << way;
+        EXPECT_TRUE(hostname.empty() || result.find(hostname) == std::string::npos) << way << ": " << result;
+        EXPECT_NE("shown", result) << way;
+    }
+    // The frame of another scheme is not even made: its alert never reaches the view.
+    EXPECT_TRUE(testsupport::Logged(output, "QPLX_LOG_ERROR", "The page may not go to 'data:text/html,")) << output;
+    EXPECT_EQ(boxes, creator->getOpenDialogs()->size());
+    EXPECT_EQ(std::string::npos, output.find("Alert': the data frame ran")) << output;
 }
 
 // The game's touches, as "start 150,80".
@@ -248,6 +318,7 @@ protected:
         platform::MainLoop::getMain().addSource(&glibSource);
         sourceAdded = true;
         shell.reset(new testsupport::HostedShell());
+        shell->application->fileSystem = std::make_shared<ios::com::tessarine::core::io::IOSFileSystem>();
         const auto input = std::make_shared<ios::com::tessarine::core::input::IOSInput>();
         shell->application->input = input;
         input->addTouchListener(game);
@@ -282,6 +353,7 @@ protected:
         shell->delegate->getWindow()->sendEvent(Window::ENDED, {Window::Pointer{0, 1, x, y}});
     }
 
+    const testsupport::WebViewRoots roots;
     platform::GLibMainContextSource glibSource;
     bool sourceAdded = false;
     std::unique_ptr<testsupport::HostedShell> shell;
@@ -353,6 +425,52 @@ TEST_F(WebViewPackageInAWindowTest, TheBridgedPageLoadsAndItsExtensionAnswers) {
                                         "INFO [WebView] echo [1,\"a\"]"}),
               lines)
         << result.output;
+}
+
+// A game in a window that shows a web dialog on a bright page outside its storage roots, then captures the view
+// over the screen: the dialog fails with the refusal, and the capture holds nothing of the page.
+TEST_F(WebViewPackageInAWindowTest, AWebDialogOnAPageOutsideTheStorageRootsNeverReachesTheGame) {
+    if (std::getenv("DISPLAY") == nullptr) {
+        GTEST_SKIP() << "no display: pages run as scripts only";
+    }
+    const std::string outside = folder.path + "/outside";
+    boost::filesystem::create_directories(outside);
+    writeFile(outside + "/page.html", "<html><body style='margin:0;background:rgb(255,0,255)'>"
+                                      "<script>console.log('the outside page ran');</script></body></html>");
+    writeGameFile("game/index.html",
+                  "<html><body><script>\n"
+                  "var app = ext.QPLX_APP;\n"
+                  "var dialog = app.makeCall('createWebDialog');\n"
+                  "app.makeCallAsync('showWebDialog', dialog, 'file://" + outside + "/page.html', function (error) {\n"
+                  "  console.log('the dialog failed: ' + error.code);\n"
+                  "});\n"
+                  "var frames = 0;\n"
+                  "function step() {\n"
+                  "  if (++frames == 60) {\n"
+                  "    app.makeCallAsync('captureScreen', 'cap.png', 'TEMPORARY_STORAGE', 2, function (path) {\n"
+                  "      console.log('captured');\n"
+                  "    });\n"
+                  "  }\n"
+                  "  requestAnimationFrame(step);\n"
+                  "}\n"
+                  "requestAnimationFrame(step);\n"
+                  "</script></body></html>");
+    configure();
+
+    const testsupport::ProgramRun result = testsupport::runProgram(
+        "timeout 300 env -u WAYLAND_DISPLAY -u PEVRIXJS_REPORT_URL XDG_DATA_HOME='" + folder.path + "/data' TMPDIR='" +
+        temporary + "' " + PEVRIXJS_TEST_HOST + " --size 320x240 --frames 90 '" + package + "'");
+    ASSERT_EQ(0, result.status) << result.output;
+    EXPECT_TRUE(testsupport::Logged(result.output, "QPLX_LOG_INFO", "the dialog failed: 4294966194")) << result.output;
+    EXPECT_TRUE(testsupport::Logged(result.output, "QPLX_LOG_INFO", "captured")) << result.output;
+    EXPECT_FALSE(testsupport::Logged(result.output, "QPLX_LOG_INFO", "the outside page ran")) << result.output;
+    const testsupport::PngImage capture = testsupport::readPng(temporary + "/pevrixjs-package/cap.png");
+    ASSERT_EQ(320u, capture.width) << result.output;
+    std::size_t magenta = 0;
+    for (std::size_t at = 0; at + 3 < capture.rgba.size(); at += 4) {
+        magenta += capture.rgba[at] == 255 && capture.rgba[at + 1] == 0 && capture.rgba[at + 2] == 255;
+    }
+    EXPECT_EQ(0u, magenta);
 }
 
 } // namespace

@@ -105,6 +105,7 @@ protected:
             << pageCondition;
     }
 
+    const testsupport::WebViewRoots roots;
     const std::shared_ptr<WebViewApplication> application = std::make_shared<WebViewApplication>();
     const std::shared_ptr<testsupport::FakeSystemInfo> systemInfo = std::make_shared<testsupport::FakeSystemInfo>();
     const std::shared_ptr<IOSGUICreator> creator = std::make_shared<IOSGUICreator>();
@@ -196,6 +197,78 @@ TEST_F(IOSWebViewTest, PagesComeOverHTTPWithBlanksEncoded) {
     std::string first;
     std::getline(requests, first);
     EXPECT_EQ("GET /a%20b.html", first);
+}
+
+TEST_F(IOSWebViewTest, APageComesOnlyFromTheGamesStorageRootsOrOverTheWeb) {
+    roots.usePackage();
+    for (const auto& way : roots.waysOut()) {
+        ::testing::internal::CaptureStdout();
+        load(way.second);
+        platform::MainLoop::getMain().runUntilIdle();
+        const std::string output = ::testing::internal::GetCapturedStdout();
+        EXPECT_EQ((std::vector<std::string>{"failed -1102"}), loads->events) << way.first;
+        EXPECT_TRUE(testsupport::Logged(output, "QPLX_LOG_ERROR", "loadURL refused")) << way.first;
+        EXPECT_FALSE(testsupport::Logged(output, "QPLX_LOG_INFO", "the outside page ran")) << way.first;
+        EXPECT_EQ("", view->getURL()) << way.first;
+    }
+    // The ways out through the package's own folders are named as the script engine's loaders name them.
+    for (const std::string way : {"/../../outside/page.html", "/..%2f..%2foutside%2fpage.html", "/linked/page.html"}) {
+        ::testing::internal::CaptureStdout();
+        load("file://" + roots.package + way);
+        const std::string output = ::testing::internal::GetCapturedStdout();
+        EXPECT_NE(std::string::npos, output.find("leads out of its storage root")) << way << output;
+    }
+
+    // The game's own page still loads.
+    ::testing::internal::CaptureStdout();
+    load("file://" + roots.package + "/inside.html");
+    const std::string output = ::testing::internal::GetCapturedStdout();
+    EXPECT_EQ((std::vector<std::string>{"started", "finished"}), loads->events);
+    EXPECT_TRUE(testsupport::Logged(output, "QPLX_LOG_INFO", "the inside page ran")) << output;
+}
+
+TEST_F(IOSWebViewTest, ThePageReaderReadsNoPageAndNoScriptFromOutsideTheRoots) {
+    roots.usePackage();
+    roots.write("reader.html", "<html><body><script src='inside.js'></script>"
+                               "<script src='file://" + roots.outside + "/script.js'></script>"
+                               "<script src='linked/script.js'></script>"
+                               "<script src='..%2f..%2foutside%2fscript.js'></script>"
+                               "<script src='%2e%2e/%2e%2e/outside/script.js'></script>"
+                               "<script src='ftp://127.0.0.1/script.js'></script>"
+                               "<script>console.log('the inline script ran');</script></body></html>");
+    ::testing::internal::CaptureStdout();
+    load("file://" + roots.package + "/reader.html");
+    std::string output = ::testing::internal::GetCapturedStdout();
+    EXPECT_EQ((std::vector<std::string>{"started", "finished"}), loads->events);
+    EXPECT_TRUE(testsupport::Logged(output, "QPLX_LOG_INFO", "the inside script ran")) << output;
+    EXPECT_TRUE(testsupport::Logged(output, "QPLX_LOG_INFO", "the inline script ran")) << output;
+    EXPECT_EQ(std::string::npos, output.find("the outside script ran")) << output;
+    std::size_t refused = 0;
+    for (std::size_t at = output.find("Could not load the script"); at != std::string::npos;
+         at = output.find("Could not load the script", at + 1)) {
+        ++refused;
+    }
+    EXPECT_EQ(5u, refused) << output;
+
+    // Asked for an outside page itself, the reader opens nothing and hands over no script to run.
+    for (const auto& way : roots.waysOut()) {
+        bool called = false;
+        bool read = true;
+        int32 code = 0;
+        std::vector<platform::ScriptWebPage::PageScript> scripts{{"", "not called back"}};
+        ios::com::tessarine::core::gui::IOSWebViewPageReader::read(
+            way.second, [&](bool ok, const std::vector<platform::ScriptWebPage::PageScript>& given, int32 error,
+                            const std::string&) {
+                called = true;
+                read = ok;
+                scripts = given;
+                code = error;
+            });
+        EXPECT_TRUE(platform::MainLoop::getMain().runUntil([&called]() { return called; }, A_MINUTE)) << way.first;
+        EXPECT_FALSE(read) << way.first;
+        EXPECT_EQ(-1102, code) << way.first;
+        EXPECT_TRUE(scripts.empty()) << way.first;
+    }
 }
 
 TEST_F(IOSWebViewTest, BadInputIsLoggedAndNothingBreaks) {

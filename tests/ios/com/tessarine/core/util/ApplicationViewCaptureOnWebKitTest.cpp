@@ -5,6 +5,7 @@
 
 #include <GLES2/gl2.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <memory>
@@ -19,7 +20,9 @@
 #include "platform/GLibMainContextSource.h"
 #include "platform/GtkWebPage.h"
 #include "platform/MainLoop.h"
+#include "support/FileBytes.h"
 #include "support/HeadlessGLApplication.h"
+#include "support/LogAssertions.h"
 #include "support/RealPages.h"
 #include "support/WebViewFixtures.h"
 
@@ -105,6 +108,7 @@ protected:
         }
     }
 
+    const testsupport::WebViewRoots roots;
     WindowedApplication application;
     platform::GLibMainContextSource glibSource;
     bool sourceAdded = false;
@@ -121,7 +125,8 @@ TEST_F(ApplicationViewCaptureOnWebKitTest, CapturesWithTheViewHoldTheShownPageAt
     glClear(GL_COLOR_BUFFER_BIT);
     view->setFrame(Rectangle(10, 20, 40, 30));
     view->show();
-    view->loadURL("data:text/html,<body style='margin:0;background:rgb(0,200,0)'></body>");
+    roots.usePackage();
+    view->loadURL("file://" + roots.package + "/inside.html");
     ASSERT_TRUE(platform::MainLoop::getMain().runUntil([this]() { return loads->ended(); }, TWO_MINUTES));
     // The page draws on its own time.
     const Pixel green = {0, 200, 0, 255};
@@ -169,8 +174,10 @@ TEST_F(ApplicationViewCaptureOnWebKitTest, TheGameShowsThroughWhatThePageLeavesT
     view->setFrame(Rectangle(0, 0, 96, 64));
     view->show();
     // Blue at 0.6 over the top half; nothing below.
-    view->loadURL("data:text/html,<body style='margin:0'><div style='height:32px;background:rgba(0,0,255,0.6)'>"
-                  "</div></body>");
+    roots.usePackage();
+    writeFileBytes(roots.package + "/translucent.html",
+                   "<body style='margin:0'><div style='height:32px;background:rgba(0,0,255,0.6)'></div></body>");
+    view->loadURL("file://" + roots.package + "/translucent.html");
     ASSERT_TRUE(platform::MainLoop::getMain().runUntil([this]() { return loads->ended(); }, TWO_MINUTES));
     ASSERT_TRUE(platform::MainLoop::getMain().runUntil(
         []() {
@@ -200,6 +207,37 @@ TEST_F(ApplicationViewCaptureOnWebKitTest, TheGameShowsThroughWhatThePageLeavesT
     const SPImage both = graphics::captureScreenAndView();
     EXPECT_TRUE(near(blended, pixelAt(both, 40, 10))) << testing::PrintToString(pixelAt(both, 40, 10));
     EXPECT_TRUE(near(red, pixelAt(both, 40, 50))) << testing::PrintToString(pixelAt(both, 40, 50));
+}
+
+// A page from outside the game's storage roots, magenta all over, is refused before anything of it is read: the
+// view stays blank, so that no capture the game asks for holds the page; the game's own page shows as before.
+TEST_F(ApplicationViewCaptureOnWebKitTest, APageFromOutsideTheStorageRootsNeverReachesACapture) {
+    view->setFrame(Rectangle(10, 20, 40, 30));
+    view->show();
+    roots.usePackage();
+    ::testing::internal::CaptureStdout();
+    view->loadURL("file://" + roots.outside + "/page.html");
+    ASSERT_TRUE(platform::MainLoop::getMain().runUntil([this]() { return loads->ended(); }, TWO_MINUTES));
+    const std::string output = ::testing::internal::GetCapturedStdout();
+    EXPECT_EQ((std::vector<std::string>{"failed -1102"}), loads->events);
+    EXPECT_TRUE(testsupport::Logged(output, "QPLX_LOG_ERROR", "loadURL refused 'file://" + roots.outside))
+        << output;
+
+    // Had the page loaded, it would be drawn by the time the game's own page is.
+    loads->events.clear();
+    view->loadURL("file://" + roots.package + "/inside.html");
+    ASSERT_TRUE(platform::MainLoop::getMain().runUntil([this]() { return loads->ended(); }, TWO_MINUTES));
+    EXPECT_EQ((std::vector<std::string>{"started", "finished"}), loads->events);
+    const Pixel green = {0, 200, 0, 255};
+    const Pixel magenta = {255, 0, 255, 255};
+    std::vector<Pixel> seen;
+    ASSERT_TRUE(platform::MainLoop::getMain().runUntil(
+        [&]() {
+            seen.push_back(pixelAt(util::captureApplicationView(), 30, 35));
+            return seen.back() == green;
+        },
+        TWO_MINUTES));
+    EXPECT_EQ(seen.end(), std::find(seen.begin(), seen.end(), magenta));
 }
 
 } // namespace
