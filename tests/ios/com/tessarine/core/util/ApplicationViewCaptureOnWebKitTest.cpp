@@ -175,7 +175,7 @@ TEST_F(ApplicationViewCaptureOnWebKitTest, TheGameShowsThroughWhatThePageLeavesT
     view->show();
     // Blue at 0.6 over the top half; nothing below.
     roots.usePackage();
-    writeFileBytes(roots.package + "/translucent.html",
+    testsupport::writeFileBytes(roots.package + "/translucent.html",
                    "<body style='margin:0'><div style='height:32px;background:rgba(0,0,255,0.6)'></div></body>");
     view->loadURL("file://" + roots.package + "/translucent.html");
     ASSERT_TRUE(platform::MainLoop::getMain().runUntil([this]() { return loads->ended(); }, TWO_MINUTES));
