@@ -176,7 +176,8 @@ TEST_F(ApplicationViewCaptureOnWebKitTest, TheGameShowsThroughWhatThePageLeavesT
     // Blue at 0.6 over the top half; nothing below.
     roots.usePackage();
     testsupport::writeFileBytes(roots.package + "/translucent.html",
-                                "<body style='margin:0'><div style='height:32px;background:rgba(0,0,255,0.6)'></div></body>");
+                                "<body style='margin:0'>"
+                                "<div style='height:32px;background:rgba(0,0,255,0.6)'></div></body>");
     view->loadURL("file://" + roots.package + "/translucent.html");
     ASSERT_TRUE(platform::MainLoop::getMain().runUntil([this]() { return loads->ended(); }, TWO_MINUTES));
     ASSERT_TRUE(platform::MainLoop::getMain().runUntil(
