@@ -9,7 +9,9 @@
 // - logMemoryInfo(): the texture memory report in the log;
 // - protectedCount(): how many script values the engine holds protected;
 // - storeWrites(): how many times local storage's file "ls.cdf" has been
-//   written (renamed into place) since the first call, which starts counting;
+//   written (renamed into place) since the first call, which starts counting,
+//   once every change made so far is saved (the saves run on a thread of
+//   their own);
 // - endRun(): ends the run after the current pass of the main loop, as the end
 //   of its frames would: a game that waits on the system's time (requests,
 //   streams) runs with --frames 0 and says when it is done.
@@ -45,6 +47,7 @@
 #include "com/tessarine/service/js/TextureReducerRules.h"
 #include "com/tessarine/service/js/WebKitContext.h"
 #include "com/tessarine/service/js/WebKitTexture.h"
+#include "com/tessarine/service/js/core/LocalStorageManager.h"
 #include "com/tessarine/service/js/utils/JSUtilities.h"
 #include "platform/MainLoop.h"
 
@@ -146,6 +149,7 @@ private:
             }
             return storeWrites;
         }
+        com::tessarine::service::js::core::LocalStorageManager::getInstace().finishSaves();
         alignas(inotify_event) char buffer[4096];
         for (ssize_t got; (got = read(storeWatch, buffer, sizeof buffer)) > 0;) {
             for (ssize_t at = 0; at < got;) {

@@ -464,7 +464,7 @@ TEST_F(WebViewPackageInAWindowTest, AWebDialogOnAPageOutsideTheStorageRootsNever
     EXPECT_TRUE(testsupport::Logged(result.output, "QPLX_LOG_INFO", "the dialog failed: 4294966194")) << result.output;
     EXPECT_TRUE(testsupport::Logged(result.output, "QPLX_LOG_INFO", "captured")) << result.output;
     EXPECT_FALSE(testsupport::Logged(result.output, "QPLX_LOG_INFO", "the outside page ran")) << result.output;
-    const testsupport::PngImage capture = testsupport::readPng(temporary + "/pevrixjs-package/cap.png");
+    const testsupport::PngImage capture = testsupport::readPng(testsupport::temporaryStorageOf(temporary, package) + "/cap.png");
     ASSERT_EQ(320u, capture.width) << result.output;
     std::size_t magenta = 0;
     for (std::size_t at = 0; at + 3 < capture.rgba.size(); at += 4) {
