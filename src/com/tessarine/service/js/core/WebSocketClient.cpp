@@ -31,6 +31,9 @@ WebSocketClient::~WebSocketClient() {
 }
 
 void WebSocketClient::connect(const std::string& url) {
+    if (WebSocketConnection::refuseOverTheBound(getSPThis<WebSocketClient>())) {
+        return;
+    }
     std::string error;
     connection = WebSocketConnection::open(url, JSLocation::getHostAndPort(), getSPThis<WebSocketClient>(), error);
     if (!connection) {

@@ -42,6 +42,8 @@ public:
      and port; call once a shared pointer owns the node. A refused URL, a
      host that does not resolve or another failure is logged at ERROR as
      "WebSocket Exception: %s" and leaves the node without a connection.
+     While WebSocketConnection::MAXIMUM_CONNECTIONS are connecting or open,
+     it does not connect either: the node hears "error" on a later pass.
     */
     void connect(const std::string& url);
 

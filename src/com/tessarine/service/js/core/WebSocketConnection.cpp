@@ -1,5 +1,6 @@
 #include "com/tessarine/service/js/core/WebSocketConnection.h"
 
+#include <chrono>
 #include <exception>
 
 #include "com/tessarine/core/Logger.h"
@@ -20,6 +21,9 @@ namespace {
 
 const char* const noSession = "WebSocket Error: no connected session";
 
+// The connections that hold a place, of all games: taken on the main thread, given back on any.
+std::atomic<int32> placesHeld(0);
+
 std::shared_ptr<Scheduler> applicationScheduler() {
     const auto application = com::tessarine::core::framework::Application::getInstance();
     return application ? application->getScheduler() : nullptr;
@@ -29,10 +33,47 @@ std::shared_ptr<Scheduler> applicationScheduler() {
 
 WebSocketConnection::WebSocketConnection(const std::weak_ptr<WebSocketClient>& node,
                                          const std::weak_ptr<Scheduler>& scheduler)
-    : node(node), scheduler(scheduler), readyState(CLOSED), detached(false) {
+    : node(node), scheduler(scheduler), readyState(CLOSED), detached(false), holdsPlace(false) {
 }
 
-WebSocketConnection::~WebSocketConnection() = default;
+WebSocketConnection::~WebSocketConnection() {
+    releasePlace();
+}
+
+const int32 WebSocketConnection::MAXIMUM_CONNECTIONS;
+
+bool WebSocketConnection::refuseOverTheBound(const std::weak_ptr<WebSocketClient>& node) {
+    if (placesHeld.load() < MAXIMUM_CONNECTIONS) {
+        return false;
+    }
+    // Main thread only: the constructor of a script WebSocket.
+    static bool warned = false;
+    static std::chrono::steady_clock::time_point lastWarning;
+    static unsigned refusedSinceWarning = 0;
+    ++refusedSinceWarning;
+    const std::chrono::steady_clock::time_point now = std::chrono::steady_clock::now();
+    if (!warned || now - lastWarning >= std::chrono::seconds(1)) {
+        QPLX_LOG_WARNING_MODULE("JS",
+                                "WebSocket: a game holds at most %d connections, connecting or open; %u new "
+                                "WebSocket(s) refused until one of them closes",
+                                static_cast<int>(MAXIMUM_CONNECTIONS), refusedSinceWarning);
+        warned = true;
+        lastWarning = now;
+        refusedSinceWarning = 0;
+    }
+    // Never inside the constructor: the script sets its handlers first.
+    if (const std::shared_ptr<Scheduler> calls = applicationScheduler()) {
+        calls->callFunctionAfterDelay(
+            [node]() {
+                const std::shared_ptr<WebSocketClient> socket = node.lock();
+                if (socket && !socket->isEnded()) {
+                    socket->notifyFail();
+                }
+            },
+            0);
+    }
+    return true;
+}
 
 std::shared_ptr<WebSocketConnection> WebSocketConnection::open(const std::string& url, const std::string& origin,
                                                                const std::weak_ptr<WebSocketClient>& node,
@@ -61,6 +102,8 @@ std::shared_ptr<WebSocketConnection> WebSocketConnection::open(const std::string
     if (!connection->client) {
         return nullptr;
     }
+    connection->holdsPlace.store(true);
+    ++placesHeld;
     return connection;
 }
 
@@ -113,6 +156,7 @@ void WebSocketConnection::run() {
         QPLX_LOG_ERROR_MODULE("JS", "WebSocket: the connection's thread failed");
         failedToRun = true;
     }
+    releasePlace();
     if (failedToRun) {
         const bool wasOpen = readyState.exchange(CLOSED) == OPEN;
         if (wasOpen) {
@@ -157,18 +201,27 @@ void WebSocketConnection::opened() {
 
 void WebSocketConnection::closed() {
     readyState.store(CLOSED);
+    // Free before the script hears "close": a socket it opens then finds the place.
+    releasePlace();
     handOver([](WebSocketClient& socket) { socket.notifyClose(); });
     QPLX_LOG_DEBUG_MODULE("JS", "WebSocket closed");
 }
 
 void WebSocketConnection::failed(const std::string& message) {
     QPLX_LOG_DEBUG_MODULE("JS", "WebSocket failure: %s", message);
+    releasePlace();
     handOver([](WebSocketClient& socket) { socket.notifyFail(); });
     QPLX_LOG_ERROR_MODULE("JS", "WebSocket: connection failed");
 }
 
 void WebSocketConnection::received(const std::string& payload, bool binary) {
     handOver([payload, binary](WebSocketClient& socket) { socket.notifyMessage(payload, binary); });
+}
+
+void WebSocketConnection::releasePlace() {
+    if (holdsPlace.exchange(false)) {
+        --placesHeld;
+    }
 }
 
 } // namespace core

@@ -55,6 +55,22 @@ public:
     enum ReadyState { OPEN = 1, CLOSED = 3 };
 
     /*!
+     The most connections a game holds at once, connecting or open: each
+     runs on a thread of its own, so that a game opening sockets without end
+     would otherwise exhaust the machine's threads and hold up the program's
+     end. A connection's place is free again once it has failed or closed.
+    */
+    static const int32 MAXIMUM_CONNECTIONS = 200;
+
+    /*!
+     Main thread. When MAXIMUM_CONNECTIONS are held, a new WebSocket must not
+     connect: its node hears "error" on a later pass of the main loop, as from
+     a refused connection, and the answer is true. The WARNING that names the
+     bound is logged at most once a second, with how many were refused.
+    */
+    static bool refuseOverTheBound(const std::weak_ptr<WebSocketClient>& node);
+
+    /*!
      Main thread. Checks url, resolves its host (blocking) and starts
      connecting with the Origin header origin; the node hears of the
      connection's events. Null with error set when the URL is refused or its
@@ -100,10 +116,15 @@ private:
     void failed(const std::string& message);
     void received(const std::string& payload, bool binary);
 
+    /*! Any thread. Gives this connection's place back, once; from the end of its run, its close or its failure. */
+    void releasePlace();
+
     const std::weak_ptr<WebSocketClient> node;
     const std::weak_ptr<com::tessarine::core::util::Scheduler> scheduler;
     std::atomic<int32> readyState;
     std::atomic<bool> detached;
+    // Whether this connection counts against MAXIMUM_CONNECTIONS: from open until releasePlace.
+    std::atomic<bool> holdsPlace;
     // Set once by open before any thread runs it, then read only.
     std::unique_ptr<platform::WebSocketClient> client;
 };

@@ -10,6 +10,7 @@
 #include <thread>
 #include <vector>
 
+#include "com/tessarine/service/js/core/WebSocketConnection.h"
 #include "support/RunningProgram.h"
 #include "support/ScriptFixturePackage.h"
 #include "support/TestCertificates.h"
@@ -215,6 +216,125 @@ TEST_F(JSWebSocketTest, AtTheEndACloseThatIsNeverAnsweredHoldsTheProgramOnlyBrie
     ASSERT_TRUE(program.waitForEnd(testsupport::endsWithin)) << program.getOutput();
     EXPECT_EQ(0, program.exitStatus()) << program.getOutput();
     EXPECT_EQ(std::string::npos, program.getOutput().find("background calls still running")) << program.getOutput();
+}
+
+// The most sockets a game holds at once, connecting or open.
+const int bound = com::tessarine::service::js::core::WebSocketConnection::MAXIMUM_CONNECTIONS;
+
+// The script's code that ends the run.
+const char* const endRun = "ext.QPLX_TEST_PROBE.makeCall('endRun');";
+
+// A hostile game opens 50 sockets more than it may hold, to a peer that accepts and never answers: only the bound's
+// number try to connect; the rest fail as refused connections do, on a later pass, under one warning. The frames go
+// on, and the program ends with its sockets still connecting.
+TEST_F(JSWebSocketTest, SocketsPastTheBoundFailAsRefusedAndNeverReachThePeer) {
+    boost::asio::io_context io;
+    boost::asio::ip::tcp::acceptor silent(io, {boost::asio::ip::address_v4::loopback(), 0});
+    const int extra = 50;
+    writeGameFile("game/index.html", "<html><body><script src='game.js'></script></body></html>");
+    writeGameFile(
+        "game/game.js",
+        "var failed = [], closes = 0, frames = 0, ended = false;\n"
+        "for (var i = 0; i < " + std::to_string(bound + extra) + "; i++) {\n"
+        "    var socket = new WebSocket('ws://127.0.0.1:" + std::to_string(silent.local_endpoint().port()) + "/');\n"
+        "    socket.onerror = (function (i) { return function () { failed.push(i); }; })(i);\n"
+        "    socket.onclose = function () { closes++; };\n"
+        "}\n"
+        "console.log('errors within the constructors: ' + failed.length);\n"
+        "(function frame() {\n"
+        "    if (++frames === 10) {\n"
+        "        console.log('refused: ' + failed.length + ', the first ' + failed[0] + ', the last ' +\n"
+        "                    failed[failed.length - 1] + ', closes ' + closes);\n"
+        "    }\n"
+        "    if (frames > 10 && failed.length > " + std::to_string(extra) + " && !ended) {\n"
+        "        ended = true;\n"
+        "        console.log('a connecting socket failed; the frames went on');\n"
+        "        " + endRun + "\n"
+        "    }\n"
+        "    requestAnimationFrame(frame);\n"
+        "})();\n");
+    configure(withProbe());
+    testsupport::RunningProgram program(commandLine(PEVRIXJS_TEST_HOST, UNTIL_THE_GAME_ENDS));
+    ASSERT_TRUE(program.waitForOutput("refused: ", std::chrono::seconds(60))) << program.getOutput();
+    // Every socket that holds a place reaches the peer; a generous wait, for a loaded machine.
+    std::vector<boost::asio::ip::tcp::socket> reached;
+    silent.non_blocking(true);
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (static_cast<int>(reached.size()) < bound && std::chrono::steady_clock::now() < giveUp) {
+        boost::system::error_code code;
+        boost::asio::ip::tcp::socket accepted(io);
+        silent.accept(accepted, code);
+        if (code) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        } else {
+            reached.push_back(std::move(accepted));
+        }
+    }
+    ASSERT_EQ(bound, static_cast<int>(reached.size())) << program.getOutput();
+    // One connection that fails lets the game end the run, the others still connecting.
+    reached.front().close();
+    ASSERT_TRUE(program.waitForEnd(std::chrono::seconds(60))) << program.getOutput();
+    EXPECT_EQ(0, program.exitStatus()) << program.getOutput();
+    const std::string output = program.getOutput();
+    // None of the sockets past the bound tried to connect.
+    boost::system::error_code code;
+    boost::asio::ip::tcp::socket more(io);
+    silent.accept(more, code);
+    EXPECT_TRUE(code) << "a socket past the bound reached the peer";
+    const std::vector<std::string> transcript = scriptTranscript(output);
+    EXPECT_TRUE(contains(transcript, "INFO errors within the constructors: 0")) << output;
+    EXPECT_TRUE(contains(transcript, "INFO refused: 50, the first " + std::to_string(bound) + ", the last " +
+                                         std::to_string(bound + extra - 1) + ", closes 0"))
+        << output;
+    EXPECT_TRUE(contains(transcript, "INFO a connecting socket failed; the frames went on")) << output;
+    const std::string warning = "WARNING WebSocket: a game holds at most " + std::to_string(bound) +
+                                " connections, connecting or open; 1 new WebSocket(s) refused until one of them closes";
+    EXPECT_EQ(1, std::count(transcript.begin(), transcript.end(), warning)) << output;
+    EXPECT_EQ(1, std::count_if(transcript.begin(), transcript.end(),
+                               [](const std::string& line) { return line.find("at most") != std::string::npos; }))
+        << output;
+    EXPECT_EQ(std::string::npos, output.find("background calls still running")) << output;
+}
+
+// A socket that closes gives its place back: with the bound's number open, a further socket fails; once one of them
+// has closed, a new one opens.
+TEST_F(JSWebSocketTest, ASocketThatClosesFreesItsPlaceForANewOne) {
+    testsupport::PlainWebSocketServer server;
+    writeGameFile("game/index.html", "<html><body><script src='game.js'></script></body></html>");
+    writeGameFile("game/game.js",
+                  "var SERVER = '" + server.url() + "', sockets = [], opened = 0;\n"
+                  "function end(what) { console.log(what); " + endRun + " }\n"
+                  "for (var i = 0; i < " + std::to_string(bound) + "; i++) {\n"
+                  "    var socket = new WebSocket(SERVER);\n"
+                  "    socket.onopen = function () { if (++opened === " + std::to_string(bound) + ") full(); };\n"
+                  "    socket.onerror = function () { end('a socket within the bound failed'); };\n"
+                  "    sockets.push(socket);\n"
+                  "}\n"
+                  "function full() {\n"
+                  "    console.log('all open');\n"
+                  "    var over = new WebSocket(SERVER);\n"
+                  "    over.onopen = function () { end('a socket past the bound opened'); };\n"
+                  "    over.onerror = function () {\n"
+                  "        console.log('past the bound: error');\n"
+                  "        sockets[0].onclose = function () {\n"
+                  "            console.log('one closed');\n"
+                  "            var again = new WebSocket(SERVER);\n"
+                  "            again.onopen = function () { end('a new one opened'); };\n"
+                  "            again.onerror = function () { end('a new one failed'); };\n"
+                  "        };\n"
+                  "        sockets[0].close();\n"
+                  "    };\n"
+                  "}\n");
+    configure(withProbe());
+    const ProgramRun result = run(PEVRIXJS_TEST_HOST, UNTIL_THE_GAME_ENDS);
+    ASSERT_EQ(0, result.status) << result.output;
+    std::vector<std::string> transcript = scriptTranscript(result.output);
+    transcript.erase(std::remove_if(transcript.begin(), transcript.end(),
+                                    [](const std::string& line) { return line.rfind("INFO", 0) != 0; }),
+                     transcript.end());
+    const std::vector<std::string> expected = {"INFO all open", "INFO past the bound: error", "INFO one closed",
+                                               "INFO a new one opened"};
+    EXPECT_EQ(expected, transcript) << result.output;
 }
 
 } // namespace
