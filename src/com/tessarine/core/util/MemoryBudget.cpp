@@ -8,6 +8,8 @@ namespace tessarine {
 namespace core {
 namespace util {
 
+const uint64 MemoryBudget::DEFAULT_LIMIT;
+
 // Shared by the budget and its charges, so that a charge ending after its budget still has a count to give to.
 struct MemoryBudget::Charge::Count {
     mutable std::mutex lock;

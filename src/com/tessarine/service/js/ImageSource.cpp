@@ -60,6 +60,8 @@ int32 ImageSource::imageFormatOf(int32 fileType) {
     }
 }
 
+const uint64 ImageSource::PICTURE_SHARE_OF_BUDGET;
+
 int64 ImageSource::pixelLimit(const com::tessarine::core::util::MemoryBudget& budget, uint32 maxTextureSize) {
     const uint64 limit = budget.getLimit();
     const uint64 used = budget.getUsed();

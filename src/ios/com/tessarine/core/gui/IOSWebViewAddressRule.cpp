@@ -17,6 +17,8 @@ namespace tessarine {
 namespace core {
 namespace gui {
 
+const int32 IOSWebViewAddressRule::REFUSED_CODE;
+
 namespace {
 
 namespace fs = boost::filesystem;
