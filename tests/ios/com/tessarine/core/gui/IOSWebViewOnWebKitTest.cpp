@@ -135,8 +135,10 @@ TEST_F(IOSWebViewOnWebKitTest, ARealPageLoadsBesideTheGameAndItsBindingsAnswer) 
     }
     std::vector<std::string> logged;
     for (const std::string& line : pageLines(output)) {
-        // The process's first real page also says that pages are real, once.
-        if (line.find("a timer set while loading") == std::string::npos && line != "Web views show real pages") {
+        // The process's first real page also says that pages are real, once (from a function whose name, as some
+        // compilers spell it, holds a colon of its own).
+        if (line.find("a timer set while loading") == std::string::npos &&
+            line.find("Web views show real pages") == std::string::npos) {
             logged.push_back(line);
         }
     }
