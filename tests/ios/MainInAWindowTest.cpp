@@ -227,9 +227,12 @@ TEST_F(MainInAWindowTest, TheScreenShowsWhatTheHeadlessRunDraws) {
     program.signal(SIGTERM);
     ASSERT_TRUE(program.waitForEnd(testsupport::endsWithin)) << program.getOutput();
     EXPECT_EQ(0, program.exitStatus()) << program.getOutput();
-    // The sample shows no page: its start waits for no page of WebKit's, and its main thread always came back.
+    // The sample shows no page: its start waits for no page of WebKit's, and its main thread always came back (a
+    // sanitizer's run time alone can hold it longer than a user waits, so those builds do not count).
     EXPECT_EQ(0, countLines(program.getOutput(), "QPLX_LOG_INFO", "Web views show real pages")) << program.getOutput();
+#ifndef TESTSUPPORT_SANITIZED
     EXPECT_EQ(0, countLines(program.getOutput(), "QPLX_LOG_WARNING", "not responding")) << program.getOutput();
+#endif
 }
 
 } // namespace

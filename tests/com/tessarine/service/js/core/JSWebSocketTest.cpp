@@ -17,6 +17,15 @@
 #include "support/WebSocketEchoServer.h"
 #include "support/WebSocketServerThread.h"
 
+// GCC names the sanitizers with macros, Clang as features.
+#if defined(__SANITIZE_THREAD__)
+#define SOCKET_TEST_UNDER_THREAD_SANITIZER
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define SOCKET_TEST_UNDER_THREAD_SANITIZER
+#endif
+#endif
+
 namespace {
 
 using testsupport::GamePackage;
@@ -228,6 +237,11 @@ const char* const endRun = "ext.QPLX_TEST_PROBE.makeCall('endRun');";
 // number try to connect; the rest fail as refused connections do, on a later pass, under one warning. The frames go
 // on, and the program ends with its sockets still connecting.
 TEST_F(JSWebSocketTest, SocketsPastTheBoundFailAsRefusedAndNeverReachThePeer) {
+#ifdef SOCKET_TEST_UNDER_THREAD_SANITIZER
+    // There, making the sockets takes longer than a handshake's time-out: the first sockets fail and give their
+    // places back before the last are made, which is no longer the flood this test makes.
+    GTEST_SKIP() << "ThreadSanitizer's run time makes the sockets slower than the handshake's time-out";
+#endif
     boost::asio::io_context io;
     boost::asio::ip::tcp::acceptor silent(io, {boost::asio::ip::address_v4::loopback(), 0});
     const int extra = 50;
