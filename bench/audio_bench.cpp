@@ -35,6 +35,7 @@
 #include "ios/com/tessarine/core/net/IOSXMLHttpRequest.h"
 #include "ios/com/tessarine/core/util/IOSWebUtils.h"
 #include "ios/vantro/audio/IOSAudioSystem.h"
+#include "support/BuildPaths.h"
 #include "support/ScriptTestHost.h"
 #include "support/StorageRoots.h"
 #include "support/TestApplication.h"

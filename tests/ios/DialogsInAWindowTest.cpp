@@ -11,6 +11,7 @@
 #include <string>
 #include <thread>
 
+#include "support/BuildPaths.h"
 #include "support/RunningProgram.h"
 #include "support/StorageRoots.h"
 

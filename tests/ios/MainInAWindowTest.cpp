@@ -14,6 +14,7 @@
 #include <string>
 #include <thread>
 
+#include "support/BuildPaths.h"
 #include "support/PngFiles.h"
 #include "support/ProgramRun.h"
 #include "support/RunningProgram.h"

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "support/BuildPaths.h"
 #include "support/PngFiles.h"
 #include "support/ScriptFixturePackage.h"
 

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "support/BuildPaths.h"
 #include "support/FileBytes.h"
 #include "support/ProgramRun.h"
 #include "support/StorageRoots.h"

@@ -11,6 +11,7 @@
 
 #include "com/tessarine/core/Types.h"
 #include "platform/PngWriter.h"
+#include "support/BuildPaths.h"
 #include "support/PngFiles.h"
 
 namespace testsupport {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "com/tessarine/service/js/utils/JSUtilities.h"
+#include "support/BuildPaths.h"
 
 namespace testsupport {
 

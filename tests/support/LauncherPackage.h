@@ -9,6 +9,7 @@
 #include <iterator>
 #include <string>
 
+#include "support/BuildPaths.h"
 #include "support/FileBytes.h"
 #include "support/ProgramRun.h"
 #include "support/StorageRoots.h"

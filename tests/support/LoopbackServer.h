@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <string>
 
+#include "support/BuildPaths.h"
 #include "support/TestCertificates.h"
 
 namespace testsupport {

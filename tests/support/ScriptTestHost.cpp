@@ -12,6 +12,7 @@
 #include "com/tessarine/service/js/utils/JSUtilities.h"
 #include "com/tessarine/service/js/utils/ScopedJSString.h"
 #include "platform/MainLoop.h"
+#include "support/BuildPaths.h"
 
 namespace testsupport {
 

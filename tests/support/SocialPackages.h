@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include "support/BuildPaths.h"
+
 namespace testsupport {
 
 /*!
@@ -30,7 +32,7 @@ public:
     }
 
     /*! The transcript helpers that the extension fixture games load as "extension-log.js". */
-    static const char* logHelpersPath() { return PEVRIXJS_SERVICE_FIXTURES "/extension-log.js"; }
+    static std::string logHelpersPath() { return std::string(PEVRIXJS_SERVICE_FIXTURES) + "/extension-log.js"; }
 
     /*! A data entry holding text. */
     static std::string text(const std::string& key, const std::string& value) {

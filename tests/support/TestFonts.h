@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "support/BuildPaths.h"
+
 namespace testsupport {
 
 /*! The folder of the DejaVu fonts that the tests' font configuration holds. */

@@ -13,6 +13,7 @@
 #include "com/tessarine/core/gui/WebView.h"
 #include "com/tessarine/core/gui/WebViewListener.h"
 #include "platform/StorageFolders.h"
+#include "support/BuildPaths.h"
 #include "support/FileBytes.h"
 #include "support/StorageRoots.h"
 #include "support/TestApplication.h"

@@ -22,6 +22,7 @@
 #include "com/tessarine/core/String.h"
 #include "com/tessarine/core/framework/PListUtils.h"
 #include "ios_osx/com/tessarine/core/util/IOSAndOSXCipher.h"
+#include "support/BuildPaths.h"
 #include "support/GamePackage.h"
 #include "support/PngFiles.h"
 #include "support/RunningProgram.h"

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "com/tessarine/core/Types.h"
+#include "support/BuildPaths.h"
 
 namespace testsupport {
 

@@ -20,6 +20,7 @@
 #include "com/tessarine/core/IllegalArgumentException.h"
 #include "com/tessarine/core/IllegalStateException.h"
 #include "com/tessarine/core/String.h"
+#include "support/BuildPaths.h"
 #include "support/GamePackage.h"
 #include "support/LoopbackServer.h"
 #include "support/SocialPackages.h"

@@ -14,6 +14,7 @@
 #include "com/tessarine/core/graphics/Gradient.h"
 #include "com/tessarine/core/util/Cipher.h"
 #include "platform/MainLoop.h"
+#include "support/BuildPaths.h"
 #include "support/ExceptionAssertions.h"
 #include "support/FullPlatformApplication.h"
 #include "support/StorageRoots.h"

@@ -24,6 +24,7 @@
 #include "com/tessarine/core/util/ResourceManagerException.h"
 #include "com/tessarine/core/util/ResourceManagerMP.h"
 #include "platform/MainLoop.h"
+#include "support/BuildPaths.h"
 #include "support/FakeSystemInfo.h"
 #include "support/LogAssertions.h"
 #include "support/StorageRoots.h"

@@ -10,6 +10,7 @@
 
 #include "ios/com/tessarine/core/framework/IOSSystemInfo.h"
 #include "platform/SystemFacts.h"
+#include "support/BuildPaths.h"
 #include "support/GamePackage.h"
 #include "support/LogAssertions.h"
 

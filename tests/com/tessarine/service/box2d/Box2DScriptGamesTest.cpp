@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "support/BuildPaths.h"
 #include "support/GamePackage.h"
 
 namespace {

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "support/BuildPaths.h"
 #include "support/LoopbackServer.h"
 #include "support/ScriptFixturePackage.h"
 

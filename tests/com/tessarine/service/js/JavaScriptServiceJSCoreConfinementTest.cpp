@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "support/BuildPaths.h"
 #include "support/ImageFixtures.h"
 #include "support/ScriptFixturePackage.h"
 

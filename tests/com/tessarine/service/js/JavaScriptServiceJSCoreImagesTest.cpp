@@ -12,6 +12,7 @@
 
 #include "com/tessarine/core/Data.h"
 #include "com/tessarine/core/util/StringUtils.h"
+#include "support/BuildPaths.h"
 #include "support/GoldenImages.h"
 #include "support/ImageFixtures.h"
 #include "support/PngFiles.h"

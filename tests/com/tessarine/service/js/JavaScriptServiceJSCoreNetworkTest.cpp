@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/Sha1.h"
+#include "support/BuildPaths.h"
 #include "support/LoopbackServer.h"
 #include "support/ScriptFixturePackage.h"
 

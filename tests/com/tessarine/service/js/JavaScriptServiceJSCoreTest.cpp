@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "support/BuildPaths.h"
 #include "support/GamePackage.h"
 #include "support/GoldenImages.h"
 #include "support/LoopbackServer.h"

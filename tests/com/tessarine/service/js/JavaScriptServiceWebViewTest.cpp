@@ -17,6 +17,7 @@
 #include "com/tessarine/service/js/JavaScriptServiceWebView.h"
 #include "com/tessarine/service/js/ext/ApplicationJSExtensionWebView.h"
 #include "ios/com/tessarine/core/util/IOSWebUtils.h"
+#include "support/BuildPaths.h"
 #include "support/ExceptionAssertions.h"
 #include "support/LogAssertions.h"
 #include "support/LoopbackServer.h"

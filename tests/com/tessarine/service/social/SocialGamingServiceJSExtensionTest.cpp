@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "support/BuildPaths.h"
 #include "support/GamePackage.h"
 #include "support/SocialPackages.h"
 

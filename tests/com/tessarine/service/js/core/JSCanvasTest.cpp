@@ -15,6 +15,7 @@
 #include "com/tessarine/service/js/core/JSImageData.h"
 #include "com/tessarine/service/js/core/JSPattern.h"
 #include "com/tessarine/service/js/utils/JSUtilities.h"
+#include "support/BuildPaths.h"
 #include "support/GamePackage.h"
 #include "support/GoldenImages.h"
 #include "support/PageTestHost.h"
@@ -160,7 +161,7 @@ TEST_F(JSCanvasPackageTest, TheReferenceSceneMatchesItsGoldenOffscreenAndOnTheSc
         copyFixture("canvas-scene");
         const std::string screenshot = folder.path + "/" + name + ".png";
         const ProgramRun result =
-            runFixture(name, 6, "--screenshot '" + screenshot + "'", "FONTCONFIG_FILE=" PEVRIXJS_TEST_FONTCONFIG);
+            runFixture(name, 6, "--screenshot '" + screenshot + "'", std::string("FONTCONFIG_FILE=") + PEVRIXJS_TEST_FONTCONFIG);
         const testsupport::PngImage image = testsupport::readPng(screenshot);
         ASSERT_EQ(320u, image.width) << result.output;
         EXPECT_TRUE(testsupport::GoldenImages::matches(std::string("service-") + name + ".png", image.width,

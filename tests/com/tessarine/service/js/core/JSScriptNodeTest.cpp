@@ -12,6 +12,7 @@
 #include "com/tessarine/service/js/core/ScriptData.h"
 #include "com/tessarine/service/js/utils/JSUtilities.h"
 #include "platform/MainLoop.h"
+#include "support/BuildPaths.h"
 #include "support/GoldenTranscripts.h"
 #include "support/LogAssertions.h"
 #include "support/LoopbackServer.h"

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "com/tessarine/service/js/core/WebSocketConnection.h"
+#include "support/BuildPaths.h"
 #include "support/RunningProgram.h"
 #include "support/ScriptFixturePackage.h"
 #include "support/TestCertificates.h"

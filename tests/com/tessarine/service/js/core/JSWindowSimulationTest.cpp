@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "support/BuildPaths.h"
 #include "support/GamePackage.h"
 
 namespace {

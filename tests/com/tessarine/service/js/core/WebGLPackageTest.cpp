@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "support/BuildPaths.h"
 #include "support/GamePackage.h"
 #include "support/GoldenImages.h"
 #include "support/PngFiles.h"

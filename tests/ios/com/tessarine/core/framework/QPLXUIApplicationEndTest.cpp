@@ -8,6 +8,7 @@
 #include <string>
 #include <thread>
 
+#include "support/BuildPaths.h"
 #include "support/RunningProgram.h"
 #include "support/ScriptFixturePackage.h"
 #include "support/SilentServer.h"

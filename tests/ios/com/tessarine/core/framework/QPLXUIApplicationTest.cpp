@@ -22,6 +22,7 @@
 #include "ios/ProgramOptions.h"
 #include "ios/com/tessarine/core/framework/QPLXGLUIView.h"
 #include "ios/com/tessarine/core/framework/QPLXUIApplication.h"
+#include "support/BuildPaths.h"
 #include "support/HostedShell.h"
 #include "support/LogAssertions.h"
 #include "support/PngFiles.h"

@@ -26,6 +26,7 @@
 #include "platform/GLibMainContextSource.h"
 #include "platform/GtkWebPage.h"
 #include "platform/MainLoop.h"
+#include "support/BuildPaths.h"
 #include "support/FakeSystemInfo.h"
 #include "support/HostedShell.h"
 #include "support/LogAssertions.h"

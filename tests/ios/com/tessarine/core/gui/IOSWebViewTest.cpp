@@ -21,6 +21,7 @@
 #include "ios/com/tessarine/core/util/IOSWebUtils.h"
 #include "platform/MainLoop.h"
 #include "platform/ScriptWebPage.h"
+#include "support/BuildPaths.h"
 #include "support/FakeSystemInfo.h"
 #include "support/GoldenTranscripts.h"
 #include "support/LogAssertions.h"

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "com/tessarine/core/Types.h"
+#include "support/BuildPaths.h"
 #include "support/ProgramRun.h"
 #include "support/StorageRoots.h"
 

@@ -16,6 +16,7 @@
 #include "com/tessarine/core/framework/PListUtils.h"
 #include "com/tessarine/core/util/Cipher.h"
 #include "ios_osx/com/tessarine/core/util/IOSAndOSXCipher.h"
+#include "support/BuildPaths.h"
 #include "support/ExceptionAssertions.h"
 
 using namespace com::tessarine::core;
