@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "com/tessarine/core/Data.h"
+#include "com/tessarine/core/Logger.h"
 #include "com/tessarine/service/js/core/BindingCall.h"
 #include "com/tessarine/service/js/core/JSNode.h"
 #include "com/tessarine/service/js/core/XMLHttpRequestData.h"
@@ -108,9 +109,19 @@ JSValueRef getStatusText(const BindingCall& call) {
     return call.makeString(node ? node->getRequest()->getStatusText() : std::string());
 }
 
+// The response text; a text too large for memory is logged and thrown to the script.
+JSValueRef responseTextOf(const BindingCall& call, XMLHttpRequestData& node) {
+    try {
+        return JSValueMakeString(call.ctx, node.getResponseText().get());
+    } catch (const std::exception& failure) {
+        QPLX_LOG_ERROR_MODULE("JS", "XHR response text: %s", failure.what());
+        return call.fail(failure.what());
+    }
+}
+
 JSValueRef getResponseText(const BindingCall& call) {
     const SPXMLHttpRequestData node = requestOf(call.ctx, call.self);
-    return call.makeString(node ? node->getResponseText() : std::string());
+    return node ? responseTextOf(call, *node) : call.makeString(std::string());
 }
 
 JSValueRef getResponse(const BindingCall& call) {
@@ -120,7 +131,7 @@ JSValueRef getResponse(const BindingCall& call) {
     }
     const std::string& type = node->getResponseType();
     if (type.empty() || type == "text") {
-        return call.makeString(node->getResponseText());
+        return responseTextOf(call, *node);
     }
     if (type == "arraybuffer") {
         return arrayBufferOf(call.ctx, node->getResponseData());

@@ -1,6 +1,9 @@
 #include "com/tessarine/service/js/core/XMLHttpRequestData.h"
 
 #include <exception>
+#include <memory>
+#include <new>
+#include <string>
 
 #include "com/tessarine/core/ClassRegistration.h"
 #include "com/tessarine/core/Exception.h"
@@ -12,6 +15,7 @@
 #include "com/tessarine/core/util/WebUtils.h"
 #include "com/tessarine/service/js/WebKitContext.h"
 #include "com/tessarine/service/js/core/JSEvent.h"
+#include "com/tessarine/service/js/utils/GeneralizedUTF8.h"
 #include "com/tessarine/service/js/utils/JSUtilities.h"
 
 QPLX_REGISTER_CLASS(com::tessarine::service::js::core::XMLHttpRequestData)
@@ -43,6 +47,38 @@ SPXMLHttpRequest newRequest() {
     return application->createXMLHttpRequest();
 }
 
+// Room for the UTF-16 units of length bytes, one unit a byte at most; IllegalStateException when there is none.
+std::unique_ptr<JSChar[]> unitsFor(size_t length) {
+    // Left uninitialised: the decoders write every unit they answer.
+    std::unique_ptr<JSChar[]> units(new (std::nothrow) JSChar[length > 0 ? length : 1]);
+    if (!units) {
+        QPLX_THROW(com::tessarine::core::IllegalStateException,
+                   "No memory for the text of a response of " + std::to_string(length) + " bytes");
+    }
+    return units;
+}
+
+utils::ScopedJSString stringOf(const JSChar* units, size_t count) {
+    return utils::ScopedJSString::adopt(JSStringCreateWithCharacters(units, count));
+}
+
+// The engine string of length bytes of UTF-8, zero bytes included: the text is never cut.
+utils::ScopedJSString stringOfUTF8(const char* bytes, size_t length) {
+    const std::unique_ptr<JSChar[]> units = unitsFor(length);
+    return stringOf(units.get(), utils::decodeUTF8IntoUTF16(bytes, length, units.get()));
+}
+
+// The engine string of data in one pass when it is well-formed UTF-8; a null string when it is not.
+utils::ScopedJSString stringOfWellFormedUTF8(const com::tessarine::core::Data& data) {
+    const std::unique_ptr<JSChar[]> units = unitsFor(data.getLength());
+    size_t count = 0;
+    if (!utils::decodeWellFormedUTF8IntoUTF16(reinterpret_cast<const char*>(data.getBytes()), data.getLength(),
+                                              units.get(), count)) {
+        return utils::ScopedJSString::adopt(nullptr);
+    }
+    return stringOf(units.get(), count);
+}
+
 } // namespace
 
 XMLHttpRequestData::XMLHttpRequestData() : WebKitNode("XMLHttpRequest"), request(newRequest()), deciphered(false) {
@@ -63,6 +99,7 @@ void XMLHttpRequestData::open(const std::string& method, const std::string& addr
                               const std::string& user, const std::string& password) {
     url = address;
     deciphered = false;
+    responseText.reset();
     WebKitContext* context = WebKitContext::getInstance();
     std::string target = context->resolveResourcePath(address);
     const auto application = Application::getInstance();
@@ -81,6 +118,7 @@ void XMLHttpRequestData::open(const std::string& method, const std::string& addr
 }
 
 void XMLHttpRequestData::send(const SPData& body) {
+    responseText.reset();
     request->send(body);
 }
 
@@ -103,7 +141,30 @@ SPData XMLHttpRequestData::decipher(const SPData& data) const {
     return data;
 }
 
-std::string XMLHttpRequestData::getResponseText() {
+utils::ScopedJSString XMLHttpRequestData::getResponseText() {
+    if (responseText) {
+        return utils::ScopedJSString::adopt(JSStringRetain(responseText.get()));
+    }
+    utils::ScopedJSString text = decodeResponseText();
+    if (request->getReadyState() == 4) {
+        responseText.reset(JSStringRetain(text.get()));
+    }
+    return text;
+}
+
+utils::ScopedJSString XMLHttpRequestData::decodeResponseText() {
+    if (!deciphered && request->getResponseEncoding() == com::tessarine::core::util::STRING_ENCODING_UTF8) {
+        // The one pass: a body of well-formed UTF-8, what nearly every response holds, goes from the received
+        // bytes straight into the engine's string. Any other body is read below, as the request reads it.
+        const SPData data = request->getResponseData(false);
+        if (!data) {
+            return utils::ScopedJSString("");
+        }
+        utils::ScopedJSString text = stringOfWellFormedUTF8(*data);
+        if (text.get() != nullptr) {
+            return text;
+        }
+    }
     StringEncoding encoding = com::tessarine::core::util::STRING_ENCODING_UTF8;
     std::string text;
     if (!deciphered) {
@@ -117,7 +178,7 @@ std::string XMLHttpRequestData::getResponseText() {
         }
     }
     WebKitContext::getInstance()->showEncodingWarning(url, encoding);
-    return text;
+    return stringOfUTF8(text.data(), text.size());
 }
 
 SPData XMLHttpRequestData::getResponseData() {

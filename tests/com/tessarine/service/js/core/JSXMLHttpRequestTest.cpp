@@ -162,6 +162,52 @@ TEST_F(JSXMLHttpRequestTest, BinaryAndEncipheredFilesReadAsTheirBytesAndText) {
     EXPECT_EQ("not sixteen bytes", evaluate("read('bad.txt').responseText")) << "bytes that do not decipher";
 }
 
+TEST_F(JSXMLHttpRequestTest, TextIsUTF8UnlessDeclaredOrDetectedAndNeverCut) {
+    ASSERT_TRUE(server.isRunning());
+    // Each text is read twice, through both members, and must come back the same.
+    host.evaluate("function text(path) {"
+                  "  var x = new XMLHttpRequest(); x.open('GET', base + path, false); x.send();"
+                  "  return x.responseText === x.response ? escape(x.responseText) : 'the two reads differ';"
+                  "}");
+    const struct {
+        const char* path;
+        const char* expected;
+    } cases[] = {
+        {"/bytes?hex=e282ac00f09f988041", "%u20AC%00%uD83D%uDE00A"}, // a zero byte does not end the text
+        {"/bytes?hex=00&charset=utf-8", "%00"},
+        {"/bytes?hex=efbbbf41", "%uFEFFA"},                          // a UTF-8 mark is a character
+        // Bytes that are no UTF-8 are read in the encoding detected from them (here MacOSRoman).
+        {"/bytes?hex=4100e942", "A%00%C8B"},
+        {"/bytes?hex=41eda08042", "A%CC%u2020%C4B"},                 // a surrogate's form
+        {"/bytes?hex=c0af", "%BF%D8"},                                // an overlong form
+        {"/bytes?hex=41e282", "A%u201A%C7"},                          // a character cut by the end
+        {"/bytes?hex=fffe4100e900", "A%E9"},                          // UTF-16 by its mark
+        {"/bytes?hex=41e9&charset=ISO-8859-1", "A%E9"},
+        {"/bytes?hex=80&charset=windows-1252", "%u20AC"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.expected, evaluate(std::string("text('") + c.path + "')")) << c.path;
+    }
+
+    // Megabytes come back whole: lines of UTF-8, the same lines with one stray byte near the end (read as
+    // MacOSRoman, one character a byte), and bytes 0 to 250 over and over.
+    host.evaluate("function large(query, at) {"
+                  "  var x = new XMLHttpRequest(); x.open('GET', base + '/large?mb=2' + query, false); x.send();"
+                  "  var t = x.responseText;"
+                  "  return [t.length].concat(at.map(function (i) { return t.charCodeAt(i < 0 ? t.length + i : i); }))"
+                  "    .join(' ');"
+                  "}");
+    EXPECT_EQ("1900544 233 55357 99 10", evaluate("large('&text=utf8', [3, 13, -58, -1])"));
+    EXPECT_EQ("2097152 8730 711 10", evaluate("large('&text=stray', [3, -64, -1])"));
+    EXPECT_EQ("2097152 3 196 0 46", evaluate("large('', [3, 128, 251, -1])"));
+
+    // The text of one response is not the next one's.
+    EXPECT_EQ("first second", evaluate("var x = new XMLHttpRequest(); x.open('GET', base + '/bytes?hex=6669727374', false);"
+                                      "x.send(); var first = x.responseText;"
+                                      "x.open('GET', base + '/bytes?hex=7365636f6e64', false); x.send();"
+                                      "first + ' ' + x.responseText"));
+}
+
 TEST_F(JSXMLHttpRequestTest, AFailingListenerOrAnEndedContextCostsNothingElse) {
     ASSERT_TRUE(server.isRunning());
     host.beginLogCapture();
