@@ -78,16 +78,9 @@ JSValueRef arrayBufferOf(JSContextRef ctx, const SPData& data) {
     if (!data) {
         return JSValueMakeNull(ctx);
     }
-    const JSObjectRef buffer = engine::JSObjectMakeArrayBuffer(ctx, data->getLength());
-    if (buffer == nullptr) {
-        return JSValueMakeNull(ctx);
-    }
-    uint32 length = 0;
-    void* bytes = nullptr;
-    if (engine::JSObjectGetArrayBufferBytes(ctx, buffer, &length, &bytes) && length > 0) {
-        std::memcpy(bytes, data->getBytes(), length);
-    }
-    return buffer;
+    // A copy of its own each time: what a script writes into one buffer shows in no other read of the response.
+    const JSObjectRef buffer = engine::JSObjectMakeArrayBufferCopy(ctx, data->getBytes(), data->getLength());
+    return buffer != nullptr ? buffer : JSValueMakeNull(ctx);
 }
 
 JSValueRef getWithCredentials(const BindingCall& call) {

@@ -208,6 +208,19 @@ TEST_F(JSXMLHttpRequestTest, TextIsUTF8UnlessDeclaredOrDetectedAndNeverCut) {
                                       "first + ' ' + x.responseText"));
 }
 
+TEST_F(JSXMLHttpRequestTest, EachArrayBufferReadIsACopyOfItsOwn) {
+    ASSERT_TRUE(server.isRunning());
+    host.evaluate("var x = new XMLHttpRequest(); x.responseType = 'arraybuffer';"
+                  "x.open('GET', base + '/large?mb=3', false); x.send();"
+                  "var a = new Uint8Array(x.response);");
+    EXPECT_EQ("3145728 250 0 195", evaluate("[a.length, a[250], a[251], a[a.length - 1]].join(' ')"));
+    // What a script writes into one buffer shows neither in the next read nor in the text.
+    EXPECT_EQ("7 0 0 195 0",
+              evaluate("a[0] = 7; a[a.length - 1] = 7; var b = new Uint8Array(x.response);"
+                       "var same = x.response === x.response ? 1 : 0; x.responseType = '';"
+                       "[a[0], b[0], same, b[b.length - 1], x.responseText.charCodeAt(0)].join(' ')"));
+}
+
 TEST_F(JSXMLHttpRequestTest, AFailingListenerOrAnEndedContextCostsNothingElse) {
     ASSERT_TRUE(server.isRunning());
     host.beginLogCapture();
