@@ -1,7 +1,8 @@
 // Large response bodies handed to a script: for each kind the script fetches
 // N MiB from the tests' loopback server and reads `response` once in onload:
 // "arraybuffer" bytes as an ArrayBuffer, "text" lines of UTF-8 as text, and
-// "text-stray" the same lines with one byte that is no UTF-8 near the end. Prints the longest pass of the main loop (a frame
+// "text-stray" the same lines with one byte that is no UTF-8 near the end;
+// a text's last character is read too, as a script that uses the text would. Prints the longest pass of the main loop (a frame
 // that stalls), the whole transfer's seconds and the peak of the process's
 // resident memory above what it held before the request.
 //
@@ -57,7 +58,7 @@ int main(int argc, char** argv) {
         const std::string query = "/large?mb=" + std::to_string(mebibytes) +
                                   (kind == "text" ? "&text=utf8" : kind == "text-stray" ? "&text=stray" : "");
         const std::string type = kind == "arraybuffer" ? "arraybuffer" : "text";
-        host.evaluate("var finished = false, length = -1;\n"
+        host.evaluate("var finished = false, length = -1, last = 0;\n"
                       "(function () {\n"
                       "    var request = new XMLHttpRequest();\n"
                       "    request.open('GET', '" + server.url(query) + "');\n"
@@ -65,6 +66,7 @@ int main(int argc, char** argv) {
                       "    request.onload = function () {\n"
                       "        var body = request.response;\n"
                       "        length = body === null ? -1 : (body.byteLength !== undefined ? body.byteLength : body.length);\n"
+                      "        last = typeof body === 'string' ? body.charCodeAt(body.length - 1) : 0;\n"
                       "    };\n"
                       "    request.onloadend = function () { finished = true; };\n"
                       "    request.send();\n"

@@ -105,7 +105,7 @@ JSValueRef getStatusText(const BindingCall& call) {
 // The response text; a text too large for memory is logged and thrown to the script.
 JSValueRef responseTextOf(const BindingCall& call, XMLHttpRequestData& node) {
     try {
-        return JSValueMakeString(call.ctx, node.getResponseText().get());
+        return node.getResponseText(call.ctx);
     } catch (const std::exception& failure) {
         QPLX_LOG_ERROR_MODULE("JS", "XHR response text: %s", failure.what());
         return call.fail(failure.what());

@@ -17,6 +17,8 @@
 #include "com/tessarine/service/js/core/JSEvent.h"
 #include "com/tessarine/service/js/utils/GeneralizedUTF8.h"
 #include "com/tessarine/service/js/utils/JSUtilities.h"
+#include "com/tessarine/service/js/utils/ScopedJSString.h"
+#include "platform/LargeBlock.h"
 
 QPLX_REGISTER_CLASS(com::tessarine::service::js::core::XMLHttpRequestData)
 
@@ -47,36 +49,49 @@ SPXMLHttpRequest newRequest() {
     return application->createXMLHttpRequest();
 }
 
-// Room for the UTF-16 units of length bytes, one unit a byte at most; IllegalStateException when there is none.
-std::unique_ptr<JSChar[]> unitsFor(size_t length) {
-    // Left uninitialised: the decoders write every unit they answer.
-    std::unique_ptr<JSChar[]> units(new (std::nothrow) JSChar[length > 0 ? length : 1]);
-    if (!units) {
-        QPLX_THROW(com::tessarine::core::IllegalStateException,
-                   "No memory for the text of a response of " + std::to_string(length) + " bytes");
+// Room for the UTF-16 units of a text of length bytes of UTF-8, one unit a byte at most, in memory that costs no
+// page fault a page as the units are written; released with the holder.
+class TextUnits {
+public:
+    explicit TextUnits(size_t length)
+        : size(length * sizeof(JSChar)),
+          units(size / sizeof(JSChar) == length ? static_cast<JSChar*>(platform::LargeBlock::allocate(size)) : nullptr) {
+        if (units == nullptr) {
+            QPLX_THROW(com::tessarine::core::IllegalStateException,
+                       "No memory for the text of a response of " + std::to_string(length) + " bytes");
+        }
     }
-    return units;
-}
 
-utils::ScopedJSString stringOf(const JSChar* units, size_t count) {
-    return utils::ScopedJSString::adopt(JSStringCreateWithCharacters(units, count));
-}
+    ~TextUnits() { platform::LargeBlock::release(units, size); }
 
-// The engine string of length bytes of UTF-8, zero bytes included: the text is never cut.
-utils::ScopedJSString stringOfUTF8(const char* bytes, size_t length) {
-    const std::unique_ptr<JSChar[]> units = unitsFor(length);
-    return stringOf(units.get(), utils::decodeUTF8IntoUTF16(bytes, length, units.get()));
-}
+    TextUnits(const TextUnits&) = delete;
+    TextUnits& operator=(const TextUnits&) = delete;
 
-// The engine string of data in one pass when it is well-formed UTF-8; a null string when it is not.
-utils::ScopedJSString stringOfWellFormedUTF8(const com::tessarine::core::Data& data) {
-    const std::unique_ptr<JSChar[]> units = unitsFor(data.getLength());
+    JSChar* get() const { return units; }
+
+private:
+    const size_t size;
+    JSChar* const units;
+};
+
+// The engine string of length bytes of UTF-8, zero bytes included: the text is never cut. Only well-formed UTF-8
+// when wellFormedOnly: null for any other bytes; else bytes that are no character read as U+FFFD.
+utils::ScopedJSString engineStringOfUTF8(const char* bytes, size_t length, bool wellFormedOnly) {
+    const TextUnits units(length);
     size_t count = 0;
-    if (!utils::decodeWellFormedUTF8IntoUTF16(reinterpret_cast<const char*>(data.getBytes()), data.getLength(),
-                                              units.get(), count)) {
+    if (!wellFormedOnly) {
+        count = utils::decodeUTF8IntoUTF16(bytes, length, units.get());
+    } else if (!utils::decodeWellFormedUTF8IntoUTF16(bytes, length, units.get(), count)) {
         return utils::ScopedJSString::adopt(nullptr);
     }
-    return stringOf(units.get(), count);
+    return utils::ScopedJSString::adopt(JSStringCreateWithCharacters(units.get(), count));
+}
+
+// The script string of engineStringOfUTF8; null where that is null.
+JSValueRef scriptStringOfUTF8(JSContextRef ctx, const char* bytes, size_t length, bool wellFormedOnly) {
+    // The units are gone before the script's own copy of the text is made.
+    const utils::ScopedJSString string = engineStringOfUTF8(bytes, length, wellFormedOnly);
+    return string.get() != nullptr ? JSValueMakeString(ctx, string.get()) : nullptr;
 }
 
 } // namespace
@@ -141,27 +156,30 @@ SPData XMLHttpRequestData::decipher(const SPData& data) const {
     return data;
 }
 
-utils::ScopedJSString XMLHttpRequestData::getResponseText() {
-    if (responseText) {
-        return utils::ScopedJSString::adopt(JSStringRetain(responseText.get()));
+JSValueRef XMLHttpRequestData::getResponseText(JSContextRef ctx) {
+    if (responseText && responseText->isAlive()) {
+        return JSObjectGetPropertyAtIndex(ctx, responseText->getObject(), 0, nullptr);
     }
-    utils::ScopedJSString text = decodeResponseText();
+    JSValueRef text = decodeResponseText(ctx);
     if (request->getReadyState() == 4) {
-        responseText.reset(JSStringRetain(text.get()));
+        // Kept as the one element of an array no script can reach.
+        const JSObjectRef holder = JSObjectMakeArray(ctx, 1, &text, nullptr);
+        if (holder != nullptr) {
+            responseText = std::make_shared<JSProtectedObject>(ctx, holder);
+        }
     }
     return text;
 }
 
-utils::ScopedJSString XMLHttpRequestData::decodeResponseText() {
+JSValueRef XMLHttpRequestData::decodeResponseText(JSContextRef ctx) {
     if (!deciphered && request->getResponseEncoding() == com::tessarine::core::util::STRING_ENCODING_UTF8) {
         // The one pass: a body of well-formed UTF-8, what nearly every response holds, goes from the received
-        // bytes straight into the engine's string. Any other body is read below, as the request reads it.
+        // bytes straight into the script's string. Any other body is read below, as the request reads it.
         const SPData data = request->getResponseData(false);
-        if (!data) {
-            return utils::ScopedJSString("");
-        }
-        utils::ScopedJSString text = stringOfWellFormedUTF8(*data);
-        if (text.get() != nullptr) {
+        const JSValueRef text =
+            data ? scriptStringOfUTF8(ctx, reinterpret_cast<const char*>(data->getBytes()), data->getLength(), true)
+                 : scriptStringOfUTF8(ctx, "", 0, true);
+        if (text != nullptr) {
             return text;
         }
     }
@@ -178,7 +196,7 @@ utils::ScopedJSString XMLHttpRequestData::decodeResponseText() {
         }
     }
     WebKitContext::getInstance()->showEncodingWarning(url, encoding);
-    return stringOfUTF8(text.data(), text.size());
+    return scriptStringOfUTF8(ctx, text.data(), text.size(), false);
 }
 
 SPData XMLHttpRequestData::getResponseData() {

@@ -10,7 +10,7 @@
 #include "com/tessarine/core/net/XMLHttpRequest.h"
 #include "com/tessarine/core/net/XMLHttpRequestListener.h"
 #include "com/tessarine/service/js/WebKitNode.h"
-#include "com/tessarine/service/js/utils/ScopedJSString.h"
+#include "com/tessarine/service/js/JSProtectedObject.h"
 
 namespace com {
 namespace tessarine {
@@ -61,8 +61,8 @@ public:
     void send(const com::tessarine::core::SPData& body);
 
     /*!
-     The response text (deciphered when the twin was opened) as an engine
-     string, never cut at a zero byte. A body of well-formed UTF-8 that
+     The response text (deciphered when the twin was opened) as a script
+     string of ctx, never cut at a zero byte. A body of well-formed UTF-8 that
      declares no other encoding is decoded in one pass straight into the
      string; any other body (another declared encoding, bytes that are no
      UTF-8, a deciphered twin) is read as the request reads it, its encoding
@@ -71,7 +71,7 @@ public:
      until the next open or send. Empty without a body;
      IllegalStateException when the text does not fit in memory.
     */
-    utils::ScopedJSString getResponseText();
+    JSValueRef getResponseText(JSContextRef ctx);
 
     /*! The response bytes (deciphered when the twin was opened); empty before any body arrived. */
     com::tessarine::core::SPData getResponseData();
@@ -101,18 +101,14 @@ private:
     com::tessarine::core::SPData decipher(const com::tessarine::core::SPData& data) const;
     void logFailure(const com::tessarine::core::SPError& error) const;
     // The response text made anew from the body.
-    utils::ScopedJSString decodeResponseText();
-
-    struct JSStringReleaser {
-        void operator()(JSStringRef string) const { JSStringRelease(string); }
-    };
+    JSValueRef decodeResponseText(JSContextRef ctx);
 
     const com::tessarine::core::net::SPXMLHttpRequest request;
     std::string url;
     bool deciphered;
     std::string responseType;
-    // The text of the finished response once a script read it; null before.
-    std::unique_ptr<OpaqueJSString, JSStringReleaser> responseText;
+    // The text of the finished response once a script read it, as the one element of an array; null before.
+    SPJSProtectedObject responseText;
 };
 
 } // namespace core

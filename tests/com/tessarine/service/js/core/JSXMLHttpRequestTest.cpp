@@ -201,11 +201,14 @@ TEST_F(JSXMLHttpRequestTest, TextIsUTF8UnlessDeclaredOrDetectedAndNeverCut) {
     EXPECT_EQ("2097152 8730 711 10", evaluate("large('&text=stray', [3, -64, -1])"));
     EXPECT_EQ("2097152 3 196 0 46", evaluate("large('', [3, 128, 251, -1])"));
 
-    // The text of one response is not the next one's.
-    EXPECT_EQ("first second", evaluate("var x = new XMLHttpRequest(); x.open('GET', base + '/bytes?hex=6669727374', false);"
-                                      "x.send(); var first = x.responseText;"
-                                      "x.open('GET', base + '/bytes?hex=7365636f6e64', false); x.send();"
-                                      "first + ' ' + x.responseText"));
+    // The text of a finished response outlives a collection, and is not the next response's.
+    host.evaluate("var x = new XMLHttpRequest(); x.open('GET', base + '/bytes?hex=666972737400', false); x.send();"
+                  "var first = escape(x.responseText);");
+    JSSynchronousGarbageCollectForDebugging(host.context());
+    EXPECT_EQ("first%00 first%00 second",
+              evaluate("var again = escape(x.responseText);"
+                       "x.open('GET', base + '/bytes?hex=7365636f6e64', false); x.send();"
+                       "[first, again, x.responseText].join(' ')"));
 }
 
 TEST_F(JSXMLHttpRequestTest, EachArrayBufferReadIsACopyOfItsOwn) {
