@@ -1,6 +1,8 @@
-// Large response bodies handed to a script: for each kind ("arraybuffer",
-// "text") the script fetches N MiB from the tests' loopback server and reads
-// `response` once in onload. Prints the longest pass of the main loop (a frame
+// Large response bodies handed to a script: for each kind the script fetches
+// N MiB from the tests' loopback server and reads `response` once in onload:
+// "arraybuffer" bytes as an ArrayBuffer, "text" lines of UTF-8 as text, and
+// "text-stray" the same lines with one byte that is no UTF-8 near the end;
+// a text's last character is read too, as a script that uses the text would. Prints the longest pass of the main loop (a frame
 // that stalls), the whole transfer's seconds and the peak of the process's
 // resident memory above what it held before the request.
 //
@@ -49,18 +51,22 @@ int main(int argc, char** argv) {
     }
     testsupport::PublishedResourceApplication application;
     testsupport::ScriptTestHost host;
-    for (const char* kind : {"arraybuffer", "text"}) {
+    for (const std::string kind : {"arraybuffer", "text", "text-stray"}) {
         if (!only.empty() && only != kind) {
             continue;
         }
-        host.evaluate("var finished = false, length = -1;\n"
+        const std::string query = "/large?mb=" + std::to_string(mebibytes) +
+                                  (kind == "text" ? "&text=utf8" : kind == "text-stray" ? "&text=stray" : "");
+        const std::string type = kind == "arraybuffer" ? "arraybuffer" : "text";
+        host.evaluate("var finished = false, length = -1, last = 0;\n"
                       "(function () {\n"
                       "    var request = new XMLHttpRequest();\n"
-                      "    request.open('GET', '" + server.url("/large?mb=" + std::to_string(mebibytes)) + "');\n"
-                      "    request.responseType = '" + kind + "';\n"
+                      "    request.open('GET', '" + server.url(query) + "');\n"
+                      "    request.responseType = '" + type + "';\n"
                       "    request.onload = function () {\n"
                       "        var body = request.response;\n"
                       "        length = body === null ? -1 : (body.byteLength !== undefined ? body.byteLength : body.length);\n"
+                      "        last = typeof body === 'string' ? body.charCodeAt(body.length - 1) : 0;\n"
                       "    };\n"
                       "    request.onloadend = function () { finished = true; };\n"
                       "    request.send();\n"
@@ -78,7 +84,7 @@ int main(int argc, char** argv) {
         }
         const double seconds = std::chrono::duration<double>(Clock::now() - started).count();
         const double peak = statusMebibytes("VmHWM") - before;
-        std::printf("%-11s %5d MiB: length %.0f, longest pass %.3f s, transfer %.2f s, peak +%.0f MiB\n", kind,
+        std::printf("%-11s %5d MiB: length %.0f, longest pass %.3f s, transfer %.2f s, peak +%.0f MiB\n", kind.c_str(),
                     mebibytes, JSValueToNumber(host.context(), host.global("length"), nullptr), longestPass, seconds,
                     peak);
         JSGarbageCollect(host.context());

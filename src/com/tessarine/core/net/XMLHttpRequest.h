@@ -63,6 +63,9 @@ public:
     */
     virtual std::string getResponseText(util::StringEncoding* encodingOut, bool clearBuffer) = 0;
 
+    /*! The encoding the response declares (its Content-Type charset); UTF-8 when it declares none or an unknown one. */
+    virtual util::StringEncoding getResponseEncoding() const = 0;
+
     /*! A copy of the body bytes; empty without a body. clearBuffer releases the body read. */
     virtual SPData getResponseData(bool clearBuffer) = 0;
 

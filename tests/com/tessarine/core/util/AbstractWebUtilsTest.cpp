@@ -45,6 +45,7 @@ public:
     void removeAllXMLHttpRequestListeners() override { listeners.clear(); }
     void abort() override {}
     std::string getResponseText(StringEncoding*, bool) override { return std::string(); }
+    StringEncoding getResponseEncoding() const override { return com::tessarine::core::util::STRING_ENCODING_UTF8; }
     SPData getResponseData(bool) override { return SPData(); }
     std::string getResponseHeader(const std::string&) const override { return std::string(); }
     std::string getAllResponseHeaders() const override { return std::string(); }

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "com/tessarine/core/Data.h"
+#include "com/tessarine/core/Logger.h"
 #include "com/tessarine/service/js/core/BindingCall.h"
 #include "com/tessarine/service/js/core/JSNode.h"
 #include "com/tessarine/service/js/core/XMLHttpRequestData.h"
@@ -77,16 +78,9 @@ JSValueRef arrayBufferOf(JSContextRef ctx, const SPData& data) {
     if (!data) {
         return JSValueMakeNull(ctx);
     }
-    const JSObjectRef buffer = engine::JSObjectMakeArrayBuffer(ctx, data->getLength());
-    if (buffer == nullptr) {
-        return JSValueMakeNull(ctx);
-    }
-    uint32 length = 0;
-    void* bytes = nullptr;
-    if (engine::JSObjectGetArrayBufferBytes(ctx, buffer, &length, &bytes) && length > 0) {
-        std::memcpy(bytes, data->getBytes(), length);
-    }
-    return buffer;
+    // A copy of its own each time: what a script writes into one buffer shows in no other read of the response.
+    const JSObjectRef buffer = engine::JSObjectMakeArrayBufferCopy(ctx, data->getBytes(), data->getLength());
+    return buffer != nullptr ? buffer : JSValueMakeNull(ctx);
 }
 
 JSValueRef getWithCredentials(const BindingCall& call) {
@@ -108,9 +102,19 @@ JSValueRef getStatusText(const BindingCall& call) {
     return call.makeString(node ? node->getRequest()->getStatusText() : std::string());
 }
 
+// The response text; a text too large for memory is logged and thrown to the script.
+JSValueRef responseTextOf(const BindingCall& call, XMLHttpRequestData& node) {
+    try {
+        return node.getResponseText(call.ctx);
+    } catch (const std::exception& failure) {
+        QPLX_LOG_ERROR_MODULE("JS", "XHR response text: %s", failure.what());
+        return call.fail(failure.what());
+    }
+}
+
 JSValueRef getResponseText(const BindingCall& call) {
     const SPXMLHttpRequestData node = requestOf(call.ctx, call.self);
-    return call.makeString(node ? node->getResponseText() : std::string());
+    return node ? responseTextOf(call, *node) : call.makeString(std::string());
 }
 
 JSValueRef getResponse(const BindingCall& call) {
@@ -120,7 +124,7 @@ JSValueRef getResponse(const BindingCall& call) {
     }
     const std::string& type = node->getResponseType();
     if (type.empty() || type == "text") {
-        return call.makeString(node->getResponseText());
+        return responseTextOf(call, *node);
     }
     if (type == "arraybuffer") {
         return arrayBufferOf(call.ctx, node->getResponseData());

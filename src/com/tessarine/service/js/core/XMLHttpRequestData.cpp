@@ -1,6 +1,9 @@
 #include "com/tessarine/service/js/core/XMLHttpRequestData.h"
 
 #include <exception>
+#include <memory>
+#include <new>
+#include <string>
 
 #include "com/tessarine/core/ClassRegistration.h"
 #include "com/tessarine/core/Exception.h"
@@ -12,7 +15,10 @@
 #include "com/tessarine/core/util/WebUtils.h"
 #include "com/tessarine/service/js/WebKitContext.h"
 #include "com/tessarine/service/js/core/JSEvent.h"
+#include "com/tessarine/service/js/utils/GeneralizedUTF8.h"
 #include "com/tessarine/service/js/utils/JSUtilities.h"
+#include "com/tessarine/service/js/utils/ScopedJSString.h"
+#include "platform/LargeBlock.h"
 
 QPLX_REGISTER_CLASS(com::tessarine::service::js::core::XMLHttpRequestData)
 
@@ -43,6 +49,51 @@ SPXMLHttpRequest newRequest() {
     return application->createXMLHttpRequest();
 }
 
+// Room for the UTF-16 units of a text of length bytes of UTF-8, one unit a byte at most, in memory that costs no
+// page fault a page as the units are written; released with the holder.
+class TextUnits {
+public:
+    explicit TextUnits(size_t length)
+        : size(length * sizeof(JSChar)),
+          units(size / sizeof(JSChar) == length ? static_cast<JSChar*>(platform::LargeBlock::allocate(size)) : nullptr) {
+        if (units == nullptr) {
+            QPLX_THROW(com::tessarine::core::IllegalStateException,
+                       "No memory for the text of a response of " + std::to_string(length) + " bytes");
+        }
+    }
+
+    ~TextUnits() { platform::LargeBlock::release(units, size); }
+
+    TextUnits(const TextUnits&) = delete;
+    TextUnits& operator=(const TextUnits&) = delete;
+
+    JSChar* get() const { return units; }
+
+private:
+    const size_t size;
+    JSChar* const units;
+};
+
+// The engine string of length bytes of UTF-8, zero bytes included: the text is never cut. Only well-formed UTF-8
+// when wellFormedOnly: null for any other bytes; else bytes that are no character read as U+FFFD.
+utils::ScopedJSString engineStringOfUTF8(const char* bytes, size_t length, bool wellFormedOnly) {
+    const TextUnits units(length);
+    size_t count = 0;
+    if (!wellFormedOnly) {
+        count = utils::decodeUTF8IntoUTF16(bytes, length, units.get());
+    } else if (!utils::decodeWellFormedUTF8IntoUTF16(bytes, length, units.get(), count)) {
+        return utils::ScopedJSString::adopt(nullptr);
+    }
+    return utils::ScopedJSString::adopt(JSStringCreateWithCharacters(units.get(), count));
+}
+
+// The script string of engineStringOfUTF8; null where that is null.
+JSValueRef scriptStringOfUTF8(JSContextRef ctx, const char* bytes, size_t length, bool wellFormedOnly) {
+    // The units are gone before the script's own copy of the text is made.
+    const utils::ScopedJSString string = engineStringOfUTF8(bytes, length, wellFormedOnly);
+    return string.get() != nullptr ? JSValueMakeString(ctx, string.get()) : nullptr;
+}
+
 } // namespace
 
 XMLHttpRequestData::XMLHttpRequestData() : WebKitNode("XMLHttpRequest"), request(newRequest()), deciphered(false) {
@@ -63,6 +114,7 @@ void XMLHttpRequestData::open(const std::string& method, const std::string& addr
                               const std::string& user, const std::string& password) {
     url = address;
     deciphered = false;
+    responseText.reset();
     WebKitContext* context = WebKitContext::getInstance();
     std::string target = context->resolveResourcePath(address);
     const auto application = Application::getInstance();
@@ -81,6 +133,7 @@ void XMLHttpRequestData::open(const std::string& method, const std::string& addr
 }
 
 void XMLHttpRequestData::send(const SPData& body) {
+    responseText.reset();
     request->send(body);
 }
 
@@ -103,7 +156,33 @@ SPData XMLHttpRequestData::decipher(const SPData& data) const {
     return data;
 }
 
-std::string XMLHttpRequestData::getResponseText() {
+JSValueRef XMLHttpRequestData::getResponseText(JSContextRef ctx) {
+    if (responseText && responseText->isAlive()) {
+        return JSObjectGetPropertyAtIndex(ctx, responseText->getObject(), 0, nullptr);
+    }
+    JSValueRef text = decodeResponseText(ctx);
+    if (request->getReadyState() == 4) {
+        // Kept as the one element of an array no script can reach.
+        const JSObjectRef holder = JSObjectMakeArray(ctx, 1, &text, nullptr);
+        if (holder != nullptr) {
+            responseText = std::make_shared<JSProtectedObject>(ctx, holder);
+        }
+    }
+    return text;
+}
+
+JSValueRef XMLHttpRequestData::decodeResponseText(JSContextRef ctx) {
+    if (!deciphered && request->getResponseEncoding() == com::tessarine::core::util::STRING_ENCODING_UTF8) {
+        // The one pass: a body of well-formed UTF-8, what nearly every response holds, goes from the received
+        // bytes straight into the script's string. Any other body is read below, as the request reads it.
+        const SPData data = request->getResponseData(false);
+        const JSValueRef text =
+            data ? scriptStringOfUTF8(ctx, reinterpret_cast<const char*>(data->getBytes()), data->getLength(), true)
+                 : scriptStringOfUTF8(ctx, "", 0, true);
+        if (text != nullptr) {
+            return text;
+        }
+    }
     StringEncoding encoding = com::tessarine::core::util::STRING_ENCODING_UTF8;
     std::string text;
     if (!deciphered) {
@@ -117,7 +196,7 @@ std::string XMLHttpRequestData::getResponseText() {
         }
     }
     WebKitContext::getInstance()->showEncodingWarning(url, encoding);
-    return text;
+    return scriptStringOfUTF8(ctx, text.data(), text.size(), false);
 }
 
 SPData XMLHttpRequestData::getResponseData() {

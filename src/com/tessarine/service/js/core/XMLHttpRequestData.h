@@ -1,6 +1,8 @@
 #ifndef COM_TESSARINE_SERVICE_JS_CORE_XMLHTTPREQUESTDATA_H
 #define COM_TESSARINE_SERVICE_JS_CORE_XMLHTTPREQUESTDATA_H
 
+#include <JavaScriptCore/JavaScript.h>
+
 #include <memory>
 #include <string>
 
@@ -8,6 +10,7 @@
 #include "com/tessarine/core/net/XMLHttpRequest.h"
 #include "com/tessarine/core/net/XMLHttpRequestListener.h"
 #include "com/tessarine/service/js/WebKitNode.h"
+#include "com/tessarine/service/js/JSProtectedObject.h"
 
 namespace com {
 namespace tessarine {
@@ -57,8 +60,18 @@ public:
     /*! Sends body (null for none). */
     void send(const com::tessarine::core::SPData& body);
 
-    /*! The response text (deciphered when the twin was opened); the encoding warning is shown for it. */
-    std::string getResponseText();
+    /*!
+     The response text (deciphered when the twin was opened) as a script
+     string of ctx, never cut at a zero byte. A body of well-formed UTF-8 that
+     declares no other encoding is decoded in one pass straight into the
+     string; any other body (another declared encoding, bytes that are no
+     UTF-8, a deciphered twin) is read as the request reads it, its encoding
+     detected where the request detects it, with the encoding warning. The
+     string of a finished response is made once and kept for later reads
+     until the next open or send. Empty without a body;
+     IllegalStateException when the text does not fit in memory.
+    */
+    JSValueRef getResponseText(JSContextRef ctx);
 
     /*! The response bytes (deciphered when the twin was opened); empty before any body arrived. */
     com::tessarine::core::SPData getResponseData();
@@ -87,11 +100,15 @@ private:
     // The bytes deciphered with the context's key; the bytes as received when that fails.
     com::tessarine::core::SPData decipher(const com::tessarine::core::SPData& data) const;
     void logFailure(const com::tessarine::core::SPError& error) const;
+    // The response text made anew from the body.
+    JSValueRef decodeResponseText(JSContextRef ctx);
 
     const com::tessarine::core::net::SPXMLHttpRequest request;
     std::string url;
     bool deciphered;
     std::string responseType;
+    // The text of the finished response once a script read it, as the one element of an array; null before.
+    SPJSProtectedObject responseText;
 };
 
 } // namespace core

@@ -1,12 +1,15 @@
 #include "com/tessarine/service/js/engine/TypedArrays.h"
 
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <map>
 
 #include "com/tessarine/core/Logger.h"
 #include "com/tessarine/service/js/utils/JSUtilities.h"
 #include "com/tessarine/service/js/utils/ScopedJSString.h"
+#include "platform/LargeBlock.h"
 
 namespace com {
 namespace tessarine {
@@ -52,6 +55,26 @@ const char* const installScript =
 
 void freeBytes(void* bytes, void*) {
     std::free(bytes);
+}
+
+// The deallocator of a LargeBlock's bytes; the context is the block's size.
+void releaseLargeBlock(void* bytes, void* size) {
+    platform::LargeBlock::release(bytes, reinterpret_cast<uintptr_t>(size));
+}
+
+// An ArrayBuffer over bytes that it owns from now on: deallocate(bytes, context) frees them with the buffer, or at
+// once when no buffer can be made.
+JSObjectRef arrayBufferOver(JSContextRef ctx, void* bytes, uint32 byteLength,
+                            JSTypedArrayBytesDeallocator deallocate, void* context) {
+    JSValueRef exception = nullptr;
+    const JSObjectRef buffer =
+        JSObjectMakeArrayBufferWithBytesNoCopy(ctx, bytes, byteLength, deallocate, context, &exception);
+    if (exception != nullptr || buffer == nullptr) {
+        deallocate(bytes, context);
+        JSUtilities::PrintException(ctx, exception, "Make array buffer", "", false, nullptr);
+        return nullptr;
+    }
+    return buffer;
 }
 
 JSTypedArrayType typeOf(JSContextRef ctx, JSValueRef value) {
@@ -222,15 +245,20 @@ JSObjectRef JSObjectMakeArrayBuffer(JSContextRef ctx, uint32 byteLength) {
         QPLX_LOG_ERROR_MODULE("JS", "Cannot allocate an ArrayBuffer of %u bytes", byteLength);
         return nullptr;
     }
-    JSValueRef exception = nullptr;
-    const JSObjectRef buffer =
-        JSObjectMakeArrayBufferWithBytesNoCopy(ctx, bytes, byteLength, freeBytes, nullptr, &exception);
-    if (exception != nullptr || buffer == nullptr) {
-        std::free(bytes);
-        JSUtilities::PrintException(ctx, exception, "Make array buffer", "", false, nullptr);
+    return arrayBufferOver(ctx, bytes, byteLength, freeBytes, nullptr);
+}
+
+JSObjectRef JSObjectMakeArrayBufferCopy(JSContextRef ctx, const void* bytes, uint32 byteLength) {
+    void* const copy = platform::LargeBlock::allocate(byteLength);
+    if (copy == nullptr) {
+        QPLX_LOG_ERROR_MODULE("JS", "Cannot allocate an ArrayBuffer of %u bytes", byteLength);
         return nullptr;
     }
-    return buffer;
+    if (byteLength > 0) {
+        std::memcpy(copy, bytes, byteLength);
+    }
+    return arrayBufferOver(ctx, copy, byteLength, releaseLargeBlock,
+                           reinterpret_cast<void*>(static_cast<uintptr_t>(byteLength)));
 }
 
 bool JSObjectGetArrayBufferBytes(JSContextRef ctx, JSObjectRef object, uint32* byteLength, void** data) {

@@ -53,6 +53,13 @@ JSObjectRef JSObjectMakeTypedArray(JSContextRef ctx, int32 kind, uint32 count);
 JSObjectRef JSObjectMakeArrayBuffer(JSContextRef ctx, uint32 byteLength);
 
 /*!
+ A new ArrayBuffer holding a copy of byteLength bytes; null (logged) when the
+ storage cannot be allocated. A large copy costs one pass over the bytes and
+ no page fault for each page of it.
+*/
+JSObjectRef JSObjectMakeArrayBufferCopy(JSContextRef ctx, const void* bytes, uint32 byteLength);
+
+/*!
  For an ArrayBuffer its whole storage, for a view (typed array or DataView)
  its own byte range: answers true and writes the byte length and the
  address of the first byte. Answers false and writes nothing for anything else.

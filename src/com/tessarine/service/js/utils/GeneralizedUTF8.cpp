@@ -1,5 +1,8 @@
 #include "com/tessarine/service/js/utils/GeneralizedUTF8.h"
 
+#include <cstdint>
+#include <cstring>
+
 namespace com {
 namespace tessarine {
 namespace service {
@@ -55,20 +58,39 @@ std::size_t encodeUTF16AsUTF8(const JSChar* units, std::size_t count, char* out,
     return static_cast<std::size_t>(out - start);
 }
 
-std::vector<JSChar> decodeUTF8AsUTF16(const char* bytes, std::size_t length) {
-    std::vector<JSChar> units;
-    units.reserve(length);
-    const unsigned char* const data = reinterpret_cast<const unsigned char*>(bytes);
+namespace {
+
+// Writes the units of length bytes at data from out on. A sequence that is no character (a byte that begins
+// none, a character cut short, an overlong form, a value above U+10FFFF) becomes U+FFFD, and a lone surrogate's
+// three-byte form reads as the surrogate; when wellFormedOnly, either of them ends the decoding instead, with
+// false. out is left after the last unit written.
+bool decodeInto(const unsigned char* data, std::size_t length, JSChar*& out, bool wellFormedOnly) {
     std::size_t i = 0;
     while (i < length) {
+        // Runs of ASCII, the bulk of most texts, are widened eight bytes at a time.
+        while (i + 8 <= length) {
+            std::uint64_t word;
+            std::memcpy(&word, data + i, sizeof word);
+            if ((word & 0x8080808080808080ULL) != 0) {
+                break;
+            }
+            for (std::size_t k = 0; k < 8; ++k) {
+                out[k] = data[i + k];
+            }
+            out += 8;
+            i += 8;
+        }
+        if (i >= length) {
+            break;
+        }
         const unsigned char lead = data[i];
         if (lead < 0x80) {
-            units.push_back(lead);
+            *out++ = lead;
             ++i;
             continue;
         }
         // The sequence's length and the range its second byte must lie in (no overlong forms, nothing above
-        // U+10FFFF; after ED the surrogates' own forms are taken).
+        // U+10FFFF; after ED the surrogates' own forms unless only well-formed text is taken).
         std::size_t size = 0;
         unsigned char low = 0x80, high = 0xBF;
         if (lead >= 0xC2 && lead <= 0xDF) {
@@ -76,6 +98,7 @@ std::vector<JSChar> decodeUTF8AsUTF16(const char* bytes, std::size_t length) {
         } else if (lead >= 0xE0 && lead <= 0xEF) {
             size = 3;
             low = lead == 0xE0 ? 0xA0 : 0x80;
+            high = lead == 0xED && wellFormedOnly ? 0x9F : 0xBF;
         } else if (lead >= 0xF0 && lead <= 0xF4) {
             size = 4;
             low = lead == 0xF0 ? 0x90 : 0x80;
@@ -95,14 +118,40 @@ std::vector<JSChar> decodeUTF8AsUTF16(const char* bytes, std::size_t length) {
         }
         i += taken;
         if (!whole) {
-            units.push_back(REPLACEMENT);
+            if (wellFormedOnly) {
+                return false;
+            }
+            *out++ = REPLACEMENT;
         } else if (character >= 0x10000) {
-            units.push_back(static_cast<JSChar>(0xD800 + ((character - 0x10000) >> 10)));
-            units.push_back(static_cast<JSChar>(0xDC00 + ((character - 0x10000) & 0x3FF)));
+            *out++ = static_cast<JSChar>(0xD800 + ((character - 0x10000) >> 10));
+            *out++ = static_cast<JSChar>(0xDC00 + ((character - 0x10000) & 0x3FF));
         } else {
-            units.push_back(static_cast<JSChar>(character));
+            *out++ = static_cast<JSChar>(character);
         }
     }
+    return true;
+}
+
+} // namespace
+
+std::size_t decodeUTF8IntoUTF16(const char* bytes, std::size_t length, JSChar* out) {
+    JSChar* end = out;
+    decodeInto(reinterpret_cast<const unsigned char*>(bytes), length, end, false);
+    return static_cast<std::size_t>(end - out);
+}
+
+bool decodeWellFormedUTF8IntoUTF16(const char* bytes, std::size_t length, JSChar* out, std::size_t& count) {
+    JSChar* end = out;
+    if (!decodeInto(reinterpret_cast<const unsigned char*>(bytes), length, end, true)) {
+        return false;
+    }
+    count = static_cast<std::size_t>(end - out);
+    return true;
+}
+
+std::vector<JSChar> decodeUTF8AsUTF16(const char* bytes, std::size_t length) {
+    std::vector<JSChar> units(length);
+    units.resize(decodeUTF8IntoUTF16(bytes, length, units.data()));
     return units;
 }
 

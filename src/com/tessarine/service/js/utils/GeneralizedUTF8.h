@@ -42,6 +42,22 @@ std::size_t encodeUTF16AsUTF8(const JSChar* units, std::size_t count, char* out,
 */
 std::vector<JSChar> decodeUTF8AsUTF16(const char* bytes, std::size_t length);
 
+/*!
+ Writes the units decodeUTF8AsUTF16 gives into out, which must have room for
+ one unit a byte, and answers the units written.
+*/
+std::size_t decodeUTF8IntoUTF16(const char* bytes, std::size_t length, JSChar* out);
+
+/*!
+ Writes the UTF-16 units of length bytes of well-formed UTF-8 into out, which
+ must have room for one unit a byte, sets count to the units written and
+ answers true. Answers false, count untouched, as soon as the bytes are no
+ well-formed UTF-8: a byte that begins no character, an overlong form, a
+ surrogate's form, a value above U+10FFFF or a character cut by the end.
+ Zero bytes and a leading U+FEFF are characters like any other.
+*/
+bool decodeWellFormedUTF8IntoUTF16(const char* bytes, std::size_t length, JSChar* out, std::size_t& count);
+
 } // namespace utils
 } // namespace js
 } // namespace service

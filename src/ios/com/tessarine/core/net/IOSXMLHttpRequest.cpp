@@ -241,10 +241,7 @@ std::string IOSXMLHttpRequest::getResponseText(StringEncoding* encodingOut, bool
     if (!transfer->hasResponse() || !transfer->hasBody()) {
         return std::string();
     }
-    StringEncoding encoding = ::com::tessarine::core::util::STRING_ENCODING_UTF8;
-    if (!QPLXMultiplatformAndObjectiveCUtils::fromIANACharsetNameToStringEncoding(transfer->getCharset(), encoding)) {
-        encoding = ::com::tessarine::core::util::STRING_ENCODING_UTF8;
-    }
+    const StringEncoding encoding = getResponseEncoding();
     const std::string& body = transfer->getBody();
     // A clearing read of UTF-8 leaves a character cut by the end of the last block for the next read.
     const size_t length = clearBuffer && encoding == ::com::tessarine::core::util::STRING_ENCODING_UTF8
@@ -272,6 +269,14 @@ std::string IOSXMLHttpRequest::getResponseText(StringEncoding* encodingOut, bool
         transfer->consumeBody(body.size());
     }
     return detected;
+}
+
+StringEncoding IOSXMLHttpRequest::getResponseEncoding() const {
+    StringEncoding encoding = ::com::tessarine::core::util::STRING_ENCODING_UTF8;
+    if (!QPLXMultiplatformAndObjectiveCUtils::fromIANACharsetNameToStringEncoding(transfer->getCharset(), encoding)) {
+        encoding = ::com::tessarine::core::util::STRING_ENCODING_UTF8;
+    }
+    return encoding;
 }
 
 SPData IOSXMLHttpRequest::getResponseData(bool clearBuffer) {

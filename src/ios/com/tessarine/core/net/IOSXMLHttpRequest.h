@@ -83,6 +83,7 @@ public:
     void send(const ::com::tessarine::core::SPData& body) override;
     void abort() override;
     std::string getResponseText(::com::tessarine::core::util::StringEncoding* encodingOut, bool clearBuffer) override;
+    ::com::tessarine::core::util::StringEncoding getResponseEncoding() const override;
     /*! The body's bytes shared with the transfer, not copied: they stay as they are while the data lives. */
     ::com::tessarine::core::SPData getResponseData(bool clearBuffer) override;
     /*! Names compare ignoring case; repeated headers give their values joined by ", ". */

@@ -162,6 +162,68 @@ TEST_F(JSXMLHttpRequestTest, BinaryAndEncipheredFilesReadAsTheirBytesAndText) {
     EXPECT_EQ("not sixteen bytes", evaluate("read('bad.txt').responseText")) << "bytes that do not decipher";
 }
 
+TEST_F(JSXMLHttpRequestTest, TextIsUTF8UnlessDeclaredOrDetectedAndNeverCut) {
+    ASSERT_TRUE(server.isRunning());
+    // Each text is read twice, through both members, and must come back the same.
+    host.evaluate("function text(path) {"
+                  "  var x = new XMLHttpRequest(); x.open('GET', base + path, false); x.send();"
+                  "  return x.responseText === x.response ? escape(x.responseText) : 'the two reads differ';"
+                  "}");
+    const struct {
+        const char* path;
+        const char* expected;
+    } cases[] = {
+        {"/bytes?hex=e282ac00f09f988041", "%u20AC%00%uD83D%uDE00A"}, // a zero byte does not end the text
+        {"/bytes?hex=00&charset=utf-8", "%00"},
+        {"/bytes?hex=efbbbf41", "%uFEFFA"},                          // a UTF-8 mark is a character
+        // Bytes that are no UTF-8 are read in the encoding detected from them (here MacOSRoman).
+        {"/bytes?hex=4100e942", "A%00%C8B"},
+        {"/bytes?hex=41eda08042", "A%CC%u2020%C4B"},                 // a surrogate's form
+        {"/bytes?hex=c0af", "%BF%D8"},                                // an overlong form
+        {"/bytes?hex=41e282", "A%u201A%C7"},                          // a character cut by the end
+        {"/bytes?hex=fffe4100e900", "A%E9"},                          // UTF-16 by its mark
+        {"/bytes?hex=41e9&charset=ISO-8859-1", "A%E9"},
+        {"/bytes?hex=80&charset=windows-1252", "%u20AC"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.expected, evaluate(std::string("text('") + c.path + "')")) << c.path;
+    }
+
+    // Megabytes come back whole: lines of UTF-8, the same lines with one stray byte near the end (read as
+    // MacOSRoman, one character a byte), and bytes 0 to 250 over and over.
+    host.evaluate("function large(query, at) {"
+                  "  var x = new XMLHttpRequest(); x.open('GET', base + '/large?mb=2' + query, false); x.send();"
+                  "  var t = x.responseText;"
+                  "  return [t.length].concat(at.map(function (i) { return t.charCodeAt(i < 0 ? t.length + i : i); }))"
+                  "    .join(' ');"
+                  "}");
+    EXPECT_EQ("1900544 233 55357 99 10", evaluate("large('&text=utf8', [3, 13, -58, -1])"));
+    EXPECT_EQ("2097152 8730 711 10", evaluate("large('&text=stray', [3, -64, -1])"));
+    EXPECT_EQ("2097152 3 196 0 46", evaluate("large('', [3, 128, 251, -1])"));
+
+    // The text of a finished response outlives a collection, and is not the next response's.
+    host.evaluate("var x = new XMLHttpRequest(); x.open('GET', base + '/bytes?hex=666972737400', false); x.send();"
+                  "var first = escape(x.responseText);");
+    JSSynchronousGarbageCollectForDebugging(host.context());
+    EXPECT_EQ("first%00 first%00 second",
+              evaluate("var again = escape(x.responseText);"
+                       "x.open('GET', base + '/bytes?hex=7365636f6e64', false); x.send();"
+                       "[first, again, x.responseText].join(' ')"));
+}
+
+TEST_F(JSXMLHttpRequestTest, EachArrayBufferReadIsACopyOfItsOwn) {
+    ASSERT_TRUE(server.isRunning());
+    host.evaluate("var x = new XMLHttpRequest(); x.responseType = 'arraybuffer';"
+                  "x.open('GET', base + '/large?mb=3', false); x.send();"
+                  "var a = new Uint8Array(x.response);");
+    EXPECT_EQ("3145728 250 0 195", evaluate("[a.length, a[250], a[251], a[a.length - 1]].join(' ')"));
+    // What a script writes into one buffer shows neither in the next read nor in the text.
+    EXPECT_EQ("7 0 0 195 0",
+              evaluate("a[0] = 7; a[a.length - 1] = 7; var b = new Uint8Array(x.response);"
+                       "var same = x.response === x.response ? 1 : 0; x.responseType = '';"
+                       "[a[0], b[0], same, b[b.length - 1], x.responseText.charCodeAt(0)].join(' ')"));
+}
+
 TEST_F(JSXMLHttpRequestTest, AFailingListenerOrAnEndedContextCostsNothingElse) {
     ASSERT_TRUE(server.isRunning());
     host.beginLogCapture();

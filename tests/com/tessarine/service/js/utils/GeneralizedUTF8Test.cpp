@@ -5,8 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "platform/TextEncoding.h"
+
 using com::tessarine::service::js::utils::LoneSurrogates;
 using com::tessarine::service::js::utils::decodeUTF8AsUTF16;
+using com::tessarine::service::js::utils::decodeWellFormedUTF8IntoUTF16;
 using com::tessarine::service::js::utils::encodeUTF16AsUTF8;
 
 namespace {
@@ -50,10 +53,44 @@ TEST(GeneralizedUTF8Test, BytesThatBeginNoCharacterReadAsReplacementCharacters) 
         {"\xE0\x80\x80", {R, R, R}},        // an overlong three-byte form
         {"\xF4\x90\x80\x80", {R, R, R, R}}, // above U+10FFFF
         {"\x80" "x", {R, 'x'}},
+        // Runs of ASCII longer than a word, around a character and a stray byte.
+        {"0123456789\xE2\x82\xAC" "abcdefghi\xFF" "jk",
+         {'0', '1', '2', '3', '4', '5', '6', '7', '8', '9', 0x20AC, 'a', 'b', 'c', 'd', 'e', 'f', 'g', 'h', 'i', R, 'j',
+          'k'}},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(c.units, decodeUTF8AsUTF16(c.bytes.data(), c.bytes.size())) << c.bytes;
     }
+}
+
+// Well-formed UTF-8 is what the system's strict UTF-8 decoding takes: every other text is refused, and every
+// well-formed one reads as it reads anywhere.
+TEST(GeneralizedUTF8Test, OnlyWellFormedTextIsDecodedStrictly) {
+    const std::string tails[] = {"", "\x80", "\x80\x80", "\xBF\xBF" "abc", "A"};
+    for (int lead = 0; lead < 256; ++lead) {
+        for (int second = 0; second < 256; ++second) {
+            for (const std::string& tail : tails) {
+                const std::string bytes = std::string("ascii\0 run") + static_cast<char>(lead) +
+                                          static_cast<char>(second) + tail;
+                std::vector<JSChar> units(bytes.size());
+                std::size_t count = 0;
+                const bool decoded = decodeWellFormedUTF8IntoUTF16(bytes.data(), bytes.size(), units.data(), count);
+                ASSERT_EQ(platform::TextEncoding::isValidUTF8(reinterpret_cast<const uint8*>(bytes.data()),
+                                                              bytes.size()),
+                          decoded)
+                    << lead << " " << second << " " << tail.size();
+                if (decoded) {
+                    units.resize(count);
+                    ASSERT_EQ(decodeUTF8AsUTF16(bytes.data(), bytes.size()), units) << lead << " " << second;
+                }
+            }
+        }
+    }
+    std::vector<JSChar> units(9);
+    std::size_t count = 0;
+    ASSERT_TRUE(decodeWellFormedUTF8IntoUTF16("\xEF\xBB\xBF" "a\0\xF0\x9F\x98\x80", 9, units.data(), count));
+    units.resize(count);
+    EXPECT_EQ((std::vector<JSChar>{0xFEFF, 'a', 0, 0xD83D, 0xDE00}), units);
 }
 
 } // namespace
