@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <map>
+#include <vector>
 
 namespace platform {
 
@@ -11,13 +12,47 @@ namespace {
 
 const int64 NANOSECONDS_PER_MILLISECOND = 1000000;
 
+bool isHighSurrogate(JSChar unit) {
+    return unit >= 0xD800 && unit <= 0xDBFF;
+}
+
+bool isLowSurrogate(JSChar unit) {
+    return unit >= 0xDC00 && unit <= 0xDFFF;
+}
+
+// The text with each surrogate that has no partner made U+FFFD; null when it has none such.
+JSStringRef withLoneSurrogatesReplaced(JSStringRef text) {
+    const JSChar* const units = JSStringGetCharactersPtr(text);
+    const std::size_t count = JSStringGetLength(text);
+    std::vector<JSChar> replaced;
+    for (std::size_t i = 0; i < count; ++i) {
+        const bool pairs = i + 1 < count && isHighSurrogate(units[i]) && isLowSurrogate(units[i + 1]);
+        if (pairs) {
+            ++i;
+        } else if (isHighSurrogate(units[i]) || isLowSurrogate(units[i])) {
+            if (replaced.empty()) {
+                replaced.assign(units, units + count);
+            }
+            replaced[i] = 0xFFFD;
+        }
+    }
+    return replaced.empty() ? nullptr : JSStringCreateWithCharacters(replaced.data(), replaced.size());
+}
+
+// The text as UTF-8. The engine's conversion stops at a surrogate without its partner, which a page's script
+// can make: such a surrogate becomes U+FFFD and the rest of the text is kept. Zero characters are kept too.
 std::string toUTF8(JSStringRef text) {
     if (text == nullptr) {
         return std::string();
     }
-    std::string buffer(JSStringGetMaximumUTF8CStringSize(text), '\0');
-    const std::size_t written = JSStringGetUTF8CString(text, &buffer[0], buffer.size());
+    JSStringRef const whole = withLoneSurrogatesReplaced(text);
+    JSStringRef const convertible = whole != nullptr ? whole : text;
+    std::string buffer(JSStringGetMaximumUTF8CStringSize(convertible), '\0');
+    const std::size_t written = JSStringGetUTF8CString(convertible, &buffer[0], buffer.size());
     buffer.resize(written > 0 ? written - 1 : 0);
+    if (whole != nullptr) {
+        JSStringRelease(whole);
+    }
     return buffer;
 }
 

@@ -1047,6 +1047,14 @@ void WebKitContext::forgetActiveTouches() {
     }
 }
 
+void WebKitContext::countCapturedTouches(int64 change) {
+    capturedTouchCount += change;
+}
+
+bool WebKitContext::anyTouchCaptured() const {
+    return capturedTouchCount > 0;
+}
+
 com::tessarine::core::Point2D WebKitContext::toPageUnits(const com::tessarine::core::Point2D& point) const {
     return com::tessarine::core::Point2D(point.x * screenScale / viewportScale, point.y * screenScale / viewportScale);
 }

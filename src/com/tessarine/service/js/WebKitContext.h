@@ -426,6 +426,16 @@ public:
     /*! The window node and all its descendants forget their touches, sending no event. */
     void forgetActiveTouches();
 
+    /*!
+     Nodes count here the touches they capture (change > 0) and let go
+     (change < 0), so that a node leaving the tree walks its subtree for
+     captured touches only while some node holds one.
+    */
+    void countCapturedTouches(int64 change);
+
+    /*! Whether some node holds a captured touch. */
+    bool anyTouchCaptured() const;
+
     // ---- End of the scene renderer, touches and clicks ------------------------------------------
 
     // ---- Native extensions under the global "ext" object ----------------------------------------
@@ -519,6 +529,7 @@ private:
 
     // The scene renderer, touches and clicks.
     SPWebKitSceneRenderer sceneRenderer;
+    int64 capturedTouchCount = 0;
 
     // ---- Native extensions ----
     // Each injected extension's extensionEnd, then its removeExtensionDelegate; empties the injected list.

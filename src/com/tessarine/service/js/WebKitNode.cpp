@@ -52,6 +52,8 @@ WebKitNode::~WebKitNode() {
     if (!ended) {
         WebKitNode::end(); // a subclass's own end has already gone with its part of the object
     }
+    // An ended node that captured a touch afterwards holds it still.
+    countCapturedTouches(-static_cast<int64>(capturedTouches.size()));
     WebKitContext::getInstance()->removeContextDestroyListener(this);
 }
 

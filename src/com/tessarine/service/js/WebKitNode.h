@@ -458,6 +458,8 @@ protected:
                                        JSObjectRef event);
     // from and its ancestors forget the touches captured in this node's subtree.
     void forgetTouchesIn(WebKitNode* from);
+    // Tells the context how many touches this node captured (change > 0) or let go (change < 0).
+    static void countCapturedTouches(int64 change);
 
     std::map<std::string, ListenerList> eventListeners;
     std::map<std::string, ListenerList> eventListenersOnce;

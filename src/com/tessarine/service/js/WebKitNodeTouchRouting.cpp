@@ -198,7 +198,9 @@ JSObjectRef WebKitNode::dispatchTouchesHere(const TouchList& touches, const std:
             if (type == touchStart) {
                 const JSObjectRef object =
                     events->makeTouchObject(context, getJSObject(), position.x, position.y, id, type);
+                const auto held = capturedTouches.size();
                 capturedTouches[id] = std::make_shared<JSProtectedObject>(context, object);
+                countCapturedTouches(static_cast<int64>(capturedTouches.size() - held));
                 data->changedTouches.push_back(object);
                 activeTouches[id] = object;
                 continue;
@@ -222,6 +224,7 @@ JSObjectRef WebKitNode::dispatchTouchesHere(const TouchList& touches, const std:
             if (endsTouch(type)) {
                 endingTouches.push_back(holder);
                 capturedTouches.erase(captured);
+                countCapturedTouches(-1);
                 if (activeTouches.erase(id) == 0) {
                     QPLX_LOG_ERROR("Non-propagated touch-end event was received before touch began");
                 }
@@ -341,6 +344,7 @@ void WebKitNode::resetTouchState() {
     // The ancestors would otherwise list touch objects that only this node kept alive.
     forgetTouchesIn(parent);
     touchEvent.reset();
+    countCapturedTouches(-static_cast<int64>(capturedTouches.size()));
     capturedTouches.clear();
     activeTouches.clear();
 }
@@ -352,8 +356,19 @@ void WebKitNode::resetTouchesRecursively() {
     }
 }
 
+void WebKitNode::countCapturedTouches(int64 change) {
+    if (change != 0) {
+        if (WebKitContext* const scene = WebKitContext::getInstance()) {
+            scene->countCapturedTouches(change);
+        }
+    }
+}
+
 void WebKitNode::forgetTouchesIn(WebKitNode* from) {
-    if (from == nullptr) {
+    // With no touch captured anywhere there is nothing to forget; the walk, over a subtree that may be large
+    // (a page's end removes every node from its parent), is left out.
+    const WebKitContext* const scene = WebKitContext::getInstance();
+    if (from == nullptr || (scene != nullptr && !scene->anyTouchCaptured())) {
         return;
     }
     for (WebKitNodeTreeWalk walk(this); walk.current() != nullptr; walk.next()) {

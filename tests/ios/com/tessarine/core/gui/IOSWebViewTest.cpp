@@ -157,6 +157,22 @@ TEST_F(IOSWebViewTest, AnEventNameWithAQuoteInjectsNothing) {
     EXPECT_EQ("undefined", view->evaluateJavaScriptWithResult("typeof window.injected"));
 }
 
+// A page's script can make a string no UTF-8 can hold; its result comes back whole, that half as U+FFFD.
+TEST_F(IOSWebViewTest, AResultWithALoneSurrogateComesBackWholeWithAReplacementCharacter) {
+    const struct {
+        const char* expression;
+        std::string expected;
+    } cases[] = {
+        {"'a' + '\\ud800' + 'b'", "a\xEF\xBF\xBD" "b"},
+        {"'\\udc00z\\ud83d'", "\xEF\xBF\xBDz\xEF\xBF\xBD"},
+        {"'x\\ud83d\\ude00y'", "x\xF0\x9F\x98\x80y"},
+        {"'a\\u0000\\ud800b'", std::string("a\0\xEF\xBF\xBD" "b", 6)},
+    };
+    for (const auto& test : cases) {
+        EXPECT_EQ(test.expected, view->evaluateJavaScriptWithResult(test.expression)) << test.expression;
+    }
+}
+
 TEST_F(IOSWebViewTest, LoadsReportTheirEndAndAReplacedLoadReportsNothing) {
     load(fixtureURL("no-such-page.html"));
     EXPECT_EQ((std::vector<std::string>{"started", "failed -1100"}), loads->events);

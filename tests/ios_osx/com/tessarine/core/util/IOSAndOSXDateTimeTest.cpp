@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -243,10 +244,17 @@ TEST_F(IOSAndOSXDateTimeTest, OtherDatesMustBeDatesOfThisClass) {
     EXPECT_THROW(date->set(SPDateTime()), NullPointerException);
 }
 
+// The whole seconds of the system clock, read as the date reads it: std::time reads a coarser clock, which may
+// still be in the last second when the date is already in the next.
+int64 secondsNow() {
+    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
 TEST_F(IOSAndOSXDateTimeTest, IsCreatedByNameOnTheCurrentInstant) {
-    const std::time_t before = std::time(nullptr);
+    const int64 before = secondsNow();
     const SPDateTime date = Class::newTypedInstance<DateTime>("ios_osx::com::tessarine::core::util::IOSAndOSXDateTime");
-    const std::time_t after = std::time(nullptr);
+    const int64 after = secondsNow();
     EXPECT_LE(before, date->getSecondsSince1970());
     EXPECT_GE(after, date->getSecondsSince1970());
     date->setSecondsSince1970(0);
