@@ -21,9 +21,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "com/tessarine/core/Logger.h"
+#include "BenchPage.h"
 #include "support/PageTestHost.h"
-#include "support/StorageRoots.h"
 
 namespace {
 
@@ -53,12 +52,8 @@ std::string count(int n, double scale) {
 
 int main(int argc, char** argv) {
     const double scale = argc > 1 ? std::atof(argv[1]) : 1.0;
-    testsupport::TemporaryFolder storage;
-    testsupport::ScopedEnvironmentVariable dataHome("XDG_DATA_HOME", storage.path.c_str());
-    testsupport::ScopedEnvironmentVariable temporary("TMPDIR", storage.path.c_str());
-    testsupport::PageTestHost page(true, 1024, 768);
-    // The host logs every level; a game's run logs from warnings up.
-    com::tessarine::core::Logger::setMinimumLevel(com::tessarine::core::Logger::LEVEL_WARNING);
+    BenchPage bench(1024, 768);
+    testsupport::PageTestHost& page = bench.page;
     if (!page.ready()) {
         std::fprintf(stderr, "no GL renderer\n");
         return 1;

@@ -13,6 +13,15 @@ namespace {
 
 typedef testsupport::PlainWebSocketServer EchoServer;
 
+// Handlers that note "open", "fail" and "close" in events as they come.
+platform::WebSocketClient::Handlers recordingEvents(std::vector<std::string>& events) {
+    platform::WebSocketClient::Handlers handlers;
+    handlers.opened = [&events]() { events.push_back("open"); };
+    handlers.failed = [&events](const std::string&) { events.push_back("fail"); };
+    handlers.closed = [&events](int, const std::string&) { events.push_back("close"); };
+    return handlers;
+}
+
 /*!
  A server on 127.0.0.1 that answers one connection's opening handshake with
  the bytes it was given, whatever they are, then waits for the client to go.
@@ -114,10 +123,7 @@ TEST(WebSocketClientTest, ARefusedPortFailsOnce) {
         port = acceptor.local_endpoint().port();
     }
     std::vector<std::string> events;
-    platform::WebSocketClient::Handlers handlers;
-    handlers.opened = [&]() { events.push_back("open"); };
-    handlers.failed = [&](const std::string&) { events.push_back("fail"); };
-    handlers.closed = [&](int, const std::string&) { events.push_back("close"); };
+    const platform::WebSocketClient::Handlers handlers = recordingEvents(events);
     std::string error;
     const std::unique_ptr<platform::WebSocketClient> client =
         platform::WebSocketClient::open("ws://127.0.0.1:" + std::to_string(port) + "/", ":", handlers, error);
@@ -134,10 +140,7 @@ TEST(WebSocketClientTest, AHandshakeAnswerWhoseStatusIsNoHTTPCodeFailsTheConnect
         SCOPED_TRACE(statusLine);
         RawAnswerServer server(std::string(statusLine) + "\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n\r\n");
         std::vector<std::string> events;
-        platform::WebSocketClient::Handlers handlers;
-        handlers.opened = [&]() { events.push_back("open"); };
-        handlers.failed = [&](const std::string&) { events.push_back("fail"); };
-        handlers.closed = [&](int, const std::string&) { events.push_back("close"); };
+        const platform::WebSocketClient::Handlers handlers = recordingEvents(events);
         std::string error;
         const std::unique_ptr<platform::WebSocketClient> client =
             platform::WebSocketClient::open(server.url(), ":", handlers, error);
