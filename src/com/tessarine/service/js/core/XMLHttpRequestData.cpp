@@ -55,7 +55,8 @@ class TextUnits {
 public:
     explicit TextUnits(size_t length)
         : size(length * sizeof(JSChar)),
-          units(size / sizeof(JSChar) == length ? static_cast<JSChar*>(platform::LargeBlock::allocate(size)) : nullptr) {
+          units(size / sizeof(JSChar) == length ? static_cast<JSChar*>(platform::LargeBlock::allocate(size))
+                                                : nullptr) {
         if (units == nullptr) {
             QPLX_THROW(com::tessarine::core::IllegalStateException,
                        "No memory for the text of a response of " + std::to_string(length) + " bytes");
@@ -74,23 +75,27 @@ private:
     JSChar* const units;
 };
 
-// The engine string of length bytes of UTF-8, zero bytes included: the text is never cut. Only well-formed UTF-8
-// when wellFormedOnly: null for any other bytes; else bytes that are no character read as U+FFFD.
-utils::ScopedJSString engineStringOfUTF8(const char* bytes, size_t length, bool wellFormedOnly) {
+// The engine string of length bytes of well-formed UTF-8, zero bytes included; null for any other bytes.
+utils::ScopedJSString engineStringOfWellFormedUTF8(const char* bytes, size_t length) {
     const TextUnits units(length);
     size_t count = 0;
-    if (!wellFormedOnly) {
-        count = utils::decodeUTF8IntoUTF16(bytes, length, units.get());
-    } else if (!utils::decodeWellFormedUTF8IntoUTF16(bytes, length, units.get(), count)) {
+    if (!utils::decodeWellFormedUTF8IntoUTF16(bytes, length, units.get(), count)) {
         return utils::ScopedJSString::adopt(nullptr);
     }
     return utils::ScopedJSString::adopt(JSStringCreateWithCharacters(units.get(), count));
 }
 
-// The script string of engineStringOfUTF8; null where that is null.
-JSValueRef scriptStringOfUTF8(JSContextRef ctx, const char* bytes, size_t length, bool wellFormedOnly) {
-    // The units are gone before the script's own copy of the text is made.
-    const utils::ScopedJSString string = engineStringOfUTF8(bytes, length, wellFormedOnly);
+// The engine string of text read as UTF-8, zero bytes included and bytes that are no character as U+FFFD. The text
+// is emptied as soon as it is decoded: it is gone before the engine makes its copies of the units.
+utils::ScopedJSString engineStringTakingUTF8(std::string& text) {
+    const TextUnits units(text.size());
+    const size_t count = utils::decodeUTF8IntoUTF16(text.data(), text.size(), units.get());
+    std::string().swap(text);
+    return utils::ScopedJSString::adopt(JSStringCreateWithCharacters(units.get(), count));
+}
+
+// The script's string of an engine string made by one of the above, whose units are gone by then; null for null.
+JSValueRef scriptString(JSContextRef ctx, const utils::ScopedJSString& string) {
     return string.get() != nullptr ? JSValueMakeString(ctx, string.get()) : nullptr;
 }
 
@@ -176,9 +181,8 @@ JSValueRef XMLHttpRequestData::decodeResponseText(JSContextRef ctx) {
         // The one pass: a body of well-formed UTF-8, what nearly every response holds, goes from the received
         // bytes straight into the script's string. Any other body is read below, as the request reads it.
         const SPData data = request->getResponseData(false);
-        const JSValueRef text =
-            data ? scriptStringOfUTF8(ctx, reinterpret_cast<const char*>(data->getBytes()), data->getLength(), true)
-                 : scriptStringOfUTF8(ctx, "", 0, true);
+        const char* bytes = data ? reinterpret_cast<const char*>(data->getBytes()) : "";
+        const JSValueRef text = scriptString(ctx, engineStringOfWellFormedUTF8(bytes, data ? data->getLength() : 0));
         if (text != nullptr) {
             return text;
         }
@@ -196,7 +200,7 @@ JSValueRef XMLHttpRequestData::decodeResponseText(JSContextRef ctx) {
         }
     }
     WebKitContext::getInstance()->showEncodingWarning(url, encoding);
-    return scriptStringOfUTF8(ctx, text.data(), text.size(), false);
+    return scriptString(ctx, engineStringTakingUTF8(text));
 }
 
 SPData XMLHttpRequestData::getResponseData() {
