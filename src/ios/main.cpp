@@ -10,6 +10,7 @@
 #include "ios/com/tessarine/core/framework/QPLXUIApplication.h"
 #include "platform/BrokenPipes.h"
 #include "platform/OpenALOutputs.h"
+#include "platform/TerminationSignals.h"
 
 namespace {
 
@@ -76,6 +77,9 @@ __attribute__((constructor(101))) void keepBrokenPipesFromEndingTheProgram() {
 } // namespace
 
 int main(int argc, char** argv) {
+    // Before any thread starts, so that every thread starts with the ending signals held back, but the watchdog's,
+    // which waits for them: one sent while some thread exits then never goes to that thread and is never lost.
+    platform::TerminationSignals::holdBackFromEveryThread();
     try {
         com::tessarine::core::framework::Application::setCommandLineArguments(argc, argv);
         const ios::ProgramOptions options = ios::ProgramOptions::parse(argc, argv);

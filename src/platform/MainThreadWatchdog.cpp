@@ -15,6 +15,7 @@
 #include "platform/Clock.h"
 #include "platform/MainLoop.h"
 #include "platform/SaveTemporaryFile.h"
+#include "platform/TerminationSignals.h"
 
 namespace platform {
 
@@ -65,7 +66,11 @@ MainThreadWatchdog::MainThreadWatchdog(MainLoop& loop, const Settings& settings)
     }
     wakeRead = descriptors[0];
     wakeWrite = descriptors[1];
-    thread = std::thread([this]() { watch(); });
+    thread = std::thread([this]() {
+        // The thread that waits here is the one the program's ending signals reach (see TerminationSignals).
+        TerminationSignals::takeOnThisThread();
+        watch();
+    });
 }
 
 MainThreadWatchdog::~MainThreadWatchdog() {

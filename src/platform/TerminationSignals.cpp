@@ -1,6 +1,7 @@
 #include "platform/TerminationSignals.h"
 
 #include <fcntl.h>
+#include <pthread.h>
 #include <sched.h>
 #include <signal.h>
 #include <unistd.h>
@@ -52,7 +53,26 @@ extern "C" void onSignal(int signal) {
     errno = savedErrno;
 }
 
+sigset_t endingSignals() {
+    sigset_t signals;
+    sigemptyset(&signals);
+    for (const int signal : handledSignals) {
+        sigaddset(&signals, signal);
+    }
+    return signals;
+}
+
 } // namespace
+
+void TerminationSignals::holdBackFromEveryThread() {
+    const sigset_t signals = endingSignals();
+    pthread_sigmask(SIG_BLOCK, &signals, nullptr);
+}
+
+void TerminationSignals::takeOnThisThread() {
+    const sigset_t signals = endingSignals();
+    pthread_sigmask(SIG_UNBLOCK, &signals, nullptr);
+}
 
 TerminationSignals::TerminationSignals(MainLoop& loop, const std::function<void()>& onTerminate,
                                        MainThreadWatchdog* watchdog)

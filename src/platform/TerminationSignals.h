@@ -24,6 +24,12 @@ class MainThreadWatchdog;
 
  One instance at a time; made, used and destroyed on the main loop's thread.
  While it lives, the three signals no longer end the program by themselves.
+
+ The program holds the three signals back from every thread but one that
+ waits for them, the watchdog's (holdBackFromEveryThread, takeOnThisThread):
+ the kernel may hand a signal sent to the process to any thread that takes
+ it, and one handed to a thread in the middle of its exit can be lost (the
+ thread sanitizer's run time drops it).
 */
 class TerminationSignals : public MainLoopSource {
 public:
@@ -41,6 +47,20 @@ public:
      handler runs any more on any thread: the watchdog may go right after.
     */
     ~TerminationSignals() override;
+
+    /*!
+     Holds the three signals back from the calling thread, and so from every
+     thread it starts from now on: they stay pending until a thread that
+     takes them on runs their handler. Called by the program's main thread
+     before any other thread exists. A child process inherits the hold: the
+     opener of URLs is started with a mask of its own, and the web views'
+     page processes, which keep it, end with the program's connection to
+     them, however the program ends.
+    */
+    static void holdBackFromEveryThread();
+
+    /*! Lets the three signals reach the calling thread again. */
+    static void takeOnThisThread();
 
     TerminationSignals(const TerminationSignals&) = delete;
     TerminationSignals& operator=(const TerminationSignals&) = delete;

@@ -13,15 +13,6 @@
 #include "support/ScriptFixturePackage.h"
 #include "support/SilentServer.h"
 
-// GCC names the sanitizers with macros, Clang as features.
-#if defined(__SANITIZE_THREAD__)
-#define END_TEST_UNDER_THREAD_SANITIZER
-#elif defined(__has_feature)
-#if __has_feature(thread_sanitizer)
-#define END_TEST_UNDER_THREAD_SANITIZER
-#endif
-#endif
-
 namespace {
 
 using testsupport::RunningProgram;
@@ -55,11 +46,6 @@ TEST_F(QPLXUIApplicationEndTest, AScriptThatNeverReturnsIsEndedByForceSoonAfterT
 // The game logs without end and nobody reads the output: the main thread waits in a write to the full pipe for good,
 // holding the output's lock. The end is forced all the same (how soon is not the point here: that it comes).
 TEST_F(QPLXUIApplicationEndTest, AMainThreadStuckWritingToAFullOutputIsEndedByForce) {
-#ifdef END_TEST_UNDER_THREAD_SANITIZER
-    // The signal reaches the main thread, which never leaves its write to the full pipe, and the sanitizer's run
-    // time keeps it for when it does: the program's own handler, which starts the forced end, never runs.
-    GTEST_SKIP() << "ThreadSanitizer holds a signal back until its thread leaves the call it is in";
-#endif
     RunningProgram program(prepare("setTimeout(function () {\n"
                                    "    console.log('spinning');\n"
                                    "    while (true) { console.log('a line nobody reads'); }\n"
