@@ -77,8 +77,8 @@ __attribute__((constructor(101))) void keepBrokenPipesFromEndingTheProgram() {
 } // namespace
 
 int main(int argc, char** argv) {
-    // Before any thread starts, so that every thread starts with the ending signals held back, but the watchdog's,
-    // which waits for them: one sent while some thread exits then never goes to that thread and is never lost.
+    // Before any thread starts, so that every thread starts with the ending signals held back but the two that wait
+    // for them (see TerminationSignals): one sent while some thread exits then never goes to that thread and is lost.
     platform::TerminationSignals::holdBackFromEveryThread();
     try {
         com::tessarine::core::framework::Application::setCommandLineArguments(argc, argv);

@@ -1,5 +1,7 @@
 #include "platform/MainLoop.h"
 
+#include <poll.h>
+#include <signal.h>
 #include <sys/eventfd.h>
 #include <unistd.h>
 
@@ -10,6 +12,7 @@
 
 #include "platform/Clock.h"
 #include "platform/MainLoopSource.h"
+#include "platform/TerminationSignals.h"
 
 namespace platform {
 
@@ -352,8 +355,12 @@ void MainLoop::wait(int64 maxWaitNanoseconds) {
     }
     int ready;
     waiting.store(timeoutMilliseconds != 0);
+    // The ending signals, held back from this thread while it works, reach it while it waits: one it sent itself
+    // in a pass is handled now.
+    const sigset_t waitMask = TerminationSignals::maskWhileWaiting();
+    timespec timeout = {timeoutMilliseconds / 1000, (timeoutMilliseconds % 1000) * 1000000L};
     do {
-        ready = poll(descriptors.data(), descriptors.size(), timeoutMilliseconds);
+        ready = ppoll(descriptors.data(), descriptors.size(), timeoutMilliseconds < 0 ? nullptr : &timeout, &waitMask);
     } while (ready < 0 && errno == EINTR);
     waiting.store(false);
     ++passes; // back from a sleep: a watcher must not take the time slept for time spent busy

@@ -74,6 +74,15 @@ void TerminationSignals::takeOnThisThread() {
     pthread_sigmask(SIG_UNBLOCK, &signals, nullptr);
 }
 
+sigset_t TerminationSignals::maskWhileWaiting() {
+    sigset_t mask;
+    pthread_sigmask(SIG_SETMASK, nullptr, &mask);
+    for (const int signal : handledSignals) {
+        sigdelset(&mask, signal);
+    }
+    return mask;
+}
+
 TerminationSignals::TerminationSignals(MainLoop& loop, const std::function<void()>& onTerminate,
                                        MainThreadWatchdog* watchdog)
     : loop(loop), onTerminate(onTerminate), readDescriptor(-1), writeDescriptor(-1) {

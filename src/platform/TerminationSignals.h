@@ -1,6 +1,8 @@
 #ifndef PLATFORM_TERMINATIONSIGNALS_H
 #define PLATFORM_TERMINATIONSIGNALS_H
 
+#include <signal.h>
+
 #include <functional>
 
 #include "platform/MainLoopSource.h"
@@ -25,11 +27,13 @@ class MainThreadWatchdog;
  One instance at a time; made, used and destroyed on the main loop's thread.
  While it lives, the three signals no longer end the program by themselves.
 
- The program holds the three signals back from every thread but one that
- waits for them, the watchdog's (holdBackFromEveryThread, takeOnThisThread):
- the kernel may hand a signal sent to the process to any thread that takes
- it, and one handed to a thread in the middle of its exit can be lost (the
- thread sanitizer's run time drops it).
+ The program holds the three signals back from its threads but two that
+ wait for them (holdBackFromEveryThread): the watchdog's, always, and the
+ main loop's, while it waits in the loop (maskWhileWaiting). The kernel may
+ hand a signal sent to the process to any thread that takes it, and one
+ handed to a thread in the middle of its exit can be lost (the thread
+ sanitizer's run time drops it). One the main thread sends itself (raise)
+ is handled at its next wait.
 */
 class TerminationSignals : public MainLoopSource {
 public:
@@ -61,6 +65,9 @@ public:
 
     /*! Lets the three signals reach the calling thread again. */
     static void takeOnThisThread();
+
+    /*! The calling thread's signal mask without the three signals: the one to wait with (ppoll). */
+    static sigset_t maskWhileWaiting();
 
     TerminationSignals(const TerminationSignals&) = delete;
     TerminationSignals& operator=(const TerminationSignals&) = delete;

@@ -235,6 +235,11 @@ TEST_F(QPLXUIApplicationTest, TerminatedWhileBackgroundWorkRunsItEndsInOrderOnce
     ASSERT_NE(std::string::npos, terminating) << result.output;
     EXPECT_LT(terminating, at(result, "finished"));
     EXPECT_LT(at(result, "finished"), at(result, "end"));
+    // The signal, which the main thread sends itself, ends the run: it does not go on to its frames' end.
+    const std::string ticksLine = "shelltest: ticks ";
+    const std::string::size_type ticks = result.output.find(ticksLine);
+    ASSERT_NE(std::string::npos, ticks) << result.output;
+    EXPECT_LT(std::stoul(result.output.substr(ticks + ticksLine.size())), 50000u) << result.output;
     EXPECT_NE(std::string::npos, at(result, "background done after main-thread calls")) << result.output;
     EXPECT_EQ(std::string::npos, result.output.find("background calls still running")) << result.output;
 }
