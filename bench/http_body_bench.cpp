@@ -2,9 +2,10 @@
 // N MiB from the tests' loopback server and reads `response` once in onload:
 // "arraybuffer" bytes as an ArrayBuffer, "text" lines of UTF-8 as text, and
 // "text-stray" the same lines with one byte that is no UTF-8 near the end;
-// a text's last character is read too, as a script that uses the text would. Prints the longest pass of the main loop (a frame
-// that stalls), the whole transfer's seconds and the peak of the process's
-// resident memory above what it held before the request.
+// a text's last character is read too, as a script that uses the text would.
+// Prints the longest pass of the main loop (a frame that stalls), the whole
+// transfer's seconds and the peak of the process's resident memory above what
+// it held before the request.
 //
 //   pevrixjs-bench-http-body [mebibytes [kind]]
 

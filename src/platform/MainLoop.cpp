@@ -358,7 +358,7 @@ void MainLoop::wait(int64 maxWaitNanoseconds) {
     // The ending signals, held back from this thread while it works, reach it while it waits: one it sent itself
     // in a pass is handled now.
     const sigset_t waitMask = TerminationSignals::maskWhileWaiting();
-    timespec timeout = {timeoutMilliseconds / 1000, (timeoutMilliseconds % 1000) * 1000000L};
+    const timespec timeout = {timeoutMilliseconds / 1000, (timeoutMilliseconds % 1000) * 1000000L};
     do {
         ready = ppoll(descriptors.data(), descriptors.size(), timeoutMilliseconds < 0 ? nullptr : &timeout, &waitMask);
     } while (ready < 0 && errno == EINTR);
