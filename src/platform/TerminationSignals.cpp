@@ -32,6 +32,9 @@ std::atomic<MainThreadWatchdog*> signalWatchdog(nullptr);
 // once the instance has cleared them and seen this at 0, no handler still holds what it is about to free.
 std::atomic<int> handlersRunning(0);
 struct sigaction previousActions[handledSignalCount];
+// Which of the signals the instance took over: one the program was started with ignored (nohup, a service manager)
+// stays ignored, as the one who started it asked.
+bool takenOver[handledSignalCount];
 
 extern "C" void onSignal(int signal) {
     const int savedErrno = errno; // the interrupted code may be about to read it
@@ -106,7 +109,11 @@ TerminationSignals::TerminationSignals(MainLoop& loop, const std::function<void(
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART; // other threads' system calls go on undisturbed
     for (size_t i = 0; i < handledSignalCount; ++i) {
-        sigaction(handledSignals[i], &action, &previousActions[i]);
+        sigaction(handledSignals[i], nullptr, &previousActions[i]);
+        takenOver[i] = previousActions[i].sa_handler != SIG_IGN;
+        if (takenOver[i]) {
+            sigaction(handledSignals[i], &action, nullptr);
+        }
     }
     loop.addSource(this);
 }
@@ -114,7 +121,9 @@ TerminationSignals::TerminationSignals(MainLoop& loop, const std::function<void(
 TerminationSignals::~TerminationSignals() {
     loop.removeSource(this);
     for (size_t i = 0; i < handledSignalCount; ++i) {
-        sigaction(handledSignals[i], &previousActions[i], nullptr);
+        if (takenOver[i]) {
+            sigaction(handledSignals[i], &previousActions[i], nullptr);
+        }
     }
     // A signal that arrived on another thread just before the handlers went back may still be in the handler there,
     // about to use the pipe, the loop or the watchdog: it is waited for. A handler is a few system calls long.

@@ -26,6 +26,8 @@ class MainThreadWatchdog;
 
  One instance at a time; made, used and destroyed on the main loop's thread.
  While it lives, the three signals no longer end the program by themselves.
+ A signal that is ignored when the instance is made (`nohup` ignores SIGHUP,
+ a shell's background job SIGINT) is left ignored: it ends nothing.
 
  The program holds the three signals back from its threads but two that
  wait for them (holdBackFromEveryThread): the watchdog's, always, and the

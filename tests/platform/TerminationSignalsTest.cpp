@@ -92,6 +92,36 @@ TEST(TerminationSignalsTest, OneAtATimeTouchingNoOtherSignalAndThePreviousHandle
     }
 }
 
+// A run started with a signal ignored (nohup ignores SIGHUP, a shell's background job SIGINT) keeps ignoring it:
+// it asks for no end, the handler stays SIG_IGN while the instance lives and after, and the others still end.
+TEST(TerminationSignalsTest, ASignalIgnoredAtTheStartStaysIgnored) {
+    for (int ignored : {SIGHUP, SIGINT, SIGTERM}) {
+        struct sigaction ignore;
+        std::memset(&ignore, 0, sizeof ignore);
+        ignore.sa_handler = SIG_IGN;
+        struct sigaction saved;
+        ASSERT_EQ(0, sigaction(ignored, &ignore, &saved));
+        {
+            MainLoop loop;
+            int requests = 0;
+            TerminationSignals signals(loop, [&] { ++requests; });
+            struct sigaction current;
+            sigaction(ignored, nullptr, &current);
+            EXPECT_EQ(SIG_IGN, current.sa_handler) << ignored;
+            ASSERT_EQ(0, raise(ignored));
+            loop.runUntilIdle();
+            EXPECT_EQ(0, requests) << ignored;
+            const int other = ignored == SIGTERM ? SIGHUP : SIGTERM;
+            ASSERT_EQ(0, raise(other));
+            EXPECT_TRUE(loop.runUntil([&] { return requests == 1; }, guard)) << other;
+        }
+        struct sigaction after;
+        sigaction(ignored, nullptr, &after);
+        EXPECT_EQ(SIG_IGN, after.sa_handler) << ignored;
+        sigaction(ignored, &saved, nullptr);
+    }
+}
+
 // Signals keep arriving on other threads while the instance, then its watchdog, go, again and again. Once the
 // instance is gone no handler may still be about to use its pipe or the watchdog: the address sanitizer reports a
 // handler that reaches the freed watchdog.

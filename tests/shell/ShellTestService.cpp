@@ -13,6 +13,7 @@
 //   that asks the main thread for a call every few milliseconds for that long,
 //   then says "background done";
 // - SHELLTEST_TERMINATE_AT=<tick> sends the program SIGTERM at that tick;
+// - SHELLTEST_SIGNAL_AT=<tick>:<signal number> sends the program that signal at that tick;
 // - SHELLTEST_SOUND=<file> loads that sound file of the package at launch,
 //   plays it once loaded, and tells the tick at which it played and ended.
 // - SHELLTEST_TOUCHES=1 tells, with the tick count, every touch and tap the
@@ -225,6 +226,14 @@ public:
         if (terminate != nullptr && std::sscanf(terminate, "%u", &terminateTick) == 1 && ticks == terminateTick) {
             tell("terminating");
             std::raise(SIGTERM);
+        }
+        unsigned signalTick = 0;
+        int signal = 0;
+        const char* const signalAt = std::getenv("SHELLTEST_SIGNAL_AT");
+        if (signalAt != nullptr && std::sscanf(signalAt, "%u:%d", &signalTick, &signal) == 2 && ticks == signalTick) {
+            std::printf("shelltest: signal %d\n", signal);
+            std::fflush(stdout);
+            std::raise(signal);
         }
     }
 

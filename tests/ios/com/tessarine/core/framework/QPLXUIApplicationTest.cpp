@@ -270,6 +270,35 @@ INSTANTIATE_TEST_SUITE_P(Signals, EndingSignal, ::testing::Values(SIGTERM, SIGIN
                              return info.param == SIGTERM ? "Terminate" : info.param == SIGINT ? "Interrupt" : "HangUp";
                          });
 
+// `nohup pevrixjs game &`: a run started with SIGHUP (or SIGINT) ignored goes on to its frames' end when it comes;
+// one started with it at its default ends at once, in order.
+TEST_F(QPLXUIApplicationTest, AHangUpOrInterruptIgnoredAtTheStartEndsNothing) {
+    installConfiguration();
+    const std::string ignoring = "sh -c 'trap \"\" HUP INT; exec \"$0\" \"$@\"'";
+    const struct {
+        int signal;
+        std::string starter;
+        bool goesOn;
+    } cases[] = {
+        {SIGHUP, ignoring, true},
+        {SIGINT, ignoring, true},
+        {SIGHUP, "", false},
+        {SIGINT, "", false},
+    };
+    for (const auto& each : cases) {
+        const std::string signal = std::to_string(each.signal);
+        const ProgramRun result = run("timeout 120 env -u DISPLAY -u WAYLAND_DISPLAY SHELLTEST_SIGNAL_AT=5:" + signal +
+                                      " " + each.starter + " " + PEVRIXJS_TEST_HOST +
+                                      " --headless --size 320x240 --frames 120 " + quoted(package));
+        EXPECT_EQ(0, result.status) << result.output;
+        const std::string::size_type sent = at(result, "signal " + signal);
+        ASSERT_NE(std::string::npos, sent) << result.output;
+        EXPECT_LT(sent, at(result, "finished")) << result.output;
+        EXPECT_LT(at(result, "finished"), at(result, "end")) << result.output;
+        EXPECT_EQ(each.goesOn, at(result, "ticks 60") != std::string::npos) << each.starter << "\n" << result.output;
+    }
+}
+
 // An output whose reader goes away (`pevrixjs | head -1`) ends nothing: the run goes on to its frames' end and
 // ends in order, with its own status.
 TEST_F(QPLXUIApplicationTest, AnOutputPipeWhoseReaderHasGoneNeitherEndsNorStopsTheRun) {
