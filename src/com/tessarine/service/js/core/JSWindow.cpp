@@ -181,9 +181,9 @@ JSValueRef alert(const BindingCall& call) {
 
 // ---- Timers ----
 
-// The delay in whole milliseconds, truncated toward zero. What no timer can wait is logged and replaced: NaN and
-// negative delays by 0 (the next frame, as a negative count would overflow the timeline's count-down), delays beyond
-// the 32-bit range by the longest.
+// The delay in whole milliseconds, read as browsers read it: truncated toward zero and wrapped into the signed 32-bit
+// range (2^31 becomes -2^31, 2^32 + 5 becomes 5, an infinite delay 0). NaN and negative delays are 0 (the next frame,
+// as a negative count would overflow the timeline's count-down). What is not taken as given is logged.
 int32 toDelay(JSContextRef ctx, JSValueRef value, const char* function) {
     JSValueRef exception = nullptr;
     const double delay = JSValueToNumber(ctx, value, &exception);
@@ -195,17 +195,18 @@ int32 toDelay(JSContextRef ctx, JSValueRef value, const char* function) {
         QPLX_LOG_WARNING_MODULE("JS", "%s: the delay is not a number; 0 ms is used", function);
         return 0;
     }
-    if (delay < 0) {
+    const int32 wrapped = JSUtilities::wrapToInt32(delay);
+    if (wrapped != std::trunc(delay)) {
+        const int32 used = std::max(wrapped, 0);
+        QPLX_LOG_WARNING_MODULE("JS", "%s: the delay %.0f ms is beyond the 32-bit range; %d ms is used, as browsers use",
+                                function, delay, used);
+        return used;
+    }
+    if (wrapped < 0) {
         QPLX_LOG_WARNING_MODULE("JS", "%s: the delay %g ms is negative; 0 ms is used", function, delay);
         return 0;
     }
-    const int32 longest = std::numeric_limits<int32>::max();
-    if (delay > longest) {
-        QPLX_LOG_WARNING_MODULE("JS", "%s: the delay %g ms is beyond the longest; %d ms is used", function, delay,
-                                longest);
-        return longest;
-    }
-    return static_cast<int32>(delay);
+    return wrapped;
 }
 
 // setTimeout and setInterval (callback, delay): a Timer handle, or undefined without a callback object.

@@ -269,6 +269,18 @@ bool JSUtilities::getPropertyAsBool(JSContextRef ctx, JSObjectRef object, const 
     return JSValueToBoolean(ctx, value);
 }
 
+int32 JSUtilities::wrapToInt32(double number) {
+    if (!std::isfinite(number)) {
+        return 0;
+    }
+    const double modulus = 4294967296.0;
+    double wrapped = std::fmod(std::trunc(number), modulus); // exact: within (-2^32, 2^32)
+    if (wrapped < 0) {
+        wrapped += modulus;
+    }
+    return static_cast<int32>(static_cast<uint32>(wrapped));
+}
+
 int32 JSUtilities::getPropertyAsInt32(JSContextRef ctx, JSObjectRef object, const char* name, int32 defaultValue) {
     JSValueRef value = nullptr;
     if (!readProperty(ctx, object, name, getTag(name, "int32"), value) || !JSValueIsNumber(ctx, value)) {

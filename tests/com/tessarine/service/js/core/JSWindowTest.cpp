@@ -234,6 +234,36 @@ TEST_F(WindowTest, TimersAnswerHandlesAndFireOnTheVirtualFrames) {
     EXPECT_EQ(0, JSTimer::getTimerId(ctx, host->globalObject()));
 }
 
+// A delay is wrapped into the signed 32-bit range as browsers wrap it: one that becomes negative, or 0, runs at the
+// next frame; one that wraps to a long positive delay waits.
+TEST_F(WindowTest, DelaysBeyondThe32BitRangeWrapAsInBrowsers) {
+    const struct {
+        const char* delay;
+        bool runsAtTheNextFrame;
+    } cases[] = {
+        {"2 ** 31", true},             // -2^31
+        {"2 ** 32 + 5", true},         // 5
+        {"2 ** 32 + 1000", false},     // 1000
+        {"2 ** 53", true},             // 0
+        {"1e12", true},                // -727379968
+        {"-(2 ** 31) - 1", false},     // 2^31 - 1
+        {"2 ** 31 - 1", false},        // the longest, as given
+        {"Infinity", true},
+        {"-Infinity", true},
+        {"NaN", true},
+    };
+    for (const auto& each : cases) {
+        host->evaluate(std::string("var ran = false; var timer = setTimeout(function () { ran = true; }, ") +
+                       each.delay + ");");
+        runFrames(1);
+        EXPECT_EQ(each.runsAtTheNextFrame, number("ran ? 1 : 0") == 1) << each.delay;
+        host->evaluate("ran = false;");
+        runFrames(5);
+        EXPECT_EQ(0, number("ran ? 1 : 0")) << each.delay << ": runs once, or not within these frames";
+        host->evaluate("clearTimeout(timer);");
+    }
+}
+
 TEST_F(WindowTest, AnimationFramesRunTheLastRequestFromTheGlobalObject) {
     expectGoldenRun("window-frames");
 }
