@@ -347,6 +347,18 @@ void initialize(JSContextRef ctx, JSObjectRef object) {
     setFunction(ctx, object, "requestAnimationFrame", bindingFunction<requestAnimationFrame>);
     setFunction(ctx, object, "webkitCancelRequestAnimationFrame", bindingFunction<cancelRequestAnimationFrame>);
     setFunction(ctx, object, "cancelRequestAnimationFrame", bindingFunction<cancelRequestAnimationFrame>);
+    // The read-only functions are the global object's own, like the four above: as functions of the class, the
+    // engine let strict code inside a function replace them (`window.setTimeout = f` went through there).
+    setFunction(ctx, object, "alert", bindingFunction<alert>);
+    setFunction(ctx, object, "setInterval", bindingFunction<setInterval>);
+    setFunction(ctx, object, "setTimeout", bindingFunction<setTimeout>);
+    setFunction(ctx, object, "clearInterval", bindingFunction<clearTimer>);
+    setFunction(ctx, object, "clearTimeout", bindingFunction<clearTimer>);
+    setFunction(ctx, object, "getComputedStyle", bindingFunction<getComputedStyle>);
+    setFunction(ctx, object, "scrollTo", bindingFunction<doNothing>);
+    setFunction(ctx, object, "postMessage", bindingFunction<doNothing>);
+    setFunction(ctx, object, "btoa", bindingFunction<btoa>);
+    setFunction(ctx, object, "atob", bindingFunction<atob>);
 }
 
 } // namespace
@@ -384,17 +396,8 @@ void JSWindow::init() {
         {"ondevicemotion", getHandler, setSensorHandler, none},
         {nullptr, nullptr, nullptr, 0},
     };
+    // The read-only functions are set by initialize.
     static const JSStaticFunction functions[] = {
-        {"alert", bindingFunction<alert>, readOnly},
-        {"setInterval", bindingFunction<setInterval>, readOnly},
-        {"setTimeout", bindingFunction<setTimeout>, readOnly},
-        {"clearInterval", bindingFunction<clearTimer>, readOnly},
-        {"clearTimeout", bindingFunction<clearTimer>, readOnly},
-        {"getComputedStyle", bindingFunction<getComputedStyle>, readOnly},
-        {"scrollTo", bindingFunction<doNothing>, readOnly},
-        {"postMessage", bindingFunction<doNothing>, readOnly},
-        {"btoa", bindingFunction<btoa>, readOnly},
-        {"atob", bindingFunction<atob>, readOnly},
         {"addEventListener", bindingFunction<addEventListener>, none},
         {"removeEventListener", bindingFunction<removeEventListener>, none},
         {nullptr, nullptr, 0},

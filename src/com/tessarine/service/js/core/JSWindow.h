@@ -31,16 +31,18 @@ namespace core {
  assignments are ignored) and "orientation" (0, 180, -90 or 90 by the
  interface orientation), all read-only; the on<type> handler properties of
  the window ("onload", the touch and mouse types, "onqplxappfinish",
- "onerror", "ondeviceorientation", "ondevicemotion"). Functions (read-only):
+ "onerror", "ondeviceorientation", "ondevicemotion"). Functions, read-only
+ (strict code that assigns one gets a TypeError, other code is ignored):
  "alert", "setTimeout", "setInterval", "clearTimeout", "clearInterval",
- "getComputedStyle", "scrollTo", "postMessage", "btoa", "atob"; and
- "addEventListener" and "removeEventListener", as the Node class has them,
+ "getComputedStyle", "scrollTo", "postMessage", "btoa", "atob"; and,
+ replaceable, "addEventListener" and "removeEventListener", as the Node class has them,
  on the window node, followed for "deviceorientation" and "devicemotion"
  by the window's sensor rules (Window). No "Window" constructor is exported.
 
  Timers run on the context's virtual timeline: setTimeout and setInterval
- take an object callback and a delay (whole milliseconds; NaN, negative and
- beyond-range delays are logged and taken as 0 or the longest) and answer a
+ take an object callback and a delay (whole milliseconds, wrapped into the
+ signed 32-bit range as browsers wrap it; NaN and negative delays are 0; a
+ delay not taken as given is logged) and answer a
  Timer handle; further arguments are not passed on and code strings are not
  run. An animation-frame request keeps its function in the global object's
  "__requestAnimationFrame", whatever object the call was made on, where

@@ -309,6 +309,44 @@ TEST_F(WindowTest, EndingTheContextLeavesAndStopsTheSensors) {
     EXPECT_TRUE(info->networkListeners.empty());
 }
 
+// The window's own functions are read-only, its listener functions not: strict code that assigns a read-only one
+// gets a TypeError, sloppy code is ignored, and the host's function stays; a listener function is replaced. The first
+// assignment comes before any read of the function, as in a script that installs its own.
+TEST_F(WindowTest, TheWindowsOwnFunctionsAreReadOnlyAndItsListenerFunctionsNot) {
+    const struct {
+        const char* name;
+        bool readOnly;
+    } cases[] = {
+        {"alert", true},          {"setInterval", true},   {"setTimeout", true},
+        {"clearInterval", true},  {"clearTimeout", true},  {"getComputedStyle", true},
+        {"scrollTo", true},       {"postMessage", true},   {"btoa", true},
+        {"atob", true},           {"requestAnimationFrame", true}, {"cancelRequestAnimationFrame", true},
+        {"addEventListener", false}, {"removeEventListener", false},
+    };
+    for (const auto& each : cases) {
+        const std::string name = each.name;
+        const std::string outcome = host->text(host->evaluate(
+            "(function () {\n"
+            "    var mine = function () {};\n"
+            "    function state() {\n"
+            "        return window." + name + " === mine ? 'replaced' :\n"
+            "            /native code/.test(String(window." + name + ")) ? 'kept' : 'lost';\n"
+            "    }\n"
+            "    var strict;\n"
+            "    try {\n"
+            "        (function () { 'use strict'; window." + name + " = mine; self." + name + " = mine; " + name +
+            " = mine; })();\n"
+            "        strict = state();\n"
+            "    } catch (e) {\n"
+            "        strict = (e instanceof TypeError ? 'TypeError, ' : String(e) + ', ') + state();\n"
+            "    }\n"
+            "    (function () { window." + name + " = mine; })();\n"
+            "    return strict + '; ' + state();\n"
+            "})()"));
+        EXPECT_EQ(each.readOnly ? "TypeError, kept; kept" : "replaced; replaced", outcome) << name;
+    }
+}
+
 TEST_F(WindowTest, NetworkChangesReachDocumentWindowAndBodyWithoutAnArgument) {
     expectGoldenRun("window-network");
 }
