@@ -29,6 +29,7 @@
 #include "com/tessarine/service/js/core/JSNode.h"
 #include "com/tessarine/service/js/core/JSWindow.h"
 #include "com/tessarine/service/js/engine/TypedArrays.h"
+#include "com/tessarine/service/js/engine/UnhandledRejections.h"
 #include "com/tessarine/service/js/ext/JSExtension.h"
 #include "com/tessarine/service/js/ext/JSExtensionInjected.h"
 #include "com/tessarine/service/js/utils/JSUtilities.h"
@@ -103,6 +104,7 @@ void WebKitContext::initGlobalContext() {
         window->setJSObject(getGlobalObject());
     }
     engine::installTypedArrayGlobals(globalContext);
+    engine::reportUnhandledRejections(globalContext);
 
     classes = BindingClassTable::makeClasses();
     for (core::JSAbstractObject* binding : classes) {
