@@ -35,7 +35,10 @@ public:
     /*!
      Hands url to the desktop's opener when it is an http, https or mailto
      URL (only characters that may stand in a URL, no blank, no control
-     character), and answers at once. Nothing is opened, with an ERROR, for
+     character), and answers at once. Characters beyond ASCII are written as
+     browsers write them first: a host's in its ASCII (IDNA) form, any
+     other's as the percent escapes of its UTF-8 bytes; a host that is no
+     valid international name is refused with an ERROR. Nothing is opened, with an ERROR, for
      a text that is not a URL or when the opener cannot start (no display);
      nor, with a WARNING, for any other scheme, or while the opener started
      for an earlier URL still runs: that request is dropped, not queued.

@@ -155,6 +155,46 @@ TEST_F(IOSWebUtilsOpenURLTest, OnlyWebAndMailAddressesAreOpened) {
     EXPECT_EQ(opened, recorded);
 }
 
+// An address with characters beyond ASCII opens as a browser opens it: the host in its ASCII form, every other such
+// character as the escapes of its UTF-8 bytes; a host that is no valid name, or a blank, is still refused.
+TEST_F(IOSWebUtilsOpenURLTest, AddressesBeyondASCIIOpenAsBrowsersWriteThem) {
+    desktop.writeRecordingOpener();
+    const struct {
+        const char* url;
+        const char* opened; // null: refused with the error
+        const char* error;
+    } cases[] = {
+        {"https://example.com/caf\u00e9?q=na\u00efve#\u00f1", "https://example.com/caf%C3%A9?q=na%C3%AFve#%C3%B1"},
+        {"https://b\u00fccher.example/stra\u00dfe", "https://xn--bcher-kva.example/stra%C3%9Fe"},
+        {"https://user:p\u00e4ss@M\u00fcnchen.de:8080/\u20ac", "https://user:p%C3%A4ss@xn--mnchen-3ya.de:8080/%E2%82%AC"},
+        {"http://\u65e5\u672c.jp/", "http://xn--wgv71a.jp/"},
+        {"https://\u65e5\u672c\u3002jp", "https://xn--wgv71a.jp"},
+        {"https://example.com/\U0001F600", "https://example.com/%F0%9F%98%80"},
+        {"mailto:jos\u00e9@example.com?subject=\u00e7a", "mailto:jos%C3%A9@example.com?subject=%C3%A7a"},
+        {"https://a\u200db.example/", nullptr,
+         "Cannot open 'https://a\u200db.example/': its host 'a\u200db.example': the name is not a valid "
+         "international domain name."},
+        {"https://example.com/caf\u00e9 au lait", nullptr,
+         "Cannot open 'https://example.com/caf\u00e9 au lait': it is not a URL."},
+    };
+    std::vector<std::string> opened;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.url);
+        IOSWebUtils utilities;
+        const std::string log = output([&] { utilities.openURL(c.url); });
+        if (c.opened != nullptr) {
+            opened.push_back(c.opened);
+            EXPECT_EQ("", log);
+        } else {
+            EXPECT_TRUE(testsupport::Logged(log, "QPLX_LOG_ERROR", c.error));
+        }
+    }
+    std::vector<std::string> recorded = desktop.recorded(opened.size());
+    std::sort(opened.begin(), opened.end());
+    std::sort(recorded.begin(), recorded.end());
+    EXPECT_EQ(opened, recorded);
+}
+
 // A game that asks again and again starts one opener, never waits for it, and the requests made while it runs
 // are dropped with a warning each.
 TEST_F(IOSWebUtilsOpenURLTest, RequestsWhileTheOpenerRunsAreDropped) {
