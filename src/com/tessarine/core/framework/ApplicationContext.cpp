@@ -125,8 +125,15 @@ void ApplicationContext::init(const SPApplication& application, const SPDictiona
 
     try {
         if (!modules && (!decisionMakerName.empty() || !getApplication()->getApplicationDecisionMaker())) {
-            // Without "Modules" no service runs, so none can decide: the missing key is the fault to name.
-            QPLX_THROW(IllegalArgumentException, MISSING_MODULES_MESSAGE);
+            // Without "Modules" no service runs, so none can decide: the missing key is the fault to name, and the
+            // registry's refusal of the lookup, which was never started, its cause.
+            std::string cause;
+            try {
+                chooseApplicationDecisionMaker(decisionMakerName);
+            } catch (const Exception& e) {
+                cause = " Cause: " + e.getMessage();
+            }
+            QPLX_THROW(IllegalArgumentException, MISSING_MODULES_MESSAGE + cause);
         }
         chooseApplicationDecisionMaker(decisionMakerName);
     } catch (...) {

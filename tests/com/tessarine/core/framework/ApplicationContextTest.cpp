@@ -282,19 +282,22 @@ TEST_F(ApplicationContextTest, EachDecisionMakerFaultArrivesAsAPlainExceptionAft
              " key at the application configuration data structure corresponds to a service that is not an "
              "instance of the ApplicationDecisionMaker class. at ",
          {"init d1", "init p", "solved d1", "solved p", "end d1", "end p"}},
-        // Nothing was started, so nothing is ended: the decision maker's own
-        // failure is reported, not a failure of ending what never ran.
+        // Nothing was started, so nothing is ended: the missing element is
+        // reported with the registry's refusal of the lookup as its cause, not
+        // a failure of ending what never ran.
         {"no Modules element",
          configuration({}),
          "IllegalArgumentException: Cannot find the 'Modules' element inside the 'ApplicationContext' element of "
          "the application configuration data structure: without it no service is started, so there is no "
-         "ApplicationDecisionMaker. at ",
+         "ApplicationDecisionMaker. Cause: IllegalStateException: The ServiceRegistry has not been initialized yet. "
+         "at ",
          {}},
         {"no Modules element but a name",
          configuration({{DECISION_MAKER_KEY, String::New("dm")}}),
          "IllegalArgumentException: Cannot find the 'Modules' element inside the 'ApplicationContext' element of "
          "the application configuration data structure: without it no service is started, so there is no "
-         "ApplicationDecisionMaker. at ",
+         "ApplicationDecisionMaker. Cause: IllegalStateException: The ServiceRegistry has not been initialized yet. "
+         "at ",
          {}},
     };
     for (const Case& c : cases) {
