@@ -4,6 +4,8 @@
 #include <stdexcept>
 #include <vector>
 
+#include <boost/filesystem.hpp>
+
 #include "com/tessarine/core/IllegalStateException.h"
 #include "com/tessarine/core/Logger.h"
 #include "com/tessarine/core/net/AbstractXMLHttpRequest.h"
@@ -55,6 +57,20 @@ QPLXUIApplication::~QPLXUIApplication() {
 }
 
 namespace {
+
+// After a failed start: a folder without a configuration is most likely a game folder given as it is, which the
+// program does not run. Says what it runs, and how such a folder becomes one.
+void tellWhenNoPackage(const std::string& folder) {
+    boost::system::error_code failure;
+    if (boost::filesystem::is_regular_file(boost::filesystem::path(folder) / "QPLXApplicationFrameworkConfiguration.cf",
+                                           failure)) {
+        return;
+    }
+    QPLX_LOG_ERROR("'%s' is no application package: pevrixjs runs packages, folders that hold "
+                   "QPLXApplicationFrameworkConfiguration.cf; make one of a game folder with pevrixjs-package "
+                   "(pevrixjs-package GAME_FOLDER PACKAGE).",
+                   folder);
+}
 
 void logStorageNotice(platform::StorageFolders::NoticeLevel level, const std::string& text) {
     if (level == platform::StorageFolders::NOTICE_WARNING) {
@@ -175,6 +191,7 @@ int QPLXUIApplication::run() {
         delegate->applicationWillTerminate();
     } catch (const std::exception& e) {
         QPLX_LOG_ERROR("Exception thrown: %s", e.what());
+        tellWhenNoPackage(options.applicationFolder);
         status = 1;
     } catch (...) {
         QPLX_LOG_ERROR("Exception thrown: %s", "an exception of an unknown type");

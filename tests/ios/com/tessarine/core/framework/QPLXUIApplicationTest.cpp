@@ -386,6 +386,11 @@ TEST_F(QPLXUIApplicationTest, AMissingConfigurationEndsTheRunWithAnError) {
     EXPECT_NE(std::string::npos, result.output.find("QPLX_LOG_ERROR: ")) << result.output;
     EXPECT_NE(std::string::npos, result.output.find("Ciphered framework configuration file (or data) not found."))
         << result.output;
+    // A game folder given as it is: the run says what it runs and names the tool that makes a package.
+    EXPECT_TRUE(testsupport::Logged(result.output, "QPLX_LOG_ERROR",
+                                    "'" + package + "' is no application package: pevrixjs runs packages, folders "
+                                    "that hold QPLXApplicationFrameworkConfiguration.cf; make one of a game folder "
+                                    "with pevrixjs-package (pevrixjs-package GAME_FOLDER PACKAGE)."));
 }
 
 TEST_F(QPLXUIApplicationTest, ABrokenConfigurationEndsTheRunWithAnError) {
@@ -398,6 +403,7 @@ TEST_F(QPLXUIApplicationTest, ABrokenConfigurationEndsTheRunWithAnError) {
     EXPECT_NE(std::string::npos, result.output.find("Could not decipher the given data using the given password."))
         << result.output;
     EXPECT_EQ(std::string::npos, at(result, "init"));
+    EXPECT_EQ(std::string::npos, result.output.find("is no application package")) << "it is one";
 }
 
 // The touches file's fingers reach the application's input before their frames' ticks, and their taps on a
