@@ -26,6 +26,7 @@ extern const char* const LAUNCHER_FIXTURES;
 extern const char* const PACKAGE_FIXTURES;
 extern const char* const PACKAGE_TOOL;
 extern const char* const PROGRAM;
+extern const char* const README;
 extern const char* const RESOURCES_FIXTURES;
 extern const char* const SAMPLE_PACKAGE;
 extern const char* const SAMPLE_TOUCHES;
@@ -51,6 +52,7 @@ extern const char* const TEST_HTTP_SERVER;
 #define PEVRIXJS_PACKAGE_FIXTURES (::testsupport::buildpaths::PACKAGE_FIXTURES)
 #define PEVRIXJS_PACKAGE_TOOL (::testsupport::buildpaths::PACKAGE_TOOL)
 #define PEVRIXJS_PROGRAM (::testsupport::buildpaths::PROGRAM)
+#define PEVRIXJS_README (::testsupport::buildpaths::README)
 #define PEVRIXJS_RESOURCES_FIXTURES (::testsupport::buildpaths::RESOURCES_FIXTURES)
 #define PEVRIXJS_SAMPLE_PACKAGE (::testsupport::buildpaths::SAMPLE_PACKAGE)
 #define PEVRIXJS_SAMPLE_TOUCHES (::testsupport::buildpaths::SAMPLE_TOUCHES)

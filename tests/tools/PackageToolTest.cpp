@@ -13,6 +13,7 @@
 #include <chrono>
 #include <map>
 #include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -161,6 +162,39 @@ TEST_F(PackageToolTest, GamesFromAFolderAPageOrAScriptRunAndDraw) {
         ASSERT_EQ(320u, picture.width);
         EXPECT_EQ(test.colour, picture.pixel(test.x, test.y));
         EXPECT_EQ(0x000000ffu, picture.pixel(300, 230)) << "drawn outside the rectangle";
+    }
+}
+
+// The run commands the README gives a newcomer, run as they stand (with a few frames, off screen, in this test's
+// folders): they show the game's lines, not the debugging lines of the program's loading.
+TEST_F(PackageToolTest, TheReadmesRunCommandsShowTheGamesLinesWithoutDebugLines) {
+    const std::string readme = readFile(PEVRIXJS_README);
+    const std::string::size_type section = readme.find("## Run your own game");
+    ASSERT_NE(std::string::npos, section);
+    const std::string::size_type start = readme.find("```sh\n", section);
+    const std::string block = readme.substr(start, readme.find("```\n", start + 6) - start);
+    std::vector<std::string> commands;
+    std::istringstream lines(block);
+    for (std::string line; std::getline(lines, line);) {
+        line = line.substr(0, line.find('#'));
+        if (line.compare(0, 19, "build/bin/pevrixjs ") == 0) {
+            commands.push_back(line.substr(19));
+        }
+    }
+    ASSERT_EQ(2u, commands.size()) << block;
+    ASSERT_EQ(0, packageGame(shellQuoted(FIXTURES + "/canvas-game") + " " + shellQuoted(package)).status);
+    for (std::string command : commands) {
+        SCOPED_TRACE(command);
+        command = std::regex_replace(command, std::regex("mygame\\.pkg"), shellQuoted(package));
+        command = std::regex_replace(command, std::regex("last\\.png"), shellQuoted(folder.path + "/last.png"));
+        command = std::regex_replace(command, std::regex("--frames [0-9]+"), "");
+        const ProgramRun result = testsupport::runProgram(
+            "timeout 120 env -u DISPLAY -u WAYLAND_DISPLAY -u PEVRIXJS_LOG_LEVEL XDG_DATA_HOME=" +
+            shellQuoted(folder.path + "/data") + " TMPDIR=" + shellQuoted(temporary) + " " + PEVRIXJS_PROGRAM +
+            " --frames 3 " + command);
+        ASSERT_EQ(0, result.status) << result.output;
+        EXPECT_EQ(std::string::npos, result.output.find("QPLX_LOG_DEBUG")) << result.output;
+        EXPECT_NE("", logged(result)) << result.output;
     }
 }
 
