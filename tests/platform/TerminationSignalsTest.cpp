@@ -26,7 +26,31 @@ const int64 guard = 10LL * 1000000000LL; // against a hang only
 extern "C" void previousHandler(int) {
 }
 
+// The three signals at their defaults for a test's length, whatever the test program was started with: one it
+// started with ignored would stay ignored.
+class DefaultEndingSignals {
+public:
+    DefaultEndingSignals() {
+        struct sigaction defaults;
+        std::memset(&defaults, 0, sizeof defaults);
+        defaults.sa_handler = SIG_DFL;
+        for (int i = 0; i < 3; ++i) {
+            sigaction(signals[i], &defaults, &saved[i]);
+        }
+    }
+    ~DefaultEndingSignals() {
+        for (int i = 0; i < 3; ++i) {
+            sigaction(signals[i], &saved[i], nullptr);
+        }
+    }
+
+private:
+    const int signals[3] = {SIGINT, SIGTERM, SIGHUP};
+    struct sigaction saved[3];
+};
+
 TEST(TerminationSignalsTest, EachSignalBecomesATerminateRequestOnTheLoop) {
+    const DefaultEndingSignals defaults;
     MainLoop loop;
     int requests = 0;
     TerminationSignals signals(loop, [&] { ++requests; });
@@ -95,12 +119,12 @@ TEST(TerminationSignalsTest, OneAtATimeTouchingNoOtherSignalAndThePreviousHandle
 // A run started with a signal ignored (nohup ignores SIGHUP, a shell's background job SIGINT) keeps ignoring it:
 // it asks for no end, the handler stays SIG_IGN while the instance lives and after, and the others still end.
 TEST(TerminationSignalsTest, ASignalIgnoredAtTheStartStaysIgnored) {
+    const DefaultEndingSignals defaults;
     for (int ignored : {SIGHUP, SIGINT, SIGTERM}) {
-        struct sigaction ignore;
-        std::memset(&ignore, 0, sizeof ignore);
-        ignore.sa_handler = SIG_IGN;
-        struct sigaction saved;
-        ASSERT_EQ(0, sigaction(ignored, &ignore, &saved));
+        struct sigaction action;
+        std::memset(&action, 0, sizeof action);
+        action.sa_handler = SIG_IGN;
+        ASSERT_EQ(0, sigaction(ignored, &action, nullptr));
         {
             MainLoop loop;
             int requests = 0;
@@ -118,7 +142,8 @@ TEST(TerminationSignalsTest, ASignalIgnoredAtTheStartStaysIgnored) {
         struct sigaction after;
         sigaction(ignored, nullptr, &after);
         EXPECT_EQ(SIG_IGN, after.sa_handler) << ignored;
-        sigaction(ignored, &saved, nullptr);
+        action.sa_handler = SIG_DFL;
+        sigaction(ignored, &action, nullptr);
     }
 }
 

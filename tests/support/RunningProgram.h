@@ -52,6 +52,11 @@ public:
         }
         process = fork();
         if (process == 0) {
+            // The program starts with the ending signals at their defaults, as from a terminal, whatever the test
+            // was started with (a shell's background job ignores SIGINT): an ignored one would stay ignored.
+            for (const int ending : {SIGINT, SIGTERM, SIGHUP}) {
+                ::signal(ending, SIG_DFL);
+            }
             dup2(output[1], STDOUT_FILENO);
             dup2(output[1], STDERR_FILENO);
             close(output[0]);

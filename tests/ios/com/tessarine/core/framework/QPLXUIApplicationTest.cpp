@@ -285,6 +285,13 @@ TEST_F(QPLXUIApplicationTest, AHangUpOrInterruptIgnoredAtTheStartEndsNothing) {
         {SIGHUP, "", false},
         {SIGINT, "", false},
     };
+    // The runs without the ignore start from this process's dispositions: the defaults, whatever it started with.
+    struct sigaction saved[2];
+    struct sigaction defaults;
+    std::memset(&defaults, 0, sizeof defaults);
+    defaults.sa_handler = SIG_DFL;
+    sigaction(SIGHUP, &defaults, &saved[0]);
+    sigaction(SIGINT, &defaults, &saved[1]);
     for (const auto& each : cases) {
         const std::string signal = std::to_string(each.signal);
         const ProgramRun result = run("timeout 120 env -u DISPLAY -u WAYLAND_DISPLAY SHELLTEST_SIGNAL_AT=5:" + signal +
@@ -292,11 +299,13 @@ TEST_F(QPLXUIApplicationTest, AHangUpOrInterruptIgnoredAtTheStartEndsNothing) {
                                       " --headless --size 320x240 --frames 120 " + quoted(package));
         EXPECT_EQ(0, result.status) << result.output;
         const std::string::size_type sent = at(result, "signal " + signal);
-        ASSERT_NE(std::string::npos, sent) << result.output;
+        EXPECT_NE(std::string::npos, sent) << result.output;
         EXPECT_LT(sent, at(result, "finished")) << result.output;
         EXPECT_LT(at(result, "finished"), at(result, "end")) << result.output;
         EXPECT_EQ(each.goesOn, at(result, "ticks 60") != std::string::npos) << each.starter << "\n" << result.output;
     }
+    sigaction(SIGHUP, &saved[0], nullptr);
+    sigaction(SIGINT, &saved[1], nullptr);
 }
 
 // An output whose reader goes away (`pevrixjs | head -1`) ends nothing: the run goes on to its frames' end and
