@@ -118,6 +118,12 @@ StorageFolders::Notices currentNotices() {
     return notices;
 }
 
+// A notice to give once no lock is held.
+struct Notice {
+    StorageFolders::NoticeLevel level;
+    std::string text;
+};
+
 void notify(StorageFolders::NoticeLevel level, const std::string& text) {
     const StorageFolders::Notices report = currentNotices();
     if (report) {
@@ -226,7 +232,8 @@ std::string folderOfTheSameIdentity(const std::string& root, const std::string& 
 // Gives the data folder earlier to folder, renamed in one step, and tells so (how, in told). A folder that a
 // running copy of the game holds (its lock is taken) is not moved from under it: the answer is that folder, for the
 // caller to find it held; otherwise the answer is folder.
-std::string takeOver(const std::string& earlier, const std::string& folder, const std::string& told) {
+std::string takeOver(const std::string& earlier, const std::string& folder, const std::string& told,
+                     std::vector<Notice>& notices) {
     FolderLock lock;
     std::string lockError;
     if (lock.lock(earlier, lockError) == FolderLock::HELD_ELSEWHERE) {
@@ -236,13 +243,13 @@ std::string takeOver(const std::string& earlier, const std::string& folder, cons
     if (renameat2(AT_FDCWD, earlier.c_str(), AT_FDCWD, folder.c_str(), RENAME_NOREPLACE) != 0 &&
         !((errno == EINVAL || errno == ENOSYS) && std::rename(earlier.c_str(), folder.c_str()) == 0)) {
         if (errno != ENOENT && errno != EEXIST && errno != ENOTEMPTY) {
-            notify(StorageFolders::NOTICE_WARNING,
-                   "Could not take over the data folder " + earlier + " as " + folder + ": " + std::strerror(errno));
+            notices.push_back({StorageFolders::NOTICE_WARNING, "Could not take over the data folder " + earlier +
+                                                                   " as " + folder + ": " + std::strerror(errno)});
         }
         return folder;
     }
-    notify(StorageFolders::NOTICE_INFO,
-           "Took over the data folder " + earlier + " of " + told + ": it is now " + folder + ".");
+    notices.push_back({StorageFolders::NOTICE_INFO,
+                       "Took over the data folder " + earlier + " of " + told + ": it is now " + folder + "."});
     return folder;
 }
 
@@ -250,12 +257,13 @@ std::string takeOver(const std::string& earlier, const std::string& folder, cons
 // earlier name of the package, taken over; or else one named after the package's name alone, as data folders were
 // named before packages had identities, which the first package of that name to ask takes over. A folder named as
 // folders are now named is never taken as one of that old naming: it belongs to the package of its digits.
-std::string earlierDataFolder(const std::string& root, const Naming& named, const std::string& folder) {
+std::string earlierDataFolder(const std::string& root, const Naming& named, const std::string& folder,
+                              std::vector<Notice>& notices) {
     const std::string own = boost::filesystem::path(folder).filename().string();
     if (named.identified) {
         const std::string renamed = folderOfTheSameIdentity(root, named.digits, own);
         if (!renamed.empty()) {
-            return takeOver(renamed, folder, "this package under an earlier name");
+            return takeOver(renamed, folder, "this package under an earlier name", notices);
         }
     }
     const std::string old = root + "/" + named.applicationName;
@@ -263,7 +271,7 @@ std::string earlierDataFolder(const std::string& root, const Naming& named, cons
     if (isPresentNaming(named.applicationName) || !isRealFolder(old, status)) {
         return folder;
     }
-    return takeOver(old, folder, "a package of the same name");
+    return takeOver(old, folder, "a package of the same name", notices);
 }
 
 } // namespace
@@ -349,11 +357,22 @@ std::string StorageFolders::getDataFolder() {
     const std::string root = below(absoluteFolder(base), "pevrixjs");
     const Naming named = currentNaming();
     std::string folder = root + "/" + folderName("", named);
-    struct stat status;
-    if (lstat(folder.c_str(), &status) != 0 && errno == ENOENT) {
-        folder = earlierDataFolder(root, named, folder);
+    std::vector<Notice> notices;
+    bool made;
+    {
+        // One taking over at a time: another thread must not find the earlier folder while it is being renamed.
+        static std::mutex takeOverMutex;
+        const std::lock_guard<std::mutex> lock(takeOverMutex);
+        struct stat status;
+        if (lstat(folder.c_str(), &status) != 0 && errno == ENOENT) {
+            folder = earlierDataFolder(root, named, folder, notices);
+        }
+        made = makeFolder(folder);
     }
-    return makeFolder(folder) ? folder : std::string();
+    for (const Notice& notice : notices) {
+        notify(notice.level, notice.text);
+    }
+    return made ? folder : std::string();
 }
 
 std::string StorageFolders::getTemporaryFolder() {
