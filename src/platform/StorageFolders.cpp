@@ -10,11 +10,13 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <mutex>
 #include <vector>
 
 #include <boost/filesystem.hpp>
 
+#include "platform/FolderLock.h"
 #include "platform/PackageIdentity.h"
 #include "platform/Sha1.h"
 
@@ -25,12 +27,27 @@ namespace {
 // The identity's digits that a storage folder's name carries: enough that two packages never meet by chance.
 const std::size_t NAME_DIGITS = 16;
 
+// The longest name a folder may have on the file systems of this system (NAME_MAX).
+const std::size_t LONGEST_FOLDER_NAME = 255;
+
+// What the temporary folder's name begins with: the shared temporary folder holds other programs' files too.
+const char TEMPORARY_PREFIX[] = "pevrixjs-";
+
+// How a package's storage folders are named.
+struct Naming {
+    std::string applicationName;
+    // The identity's first NAME_DIGITS digits, or those of the digest of the package's place.
+    std::string digits;
+    // The digits are the package's identity, which stays with it when it is moved or renamed.
+    bool identified = false;
+};
+
 std::mutex packageFolderMutex;
 // All guarded by packageFolderMutex.
 std::string packageFolder; // empty while none was set
 StorageFolders::Notices notices;
-std::string namedFolder; // the package folder that storageName was worked out for
-std::string storageName;
+std::string namedFolder; // the package folder that naming was worked out for
+Naming naming;
 
 // Only absolute values count: a relative one would name a different folder from each working directory.
 std::string absoluteEnvironmentValue(const char* name) {
@@ -101,6 +118,12 @@ StorageFolders::Notices currentNotices() {
     return notices;
 }
 
+// A notice to give once no lock is held.
+struct Notice {
+    StorageFolders::NoticeLevel level;
+    std::string text;
+};
+
 void notify(StorageFolders::NoticeLevel level, const std::string& text) {
     const StorageFolders::Notices report = currentNotices();
     if (report) {
@@ -122,11 +145,14 @@ std::string identityOfPlace(const std::string& folder) {
     return Sha1::hexDigest(place);
 }
 
-// The name of the package's storage folders, and what a reader should know about how it was found.
-std::string storageNameAndWarning(const std::string& folder, std::string& warning) {
+// How the package's storage folders are named, and what a reader should know about how it was found.
+Naming namingAndWarning(const std::string& folder, std::string& warning) {
+    Naming found;
+    found.applicationName = applicationNameOf(folder);
     std::string identity;
     switch (PackageIdentity::read(folder, identity)) {
     case PackageIdentity::VALID:
+        found.identified = true;
         break;
     case PackageIdentity::MALFORMED:
         warning = "The package's identity file " + folder + "/" + PackageIdentity::FILE_NAME +
@@ -138,27 +164,140 @@ std::string storageNameAndWarning(const std::string& folder, std::string& warnin
         identity = identityOfPlace(folder);
         break;
     }
-    return applicationNameOf(folder) + "-" + identity.substr(0, NAME_DIGITS);
+    found.digits = identity.substr(0, NAME_DIGITS);
+    return found;
 }
 
-// Gives the data folder named after the package's name alone, as data folders were named before packages had
-// identities, to this package: its saves stay the game's. The first package of the name to ask takes it.
-void adoptFolderOfOldNaming(const std::string& old, const std::string& folder) {
-    struct stat status;
-    if (lstat(old.c_str(), &status) != 0 || !S_ISDIR(status.st_mode)) {
-        return;
+// prefix, the application's name and the digits, as a folder's name: the name is cut (between two characters of
+// its UTF-8) so that the whole fits, which only names longer than any folder could hold need.
+std::string folderName(const std::string& prefix, const Naming& named) {
+    const std::size_t room = LONGEST_FOLDER_NAME - prefix.size() - 1 - named.digits.size();
+    std::size_t length = named.applicationName.size();
+    if (length > room) {
+        length = room;
+        while (length > 0 && (static_cast<unsigned char>(named.applicationName[length]) & 0xc0) == 0x80) {
+            --length;
+        }
+    }
+    return prefix + named.applicationName.substr(0, length) + "-" + named.digits;
+}
+
+bool isHexadecimalDigit(char c) {
+    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
+}
+
+// Whether name is a storage folder's name as they are given now ("<name>-<digits>"): such a folder belongs to the
+// package whose identity (or place) gave the digits, and to no other.
+bool isPresentNaming(const std::string& name) {
+    if (name.size() < NAME_DIGITS + 2 || name[name.size() - NAME_DIGITS - 1] != '-') {
+        return false;
+    }
+    for (std::size_t i = name.size() - NAME_DIGITS; i < name.size(); ++i) {
+        if (!isHexadecimalDigit(name[i])) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool isRealFolder(const std::string& path, struct stat& status) {
+    return lstat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
+}
+
+// The data folder in root that the package with these identity digits had under another name (it was renamed): of
+// several, the one changed last. The empty text when there is none.
+std::string folderOfTheSameIdentity(const std::string& root, const std::string& digits, const std::string& own) {
+    const std::string ending = "-" + digits;
+    std::string found;
+    struct timespec latest = {0, 0};
+    boost::system::error_code error;
+    for (boost::filesystem::directory_iterator entry(root, error), end; !error && entry != end;
+         entry.increment(error)) {
+        const std::string name = entry->path().filename().string();
+        struct stat status;
+        if (name == own || !isPresentNaming(name) ||
+            name.compare(name.size() - ending.size(), ending.size(), ending) != 0 ||
+            !isRealFolder(entry->path().string(), status)) {
+            continue;
+        }
+        if (found.empty() || status.st_mtim.tv_sec > latest.tv_sec ||
+            (status.st_mtim.tv_sec == latest.tv_sec && status.st_mtim.tv_nsec > latest.tv_nsec)) {
+            found = entry->path().string();
+            latest = status.st_mtim;
+        }
+    }
+    return found;
+}
+
+// Gives the data folder earlier to folder, renamed in one step, and tells so (how, in told). A folder that a
+// running copy of the game holds (its lock is taken) is not moved from under it: the answer is that folder, for the
+// caller to find it held; otherwise the answer is folder.
+std::string takeOver(const std::string& earlier, const std::string& folder, const std::string& told,
+                     std::vector<Notice>& notices) {
+    FolderLock lock;
+    std::string lockError;
+    if (lock.lock(earlier, lockError) == FolderLock::HELD_ELSEWHERE) {
+        return earlier;
     }
     // Never over a folder made meanwhile.
-    if (renameat2(AT_FDCWD, old.c_str(), AT_FDCWD, folder.c_str(), RENAME_NOREPLACE) != 0 &&
-        !((errno == EINVAL || errno == ENOSYS) && std::rename(old.c_str(), folder.c_str()) == 0)) {
+    if (renameat2(AT_FDCWD, earlier.c_str(), AT_FDCWD, folder.c_str(), RENAME_NOREPLACE) != 0 &&
+        !((errno == EINVAL || errno == ENOSYS) && std::rename(earlier.c_str(), folder.c_str()) == 0)) {
         if (errno != ENOENT && errno != EEXIST && errno != ENOTEMPTY) {
-            notify(StorageFolders::NOTICE_WARNING,
-                   "Could not take over the data folder " + old + " as " + folder + ": " + std::strerror(errno));
+            notices.push_back({StorageFolders::NOTICE_WARNING, "Could not take over the data folder " + earlier +
+                                                                   " as " + folder + ": " + std::strerror(errno)});
         }
-        return;
+        return folder;
     }
-    notify(StorageFolders::NOTICE_INFO, "Took over the data folder " + old + " of a package of the same name: it is "
-                                        "now " + folder + ".");
+    notices.push_back({StorageFolders::NOTICE_INFO,
+                       "Took over the data folder " + earlier + " of " + told + ": it is now " + folder + "."});
+    return folder;
+}
+
+// The data folder of a package that has none in root under its present name: one the same identity made under an
+// earlier name of the package, taken over; or else one named after the package's name alone, as data folders were
+// named before packages had identities, which the first package of that name to ask takes over. A folder named as
+// folders are now named is never taken as one of that old naming: it belongs to the package of its digits.
+std::string earlierDataFolder(const std::string& root, const Naming& named, const std::string& folder,
+                              std::vector<Notice>& notices) {
+    const std::string own = boost::filesystem::path(folder).filename().string();
+    if (named.identified) {
+        const std::string renamed = folderOfTheSameIdentity(root, named.digits, own);
+        if (!renamed.empty()) {
+            return takeOver(renamed, folder, "this package under an earlier name", notices);
+        }
+    }
+    const std::string old = root + "/" + named.applicationName;
+    struct stat status;
+    if (isPresentNaming(named.applicationName) || !isRealFolder(old, status)) {
+        return folder;
+    }
+    return takeOver(old, folder, "a package of the same name", notices);
+}
+
+} // namespace
+
+namespace {
+
+// The naming of the package set (or of the working directory), worked out once for each package folder.
+Naming currentNaming() {
+    const std::string folder = StorageFolders::getApplicationPackageFolder();
+    {
+        const std::lock_guard<std::mutex> lock(packageFolderMutex);
+        if (folder == namedFolder) {
+            return naming;
+        }
+    }
+    std::string warning;
+    const Naming named = namingAndWarning(folder, warning);
+    {
+        const std::lock_guard<std::mutex> lock(packageFolderMutex);
+        namedFolder = folder;
+        naming = named;
+    }
+    if (!warning.empty()) {
+        notify(StorageFolders::NOTICE_WARNING, warning);
+    }
+    return named;
 }
 
 } // namespace
@@ -170,11 +309,11 @@ void StorageFolders::setApplicationPackageFolder(const std::string& folder, cons
         packageFolder = absolute;
         notices = report;
         namedFolder.clear();
-        storageName.clear();
+        naming = Naming();
     }
     // The identity is read now, so that a faulty identity file is told at once, and once.
     if (!absolute.empty()) {
-        getStorageName();
+        currentNaming();
     }
 }
 
@@ -193,29 +332,17 @@ std::string StorageFolders::getApplicationName() {
 }
 
 std::string StorageFolders::getStorageName() {
-    const std::string folder = getApplicationPackageFolder();
-    {
-        const std::lock_guard<std::mutex> lock(packageFolderMutex);
-        if (folder == namedFolder) {
-            return storageName;
-        }
-    }
-    std::string warning;
-    const std::string name = storageNameAndWarning(folder, warning);
-    {
-        const std::lock_guard<std::mutex> lock(packageFolderMutex);
-        namedFolder = folder;
-        storageName = name;
-    }
-    if (!warning.empty()) {
-        notify(NOTICE_WARNING, warning);
-    }
-    return name;
+    return folderName("", currentNaming());
 }
 
 std::string StorageFolders::storageNameOf(const std::string& packageFolder) {
     std::string warning;
-    return storageNameAndWarning(packageFolder, warning);
+    return folderName("", namingAndWarning(packageFolder, warning));
+}
+
+std::string StorageFolders::temporaryFolderNameOf(const std::string& packageFolder) {
+    std::string warning;
+    return folderName(TEMPORARY_PREFIX, namingAndWarning(packageFolder, warning));
 }
 
 std::string StorageFolders::getDataFolder() {
@@ -228,12 +355,24 @@ std::string StorageFolders::getDataFolder() {
         base = below(home, ".local/share");
     }
     const std::string root = below(absoluteFolder(base), "pevrixjs");
-    const std::string folder = root + "/" + getStorageName();
-    struct stat status;
-    if (lstat(folder.c_str(), &status) != 0 && errno == ENOENT) {
-        adoptFolderOfOldNaming(root + "/" + getApplicationName(), folder);
+    const Naming named = currentNaming();
+    std::string folder = root + "/" + folderName("", named);
+    std::vector<Notice> notices;
+    bool made;
+    {
+        // One taking over at a time: another thread must not find the earlier folder while it is being renamed.
+        static std::mutex takeOverMutex;
+        const std::lock_guard<std::mutex> lock(takeOverMutex);
+        struct stat status;
+        if (lstat(folder.c_str(), &status) != 0 && errno == ENOENT) {
+            folder = earlierDataFolder(root, named, folder, notices);
+        }
+        made = makeFolder(folder);
     }
-    return makeFolder(folder) ? folder : std::string();
+    for (const Notice& notice : notices) {
+        notify(notice.level, notice.text);
+    }
+    return made ? folder : std::string();
 }
 
 std::string StorageFolders::getTemporaryFolder() {
@@ -241,7 +380,7 @@ std::string StorageFolders::getTemporaryFolder() {
     if (base.empty()) {
         base = "/tmp";
     }
-    const std::string folder = below(absoluteFolder(base), "pevrixjs-" + getStorageName());
+    const std::string folder = below(absoluteFolder(base), folderName(TEMPORARY_PREFIX, currentNaming()));
     if (!makeFolder(folder)) {
         return std::string();
     }

@@ -17,13 +17,23 @@ namespace platform {
      data:       $XDG_DATA_HOME/pevrixjs/<name>-<id>   (XDG_DATA_HOME: $HOME/.local/share)
      temporary:  $TMPDIR/pevrixjs-<name>-<id>          (TMPDIR: /tmp)
 
+ A name too long for the whole to fit in a folder name (255 bytes) is cut,
+ between two of its characters, to what fits.
+
  The identity is the one the packaging tool wrote into the package
- (PackageIdentity), which stays with the package when it is moved or made
- again; a package without one (or with a faulty one) has a digest of its
- real place instead, which it keeps only where it lies. A data folder of the
- names used before identities ($XDG_DATA_HOME/pevrixjs/<name>) is taken over,
- renamed in one step, by the first package of that name that asks for its
- data folder while it has none.
+ (PackageIdentity), which stays with the package when it is moved, renamed
+ or made again; a package without one (or with a faulty one) has a digest of
+ its real place instead, which it keeps only where it lies.
+
+ A package that has no data folder under its present name takes over, renamed
+ in one step, an earlier one of its own: first one its identity's digits name
+ under another name of the package (of several, the one changed last), else
+ one of the names used before identities ($XDG_DATA_HOME/pevrixjs/<name>),
+ which the first package of that name to ask takes. A folder named as folders
+ are named now is never taken as one of the old naming (it belongs to the
+ package of its digits), and a folder whose lock (FolderLock) a running copy
+ of the game holds is not moved: it is answered as the data folder, for the
+ caller to find it held.
 
  The environment is read on every call. The data and temporary folders are
  made when asked for; folders are answered as absolute paths without a
@@ -56,11 +66,15 @@ public:
     /*! The application's name: the package folder's last element, or "application" when it has none. */
     static std::string getApplicationName();
 
-    /*! The name of the application's data and temporary folders: "<name>-<16 hexadecimal digits>". */
+    /*! The name of the application's data folder: "<name>-<16 hexadecimal digits>", the name cut to fit. */
     static std::string getStorageName();
 
     /*! The storage name of the package in packageFolder (an absolute path), told nothing of a faulty identity. */
     static std::string storageNameOf(const std::string& packageFolder);
+
+    /*! The name of the temporary folder of the package in packageFolder: "pevrixjs-" and its storage name, cut to fit.
+     */
+    static std::string temporaryFolderNameOf(const std::string& packageFolder);
 
     /*!
      The application's private data folder, made (with its missing parents)

@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <ctime>
 #include <fstream>
 #include <regex>
 #include <string>
@@ -9,6 +10,7 @@
 
 #include <boost/filesystem.hpp>
 
+#include "platform/FolderLock.h"
 #include "platform/StorageFolders.h"
 #include "support/StorageRoots.h"
 
@@ -140,6 +142,165 @@ TEST(StorageFoldersTest, ADataFolderOfTheNameAloneIsTakenOverByTheFirstPackageOf
     EXPECT_EQ(data, StorageFolders::getDataFolder());
     EXPECT_TRUE(fs::exists(data + "/save.dat"));
     EXPECT_TRUE(fs::is_directory(old));
+}
+
+// Makes a package of identity in place and sets it as the application's; notices go to heard.
+void setPackage(const std::string& place, const std::string& identity, std::vector<std::string>& heard) {
+    fs::create_directories(place);
+    std::ofstream(place + "/pevrixjs-package-id", std::ios::trunc) << identity << "\n";
+    StorageFolders::setApplicationPackageFolder(
+        place, [&heard](StorageFolders::NoticeLevel level, const std::string& text) {
+            heard.push_back((level == StorageFolders::NOTICE_WARNING ? "WARNING " : "INFO ") + text);
+        });
+}
+
+std::string firstLine(const std::string& path) {
+    std::ifstream file(path);
+    std::string line;
+    std::getline(file, line);
+    return line;
+}
+
+// The identity finds a package's data folder whatever the package's name: renamed, it takes over the folder its
+// earlier name had, with the saves; of several earlier ones, the one changed last; one that a running copy holds is
+// not moved from under it.
+TEST(StorageFoldersTest, ARenamedPackageTakesOverTheDataFolderOfItsEarlierName) {
+    const testsupport::StorageRoots roots;
+    const std::string identity = "0123456789abcdef0123456789abcdef";
+    const std::string pevrixjs = roots.dataHome + "/pevrixjs/";
+    std::vector<std::string> heard;
+    setPackage(roots.folder.path + "/one", identity, heard);
+    const std::string first = StorageFolders::getDataFolder();
+    EXPECT_EQ(pevrixjs + "one-0123456789abcdef", first);
+    std::ofstream(first + "/save.dat") << "one's save";
+
+    fs::rename(roots.folder.path + "/one", roots.folder.path + "/one-renamed");
+    setPackage(roots.folder.path + "/one-renamed", identity, heard);
+    const std::string renamed = StorageFolders::getDataFolder();
+    EXPECT_EQ(pevrixjs + "one-renamed-0123456789abcdef", renamed);
+    EXPECT_EQ("one's save", firstLine(renamed + "/save.dat"));
+    EXPECT_FALSE(fs::exists(first));
+    EXPECT_EQ(std::vector<std::string>{"INFO Took over the data folder " + first +
+                                       " of this package under an earlier name: it is now " + renamed + "."},
+              heard);
+
+    // Of two earlier folders, the one changed last; the other stays as it was.
+    fs::create_directories(pevrixjs + "older-0123456789abcdef");
+    fs::last_write_time(pevrixjs + "older-0123456789abcdef", std::time(nullptr) - 3600);
+    setPackage(roots.folder.path + "/three", identity, heard);
+    EXPECT_EQ(pevrixjs + "three-0123456789abcdef", StorageFolders::getDataFolder());
+    EXPECT_EQ("one's save", firstLine(pevrixjs + "three-0123456789abcdef/save.dat"));
+    EXPECT_TRUE(fs::is_directory(pevrixjs + "older-0123456789abcdef"));
+
+    // A copy that runs holds its folder: another name of the package finds it held, and it stays where it is.
+    platform::FolderLock running;
+    std::string error;
+    ASSERT_EQ(platform::FolderLock::LOCKED, running.lock(pevrixjs + "three-0123456789abcdef", error)) << error;
+    fs::remove_all(pevrixjs + "older-0123456789abcdef");
+    setPackage(roots.folder.path + "/four", identity, heard);
+    EXPECT_EQ(pevrixjs + "three-0123456789abcdef", StorageFolders::getDataFolder());
+    EXPECT_FALSE(fs::exists(pevrixjs + "four-0123456789abcdef"));
+    platform::FolderLock second;
+    EXPECT_EQ(platform::FolderLock::HELD_ELSEWHERE, second.lock(StorageFolders::getDataFolder(), error));
+}
+
+// A package whose folder is named after another game's data folder is another package: it neither takes that
+// folder over as one of the old naming nor reads it, and the other game keeps its saves.
+TEST(StorageFoldersTest, APackageNamedAfterAnothersDataFolderTakesNothingOfIt) {
+    const testsupport::StorageRoots roots;
+    const std::string pevrixjs = roots.dataHome + "/pevrixjs/";
+    std::vector<std::string> heard;
+    setPackage(roots.folder.path + "/a/mygame", "cd2fe31f09aeeab8cd2fe31f09aeeab8", heard);
+    const std::string mygame = StorageFolders::getDataFolder();
+    ASSERT_EQ(pevrixjs + "mygame-cd2fe31f09aeeab8", mygame);
+    std::ofstream(mygame + "/save.dat") << "mygame's save";
+    // The place's digest names the folders of a package without an identity: that naming is taken neither.
+    fs::create_directories(roots.folder.path + "/b/placed");
+    StorageFolders::setApplicationPackageFolder(roots.folder.path + "/b/placed");
+    const std::string placed = StorageFolders::getDataFolder();
+    std::ofstream(placed + "/save.dat") << "placed's save";
+
+    const struct {
+        const char* what;
+        std::string folder;
+        std::string identity; // empty: none
+        std::string taken;
+    } cases[] = {
+        {"another identity", roots.folder.path + "/c/mygame-cd2fe31f09aeeab8", "00000000000000000000000000000000",
+         mygame},
+        {"no identity", roots.folder.path + "/d/mygame-cd2fe31f09aeeab8", "", mygame},
+        {"named after a folder of a place", roots.folder.path + "/e/" + fs::path(placed).filename().string(), "",
+         placed},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        heard.clear();
+        if (c.identity.empty()) {
+            fs::create_directories(c.folder);
+            StorageFolders::setApplicationPackageFolder(c.folder);
+        } else {
+            setPackage(c.folder, c.identity, heard);
+        }
+        const std::string own = StorageFolders::getDataFolder();
+        EXPECT_NE(c.taken, own);
+        EXPECT_FALSE(fs::exists(own + "/save.dat"));
+        EXPECT_TRUE(fs::exists(c.taken + "/save.dat"));
+        EXPECT_EQ(std::vector<std::string>(), heard);
+    }
+    setPackage(roots.folder.path + "/a/mygame", "cd2fe31f09aeeab8cd2fe31f09aeeab8", heard);
+    EXPECT_EQ(mygame, StorageFolders::getDataFolder());
+    EXPECT_EQ("mygame's save", firstLine(mygame + "/save.dat"));
+}
+
+// A folder's name holds at most 255 bytes: a package's name is cut, between two of its characters, so that each of
+// its folders' names fits, and a name that fits keeps its folders as they were named.
+TEST(StorageFoldersTest, ALongPackageNameIsCutSoThatEachFolderNameFits) {
+    const testsupport::StorageRoots roots;
+    const std::string euro = "\xe2\x82\xac"; // three bytes
+    const struct {
+        std::string name;
+        std::string dataName;      // the name part of the data folder
+        std::string temporaryName; // the name part of the temporary folder
+    } cases[] = {
+        {std::string(229, 'a'), std::string(229, 'a'), std::string(229, 'a')},
+        {std::string(238, 'b'), std::string(238, 'b'), std::string(229, 'b')},
+        {std::string(250, 'c'), std::string(238, 'c'), std::string(229, 'c')},
+        {std::string(255, 'd'), std::string(238, 'd'), std::string(229, 'd')},
+        // 84 characters, 252 bytes: 79 (237 bytes) fit the data folder's name, 76 (228 bytes) the temporary one's.
+        {[&euro]() {
+             std::string s;
+             for (int i = 0; i < 84; ++i)
+                 s += euro;
+             return s;
+         }(),
+         [&euro]() {
+             std::string s;
+             for (int i = 0; i < 79; ++i)
+                 s += euro;
+             return s;
+         }(),
+         [&euro]() {
+             std::string s;
+             for (int i = 0; i < 76; ++i)
+                 s += euro;
+             return s;
+         }()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.name.size()) + " bytes");
+        const std::string package = roots.folder.path + "/long/" + c.name;
+        fs::create_directories(package);
+        StorageFolders::setApplicationPackageFolder(package);
+        const std::string digits =
+            StorageFolders::getStorageName().substr(StorageFolders::getStorageName().size() - 16);
+        const std::string data = StorageFolders::getDataFolder();
+        const std::string temporary = StorageFolders::getTemporaryFolder();
+        EXPECT_EQ(roots.dataHome + "/pevrixjs/" + c.dataName + "-" + digits, data);
+        EXPECT_EQ(roots.temporaryHome + "/pevrixjs-" + c.temporaryName + "-" + digits, temporary);
+        EXPECT_TRUE(fs::is_directory(data));
+        EXPECT_TRUE(fs::is_directory(temporary));
+        EXPECT_EQ(testsupport::temporaryStorageOf(roots.temporaryHome, package), temporary);
+    }
 }
 
 TEST(StorageFoldersTest, ApplicationNameIsThePackageFoldersName) {

@@ -75,7 +75,7 @@ inline std::string dataStorageOf(const std::string& dataHome, const std::string&
 
 /*! The temporary folder of the package in packageFolder, as the platform names it in temporaryHome. */
 inline std::string temporaryStorageOf(const std::string& temporaryHome, const std::string& packageFolder) {
-    return temporaryHome + "/pevrixjs-" + platform::StorageFolders::storageNameOf(packageFolder);
+    return temporaryHome + "/" + platform::StorageFolders::temporaryFolderNameOf(packageFolder);
 }
 
 /*!

@@ -361,8 +361,8 @@ TEST_F(PackageToolTest, RefusalsSayWhyAndChangeNothing) {
     }
 }
 
-// Two games of one name keep their own saves apart, and a package packaged again over itself, or moved, keeps its
-// own: the package's identity names its data folder.
+// Two games of one name keep their own saves apart, and a package packaged again over itself, moved or renamed,
+// keeps its own: the package's identity finds its data folder.
 TEST_F(PackageToolTest, EachPackageKeepsItsOwnSavesThroughPackagingAgainAndMoving) {
     const std::string first = work + "/one/mygame";
     const std::string second = work + "/two/mygame";
@@ -396,6 +396,30 @@ TEST_F(PackageToolTest, EachPackageKeepsItsOwnSavesThroughPackagingAgainAndMovin
     const ProgramRun result = runPackage(moved, 3);
     ASSERT_EQ(0, result.status) << result.output;
     EXPECT_EQ("INFO found first\n", logged(result));
+
+    // Renamed: the folder of its earlier name is taken over, with the saves.
+    const std::string renamed = work + "/moved/mygame-renamed";
+    fs::rename(moved, renamed);
+    const ProgramRun afterRenaming = runPackage(renamed, 3);
+    ASSERT_EQ(0, afterRenaming.status) << afterRenaming.output;
+    EXPECT_EQ("INFO found first\n", logged(afterRenaming));
+    EXPECT_NE(std::string::npos, afterRenaming.output.find("Took over the data folder ")) << afterRenaming.output;
+}
+
+// A package's name as long as a folder name may be: its data and temporary folders cut it to fit, and the game
+// keeps its saves across runs.
+TEST_F(PackageToolTest, APackageOfALongNameHasItsFoldersAndKeepsItsSaves) {
+    const std::string out = work + "/" + std::string(250, 'n');
+    // The tool's own folder beside OUT needs room for more than the name: the package is renamed after it is made.
+    ASSERT_EQ(0, packageGame(shellQuoted(savingGame(work + "/game", "long")) + " " + shellQuoted(package)).status);
+    fs::rename(package, out);
+    const char* const found[] = {"INFO found null\n", "INFO found long\n"};
+    for (const char* expected : found) {
+        const ProgramRun result = runPackage(out, 3);
+        ASSERT_EQ(0, result.status) << result.output;
+        EXPECT_EQ(expected, logged(result));
+        EXPECT_EQ(std::string::npos, result.output.find("QPLX_LOG_ERROR")) << result.output;
+    }
 }
 
 // The saves of a data folder named after the package's name alone, as data folders were named before packages had

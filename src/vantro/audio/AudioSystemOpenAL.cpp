@@ -12,6 +12,7 @@
 #include "com/tessarine/core/Logger.h"
 #include "com/tessarine/core/framework/Application.h"
 #include "com/tessarine/core/io/FileSystem.h"
+#include "com/tessarine/core/io/HostFiles.h"
 #include "com/tessarine/core/net/XMLHttpRequest.h"
 #include "com/tessarine/core/util/Scheduler.h"
 #include "com/tessarine/core/util/StringUtils.h"
@@ -34,7 +35,7 @@ using ::com::tessarine::core::util::StringUtils;
 
 namespace {
 
-const char* const URL_RESOURCES = "URLResources";
+const char* const URL_RESOURCES = com::tessarine::core::io::HostFiles::SOUND_DOWNLOADS;
 // A download is written under this suffix and renamed once complete, so a cut transfer or an error page never
 // takes the name later loads look for.
 const char* const DOWNLOAD_SUFFIX = ".download";

@@ -4,6 +4,7 @@
 #include <limits>
 #include <memory>
 #include <new>
+#include <stdexcept>
 #include <string>
 
 #include <boost/filesystem.hpp>
@@ -62,6 +63,18 @@ std::string cannotOpenMessage(const std::string& fullPath) {
 
 std::string writingErrorMessage(uint64 length, const std::string& fullPath) {
     return "Error writing the '" + std::to_string(length) + " bytes' block to the given '" + fullPath + "' file path.";
+}
+
+// Reads the status of path into status; a failure other than the path's absence answers false, with the system's
+// reason on the standard error, as a failed open tells it.
+bool readStatus(const fs::path& path, fs::file_status& status) {
+    boost::system::error_code error;
+    status = fs::status(path, error);
+    if (status.type() == fs::status_error) {
+        std::fprintf(stderr, "Error: %s\n", error.message().c_str());
+        return false;
+    }
+    return true;
 }
 
 std::string cannotReserveMessage(const std::string& size, const std::string& fullPath) {
@@ -208,7 +221,11 @@ void AbstractFileSystem::deleteFile(StorageType storage, const std::string& path
         return;
     }
     boost::system::error_code error;
-    fs::remove_all(location.fullPath, error);
+    try {
+        fs::remove_all(location.fullPath, error);
+    } catch (const fs::filesystem_error&) {
+        // Nothing to report: a deletion is silent whatever happens.
+    }
 }
 
 bool AbstractFileSystem::isFile(StorageType storage, const std::string& path) const {
@@ -254,14 +271,18 @@ void AbstractFileSystem::createDirectory(StorageType storage, const std::string&
     if (!locate(storage, path, location)) {
         QPLX_THROW(IllegalArgumentException, location.problem);
     }
-    // Throws for a status that cannot be read, but not for a missing path.
-    if (fs::exists(fs::status(location.fullPath))) {
+    const std::string failure = "Error creating directory '" + location.fullPath + "'.";
+    fs::file_status status;
+    if (!readStatus(location.fullPath, status)) {
+        QPLX_THROW(IllegalStateException, failure);
+    }
+    if (fs::exists(status)) {
         return;
     }
     boost::system::error_code error;
     fs::create_directories(location.fullPath, error);
     if (error) {
-        QPLX_THROW(IllegalStateException, "Error creating directory '" + location.fullPath + "'.");
+        QPLX_THROW(IllegalStateException, failure);
     }
 }
 
@@ -301,11 +322,31 @@ void AbstractFileSystem::listContents(std::vector<std::string>& out, StorageType
     }
     boost::regex expression;
     if (!pattern.empty()) {
-        expression.assign(pattern);
+        try {
+            expression.assign(pattern);
+        } catch (const std::runtime_error& failure) {
+            QPLX_THROW(IllegalArgumentException,
+                       "The pattern '" + pattern + "' is no regular expression: " + failure.what() + ".");
+        }
     }
+    // Matching may give up on a pattern whose matching takes too long.
+    const auto matches = [&pattern, &expression](const std::string& name) {
+        try {
+            return pattern.empty() || boost::regex_match(name, expression);
+        } catch (const std::runtime_error& failure) {
+            QPLX_THROW(IllegalArgumentException, "The pattern '" + pattern + "' cannot be matched against the name '" +
+                                                     name + "': " + failure.what() + ".");
+        }
+    };
 
+    boost::system::error_code opening;
     const fs::directory_iterator end;
-    for (fs::directory_iterator entry(location.fullPath); entry != end;) {
+    fs::directory_iterator entry(location.fullPath, opening);
+    if (opening) {
+        std::fprintf(stderr, "Error: %s\n", opening.message().c_str());
+        QPLX_THROW(IllegalArgumentException, cannotOpenMessage(location.fullPath));
+    }
+    while (entry != end) {
         const fs::path& entryPath = entry->path();
         boost::system::error_code error;
         const fs::file_status status = entry->status(error);
@@ -313,7 +354,7 @@ void AbstractFileSystem::listContents(std::vector<std::string>& out, StorageType
             (filesOnly && !fs::is_regular_file(status)) || (directoriesOnly && !fs::is_directory(status));
         if (!rejected) {
             const std::string name = entryPath.filename().string();
-            if (pattern.empty() || boost::regex_match(name, expression)) {
+            if (matches(name)) {
                 out.push_back(fullPaths ? joinPath(dir, name) : name);
             }
             if (recursive && fs::is_directory(status) &&
@@ -396,9 +437,19 @@ void AbstractFileSystem::saveFileThrough(const std::string& fullPath, const File
         }
     }
     const fs::path folder = target.parent_path();
-    // Throws for a status that cannot be read, but not for a missing folder.
-    if (!folder.empty() && !fs::exists(fs::status(folder))) {
-        fs::create_directories(folder);
+    // A folder on the way that cannot be made (a file stands in its place) leaves nowhere to open the file.
+    if (!folder.empty()) {
+        fs::file_status folderStatus;
+        if (!readStatus(folder, folderStatus)) {
+            QPLX_THROW(IllegalArgumentException, cannotOpenMessage(fullPath));
+        }
+        if (!fs::exists(folderStatus)) {
+            fs::create_directories(folder, error);
+            if (error) {
+                std::fprintf(stderr, "Error: %s\n", error.message().c_str());
+                QPLX_THROW(IllegalArgumentException, cannotOpenMessage(fullPath));
+            }
+        }
     }
 
     // The new bytes go to a file of their own first: a crash or a full disk while writing must not cost the old

@@ -25,6 +25,11 @@ namespace io {
  and a logged warning). The kind's own root is never deleted, and the
  application package is never written.
 
+ Every failure is an exception of the Exception family with the operation's
+ own text, the file-system and pattern libraries' errors included (a folder
+ on the way that a file stands in for, a name too long, an invalid pattern):
+ a caller that catches the system's exceptions is never ended by another.
+
  The listings call exists, and loadTextFile calls loadFile, through this
  object, so a subclass that overrides those changes them too. Holds no state.
 */

@@ -13,6 +13,7 @@
 #include "com/tessarine/core/framework/Application.h"
 #include "com/tessarine/core/framework/PListUtils.h"
 #include "com/tessarine/core/io/FileSystem.h"
+#include "com/tessarine/core/io/HostFiles.h"
 #include "com/tessarine/core/util/Cipher.h"
 #include "com/tessarine/core/util/Passwords.h"
 
@@ -37,7 +38,7 @@ std::shared_ptr<io::FileSystem> fileSystem() {
 
 } // namespace
 
-const char* const PreferencesToCipheredFile::FILE_NAME = "QPLXPreferences.cf";
+const char* const PreferencesToCipheredFile::FILE_NAME = io::HostFiles::PREFERENCES;
 
 PreferencesToCipheredFile::PreferencesToCipheredFile() : settings(Dictionary::New()), initialized(false) {
 }

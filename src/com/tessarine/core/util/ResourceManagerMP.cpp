@@ -8,6 +8,7 @@
 #include "com/tessarine/core/IllegalStateException.h"
 #include "com/tessarine/core/Logger.h"
 #include "com/tessarine/core/framework/SystemInfo.h"
+#include "com/tessarine/core/io/HostFiles.h"
 #include "com/tessarine/core/util/ResourceForwardChain.h"
 #include "com/tessarine/core/util/ResourceManagerException.h"
 #include "com/tessarine/core/util/StringUtils.h"
@@ -19,7 +20,7 @@ namespace tessarine {
 namespace core {
 namespace util {
 
-const std::string ResourceManagerMP::MANIFEST_FILE_NAME("ResourcesConfig.cf");
+const std::string ResourceManagerMP::MANIFEST_FILE_NAME(io::HostFiles::RESOURCE_LIST);
 const char ResourceManagerMP::UPDATE_ALWAYS[] = "{* * * * * *}";
 
 ResourceManagerMP::ResourceManagerMP() = default;

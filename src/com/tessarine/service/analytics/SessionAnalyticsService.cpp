@@ -12,6 +12,7 @@
 #include "com/tessarine/core/framework/ServiceContext.h"
 #include "com/tessarine/core/framework/SystemInfo.h"
 #include "com/tessarine/core/io/FileSystem.h"
+#include "com/tessarine/core/io/HostFiles.h"
 #include "com/tessarine/core/util/StringUtils.h"
 #include "com/tessarine/core/util/Timer.h"
 #include "com/tessarine/service/analytics/TelemetryReport.h"
@@ -28,7 +29,7 @@ using core::framework::SPApplicationEvent;
 using core::framework::SPServiceContext;
 using core::io::FileSystem;
 
-const std::string SessionAnalyticsService::FILE_NAME = "__analytics__";
+const std::string SessionAnalyticsService::FILE_NAME = com::tessarine::core::io::HostFiles::ANALYTICS;
 
 SessionAnalyticsService::SessionAnalyticsService() = default;
 

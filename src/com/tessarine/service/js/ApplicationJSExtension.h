@@ -198,13 +198,16 @@ private:
     // Where a capture goes: the file name, its storage and full path, and the capture kind.
     struct CaptureTarget {
         std::string fileName;
+        com::tessarine::core::io::FileSystem::StorageType storage;
         std::string path;
         int32 kind;
     };
-    // Reads the capture arguments; throws for a storage name that is unknown or read-only.
+    // Reads the capture arguments; throws for a storage name that is unknown or read-only, and for a file the host
+    // keeps in the game's storage (HostFiles).
     static CaptureTarget captureTarget(const Arguments& arguments);
     void captureScreenAsync(const Arguments& arguments);
-    // Saves image; throws "Invalid image" or "Could not write the capture file '<name>'".
+    // Saves image, unless its file has become one the host keeps (HostFiles throws); throws "Invalid image" or
+    // "Could not write the capture file '<name>'".
     static void saveCapture(const com::tessarine::core::SPImage& image, const CaptureTarget& target, bool dropAlpha);
 
     bool listening;

@@ -9,6 +9,7 @@
 #include "com/tessarine/core/Logger.h"
 #include "com/tessarine/core/framework/Application.h"
 #include "com/tessarine/core/graphics/ScreenCapture.h"
+#include "com/tessarine/core/io/HostFiles.h"
 #include "com/tessarine/core/util/ApplicationViewCapture.h"
 #include "com/tessarine/core/util/StringUtils.h"
 
@@ -25,6 +26,16 @@ namespace {
 // What a capture kind takes: 2 the application's view alone, 1 the GL picture alone, any other both.
 enum CaptureKind : int32 { SCREEN_AND_VIEW = 0, SCREEN = 1, VIEW = 2 };
 
+std::shared_ptr<core::io::FileSystem> captureFileSystem() {
+    const core::framework::SPApplication application = core::framework::Application::getInstance();
+    const std::shared_ptr<core::io::FileSystem> fileSystem =
+        application ? application->getFileSystem() : std::shared_ptr<core::io::FileSystem>();
+    if (!fileSystem) {
+        QPLX_THROW(core::IllegalStateException, "There is no file system to write the capture into.");
+    }
+    return fileSystem;
+}
+
 } // namespace
 
 ApplicationJSExtension::CaptureTarget ApplicationJSExtension::captureTarget(const Arguments& arguments) {
@@ -36,13 +47,8 @@ ApplicationJSExtension::CaptureTarget ApplicationJSExtension::captureTarget(cons
     if (storage == core::io::FileSystem::APP_STORAGE) {
         throw core::Exception("APP_STORAGE is readonly.");
     }
-    const core::framework::SPApplication application = core::framework::Application::getInstance();
-    const std::shared_ptr<core::io::FileSystem> fileSystem =
-        application ? application->getFileSystem() : std::shared_ptr<core::io::FileSystem>();
-    if (!fileSystem) {
-        QPLX_THROW(core::IllegalStateException, "There is no file system to write the capture into.");
-    }
-    target.path = fileSystem->getFullPath(storage, target.fileName);
+    target.storage = storage;
+    target.path = core::io::HostFiles::gameWritePath(*captureFileSystem(), storage, target.fileName);
     return target;
 }
 
@@ -51,6 +57,8 @@ void ApplicationJSExtension::saveCapture(const core::SPImage& image, const Captu
     if (!image || image->getPixels() == nullptr) {
         throw core::Exception("Invalid image");
     }
+    // Decided again by the file as it is now: an asynchronous capture is saved a while after it was asked for.
+    core::io::HostFiles::gameWritePath(*captureFileSystem(), target.storage, target.fileName);
     if (!image->saveToFile(target.path, dropAlpha)) {
         throw core::Exception(
             core::util::StringUtils::format("Could not write the capture file '%s'", target.fileName.c_str()));

@@ -443,9 +443,56 @@ TEST_F(ListingTest, OneLevelWithWholeNameMatchesAndFlags) {
     EXPECT_EQ((Names{"www"}), list("", "", false, false, true));
 }
 
-TEST_F(ListingTest, BadPatternsAndFilesAreTheLibrariesErrors) {
-    EXPECT_THROW(list("www", "(unclosed", false, false, false), std::exception);
-    EXPECT_THROW(list("www/main.js", "", false, false, false), std::exception);
+TEST_F(ListingTest, BadPatternsAndFilesAreRefusedAsTheFileSystemsOwnExceptions) {
+    EXPECT_THROW(list("www", "(unclosed", false, false, false), IllegalArgumentException);
+    try {
+        list("www/main.js", "", false, false, false);
+        ADD_FAILURE() << "listed a file";
+    } catch (const IllegalArgumentException& e) {
+        EXPECT_TRUE(testsupport::IsDecorated(e.getMessage(), "IllegalArgumentException",
+                                             "Cannot open the given '" + internal + "/www/main.js' file path.",
+                                             "listContents"));
+    }
+}
+
+// What the file-system library cannot do on the way (a folder where a file stands, a name longer than a folder
+// may hold, a link that leads to itself) is the operation's own failure with its own text, never the library's
+// error: a caller that catches the system's exceptions is never ended by another.
+TEST_F(AbstractFileSystemTest, FailuresOnTheWayAreTheFileSystemsOwnExceptions) {
+    writeFile(internal + "/a.png", "picture");
+    fs::create_symlink(internal + "/loop", internal + "/loop");
+    const std::string tooLong(300, 'n');
+    for (const std::string& path : {"a.png/sub/x.png"s, "a.png/x.png"s, tooLong + "/x.png", "loop/x.png"s}) {
+        SCOPED_TRACE(path.substr(0, 20));
+        const std::string expected = "Cannot open the given '" + internal + "/" + path + "' file path.";
+        try {
+            fileSystem.saveFile(INTERNAL, path, Data::New("bytes"));
+            ADD_FAILURE() << "saved";
+        } catch (const IllegalArgumentException& e) {
+            EXPECT_TRUE(testsupport::IsDecorated(e.getMessage(), "IllegalArgumentException", expected, "saveFile"));
+        }
+        try {
+            fileSystem.saveFileWith(INTERNAL, path, [](std::FILE*) { return true; });
+            ADD_FAILURE() << "saved";
+        } catch (const IllegalArgumentException& e) {
+            EXPECT_TRUE(testsupport::IsDecorated(e.getMessage(), "IllegalArgumentException", expected, "saveFile"));
+        }
+        EXPECT_FALSE(fileSystem.exists(INTERNAL, path));
+        EXPECT_EQ((std::vector<std::string>{}),
+                  fileSystem.listContentsOfDirectory(INTERNAL, path, "", false, false, false));
+    }
+    EXPECT_EQ("picture", readFile(internal + "/a.png"));
+    for (const std::string& path : {tooLong, "loop/sub"s}) {
+        try {
+            fileSystem.createDirectory(INTERNAL, path);
+            ADD_FAILURE() << "created " << path;
+        } catch (const IllegalStateException& e) {
+            EXPECT_TRUE(testsupport::IsDecorated(e.getMessage(), "IllegalStateException",
+                                                 "Error creating directory '" + internal + "/" + path + "'.",
+                                                 "createDirectory"));
+        }
+    }
+    EXPECT_NO_THROW(fileSystem.deleteFile(INTERNAL, tooLong));
 }
 
 TEST_F(ListingTest, RecursiveListingCarriesTheFoldersBelowTheTop) {

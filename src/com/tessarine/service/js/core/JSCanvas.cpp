@@ -14,6 +14,7 @@
 #include "com/tessarine/core/framework/Application.h"
 #include "com/tessarine/core/graphics/AbstractGraphicsContext.h"
 #include "com/tessarine/core/io/FileSystem.h"
+#include "com/tessarine/core/io/HostFiles.h"
 #include "com/tessarine/core/util/StringUtils.h"
 #include "com/tessarine/service/js/NativeAllocationBudget.h"
 #include "com/tessarine/service/js/WebKitContext.h"
@@ -46,7 +47,7 @@ namespace {
 const char* const CONTEXT_PROPERTY = "__context2d";
 const char* const SRC_PROPERTY = "__pevrixjs_tmp_src";
 const char* const EMPTY_DATA_URL = "data:image/png;base64,";
-const char* const DATA_URL_FILE = "qplx_canvasToDataURL.png";
+const char* const DATA_URL_FILE = com::tessarine::core::io::HostFiles::CANVAS_PICTURE;
 const std::size_t MAX_LOGGED_TYPE_BYTES = 254;
 
 SPWebKitTexture canvasNodeOf(JSContextRef ctx, JSValueRef value) {

@@ -14,6 +14,7 @@
 #include "com/tessarine/core/framework/Application.h"
 #include "com/tessarine/core/framework/PListUtils.h"
 #include "com/tessarine/core/io/FileSystem.h"
+#include "com/tessarine/core/io/HostFiles.h"
 #include "com/tessarine/core/util/Cipher.h"
 #include "com/tessarine/core/util/Scheduler.h"
 #include "platform/DiskFlush.h"
@@ -33,8 +34,9 @@ using com::tessarine::core::framework::PListUtils;
 using com::tessarine::core::io::FileSystem;
 
 const char* const LocalStorageManager::PASSWORD = "hwbeRR827jkq3.";
-const char* const LocalStorageManager::FILE_NAME = "ls.cdf";
-const char* const LocalStorageManager::TEMPORARY_FILE_NAME = "ls_tmp.cdf";
+const char* const LocalStorageManager::FILE_NAME = com::tessarine::core::io::HostFiles::LOCAL_STORAGE;
+const char* const LocalStorageManager::TEMPORARY_FILE_NAME =
+    com::tessarine::core::io::HostFiles::LOCAL_STORAGE_TEMPORARY;
 const char* const LocalStorageManager::UNREADABLE_SUFFIX = ".unreadable-";
 
 namespace {

@@ -37,7 +37,8 @@ namespace core {
  key or text has a NUL character, which the property list cannot carry, or
  the disk has no room for it (see LocalStorageSaver). The file is written
  without it, an ERROR names its key once for each value set, and the item
- stays in memory, through reloads of the game, until the process ends.
+ stays in memory, through reloads of the game, for the run; one that had no
+ room is tried again at every later save, and saved once there is room.
 
  Texts are kept exactly as the game gave them: a lone surrogate of a script
  string is stored in its own three-byte form (LoneSurrogates::Kept), in

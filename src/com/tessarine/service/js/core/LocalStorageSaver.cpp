@@ -51,10 +51,18 @@ std::string shownKey(const std::string& key) {
     return shown;
 }
 
-// The bytes an item takes in the file, about.
-std::size_t itemSize(const std::string& key, const SPObject& value) {
-    const auto text = std::dynamic_pointer_cast<com::tessarine::core::String>(value);
-    return key.size() + (text ? text->getText().size() : value ? value->toString().size() : 0);
+// The bytes an item takes in the file's text, its key and the escapes of both counted (a "&" takes five), which
+// the cipher keeps but for its last block; 0 for an item the file cannot hold.
+uint64 sizeInTheFile(const std::string& key, const SPObject& value) {
+    const SPDictionary single = Dictionary::New();
+    single->put(key, value);
+    uint64 size = 0;
+    try {
+        PListUtils::writeDictionaryAsPList(single, [&size](const char*, std::size_t length) { size += length; });
+    } catch (const std::exception&) {
+        return 0;
+    }
+    return size;
 }
 
 // What the file's writing found wrong: an item it cannot hold, or the system's error of a write that failed.
@@ -190,11 +198,15 @@ void LocalStorageSaver::apply(const std::vector<Change>& changes) {
         case Change::PUT:
             noteSavedValue(change.key);
             leftOut.erase(change.key);
+            noRoom.erase(change.key);
+            reportedNoRoom.erase(change.key);
             items->put(change.key, change.value);
             break;
         case Change::REMOVE:
             noteSavedValue(change.key);
             leftOut.erase(change.key);
+            noRoom.erase(change.key);
+            reportedNoRoom.erase(change.key);
             items->remove(change.key);
             break;
         case Change::CLEAR:
@@ -203,6 +215,8 @@ void LocalStorageSaver::apply(const std::vector<Change>& changes) {
                 noteSavedValue(item.first);
             }
             leftOut.clear();
+            noRoom.clear();
+            reportedNoRoom.clear();
             items->clear();
             break;
         }
@@ -223,6 +237,7 @@ void LocalStorageSaver::saveItems(const Target& target) {
                               "the unreadable file in its place could not be set aside");
         return;
     }
+    tryAgainWhatHadNoRoom();
     for (;;) {
         std::string reason;
         const Failure failure = writeFile(target, reason);
@@ -244,29 +259,53 @@ void LocalStorageSaver::saveItems(const Target& target) {
                 continue;
             }
         }
-        QPLX_LOG_ERROR_MODULE("JS", "Failed to save local storage dictionary file: %s", reason);
-        if (failure != Failure::NO_ROOM) {
-            return;
-        }
-        // The disk takes no more: the largest item changed since the last save waits, so that the others fit.
-        std::string largest;
-        std::size_t largestSize = 0;
-        for (const auto& changedItem : savedValues) {
-            const SPObject value = items->get(changedItem.first);
-            if (value && leftOut.count(changedItem.first) == 0 && itemSize(changedItem.first, value) >= largestSize) {
-                largest = changedItem.first;
-                largestSize = itemSize(changedItem.first, value);
-            }
-        }
-        if (largestSize == 0) {
+        // The disk takes no more: the item changed since the last save that takes the most of the file waits, so
+        // that the others fit.
+        const std::string largest = failure == Failure::NO_ROOM ? largestChangedItem() : std::string();
+        if (largest.empty()) {
+            QPLX_LOG_ERROR_MODULE("JS", "Failed to save local storage dictionary file: %s", reason);
             return;
         }
         leaveOut(largest);
-        QPLX_LOG_ERROR_MODULE("JS",
-                              "The local storage item '%s' does not fit on the disk: it is kept until the game ends, "
-                              "and the other items are saved without it",
-                              shownKey(largest));
+        noRoom.insert(largest);
+        // An item that still finds no room, tried again, is no news.
+        if (reportedNoRoom.insert(largest).second) {
+            QPLX_LOG_ERROR_MODULE("JS", "Failed to save local storage dictionary file: %s", reason);
+            QPLX_LOG_ERROR_MODULE("JS",
+                                  "The local storage item '%s' does not fit on the disk: it is kept until the game "
+                                  "ends, and the other items are saved without it",
+                                  shownKey(largest));
+        }
     }
+}
+
+void LocalStorageSaver::tryAgainWhatHadNoRoom() {
+    for (const std::string& key : noRoom) {
+        const auto left = leftOut.find(key);
+        if (left != leftOut.end()) {
+            // What the file holds for it: the last saved file's, unless a failed save since noted it already.
+            savedValues.insert(std::make_pair(key, left->second));
+            leftOut.erase(left);
+        }
+    }
+    noRoom.clear();
+}
+
+std::string LocalStorageSaver::largestChangedItem() const {
+    std::string largest;
+    uint64 largestSize = 0;
+    for (const auto& changedItem : savedValues) {
+        const SPObject value = items->get(changedItem.first);
+        if (!value || leftOut.count(changedItem.first) > 0) {
+            continue;
+        }
+        const uint64 size = sizeInTheFile(changedItem.first, value);
+        if (size > largestSize) {
+            largest = changedItem.first;
+            largestSize = size;
+        }
+    }
+    return largest;
 }
 
 LocalStorageSaver::Failure LocalStorageSaver::writeFile(const Target& target, std::string& reason) {

@@ -41,12 +41,15 @@ namespace core {
 
  An item the file cannot hold is left out of it, and kept in memory by the
  store for the run: one that a property list cannot carry (a NUL character),
- and one that the disk has no room for: when a save fails because the disk
- takes no more, it is tried again without the largest item changed since
- the last save that succeeded, then the next largest, until the others fit.
+ which stays out until the game sets or removes it again, and one that the
+ disk has no room for: when a save fails because the disk takes no more, it
+ is tried again without the item changed since the last save that succeeded
+ that takes the most bytes of the file (escapes counted), then the next,
+ until the others fit. An item left out for want of room is tried again at
+ every later save, and reaches the disk at the first one with room for it.
  A left-out item stays in the file as the last saved file had it (or
- absent), until the game sets or removes it again. Each failed save and
- each item left out (once for each value set) is an ERROR.
+ absent). Each failed save and each item left out is an ERROR, once for each
+ value set: a retried item that still finds no room is not told again.
 
  Everything handed over counts as a save under way (platform::PendingSave)
  until it is on the disk, so that a forced end lets it finish.
@@ -108,6 +111,10 @@ private:
     void leaveOut(const std::string& key);
     // Among the items changed since the last save: those the file cannot hold (all items when none is).
     std::vector<std::string> itemsTheFileCannotHold(std::string& why) const;
+    // Puts the items left out for want of room back among those to save, as changed since the last save.
+    void tryAgainWhatHadNoRoom();
+    // Among the items changed since the last save and not left out: the one that takes the most of the file.
+    std::string largestChangedItem() const;
 
     std::thread thread;
     mutable std::mutex lock;
@@ -128,6 +135,10 @@ private:
     std::map<std::string, com::tessarine::core::SPObject> savedValues;
     // The items left out of the file, with what the file holds for them (null: nothing).
     std::map<std::string, com::tessarine::core::SPObject> leftOut;
+    // Those of leftOut that the disk had no room for at the last save, to be tried again.
+    std::set<std::string> noRoom;
+    // The items whose value, as now set, was told to have no room on the disk.
+    std::set<std::string> reportedNoRoom;
 };
 
 } // namespace core

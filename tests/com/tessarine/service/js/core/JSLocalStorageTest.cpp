@@ -372,6 +372,56 @@ TEST_F(JSLocalStorageTest, AnItemTheDiskHasNoRoomForIsKeptInMemoryAndTheOthersAr
     EXPECT_NE(std::string::npos, storeText().find("<key>big</key><string>smaller</string>"));
 }
 
+// An item the disk had no room for is tried again at every later save: a disk full for a moment keeps it out of
+// the file only until the next save with room.
+TEST_F(JSLocalStorageTest, AnItemLeftOutForWantOfRoomReachesTheDiskAtTheNextSaveWithRoom) {
+    testsupport::ScriptTestHost host;
+    host.evaluate("localStorage.setItem('kept', 'before')");
+    host.runMainLoop();
+    host.beginLogCapture();
+    {
+        // Room for the small items, not for the score.
+        const testsupport::FileSizeLimit fullDisk(512);
+        host.evaluate("localStorage.setItem('score', 'x'.repeat(1000))");
+        host.runMainLoop();
+        EXPECT_EQ(std::string::npos, storeText().find("score"));
+        // Tried again while the disk is still full: still out, and not told again.
+        host.evaluate("localStorage.setItem('level', '2')");
+        host.runMainLoop();
+        EXPECT_NE(std::string::npos, storeText().find("<key>level</key><string>2</string>"));
+    }
+    const std::string log = host.endLogCapture();
+    const std::string told = "The local storage item 'score' does not fit on the disk";
+    EXPECT_TRUE(testsupport::Logged(log, "QPLX_LOG_ERROR", told)) << log;
+    EXPECT_EQ(log.find(told), log.rfind(told)) << "once: " << log;
+    EXPECT_EQ(std::string::npos, storeText().find("score"));
+    // Room again: the next save takes it.
+    host.evaluate("localStorage.setItem('level', '3')");
+    host.runMainLoop();
+    EXPECT_EQ(plistHeader + "<dict><key>kept</key><string>before</string><key>level</key><string>3</string>"
+                            "<key>score</key><string>" + std::string(1000, 'x') + "</string></dict></plist>",
+              storeText());
+}
+
+// The item left out is the one that takes the most of the file, not the longest text: a text of "&" takes five
+// bytes a character. Every other item that fits reaches the disk.
+TEST_F(JSLocalStorageTest, TheItemLeftOutIsTheOneThatTakesTheMostOfTheFile) {
+    testsupport::ScriptTestHost host;
+    {
+        const testsupport::FileSizeLimit fullDisk(1024 * 1024);
+        // 310 KB of text that takes as much in the file, and 250 KB of text that takes 1.25 MB.
+        host.evaluate("localStorage.setItem('b', 'x'.repeat(310 * 1024)); "
+                      "localStorage.setItem('a', '&'.repeat(250000))");
+        host.runMainLoop();
+        EXPECT_EQ("250000", host.text(host.evaluate("localStorage.a.length")));
+    }
+    const std::string text = storeText();
+    EXPECT_NE(std::string::npos, text.find("<key>b</key><string>" + std::string(310 * 1024, 'x') + "</string>"));
+    EXPECT_EQ(std::string::npos, text.find("<key>a</key>"));
+    host.evaluate("localStorage.clear()");
+    host.runMainLoop();
+}
+
 TEST_F(JSLocalStorageTest, ALeftoverTemporaryFileIsNeverRead) {
     writeBytes(path("ls_tmp.cdf"),
                enciphered(plistHeader + "<dict><key>stale</key><string>x</string></dict></plist>", password));

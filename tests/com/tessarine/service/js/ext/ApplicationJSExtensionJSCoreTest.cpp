@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <fstream>
 #include <regex>
 #include <sstream>
@@ -134,6 +136,32 @@ TEST_F(ApplicationJSExtensionJSCoreTest, CapturesHoldTheScreenTheViewAndTheForma
     const std::string asynchronous = readFile(dataStorage() + "/async.png");
     ASSERT_GT(asynchronous.size(), 25u);
     EXPECT_EQ(2, asynchronous[25]) << "the asynchronous capture is opaque";
+}
+
+// A capture never replaces a file the host keeps in the game's storage, by whatever name it is asked for: the lock
+// that keeps a second copy of the game out stays the same file, and the store keeps the game's saves.
+TEST_F(ApplicationJSExtensionJSCoreTest, ACaptureNeverReplacesAFileTheHostKeeps) {
+    copyFixture("capture-onto-host-files");
+    configure();
+    boost::filesystem::create_directories(dataStorage());
+    writeFile(dataStorage() + "/.pevrixjs-lock", "");
+    boost::filesystem::create_symlink(".pevrixjs-lock", dataStorage() + "/lock-link");
+    struct stat lockBefore;
+    ASSERT_EQ(0, stat((dataStorage() + "/.pevrixjs-lock").c_str(), &lockBefore));
+
+    const ProgramRun result = run(PEVRIXJS_PROGRAM, 6);
+    ASSERT_EQ(0, result.status) << result.output;
+    expectGolden("capture-onto-host-files", result.output);
+    struct stat lockAfter;
+    ASSERT_EQ(0, stat((dataStorage() + "/.pevrixjs-lock").c_str(), &lockAfter));
+    EXPECT_EQ(lockBefore.st_ino, lockAfter.st_ino) << "the lock was replaced";
+    EXPECT_EQ(0, lockAfter.st_size);
+    EXPECT_TRUE(boost::filesystem::is_symlink(dataStorage() + "/lock-link"));
+    EXPECT_TRUE(boost::filesystem::exists(dataStorage() + "/shot.png"));
+
+    const ProgramRun again = run(PEVRIXJS_PROGRAM, 1);
+    ASSERT_EQ(0, again.status) << again.output;
+    EXPECT_NE(std::string::npos, again.output.find("found safe")) << again.output;
 }
 
 } // namespace
