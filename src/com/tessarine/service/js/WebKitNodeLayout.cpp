@@ -280,11 +280,14 @@ void WebKitNode::applyStyle(const StyleMap& declarations) {
         }
     }
 
-    // Transform: the bounding box of the mapped style rect.
+    // Transform: the bounding box of the mapped style rect. Its origin is measured from the element's own corner,
+    // as in a browser, so the box is mapped at (0, 0) and put back in its place afterwards.
     const utils::JSUtilities::SPTransformationMatrix transform =
         utils::JSUtilities::parseTransform(declarations, styleRect.size.width, styleRect.size.height);
     if (transform) {
-        const Rectangle mapped = transform->mapRect(styleRect);
+        const Rectangle own = transform->mapRect(Rectangle(0, 0, styleRect.size.width, styleRect.size.height));
+        const Rectangle mapped(styleRect.origin.x + own.origin.x, styleRect.origin.y + own.origin.y, own.size.width,
+                               own.size.height);
         if (isFinite(mapped)) {
             styleRect = mapped;
         }
