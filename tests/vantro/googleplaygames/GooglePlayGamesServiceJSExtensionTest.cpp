@@ -121,14 +121,15 @@ TEST(GooglePlayGamesServiceJSExtensionNativeTest, WithoutAServiceEveryCommandIsR
 class GooglePlayGamesServiceJSExtensionTest : public GamePackage {
 protected:
     // The Play Games service (with data) and its extension, handed to the script service.
-    void configurePlayGames(const std::string& serviceData = "", const std::string& services = "") {
+    void configurePlayGames(const std::string& serviceData = "", const std::string& services = "",
+                            const std::string& scriptDependencies = "") {
         Configuration configuration;
         configuration.services =
             SocialPackages::service("PlayGames", "vantro::googleplaygames::IOSGooglePlayGamesService", serviceData) +
             SocialPackages::service("PlayGamesExt", "vantro::googleplaygames::GooglePlayGamesServiceJSExtension", "",
                                     SocialPackages::dependency("PlayGames", "service")) +
             services;
-        configuration.scriptDependencies = SocialPackages::dependency("PlayGamesExt", "extension");
+        configuration.scriptDependencies = SocialPackages::dependency("PlayGamesExt", "extension") + scriptDependencies;
         configure(configuration);
     }
 
@@ -234,7 +235,9 @@ setTimeout(function () { pg.makeCallAsync('init'); }, 100);
 
 TEST_F(GooglePlayGamesServiceJSExtensionTest, AnAnswerAfterTheGameReloadedReachesNoScript) {
     // The first page's request is held by the server until the reloaded page asks it to answer, so that the
-    // answer comes after the reload however slowly the frames run; local storage tells the pages apart.
+    // answer comes after the reload however slowly the frames run; local storage tells the pages apart. The
+    // reloaded page's own answer comes after the held one, and ends the run: a fixed number of frames, run back
+    // to back, could end it before a slow server answered at all.
     const testsupport::LoopbackServer server;
     ASSERT_TRUE(server.isRunning());
     boost::filesystem::create_directories(package + "/game");
@@ -243,15 +246,21 @@ var pg = ext.QPLX_SRV_GOOGLE_PLAY_GAMES;
 var reloaded = localStorage.getItem('loaded') === 'yes';
 localStorage.setItem('loaded', 'yes');
 pg.addEventListener('onSessionChanged', function () {
-    pg.makeCallAsync('request', {path: reloaded ? '/release' : '/hold'}, function () { console.log('answered'); });
+    pg.makeCallAsync('request', {path: reloaded ? '/release' : '/hold'}, function () {
+        console.log('answered');
+        ext.QPLX_TEST_PROBE.makeCall('endRun');
+    });
     console.log('sent');
 });
 setTimeout(function () { pg.makeCallAsync('init', 'client'); }, 100);
 </script></body></html>)");
     configurePlayGames("", R"(<key>Prompter</key>
-          <dict><key>serviceClassName</key><string>shelltest::Prompter</string><key>mandatory</key><true/></dict>)");
+          <dict><key>serviceClassName</key><string>shelltest::Prompter</string><key>mandatory</key><true/></dict>
+          <key>Probe</key>
+          <dict><key>serviceClassName</key><string>shelltest::ScriptProbe</string><key>mandatory</key><true/></dict>)",
+                       SocialPackages::dependency("Probe", "extension"));
     const ProgramRun result =
-        run(PEVRIXJS_TEST_HOST, 600, "--simulate '" + writeSimulation("0 playgames account tok p\n") + "'",
+        run(PEVRIXJS_TEST_HOST, 1000000, "--simulate '" + writeSimulation("0 playgames account tok p\n") + "'",
             "SHELLTEST_RELOAD_AT=12 PEVRIXJS_PLAYGAMES_URL='" + server.url("") + "'");
     ASSERT_EQ(0, result.status) << result.output;
     const std::vector<std::string> transcript = scriptTranscript(result.output);

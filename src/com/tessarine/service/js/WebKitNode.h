@@ -300,7 +300,7 @@ public:
     /*! False when the style hides the node. */
     virtual bool isVisible() const;
 
-    /*! The style rect's size when it has a width, else the parent rect's size. */
+    /*! The style rect's size before its transform when it has a width, else the parent rect's size. */
     virtual com::tessarine::core::Dimension2D getIntrinsicSize() const;
 
     /*!
@@ -482,6 +482,8 @@ protected:
     bool visible;
     int32 layoutMode;
     com::tessarine::core::Rectangle styleRect;
+    // The style rect before its transform: the node's own size, which a layout must not scale again each time.
+    com::tessarine::core::Rectangle untransformedStyleRect;
     std::map<std::string, std::string> style;
     JSObjectRef styleObject;
     std::shared_ptr<com::tessarine::core::Color4<unsigned char>> backgroundColor;

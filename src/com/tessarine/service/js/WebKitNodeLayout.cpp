@@ -98,8 +98,8 @@ bool WebKitNode::isVisible() const {
 }
 
 Dimension2D WebKitNode::getIntrinsicSize() const {
-    if (styleRect.size.width > 0) {
-        return styleRect.size;
+    if (untransformedStyleRect.size.width > 0) {
+        return untransformedStyleRect.size;
     }
     return getParentRect().size;
 }
@@ -231,7 +231,7 @@ void WebKitNode::applyStyle(const StyleMap& declarations) {
     const bool sized = !absolute && !relative && !fixed && (hasWidth || hasHeight);
 
     if (!absolute && !relative && !fixed && !sized) {
-        styleRect = content ? Rectangle(0, 0, iw * s, ih * s) : Rectangle(0, 0, 0, 0);
+        untransformedStyleRect = content ? Rectangle(0, 0, iw * s, ih * s) : Rectangle(0, 0, 0, 0);
     } else {
         layoutMode = absolute || sized ? LAYOUT_ABSOLUTE : relative ? LAYOUT_RELATIVE : LAYOUT_FIXED;
         if (fixed) {
@@ -274,17 +274,22 @@ void WebKitNode::applyStyle(const StyleMap& declarations) {
         }
         const Rectangle computed(x, y, w, h);
         if (known && isFinite(computed)) {
-            styleRect = computed;
+            untransformedStyleRect = computed;
         } else {
             QPLX_LOG_DEBUG_MODULE("JS", "A '%s' has no size to keep the aspect of: it keeps its style rect", tagName);
         }
     }
 
-    // Transform: the bounding box of the mapped style rect.
+    // Transform: the bounding box of the mapped style rect. Its origin is measured from the element's own corner,
+    // as in a browser, so the box is mapped at (0, 0) and put back in its place afterwards.
+    const Rectangle& box = untransformedStyleRect;
+    styleRect = box;
     const utils::JSUtilities::SPTransformationMatrix transform =
-        utils::JSUtilities::parseTransform(declarations, styleRect.size.width, styleRect.size.height);
+        utils::JSUtilities::parseTransform(declarations, box.size.width, box.size.height);
     if (transform) {
-        const Rectangle mapped = transform->mapRect(styleRect);
+        const Rectangle own = transform->mapRect(Rectangle(0, 0, box.size.width, box.size.height));
+        const Rectangle mapped(box.origin.x + own.origin.x, box.origin.y + own.origin.y, own.size.width,
+                               own.size.height);
         if (isFinite(mapped)) {
             styleRect = mapped;
         }

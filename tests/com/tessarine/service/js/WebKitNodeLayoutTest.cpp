@@ -127,6 +127,46 @@ TEST_F(WebKitNodeLayoutTest, StylesGiveRectanglesInTheScene) {
     }
 }
 
+// A transform's origin is measured from the element's own corner, as in a browser: it used to be measured from the
+// parent's (the page's) corner, so a scaled element away from it moved toward it. Laid out again, an element keeps
+// its place: one sized by its intrinsic size used to take the scaled size as that, and shrank at every layout.
+TEST_F(WebKitNodeLayoutTest, TransformsActOnceAboutTheElementsOwnBox) {
+    const std::string box = "left:200px; top:400px; width:100px; height:100px; ";
+    const struct {
+        std::string style;
+        Rectangle rect;
+        const char* parentStyle;
+    } cases[] = {
+        {"position:absolute; " + box + "transform:scale(0.5)", Rectangle(225, 425, 50, 50), ""},
+        {"position:absolute; " + box + "-webkit-transform:scale(0.5)", Rectangle(225, 425, 50, 50), ""},
+        {"position:absolute; " + box + "transform:scale(0.5); transform-origin:left top", Rectangle(200, 400, 50, 50),
+         ""},
+        {"position:absolute; " + box + "transform:scale(0.5); -webkit-transform-origin:right bottom",
+         Rectangle(250, 450, 50, 50), ""},
+        {"position:absolute; " + box + "transform:scale(2); transform-origin:25% 10px", Rectangle(175, 390, 200, 200),
+         ""},
+        {"position:relative; " + box + "transform:scale(2, 0.5)", Rectangle(150, 425, 200, 50), ""},
+        {"position:fixed; " + box + "transform:scale(2)", Rectangle(150, 350, 200, 200), ""},
+        {"position:absolute; left:40px; top:200px; width:100px; height:50px; transform:translate(20px, 10px) "
+         "scale(1.5)",
+         Rectangle(35, 197.5f, 150, 75), ""},
+        // Sized by the parent's size, whole or kept in its aspect.
+        {"position:absolute; left:10px; transform:scale(0.5)", Rectangle(90, 120, 160, 240), ""},
+        {"width:100px; transform:scale(2, 0.5)", Rectangle(-50, 37.5f, 200, 75), ""},
+        // In a parent away from the page's corner: about the child's own box, then placed in the parent.
+        {"position:absolute; left:10px; top:10px; width:20px; height:20px; transform:scale(0.5)",
+         Rectangle(115, 65, 10, 10), "position:absolute; left:100px; top:50px; width:50px; height:50px"},
+    };
+    for (const auto& test : cases) {
+        const SPWebKitNode node = place(test.style, test.parentStyle);
+        ASSERT_TRUE(node) << test.style;
+        for (int layout = 1; layout <= 3; ++layout) {
+            EXPECT_TRUE(rectIs(test.rect, node->getRect())) << test.style << ", layout " << layout;
+            node->updateLayoutRecursively();
+        }
+    }
+}
+
 TEST_F(WebKitNodeLayoutTest, ScaleModesKeepTheContentAspect) {
     const struct {
         const char* style;

@@ -195,6 +195,7 @@ TEST_P(WebKitSceneRendererPageTest, APageMatchesItsGolden) {
     EXPECT_EQ((RGBA{0x20, 0x40, 0x60, 255}), pixelAt(pixels, 155, 25)) << "the hidden box and its child";
     EXPECT_EQ((RGBA{255, 165, 0, 255}), pixelAt(pixels, 200, 330)) << "the nested box";
     EXPECT_EQ((RGBA{0, 0, 255, 255}), pixelAt(pixels, 290, 410));
+    EXPECT_EQ((RGBA{0, 255, 0, 255}), pixelAt(pixels, 40, 205)) << "the box scaled about its own centre";
     EXPECT_EQ((RGBA{0x20, 0x40, 0x60, 255}), pixelAt(pixels, 5, 5)) << "the box at -1e40 draws nothing";
     if (GetParam().openGLES2) {
         EXPECT_TRUE(testsupport::GoldenImages::matches("scene-page-gles2.png", WIDTH, HEIGHT, pixels));
