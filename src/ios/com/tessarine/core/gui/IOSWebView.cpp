@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "com/tessarine/core/ClassRegistration.h"
+#include "com/tessarine/core/IllegalArgumentException.h"
 #include "com/tessarine/core/Logger.h"
 #include "com/tessarine/core/framework/Application.h"
 #include "com/tessarine/core/gui/GUICreator.h"
@@ -145,14 +146,22 @@ public:
         return refusal;
     }
 
-    void pageFileAccess(std::vector<std::string>& folders, std::vector<std::string>& refused) override {
+    int pageOpenFile(const std::string& url, int32& code, std::string& message) override {
         try {
-            IOSWebViewAddressRule::fileAccess(folders, refused);
-        } catch (const std::exception& failure) {
-            // No folder then: the page reads no file at all.
-            folders.clear();
-            QPLX_LOG_ERROR_MODULE("WebView", "The page's files cannot be found: %s", failure.what());
+            return IOSWebViewAddressRule::open(url).release();
+        } catch (const IllegalArgumentException& refused) {
+            code = IOSWebViewAddressRule::REFUSED_CODE;
+            message = refused.what();
+            QPLX_LOG_ERROR_MODULE("WebView", "The page may not read '%s': %s", url, message);
+        } catch (const std::exception& unreadable) {
+            code = IOSWebViewAddressRule::UNREADABLE_CODE;
+            message = unreadable.what();
+            QPLX_LOG_ERROR_MODULE("WebView", "The page cannot read '%s': %s", url, message);
+        } catch (...) {
+            code = IOSWebViewAddressRule::UNREADABLE_CODE;
+            message = "The file cannot be opened.";
         }
+        return -1;
     }
 
 private:
