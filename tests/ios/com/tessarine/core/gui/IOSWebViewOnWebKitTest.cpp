@@ -379,6 +379,9 @@ TEST_F(IOSWebViewOnWebKitTest, NoSpellingOfALinkOutNorAFolderUnlistedNorThePacka
     EXPECT_EQ("{\"inside\": true} | {\"inside\": true} | refused | ?level=2 | #top",
               view->evaluateJavaScriptWithResult("window.inside"));
     EXPECT_EQ("file://" + roots.package + "/spellings.html?level=2#top", view->getURL());
+    // The page sees its address on the program's scheme for the game's files.
+    EXPECT_EQ("pevrixjs-file://" + roots.package + "/spellings.html?level=2#top",
+              view->evaluateJavaScriptWithResult("location.href"));
     const std::string results = view->evaluateJavaScriptWithResult("results.join('\\n')");
     EXPECT_NE(std::string::npos, results.find("image inside.svg: shown")) << results;
     EXPECT_NE(std::string::npos, results.find("script inside.js: loaded")) << results;
