@@ -120,8 +120,8 @@ GQuark gameFileErrorDomain() {
     return g_quark_from_static_string("pevrixjs-game-file");
 }
 
-// Compiled filters by their rules, kept: most pages of a run are held to the same rules, and WebKit compiles them
-// through files. Loop thread only.
+// Compiled filters by their rules, kept: every page of a run is held to the same rules (GAME_FILE_RULES), and WebKit
+// compiles them through files. Loop thread only.
 class FileFilters {
 public:
     typedef std::function<void(WebKitUserContentFilter* filter, const std::string& error)> Ready;
@@ -400,7 +400,7 @@ struct View {
     GtkWidget* window = nullptr;
     WebKitWebView* webView = nullptr;
     uint64 generation = 0;
-    // Counts the loads asked for: a load waiting for its file rules goes only if no later one was asked for.
+    // Counts the loads asked for: a load waiting for its filter goes only if no later one was asked for.
     uint64 loads = 0;
     bool failedLoad = false;
     bool visible = false;

@@ -394,6 +394,12 @@ TEST_F(IOSWebViewOnWebKitTest, NoSpellingOfALinkOutNorAFolderUnlistedNorThePacka
     EXPECT_EQ(static_cast<std::size_t>(std::count(ways.begin(), ways.end(), '\n')), refused) << results;
     EXPECT_EQ(std::string::npos, results.find(testsupport::WebViewRoots::SECRET)) << results;
     EXPECT_EQ(std::string::npos, output.find("the outside script ran")) << output;
+
+    // A page that is not there fails as the page reader's does; one through a link out is refused before it loads.
+    load("file://" + roots.package + "/missing.html");
+    EXPECT_EQ((std::vector<std::string>{"started", "failed -1100"}), loads->events);
+    load("file://" + roots.package + "/d0//out");
+    EXPECT_EQ((std::vector<std::string>{"failed -1102"}), loads->events);
 }
 
 // The game's touches, as "start 150,80".
