@@ -4,7 +4,6 @@
 #include <exception>
 
 #include "com/tessarine/core/ClassRegistration.h"
-#include "com/tessarine/core/IllegalArgumentException.h"
 #include "com/tessarine/core/Logger.h"
 #include "com/tessarine/core/framework/Application.h"
 #include "com/tessarine/core/gui/GUICreator.h"
@@ -147,21 +146,13 @@ public:
     }
 
     int pageOpenFile(const std::string& url, int32& code, std::string& message) override {
-        try {
-            return IOSWebViewAddressRule::open(url).release();
-        } catch (const IllegalArgumentException& refused) {
-            code = IOSWebViewAddressRule::REFUSED_CODE;
-            message = refused.what();
-            QPLX_LOG_ERROR_MODULE("WebView", "The page may not read '%s': %s", url, message);
-        } catch (const std::exception& unreadable) {
-            code = IOSWebViewAddressRule::UNREADABLE_CODE;
-            message = unreadable.what();
+        platform::OpenedFile file;
+        code = IOSWebViewAddressRule::tryOpen(url, file, message);
+        if (code != 0) {
             QPLX_LOG_ERROR_MODULE("WebView", "The page cannot read '%s': %s", url, message);
-        } catch (...) {
-            code = IOSWebViewAddressRule::UNREADABLE_CODE;
-            message = "The file cannot be opened.";
+            return -1;
         }
-        return -1;
+        return file.release();
     }
 
 private:

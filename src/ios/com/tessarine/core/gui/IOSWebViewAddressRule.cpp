@@ -70,6 +70,25 @@ platform::OpenedFile IOSWebViewAddressRule::open(const std::string& url) {
     return StorageConfinement(*fileSystemFor(path)).openLocated(path);
 }
 
+int32 IOSWebViewAddressRule::tryOpen(const std::string& url, platform::OpenedFile& file, std::string& message) {
+    try {
+        file = open(url);
+        return 0;
+    } catch (const IllegalArgumentException& refused) {
+        message = refused.what();
+        return REFUSED_CODE;
+    } catch (const std::exception&) {
+        // The file passed the rule: its URL names a path of this machine.
+    } catch (...) {
+    }
+    try {
+        message = "Cannot read the file " + StorageConfinement::pathOfFileURL(url);
+    } catch (...) {
+        message = "Cannot read the file " + url;
+    }
+    return UNREADABLE_CODE;
+}
+
 } // namespace gui
 } // namespace core
 } // namespace tessarine

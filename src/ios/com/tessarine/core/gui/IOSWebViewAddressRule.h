@@ -56,6 +56,13 @@ public:
      file that cannot be read (UNREADABLE_CODE).
     */
     static platform::OpenedFile open(const std::string& url);
+
+    /*!
+     open without throwing, for a page's read: 0 with file open, else the
+     code (REFUSED_CODE or UNREADABLE_CODE) with the message the failed read
+     reports: the refusal, or "Cannot read the file <path>".
+    */
+    static int32 tryOpen(const std::string& url, platform::OpenedFile& file, std::string& message);
 };
 
 } // namespace gui

@@ -10,7 +10,6 @@
 #include <memory>
 #include <vector>
 
-#include "com/tessarine/core/IllegalArgumentException.h"
 #include "com/tessarine/core/Logger.h"
 #include "com/tessarine/core/io/StorageConfinement.h"
 #include "com/tessarine/core/framework/Application.h"
@@ -44,24 +43,14 @@ void post(const std::function<void()>& task) {
 // may: the game's storage roots, each file decided by where the file opened lies, or over http or https.
 void readText(const std::string& url, const TextCallback& done) {
     if (::com::tessarine::core::io::StorageConfinement::isFileURL(url)) {
-        int32 code = 0;
+        platform::OpenedFile file;
         std::string message;
         std::string read;
-        try {
-            platform::OpenedFile file = IOSWebViewAddressRule::open(url);
-            std::string why;
-            if (!file.readRest(read, why)) {
-                code = IOSWebViewAddressRule::UNREADABLE_CODE;
-            }
-        } catch (const ::com::tessarine::core::IllegalArgumentException& refused) {
-            code = IOSWebViewAddressRule::REFUSED_CODE;
-            message = refused.what();
-        } catch (const std::exception&) {
+        int32 code = IOSWebViewAddressRule::tryOpen(url, file, message);
+        std::string why;
+        if (code == 0 && !file.readRest(read, why)) {
             code = IOSWebViewAddressRule::UNREADABLE_CODE;
-        }
-        if (code == IOSWebViewAddressRule::UNREADABLE_CODE) {
-            // The file passed the rule: its URL names a path of this machine.
-            message = "Cannot read the file " + ::com::tessarine::core::io::StorageConfinement::pathOfFileURL(url);
+            message = "Cannot read the file " + url + ": " + why;
         }
         post([done, read, code, message]() { done(code == 0, read, code, message); });
         return;
