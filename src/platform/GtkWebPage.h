@@ -28,6 +28,12 @@ namespace platform {
  empty for them. That is how a bridge's result reaches a synchronous call.
  console lines and the page's uncaught exceptions reach the delegate too.
 
+ A "file:" URL is loaded as the same URL on the scheme "pevrixjs-file",
+ which the page sees as its address: each file the page reads on it (the
+ page, its images, scripts, styles, synchronous requests too) is the one the
+ delegate's pageOpenFile opens when asked, and the page reads nothing by
+ "file:" itself. getURL and the delegate's calls speak of "file:" URLs.
+
  WebKitGTK's signals and evaluation results come through GLib's default
  main context: the program must run it (GLibMainContextSource on the main
  loop). evaluate waits for its answer by running that context alone, so no

@@ -2,8 +2,11 @@
 
 #include "platform/GtkWebPageToolkit.h"
 
+#include <gio/gunixinputstream.h>
 #include <gtk/gtk.h>
 #include <glib/gstdio.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <webkit2/webkit2.h>
 
 #include <algorithm>
@@ -86,72 +89,39 @@ bool startsWith(const std::string& text, const std::string& prefix) {
     return text.compare(0, prefix.size(), prefix) == 0;
 }
 
-// ---- What a page may read by "file:" URLs ----
+// ---- How a page reads the game's files ----
 //
-// WebKit reads a page's own images, scripts, styles and requests without asking the program, so the folders a page
-// may read are given to it as a content filter: every "file:" URL is blocked, except those under the folders the
-// delegate allows, and those again at or under the links it refuses; a percent-encoded separator or dot, which the
-// file loader would decode into a way out, is blocked wherever it stands.
+// WebKit would read a "file:" page's images, scripts, styles and requests itself, wherever their links lead. So a
+// page never reads by "file:": the game's files come to it through a scheme of the program's own, each file opened
+// by the delegate when the page asks for it, and decided there by where the file opened really lies. The page's
+// address keeps its path, so that its relative addresses, queries and fragments resolve as they did; every "file:"
+// read it still tries is blocked (GAME_FILE_RULES), and every "file:" navigation refused.
 
-// path as WebKit writes it in a URL: the bytes its URL parser escapes in a path, escaped.
-std::string urlPath(const std::string& path) {
-    static const char* const HEX = "0123456789ABCDEF";
-    std::string written;
-    for (const char c : path) {
-        const unsigned char byte = static_cast<unsigned char>(c);
-        if (byte <= 0x20 || byte >= 0x7F || std::string("\"#<>?`{}").find(c) != std::string::npos) {
-            written += '%';
-            written += HEX[byte >> 4];
-            written += HEX[byte & 0xF];
-        } else {
-            written += c;
-        }
-    }
-    return written;
+const char* const GAME_FILE_SCHEME = "pevrixjs-file";
+const char* const GAME_FILE_RULES =
+    "[{\"trigger\":{\"url-filter\":\"^file:\"},\"action\":{\"type\":\"block\"}}]";
+
+bool startsWithIgnoringCase(const std::string& text, const std::string& prefix) {
+    return text.size() >= prefix.size() && g_ascii_strncasecmp(text.c_str(), prefix.c_str(), prefix.size()) == 0;
 }
 
-// text matched literally by a content filter's regular expression, inside a JSON string.
-std::string literalPattern(const std::string& text) {
-    std::string pattern;
-    for (const char c : text) {
-        if (std::string(".*+?^$()[]{}|\\").find(c) != std::string::npos) {
-            pattern += '\\';
-        }
-        pattern += c;
-    }
-    std::string json;
-    for (const char c : pattern) {
-        if (c == '\\' || c == '"') {
-            json += '\\';
-        }
-        json += c;
-    }
-    return json;
+// The address WebKit loads for url: a "file:" URL becomes the same URL on the game's scheme.
+std::string pageAddress(const std::string& url) {
+    return startsWithIgnoringCase(url, "file:") ? GAME_FILE_SCHEME + url.substr(4) : url;
 }
 
-std::string rule(const std::string& pattern, const char* action) {
-    return "{\"trigger\":{\"url-filter\":\"" + pattern + "\",\"url-filter-is-case-sensitive\":true},"
-           "\"action\":{\"type\":\"" + action + "\"}}";
+// The address the program knows for WebKit's uri: the game's scheme is its "file:" URL again.
+std::string programAddress(const std::string& uri) {
+    const std::string scheme = std::string(GAME_FILE_SCHEME) + ":";
+    return startsWithIgnoringCase(uri, scheme) ? "file:" + uri.substr(scheme.size()) : uri;
 }
 
-std::string fileRules(const std::vector<std::string>& folders, const std::vector<std::string>& refused) {
-    std::string rules = "[" + rule("^file:", "block");
-    for (const std::string& folder : folders) {
-        const std::string prefix = folder.empty() || folder.back() != '/' ? folder + "/" : folder;
-        rules += "," + rule("^file://" + literalPattern(urlPath(prefix)), "ignore-previous-rules");
-    }
-    for (const std::string& path : refused) {
-        rules += "," + rule("^file://" + literalPattern(urlPath(path)) + "$", "block");
-        rules += "," + rule("^file://" + literalPattern(urlPath(path)) + "[/?#]", "block");
-    }
-    for (const char* escaped : {"%2[eEfF]", "%5[cC]", "%00"}) {
-        rules += "," + rule(std::string("^file:.*") + escaped, "block");
-    }
-    return rules + "]";
+GQuark gameFileErrorDomain() {
+    return g_quark_from_static_string("pevrixjs-game-file");
 }
 
-// Compiled filters by their rules, kept: most pages of a run are held to the same rules, and WebKit compiles them
-// through files. Loop thread only.
+// Compiled filters by their rules, kept: every page of a run is held to the same rules (GAME_FILE_RULES), and WebKit
+// compiles them through files. Loop thread only.
 class FileFilters {
 public:
     typedef std::function<void(WebKitUserContentFilter* filter, const std::string& error)> Ready;
@@ -314,9 +284,10 @@ struct View {
         WebKitURIRequest* request = action != nullptr ? webkit_navigation_action_get_request(action) : nullptr;
         const gchar* uri = request != nullptr ? webkit_uri_request_get_uri(request) : nullptr;
         bool refused = true;
-        if (uri != nullptr && view->isOpen()) {
+        // A page goes to the game's files only by the game's scheme, which opens each as the delegate decides.
+        if (uri != nullptr && view->isOpen() && !startsWithIgnoringCase(uri, "file:")) {
             try {
-                refused = !view->delegate->pageRefusal(uri).empty();
+                refused = !view->delegate->pageRefusal(programAddress(uri)).empty();
             } catch (...) {
                 // Nothing may unwind through WebKit's frames; an unanswered question is a refusal.
             }
@@ -387,7 +358,8 @@ struct View {
             const std::string place = kind.substr(std::string(ERROR_HOOK).size());
             const std::size_t colon = place.find(':');
             const int32 line = std::atoi(place.c_str());
-            delegate->pageScriptException(message, line, colon == std::string::npos ? "" : place.substr(colon + 1));
+            delegate->pageScriptException(message, line,
+                                          colon == std::string::npos ? "" : programAddress(place.substr(colon + 1)));
         }
         return std::string();
     }
@@ -428,7 +400,7 @@ struct View {
     GtkWidget* window = nullptr;
     WebKitWebView* webView = nullptr;
     uint64 generation = 0;
-    // Counts the loads asked for: a load waiting for its file rules goes only if no later one was asked for.
+    // Counts the loads asked for: a load waiting for its filter goes only if no later one was asked for.
     uint64 loads = 0;
     bool failedLoad = false;
     bool visible = false;
@@ -439,6 +411,55 @@ struct View {
     // Statements evaluated while the page waits inside alert: run by the page before alert returns.
     std::string heldStatements;
 };
+
+// Answers a page's request of the game's scheme with the file its delegate opens, or with why not.
+void serveGameFile(WebKitURISchemeRequest* request, gpointer) {
+    WebKitWebView* webView = webkit_uri_scheme_request_get_web_view(request);
+    const auto asking = std::find_if(openPages.begin(), openPages.end(),
+                                     [webView](const View* page) { return page->webView == webView; });
+    const gchar* uri = webkit_uri_scheme_request_get_uri(request);
+    const std::string path = webkit_uri_scheme_request_get_path(request) != nullptr
+                                 ? webkit_uri_scheme_request_get_path(request)
+                                 : "";
+    int descriptor = -1;
+    int32 code = 0;
+    std::string message = "The page is closed.";
+    if (asking != openPages.end() && (*asking)->isOpen() && uri != nullptr) {
+        try {
+            descriptor = (*asking)->delegate->pageOpenFile(programAddress(uri), code, message);
+        } catch (...) {
+            // Nothing may unwind through WebKit's frames; an unanswered question is a refusal.
+            descriptor = -1;
+            message = "The file cannot be opened.";
+        }
+    }
+    struct stat status;
+    if (descriptor >= 0 && fstat(descriptor, &status) != 0) {
+        close(descriptor);
+        descriptor = -1;
+        message = "The file cannot be read.";
+    }
+    if (descriptor < 0) {
+        GError* error = g_error_new_literal(gameFileErrorDomain(), code, message.c_str());
+        webkit_uri_scheme_request_finish_error(request, error);
+        g_error_free(error);
+        return;
+    }
+    GInputStream* stream = g_unix_input_stream_new(descriptor, TRUE);
+    WebKitURISchemeResponse* response = webkit_uri_scheme_response_new(stream, static_cast<gint64>(status.st_size));
+    // The type a browser gives a file of that name; WebKit looks at its bytes when the name tells nothing.
+    gboolean uncertain = FALSE;
+    gchar* type = g_content_type_guess(path.c_str(), nullptr, 0, &uncertain);
+    gchar* mimeType = type != nullptr && !uncertain ? g_content_type_get_mime_type(type) : nullptr;
+    if (mimeType != nullptr) {
+        webkit_uri_scheme_response_set_content_type(response, mimeType);
+    }
+    g_free(mimeType);
+    g_free(type);
+    webkit_uri_scheme_request_finish_with_response(request, response);
+    g_object_unref(response);
+    g_object_unref(stream);
+}
 
 // The window's picture: height rows of width RGBA pixels (not premultiplied), the top row first.
 bool readPicture(const View& view, std::vector<uint8>& pixels, uint32& width, uint32& height) {
@@ -569,11 +590,10 @@ WebKitPage::WebKitPage(const GtkWebPageToolkit::Post& post, Delegate& delegate)
     view->webView = WEBKIT_WEB_VIEW(webkit_web_view_new_with_user_content_manager(content));
     g_object_unref(content);
     g_object_ref_sink(view->webView);
-    // A game's page reads its own files, as pages packed with an application do, and only those: the file rules
-    // given at each load hold every "file:" read of the page to the folders its delegate allows. Nothing from a
-    // file reaches another origin.
+    // A game's page reads the game's files by the game's scheme alone, never by "file:". Nothing of it reaches
+    // another origin.
     WebKitSettings* settings = webkit_web_view_get_settings(view->webView);
-    webkit_settings_set_allow_file_access_from_file_urls(settings, TRUE);
+    webkit_settings_set_allow_file_access_from_file_urls(settings, FALSE);
     webkit_settings_set_allow_universal_access_from_file_urls(settings, FALSE);
     g_signal_connect(view->webView, "decide-policy", G_CALLBACK(&View::decidePolicy), view.get());
     g_signal_connect(view->webView, "load-changed", G_CALLBACK(&View::loadChanged), view.get());
@@ -602,15 +622,12 @@ void WebKitPage::load(const std::string& url) {
     if (!view->isOpen()) {
         return;
     }
-    std::vector<std::string> folders;
-    std::vector<std::string> refused;
-    view->delegate->pageFileAccess(folders, refused);
     const uint64 load = ++view->loads;
     const std::weak_ptr<View> weak = view;
-    const std::string uri = validUTF8(url);
-    // The page loads once it is held to its file rules, never before.
+    const std::string uri = pageAddress(validUTF8(url));
+    // The page loads once its "file:" reads are blocked, never before.
     FileFilters::instance().with(
-        fileRules(folders, refused), [weak, load, uri](WebKitUserContentFilter* filter, const std::string& error) {
+        GAME_FILE_RULES, [weak, load, uri](WebKitUserContentFilter* filter, const std::string& error) {
             const std::shared_ptr<View> alive = weak.lock();
             if (!alive || !alive->isOpen() || alive->loads != load) {
                 return;
@@ -628,7 +645,7 @@ void WebKitPage::load(const std::string& url) {
 
 std::string WebKitPage::getURL() const {
     const gchar* uri = webkit_web_view_get_uri(view->webView);
-    return uri != nullptr ? uri : "";
+    return uri != nullptr ? programAddress(uri) : "";
 }
 
 std::string WebKitPage::evaluate(const std::string& script) {
@@ -773,7 +790,13 @@ void WebKitToolkit::prepare() {
     g_setenv("WEBKIT_DISABLE_COMPOSITING_MODE", "1", FALSE);
     // WebKit readies its shared state here; a script engine context made before this would stall every page.
     // It opens no display and starts no process: that waits for the first page.
-    webkit_web_context_get_default();
+    WebKitWebContext* context = webkit_web_context_get_default();
+    // The game's files: a page of them is an origin of its own, whose requests of them (synchronous ones too)
+    // are its own origin's, as a page's of its site are.
+    webkit_web_context_register_uri_scheme(context, GAME_FILE_SCHEME, &serveGameFile, nullptr, nullptr);
+    WebKitSecurityManager* security = webkit_web_context_get_security_manager(context);
+    webkit_security_manager_register_uri_scheme_as_secure(security, GAME_FILE_SCHEME);
+    webkit_security_manager_register_uri_scheme_as_cors_enabled(security, GAME_FILE_SCHEME);
 }
 
 bool WebKitToolkit::start() {

@@ -2,7 +2,6 @@
 #define PLATFORM_WEBPAGE_H
 
 #include <string>
-#include <vector>
 
 #include "platform/NumberTypes.h"
 
@@ -50,12 +49,14 @@ public:
         */
         virtual std::string pageRefusal(const std::string& url) = 0;
         /*!
-         What the page's own reads of "file:" URLs (its images, scripts,
-         styles, requests) are held to, for a page that cannot ask
-         pageRefusal for each: files under folders only, and none at or
-         under refused. Asked at every load.
+         Opens the file that the page reads by the "file:" URL url (the page
+         itself, its images, scripts, styles and requests), deciding at the
+         open where the file may come from: answers its open descriptor,
+         which the page closes, or -1 with a code and a message saying why
+         not. Asked at once, also while evaluate waits: it must not call the
+         page.
         */
-        virtual void pageFileAccess(std::vector<std::string>& folders, std::vector<std::string>& refused) = 0;
+        virtual int pageOpenFile(const std::string& url, int32& code, std::string& message) = 0;
     };
 
     /*! What a pointer over the page does. */

@@ -4,6 +4,7 @@
 #include <boost/filesystem.hpp>
 
 #include "com/tessarine/core/IllegalArgumentException.h"
+#include "com/tessarine/core/IllegalStateException.h"
 #include "com/tessarine/core/util/StringUtils.h"
 
 namespace com {
@@ -61,6 +62,12 @@ std::string StorageConfinement::confine(FileSystem::StorageType storage, const s
 }
 
 StorageConfinement::Location StorageConfinement::locate(const std::string& fullPath) const {
+    Location location = kindOf(fullPath);
+    location.fullPath = confine(location.storage, location.path);
+    return location;
+}
+
+StorageConfinement::Location StorageConfinement::kindOf(const std::string& fullPath) const {
     const std::string path = singleSeparators(fullPath.c_str());
     for (const FileSystem::StorageType kind : KINDS) {
         std::string root = singleSeparators(fileSystem.getStoragePath(kind));
@@ -77,11 +84,36 @@ StorageConfinement::Location StorageConfinement::locate(const std::string& fullP
             if (!location.path.empty() && location.path.front() == '/') {
                 location.path.erase(0, 1);
             }
-            location.fullPath = confine(kind, location.path);
             return location;
         }
     }
     QPLX_THROW(IllegalArgumentException, "The path '" + path + "' lies outside the application's storage roots.");
+}
+
+platform::OpenedFile StorageConfinement::open(FileSystem::StorageType storage, const std::string& path) const {
+    // The file system's own rule: ".." may not climb above the root.
+    const std::string fullPath = fileSystem.getFullPath(storage, path);
+    boost::system::error_code error;
+    const fs::path root = fs::canonical(fileSystem.getStoragePath(storage), error);
+    if (error) {
+        QPLX_THROW(IllegalStateException, "The file '" + std::string(path.c_str()) +
+                                              "' cannot be read: its storage root has no folder.");
+    }
+    platform::OpenedFile file;
+    std::string why;
+    if (!file.open(fullPath, why)) {
+        QPLX_THROW(IllegalStateException, "The file '" + std::string(path.c_str()) + "' cannot be read: " + why + ".");
+    }
+    if (!liesIn(file.getRealPath(), root.string())) {
+        QPLX_THROW(IllegalArgumentException,
+                   "The path '" + std::string(path.c_str()) + "' leads out of its storage root through a link.");
+    }
+    return file;
+}
+
+platform::OpenedFile StorageConfinement::openLocated(const std::string& fullPath) const {
+    const Location location = kindOf(fullPath);
+    return open(location.storage, location.path);
 }
 
 bool StorageConfinement::liesIn(const std::string& path, const std::string& folder) {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "com/tessarine/core/io/FileSystem.h"
+#include "platform/OpenedFile.h"
 
 namespace com {
 namespace tessarine {
@@ -51,6 +52,24 @@ public:
     */
     Location locate(const std::string& fullPath) const;
 
+    /*!
+     Opens the file at path inside storage for reading, deciding by where
+     the file opened really lies: ".." may not lead out of the root (as
+     confine), and the file the system opened, its links resolved at the
+     open, must lie inside the root's real folder. Nothing walks or lists a
+     folder, and a link changed between a check and the read cannot lend a
+     file from elsewhere: what is read is what was opened. Throws an
+     IllegalArgumentException for a file that lies outside ("The path
+     '<path>' leads out of its storage root through a link.", or confine's
+     other texts), and an IllegalStateException ("The file '<path>' cannot
+     be read: <why>.") for one that cannot be opened (missing, a folder, a
+     pipe or device, or a place that cannot be told).
+    */
+    platform::OpenedFile open(FileSystem::StorageType storage, const std::string& path) const;
+
+    /*! The file at an absolute path opened as open does, its storage kind found as locate finds it. */
+    platform::OpenedFile openLocated(const std::string& fullPath) const;
+
     /*! Whether path's elements begin with all of folder's: "/a" holds "/a/b", not "/ab". Both in normal form. */
     static bool liesIn(const std::string& path, const std::string& folder);
 
@@ -66,6 +85,9 @@ public:
     static std::string pathOfFileURL(const std::string& url);
 
 private:
+    // The storage kind and path inside it of an absolute path, as locate finds them, without confining it.
+    Location kindOf(const std::string& fullPath) const;
+
     const FileSystem& fileSystem;
 };
 

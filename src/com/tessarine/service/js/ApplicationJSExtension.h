@@ -1,6 +1,7 @@
 #ifndef COM_TESSARINE_SERVICE_JS_APPLICATIONJSEXTENSION_H
 #define COM_TESSARINE_SERVICE_JS_APPLICATIONJSEXTENSION_H
 
+#include <cstddef>
 #include <map>
 #include <memory>
 #include <string>
@@ -46,6 +47,15 @@ class ApplicationJSExtension : public AbstractJavaScriptExtension,
                                public com::tessarine::core::framework::ApplicationListener,
                                public com::tessarine::core::gui::MessageBoxListener {
 public:
+    /*!
+     The most web dialogs shown and not yet closed at once: each holds a page
+     (in a window a web view of WebKit's, headless a script engine of its
+     own). A showWebDialog past it shows nothing: its close function gets
+     an error of TOO_MANY_WEB_DIALOGS_CODE, and one WARNING names the bound.
+    */
+    static const std::size_t MOST_SHOWN_WEB_DIALOGS = 16;
+    static const int32 TOO_MANY_WEB_DIALOGS_CODE = -1008;
+
     /*! Destroys the open web dialogs, without their close callbacks. */
     ~ApplicationJSExtension() override;
 
@@ -188,6 +198,8 @@ private:
     void removeWebDialog(int32 id);
     // Destroys every open web dialog, without its close callback.
     void endWebDialogs();
+    // How many dialogs are shown and not yet closed.
+    std::size_t shownWebDialogs() const;
     friend class WebDialogHandler;
 
     // The profiling mark of phase, for a call with exactly one argument.

@@ -2,14 +2,19 @@
 
 #include "com/tessarine/service/js/ApplicationJSExtension.h"
 
+#include "com/tessarine/core/Error.h"
 #include "com/tessarine/core/IllegalArgumentException.h"
 #include "com/tessarine/core/Int32.h"
+#include "com/tessarine/core/Logger.h"
 #include "com/tessarine/service/js/WebDialogHandler.h"
 
 namespace com {
 namespace tessarine {
 namespace service {
 namespace js {
+
+const std::size_t ApplicationJSExtension::MOST_SHOWN_WEB_DIALOGS;
+const int32 ApplicationJSExtension::TOO_MANY_WEB_DIALOGS_CODE;
 
 core::SPObject ApplicationJSExtension::createWebDialog(const Arguments&, core::SPError&) {
     const SPWebDialogHandler dialog = std::make_shared<WebDialogHandler>(nextWebDialogId, *this);
@@ -24,6 +29,14 @@ bool ApplicationJSExtension::makeWebDialogCall(const std::string& functionName, 
         const SPWebDialogHandler dialog = findWebDialog(arguments);
         const std::string address = getCheckedValueString(arguments, "url", 1);
         dialog->setCloseCallback(std::dynamic_pointer_cast<core::Function>(arguments.back()));
+        if (!dialog->isShown() && shownWebDialogs() >= MOST_SHOWN_WEB_DIALOGS) {
+            const std::string refusal = "There are " + std::to_string(MOST_SHOWN_WEB_DIALOGS) +
+                                        " web dialogs open already, the most a game may have open at once: close "
+                                        "one before showing another.";
+            QPLX_LOG_WARNING_MODULE("JS", "showWebDialog refused '%s': %s", address, refusal);
+            dialog->refuse(std::make_shared<core::Error>(TOO_MANY_WEB_DIALOGS_CODE, refusal, core::SPObject()));
+            return true;
+        }
         core::io::FileSystem::StorageType storage = core::io::FileSystem::APP_STORAGE;
         std::string path;
         resolveWebDialogPath(address, storage, path);
@@ -37,6 +50,14 @@ bool ApplicationJSExtension::makeWebDialogCall(const std::string& functionName, 
         return false;
     }
     return true;
+}
+
+std::size_t ApplicationJSExtension::shownWebDialogs() const {
+    std::size_t shown = 0;
+    for (const auto& dialog : webDialogs) {
+        shown += dialog.second->isShown() ? 1 : 0;
+    }
+    return shown;
 }
 
 SPWebDialogHandler ApplicationJSExtension::findWebDialog(const Arguments& arguments) const {

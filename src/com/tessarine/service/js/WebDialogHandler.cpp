@@ -17,7 +17,7 @@ namespace js {
 namespace gui = core::gui;
 
 WebDialogHandler::WebDialogHandler(int32 id, ApplicationJSExtension& owner)
-    : id(id), closed(false), loaded(false), owner(owner) {
+    : id(id), shown(false), closed(false), loaded(false), owner(owner) {
 }
 
 WebDialogHandler::~WebDialogHandler() {
@@ -61,6 +61,7 @@ void WebDialogHandler::init() {
 
 void WebDialogHandler::show(core::io::FileSystem::StorageType storage, const std::string& path) {
     closed = false;
+    shown = true;
     webView->fitToParent();
     webView->show();
     if (core::util::WebUtils::isValidURL(path)) {
@@ -74,6 +75,14 @@ void WebDialogHandler::show(core::io::FileSystem::StorageType storage, const std
 
 void WebDialogHandler::close() {
     finish(core::Function::Arguments());
+}
+
+void WebDialogHandler::refuse(const core::SPError& error) {
+    finish({error});
+}
+
+bool WebDialogHandler::isShown() const {
+    return shown;
 }
 
 void WebDialogHandler::evaluate(const std::string& script) {
@@ -120,6 +129,7 @@ void WebDialogHandler::finish(const core::Function::Arguments& arguments) {
     // Held until this returns: leaving the owner's dialogs may drop the last other owner of this dialog.
     const SPWebDialogHandler self = getSPThis<WebDialogHandler>();
     closed = true;
+    shown = false;
     webView->hide();
     if (closeCallback) {
         closeCallback->invokeAsync(arguments, core::Function::AsyncFunctionCallback());

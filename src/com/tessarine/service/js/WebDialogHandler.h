@@ -49,6 +49,10 @@ public:
     void show(com::tessarine::core::io::FileSystem::StorageType storage, const std::string& path);
     /*! Hides the dialog, calls the close callback without arguments and leaves the owner. */
     void close();
+    /*! Shows nothing: calls the close callback with [error], as a load that failed, and leaves the owner. */
+    void refuse(const com::tessarine::core::SPError& error);
+    /*! Whether show was called and the dialog has not closed or failed since. */
+    bool isShown() const;
     /*! Runs script in the page now once it has loaded, else when it has. */
     void evaluate(const std::string& script);
     /*! The callback of the next close or load failure; empty for none. */
@@ -76,6 +80,7 @@ private:
     void finish(const com::tessarine::core::Function::Arguments& arguments);
 
     int32 id;
+    bool shown;
     bool closed;
     bool loaded;
     ApplicationJSExtension& owner;

@@ -2,16 +2,19 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <string>
 
 #include <boost/filesystem.hpp>
 
 #include "com/tessarine/core/IllegalArgumentException.h"
+#include "com/tessarine/core/IllegalStateException.h"
 #include "support/RootedFileSystem.h"
 #include "support/StorageRoots.h"
 
 using com::tessarine::core::IllegalArgumentException;
+using com::tessarine::core::IllegalStateException;
 using com::tessarine::core::io::FileSystem;
 using com::tessarine::core::io::StorageConfinement;
 namespace fs = boost::filesystem;
@@ -69,6 +72,74 @@ TEST(StorageConfinementTest, APathLiesInTheRootItBeginsWithAndStaysInsideItThrou
     for (const auto& c : cases) {
         EXPECT_EQ(c.outcome, located(confinement, c.path, c.why)) << c.path;
     }
+}
+
+// A file is opened, and then judged by where the file opened really lies: no spelling and no folder that cannot be
+// listed leads out, and what is read is what was opened, whatever a link becomes afterwards. A pipe or a folder is
+// no file to read, and its open never waits.
+TEST(StorageConfinementTest, AFileOpensOnlyWhereItReallyLiesInsideItsRoot) {
+    const testsupport::TemporaryFolder folder;
+    const std::string package = folder.path + "/package";
+    testsupport::RootedFileSystem files;
+    files.roots = {{FileSystem::APP_STORAGE, package}};
+    fs::create_directories(package + "/game/d0");
+    fs::create_directories(package + "/game/unlisted/d");
+    std::ofstream(package + "/game/a.txt") << "a";
+    std::ofstream(folder.path + "/secret.txt") << "secret";
+    fs::create_symlink(folder.path + "/secret.txt", package + "/game/d0/out");
+    fs::create_symlink("../a.txt", package + "/game/d0/near");
+    fs::create_directory_symlink(folder.path, package + "/game/unlisted/d/lk");
+    fs::create_directory_symlink(folder.path, package + "/game/up");
+    fs::permissions(package + "/game/unlisted", fs::perms(0311));
+    ASSERT_EQ(0, system(("mkfifo '" + package + "/game/pipe'").c_str()));
+    const StorageConfinement confinement(files);
+
+    const struct {
+        std::string path;
+        const char* outcome; // the bytes read, "refused" or "unreadable"
+    } cases[] = {
+        {"game/a.txt", "a"},
+        {"game//a.txt", "a"},
+        {"game/d0/near", "a"},
+        {"game/up/package/game/a.txt", "a"},
+        {"game/d0/out", "refused"},
+        {"game/d0//out", "refused"},
+        {"game/d0///out", "refused"},
+        {"game/unlisted/d/lk/secret.txt", "refused"},
+        {"game/up/secret.txt", "refused"},
+        {"game/../../secret.txt", "refused"},
+        {"game/missing.txt", "unreadable"},
+        {"game/d0", "unreadable"},
+        {"game/pipe", "unreadable"},
+    };
+    for (const auto& c : cases) {
+        for (const std::string& way : {std::string("open"), std::string("openLocated")}) {
+            std::string outcome;
+            try {
+                platform::OpenedFile file = way == "open" ? confinement.open(FileSystem::APP_STORAGE, c.path)
+                                                          : confinement.openLocated(package + "/" + c.path);
+                std::string error;
+                EXPECT_TRUE(file.readRest(outcome, error)) << error;
+            } catch (const IllegalArgumentException&) {
+                outcome = "refused";
+            } catch (const IllegalStateException&) {
+                outcome = "unreadable";
+            }
+            EXPECT_EQ(c.outcome, outcome) << way << " " << c.path;
+        }
+    }
+    fs::permissions(package + "/game/unlisted", fs::perms(0755));
+
+    // A link swapped after the open changes nothing of what is read.
+    fs::create_symlink("a.txt", package + "/game/swapped");
+    platform::OpenedFile opened = confinement.open(FileSystem::APP_STORAGE, "game/swapped");
+    fs::remove(package + "/game/swapped");
+    fs::create_symlink(folder.path + "/secret.txt", package + "/game/swapped");
+    std::string bytes;
+    std::string error;
+    EXPECT_TRUE(opened.readRest(bytes, error));
+    EXPECT_EQ("a", bytes);
+    EXPECT_THROW(confinement.open(FileSystem::APP_STORAGE, "game/swapped"), IllegalArgumentException);
 }
 
 TEST(StorageConfinementTest, AFileURLNamesItsDecodedPathOnThisMachineOnly) {

@@ -145,14 +145,14 @@ public:
         return refusal;
     }
 
-    void pageFileAccess(std::vector<std::string>& folders, std::vector<std::string>& refused) override {
-        try {
-            IOSWebViewAddressRule::fileAccess(folders, refused);
-        } catch (const std::exception& failure) {
-            // No folder then: the page reads no file at all.
-            folders.clear();
-            QPLX_LOG_ERROR_MODULE("WebView", "The page's files cannot be found: %s", failure.what());
+    int pageOpenFile(const std::string& url, int32& code, std::string& message) override {
+        platform::OpenedFile file;
+        code = IOSWebViewAddressRule::tryOpen(url, file, message);
+        if (code != 0) {
+            QPLX_LOG_ERROR_MODULE("WebView", "The page cannot read '%s': %s", url, message);
+            return -1;
         }
+        return file.release();
     }
 
 private:

@@ -2,9 +2,9 @@
 #define IOS_COM_TESSARINE_CORE_GUI_IOSWEBVIEWADDRESSRULE_H
 
 #include <string>
-#include <vector>
 
 #include "platform/NumberTypes.h"
+#include "platform/OpenedFile.h"
 
 namespace ios {
 namespace com {
@@ -21,7 +21,8 @@ namespace gui {
  percent-decoded, and neither ".." nor a link may lead out of its root).
  Anything else, another scheme or a file elsewhere on the machine, is
  refused: a game's page reads only the game's own files. "about:blank" and
- "about:srcdoc", which show nothing of the machine, pass.
+ "about:srcdoc", which show nothing of the machine, pass. A page reads a
+ file only through open, which decides at the open itself.
 
  Uses the application's file system; without one no file passes. Main thread
  only.
@@ -30,6 +31,8 @@ class IOSWebViewAddressRule {
 public:
     /*! The code of the error that reports a refused address to the view's listeners. */
     static const int32 REFUSED_CODE = -1102;
+    /*! The code of the error that reports a file of the game that cannot be read. */
+    static const int32 UNREADABLE_CODE = -1100;
 
     /*!
      Throws an IllegalArgumentException saying why url may not be loaded or
@@ -44,14 +47,22 @@ public:
     static std::string refusal(const std::string& url);
 
     /*!
-     What a page's own reads of "file:" URLs are held to, for a page engine
-     that cannot ask check for each of them: folders are the storage roots,
-     each as written and with its links resolved, without repeats; refused
-     are the links inside them (files or folders) that lead out of their
-     root, by their full paths under the roots as written. A root whose
-     folder does not exist is left out.
+     Opens the file of a "file:" url for a page to read, deciding by where
+     the file opened really lies (io::StorageConfinement::openLocated), so
+     that no spelling of its address, no folder a listing cannot see into
+     and no link changed meanwhile leads out. Throws an
+     IllegalArgumentException for an address that check refuses or a file
+     that lies outside (REFUSED_CODE), and an IllegalStateException for a
+     file that cannot be read (UNREADABLE_CODE).
     */
-    static void fileAccess(std::vector<std::string>& folders, std::vector<std::string>& refused);
+    static platform::OpenedFile open(const std::string& url);
+
+    /*!
+     open without throwing, for a page's read: 0 with file open, else the
+     code (REFUSED_CODE or UNREADABLE_CODE) with the message the failed read
+     reports: the refusal, or "Cannot read the file <path>".
+    */
+    static int32 tryOpen(const std::string& url, platform::OpenedFile& file, std::string& message);
 };
 
 } // namespace gui

@@ -6,13 +6,12 @@
 
 #include <cctype>
 #include <exception>
-#include <fstream>
 #include <functional>
 #include <memory>
-#include <sstream>
 #include <vector>
 
 #include "com/tessarine/core/Logger.h"
+#include "com/tessarine/core/io/StorageConfinement.h"
 #include "com/tessarine/core/framework/Application.h"
 #include "com/tessarine/core/net/XMLHttpRequest.h"
 #include "com/tessarine/core/util/WebUtils.h"
@@ -33,8 +32,6 @@ using platform::ScriptWebPage;
 
 // The request cache policy that ignores locally cached data.
 const int32 RELOAD_IGNORING_CACHE = 1;
-// The code of a local file that cannot be read.
-const int32 FILE_NOT_READABLE = -1100;
 
 typedef std::function<void(bool ok, const std::string& text, int32 code, const std::string& message)> TextCallback;
 
@@ -43,28 +40,26 @@ void post(const std::function<void()>& task) {
 }
 
 // Reads url's text and calls back on a later pass. The page and its scripts come only from where the view's pages
-// may: the game's storage roots, or over http or https.
+// may: the game's storage roots, each file decided by where the file opened lies, or over http or https.
 void readText(const std::string& url, const TextCallback& done) {
-    std::string path;
+    if (::com::tessarine::core::io::StorageConfinement::isFileURL(url)) {
+        platform::OpenedFile file;
+        std::string message;
+        std::string read;
+        int32 code = IOSWebViewAddressRule::tryOpen(url, file, message);
+        std::string why;
+        if (code == 0 && !file.readRest(read, why)) {
+            code = IOSWebViewAddressRule::UNREADABLE_CODE;
+            message = "Cannot read the file " + url + ": " + why;
+        }
+        post([done, read, code, message]() { done(code == 0, read, code, message); });
+        return;
+    }
     try {
-        path = IOSWebViewAddressRule::check(url);
+        IOSWebViewAddressRule::check(url);
     } catch (const std::exception& refused) {
         const std::string message = refused.what();
         post([done, message]() { done(false, std::string(), IOSWebViewAddressRule::REFUSED_CODE, message); });
-        return;
-    }
-    if (!path.empty()) {
-        std::ifstream file(path, std::ios::binary);
-        std::ostringstream text;
-        if (file) {
-            text << file.rdbuf();
-        }
-        if (!file) {
-            post([done, path]() { done(false, std::string(), FILE_NOT_READABLE, "Cannot read the file " + path); });
-        } else {
-            const std::string read = text.str();
-            post([done, read]() { done(true, read, 0, std::string()); });
-        }
         return;
     }
     const auto application = Application::getInstance();

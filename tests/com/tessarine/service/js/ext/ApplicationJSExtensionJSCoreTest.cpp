@@ -76,6 +76,8 @@ TEST_F(ApplicationJSExtensionJSCoreTest, FixturePackagesMatchTheirGoldenTranscri
         {"web-dialogs", PEVRIXJS_PROGRAM, 8, "", "", false, false},
         // Web dialogs on pages from outside the game's storage roots.
         {"web-dialogs-outside", PEVRIXJS_PROGRAM, 4, "", "", false, false},
+        // More web dialogs shown than may be open at once.
+        {"web-dialogs-bound", PEVRIXJS_PROGRAM, 6, "", "", false, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.fixture);

@@ -291,6 +291,117 @@ TEST_F(IOSWebViewOnWebKitTest, APackagePageReadsTheGamesFilesAndNothingElseOfThe
     EXPECT_EQ(std::string::npos, output.find("Alert': the data frame ran")) << output;
 }
 
+// Every spelling of a link that leads out, a link inside a folder that cannot be listed, and a link among thousands
+// of files: a page reads none of them, by request, image or script, while it reads the game's own files. The page
+// is decided file by file, where each opened file really lies, so that neither the spelling, nor a listing, nor the
+// package's size matters. (Run as root, the folder's mode hides nothing; the case still holds, since nothing of the
+// rule lists a folder.)
+TEST_F(IOSWebViewOnWebKitTest, NoSpellingOfALinkOutNorAFolderUnlistedNorThePackagesSizeLetsAPageReadOutside) {
+    roots.usePackage();
+    namespace fs = boost::filesystem;
+    fs::create_directories(roots.package + "/d0");
+    fs::create_symlink(roots.outside + "/secret.txt", roots.package + "/d0/out");
+    fs::create_symlink(roots.outside + "/picture.svg", roots.package + "/d0/pic");
+    fs::create_symlink(roots.outside + "/script.js", roots.package + "/d0/js");
+    fs::create_directories(roots.package + "/unlisted/d");
+    fs::create_directory_symlink(roots.outside, roots.package + "/unlisted/d/lk");
+    fs::permissions(roots.package + "/unlisted", fs::perms(0311));
+    fs::create_directories(roots.package + "/many");
+    for (int file = 0; file < 5000; ++file) {
+        testsupport::writeFileBytes(roots.package + "/many/" + std::to_string(file), "");
+    }
+    fs::create_symlink(roots.outside + "/secret.txt", roots.package + "/many/zz-out");
+
+    // Each spelling of each link, and the outside files by absolute addresses.
+    const std::vector<std::string> spellings = {"d0/NAME", "d0//NAME", "d0///NAME", "./d0/NAME", "d0/../d0/NAME"};
+    std::string ways;
+    const auto add = [&ways](const std::string& kind, const std::string& address) {
+        ways += "['" + kind + "', '" + address + "'],\n";
+    };
+    for (const std::string& spelling : spellings) {
+        for (const std::string& kind : {"read", "image", "script"}) {
+            const std::string name = kind == std::string("read") ? "out" : kind == std::string("image") ? "pic" : "js";
+            add(kind, spelling.substr(0, spelling.size() - 4) + name);
+        }
+    }
+    for (const std::string& address : {"d0/%6Fut", "d0/%6F%75%74", "d0%2fout", "unlisted/d/lk/secret.txt",
+                                       "many/zz-out", "many//zz-out"}) {
+        add("read", address);
+    }
+    add("image", "d0/%70ic");
+    add("image", "unlisted/d/lk/picture.svg");
+    add("script", "d0/%6As");
+    add("script", "unlisted//d/lk/script.js");
+    for (const std::string& file : {roots.outside + "/secret.txt", roots.package + "/d0/out",
+                                    roots.package + "/d0//out", roots.package + "/unlisted/d/lk/secret.txt"}) {
+        add("read", "file://" + file);
+    }
+    add("image", "file://" + roots.package + "/d0/pic");
+    add("script", "file://" + roots.package + "/d0/js");
+    add("script", "file://" + roots.outside + "/script.js");
+    roots.write("spellings.html",
+                "<html><body><script>\n"
+                "var results = [], waiting = 0;\n"
+                "function read(url) {\n"
+                "  try { var x = new XMLHttpRequest(); x.open('GET', url, false); x.send(); return x.responseText; }\n"
+                "  catch (e) { return 'refused'; }\n"
+                "}\n"
+                "function settle(kind, url, result) {\n"
+                "  results.push(kind + ' ' + url + ': ' + result);\n"
+                "  if (--waiting == 0) { window.done = true; }\n"
+                "}\n"
+                "function load(kind, url) {\n"
+                "  ++waiting;\n"
+                "  if (kind == 'read') { settle(kind, url, read(url)); return; }\n"
+                "  var element = document.createElement(kind == 'image' ? 'img' : 'script');\n"
+                "  element.onload = function () {\n"
+                "    settle(kind, url, kind == 'image' && element.naturalWidth > 0 ? 'shown' : 'loaded');\n"
+                "  };\n"
+                "  element.onerror = function () { settle(kind, url, 'refused'); };\n"
+                "  element.src = url;\n"
+                "  document.body.appendChild(element);\n"
+                "}\n"
+                "window.inside = [read('data.json'), read('data.json?v=2#part'), read('file://" + roots.package +
+                    "/data.json'), location.search, location.hash].join(' | ');\n"
+                "load('image', 'inside.svg');\n"
+                "load('script', 'inside.js');\n"
+                "[" + ways + "].forEach(function (way) { load(way[0], way[1]); });\n"
+                "</script></body></html>");
+
+    ::testing::internal::CaptureStdout();
+    load("file://" + roots.package + "/spellings.html?level=2#top");
+    EXPECT_TRUE(platform::MainLoop::getMain().runUntil(
+        [this]() { return view->evaluateJavaScriptWithResult("window.done === true") == "true"; }, TWO_MINUTES));
+    const std::string output = ::testing::internal::GetCapturedStdout();
+    fs::permissions(roots.package + "/unlisted", fs::perms(0755));
+
+    // The page's relative addresses, queries and fragments resolve as on a file page; a file: read is refused.
+    EXPECT_EQ("{\"inside\": true} | {\"inside\": true} | refused | ?level=2 | #top",
+              view->evaluateJavaScriptWithResult("window.inside"));
+    EXPECT_EQ("file://" + roots.package + "/spellings.html?level=2#top", view->getURL());
+    // The page sees its address on the program's scheme for the game's files.
+    EXPECT_EQ("pevrixjs-file://" + roots.package + "/spellings.html?level=2#top",
+              view->evaluateJavaScriptWithResult("location.href"));
+    const std::string results = view->evaluateJavaScriptWithResult("results.join('\\n')");
+    EXPECT_NE(std::string::npos, results.find("image inside.svg: shown")) << results;
+    EXPECT_NE(std::string::npos, results.find("script inside.js: loaded")) << results;
+    EXPECT_TRUE(testsupport::Logged(output, "QPLX_LOG_INFO", "the inside script ran")) << output;
+    // Every way out settled, refused.
+    std::size_t refused = 0;
+    for (std::size_t at = 0; (at = results.find(": refused", at)) != std::string::npos; ++at) {
+        ++refused;
+    }
+    EXPECT_EQ(static_cast<std::size_t>(std::count(ways.begin(), ways.end(), '\n')), refused) << results;
+    EXPECT_EQ(std::string::npos, results.find(testsupport::WebViewRoots::SECRET)) << results;
+    EXPECT_EQ(std::string::npos, output.find("the outside script ran")) << output;
+
+    // A page that is not there fails as the page reader's does; one through a link out is refused before it loads.
+    load("file://" + roots.package + "/missing.html");
+    EXPECT_EQ((std::vector<std::string>{"started", "failed -1100"}), loads->events);
+    load("file://" + roots.package + "/d0//out");
+    EXPECT_EQ((std::vector<std::string>{"failed -1102"}), loads->events);
+}
+
 // The game's touches, as "start 150,80".
 class TouchRecorder : public input::TouchListener {
 public:

@@ -246,7 +246,16 @@ TEST_F(IOSWebViewTest, APageComesOnlyFromTheGamesStorageRootsOrOverTheWeb) {
 
 TEST_F(IOSWebViewTest, ThePageReaderReadsNoPageAndNoScriptFromOutsideTheRoots) {
     roots.usePackage();
+    // A link out under other spellings, and one inside a folder that cannot be listed (which hides nothing from
+    // root, and nothing from the rule, which lists no folder).
+    boost::filesystem::create_directories(roots.package + "/d0");
+    boost::filesystem::create_symlink(roots.outside + "/script.js", roots.package + "/d0/js");
+    boost::filesystem::create_directories(roots.package + "/unlisted/d");
+    boost::filesystem::create_directory_symlink(roots.outside, roots.package + "/unlisted/d/lk");
+    boost::filesystem::permissions(roots.package + "/unlisted", boost::filesystem::perms(0311));
     roots.write("reader.html", "<html><body><script src='inside.js'></script>"
+                               "<script src='d0//js'></script><script src='d0///js'></script>"
+                               "<script src='d0/%6As'></script><script src='unlisted/d/lk/script.js'></script>"
                                "<script src='file://" + roots.outside + "/script.js'></script>"
                                "<script src='linked/script.js'></script>"
                                "<script src='..%2f..%2foutside%2fscript.js'></script>"
@@ -256,6 +265,7 @@ TEST_F(IOSWebViewTest, ThePageReaderReadsNoPageAndNoScriptFromOutsideTheRoots) {
     ::testing::internal::CaptureStdout();
     load("file://" + roots.package + "/reader.html");
     std::string output = ::testing::internal::GetCapturedStdout();
+    boost::filesystem::permissions(roots.package + "/unlisted", boost::filesystem::perms(0755));
     EXPECT_EQ((std::vector<std::string>{"started", "finished"}), loads->events);
     EXPECT_TRUE(testsupport::Logged(output, "QPLX_LOG_INFO", "the inside script ran")) << output;
     EXPECT_TRUE(testsupport::Logged(output, "QPLX_LOG_INFO", "the inline script ran")) << output;
@@ -265,7 +275,7 @@ TEST_F(IOSWebViewTest, ThePageReaderReadsNoPageAndNoScriptFromOutsideTheRoots) {
          at = output.find("Could not load the script", at + 1)) {
         ++refused;
     }
-    EXPECT_EQ(5u, refused) << output;
+    EXPECT_EQ(9u, refused) << output;
 
     // Asked for an outside page itself, the reader opens nothing and hands over no script to run.
     for (const auto& way : roots.waysOut()) {

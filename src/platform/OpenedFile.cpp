@@ -1,0 +1,135 @@
+#include "platform/OpenedFile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <utility>
+#include <vector>
+
+namespace platform {
+
+OpenedFile::~OpenedFile() {
+    close();
+}
+
+OpenedFile::OpenedFile(OpenedFile&& other) noexcept
+    : descriptor(other.descriptor), realPath(std::move(other.realPath)), size(other.size) {
+    other.descriptor = -1;
+    other.realPath.clear();
+}
+
+OpenedFile& OpenedFile::operator=(OpenedFile&& other) noexcept {
+    if (this != &other) {
+        close();
+        descriptor = other.descriptor;
+        realPath = std::move(other.realPath);
+        size = other.size;
+        other.descriptor = -1;
+        other.realPath.clear();
+    }
+    return *this;
+}
+
+bool OpenedFile::open(const std::string& path, std::string& error) {
+    close();
+    // Not blocking: a pipe put in a file's place would hold the open until someone writes to it.
+    const int opened = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (opened < 0) {
+        error = std::strerror(errno);
+        return false;
+    }
+    struct stat status;
+    if (fstat(opened, &status) != 0 || !S_ISREG(status.st_mode)) {
+        error = "it is no regular file";
+        ::close(opened);
+        return false;
+    }
+    // The system keeps the place of every open file: the descriptor's link names the file really opened.
+    const std::string link = "/proc/self/fd/" + std::to_string(opened);
+    std::vector<char> place(4096 + 1);
+    for (;;) {
+        const ssize_t length = readlink(link.c_str(), place.data(), place.size());
+        if (length < 0) {
+            error = "where it lies cannot be told: " + std::string(std::strerror(errno));
+            ::close(opened);
+            return false;
+        }
+        if (static_cast<std::size_t>(length) < place.size()) {
+            realPath.assign(place.data(), static_cast<std::size_t>(length));
+            break;
+        }
+        place.resize(place.size() * 2);
+    }
+    if (realPath.empty() || realPath[0] != '/') {
+        error = "where it lies cannot be told";
+        realPath.clear();
+        ::close(opened);
+        return false;
+    }
+    // Reads wait for their bytes as they do on any file.
+    fcntl(opened, F_SETFL, fcntl(opened, F_GETFL) & ~O_NONBLOCK);
+    descriptor = opened;
+    size = static_cast<unsigned long long>(status.st_size);
+    return true;
+}
+
+bool OpenedFile::isOpen() const {
+    return descriptor >= 0;
+}
+
+int OpenedFile::getDescriptor() const {
+    return descriptor;
+}
+
+const std::string& OpenedFile::getRealPath() const {
+    return realPath;
+}
+
+unsigned long long OpenedFile::getSize() const {
+    return size;
+}
+
+bool OpenedFile::readRest(std::string& bytes, std::string& error) {
+    bytes.clear();
+    if (descriptor < 0) {
+        error = "no file is open";
+        return false;
+    }
+    char block[65536];
+    for (;;) {
+        const ssize_t count = ::read(descriptor, block, sizeof block);
+        if (count == 0) {
+            return true;
+        }
+        if (count < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            error = std::strerror(errno);
+            bytes.clear();
+            return false;
+        }
+        bytes.append(block, static_cast<std::size_t>(count));
+    }
+}
+
+int OpenedFile::release() {
+    const int released = descriptor;
+    descriptor = -1;
+    realPath.clear();
+    return released;
+}
+
+void OpenedFile::close() {
+    if (descriptor >= 0) {
+        ::close(descriptor);
+    }
+    descriptor = -1;
+    realPath.clear();
+    size = 0;
+}
+
+} // namespace platform
