@@ -165,9 +165,9 @@ TEST_F(PackageToolTest, GamesFromAFolderAPageOrAScriptRunAndDraw) {
     }
 }
 
-// The run commands the README gives a newcomer, run as they stand (with a few frames, off screen, in this test's
-// folders): they show the game's lines, not the debugging lines of the program's loading.
-TEST_F(PackageToolTest, TheReadmesRunCommandsShowTheGamesLinesWithoutDebugLines) {
+// The run commands the README and the tool give a newcomer, run as they stand (with a few frames, off screen, in this
+// test's folders): they show the game's lines, not the debugging lines of the program's loading.
+TEST_F(PackageToolTest, TheRunCommandsGivenANewcomerShowTheGamesLinesWithoutDebugLines) {
     const std::string readme = readFile(PEVRIXJS_README);
     const std::string::size_type section = readme.find("## Run your own game");
     ASSERT_NE(std::string::npos, section);
@@ -182,10 +182,19 @@ TEST_F(PackageToolTest, TheReadmesRunCommandsShowTheGamesLinesWithoutDebugLines)
         }
     }
     ASSERT_EQ(2u, commands.size()) << block;
-    ASSERT_EQ(0, packageGame(shellQuoted(FIXTURES + "/canvas-game") + " " + shellQuoted(package)).status);
+    // Made as the README makes it, in a folder of the test's own.
+    const ProgramRun made = testsupport::runProgram("cd " + shellQuoted(work) + " && " + PEVRIXJS_PACKAGE_TOOL + " " +
+                                                    shellQuoted(FIXTURES + "/canvas-game") + " mygame.pkg");
+    ASSERT_EQ(0, made.status) << made.output;
+    const std::string suggestion = "run it with pevrixjs ";
+    const std::string::size_type suggested = made.output.find(suggestion);
+    ASSERT_NE(std::string::npos, suggested) << made.output;
+    commands.push_back(made.output.substr(suggested + suggestion.size(),
+                                          made.output.find('\n', suggested) - suggested - suggestion.size()));
+    fs::rename(work + "/mygame.pkg", package);
     for (std::string command : commands) {
         SCOPED_TRACE(command);
-        command = std::regex_replace(command, std::regex("mygame\\.pkg"), shellQuoted(package));
+        command = std::regex_replace(command, std::regex("'?mygame\\.pkg'?"), shellQuoted(package));
         command = std::regex_replace(command, std::regex("last\\.png"), shellQuoted(folder.path + "/last.png"));
         command = std::regex_replace(command, std::regex("--frames [0-9]+"), "");
         const ProgramRun result = testsupport::runProgram(

@@ -94,6 +94,8 @@ int main(int argc, char** argv) {
     if (!made) {
         return tools::failure("pevrixjs-package", error);
     }
-    std::cout << "Made the package '" << paths[1] << "': run it with pevrixjs '" << paths[1] << "'\n";
+    // The level leaves out the debugging lines of the program's loading, which would bury the game's.
+    std::cout << "Made the package '" << paths[1] << "': run it with pevrixjs --log-level info '" << paths[1]
+              << "'\n";
     return 0;
 }

@@ -48,4 +48,19 @@ TEST(UnhandledRejectionsTest, EveryRejectionNothingHandlesIsLoggedAsAnError) {
     }
 }
 
+// A rejection is told once the script that made it is done: a catch added by a later script (a later frame) comes
+// too late, as in browsers, and is not told again.
+TEST(UnhandledRejectionsTest, ACatchAddedByALaterScriptComesTooLate) {
+    testsupport::ScriptTestHost host;
+    host.beginLogCapture();
+    host.evaluate("var rejected = Promise.reject(new Error('caught next frame'));");
+    host.evaluate("rejected.catch(function () {});");
+    const std::string log = host.endLogCapture();
+    size_t told = 0;
+    for (const std::string& line : testsupport::ScriptTestHost::consoleTranscript(log)) {
+        told += line.find(tag) != std::string::npos && line.find("Error: caught next frame") != std::string::npos;
+    }
+    EXPECT_EQ(1u, told) << log;
+}
+
 } // namespace

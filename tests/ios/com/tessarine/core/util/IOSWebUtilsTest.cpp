@@ -159,10 +159,15 @@ TEST_F(IOSWebUtilsOpenURLTest, OnlyWebAndMailAddressesAreOpened) {
 // character as the escapes of its UTF-8 bytes; a host that is no valid name, or a blank, is still refused.
 TEST_F(IOSWebUtilsOpenURLTest, AddressesBeyondASCIIOpenAsBrowsersWriteThem) {
     desktop.writeRecordingOpener();
+    std::string longHost;
+    for (int i = 0; i < 3000; ++i) {
+        longHost += "\u00e9";
+    }
+    const std::string tooLong = "https://" + longHost + ".example/";
     const struct {
-        const char* url;
+        std::string url;
         const char* opened; // null: refused with the error
-        const char* error;
+        std::string error;
     } cases[] = {
         {"https://example.com/caf\u00e9?q=na\u00efve#\u00f1", "https://example.com/caf%C3%A9?q=na%C3%AFve#%C3%B1"},
         {"https://b\u00fccher.example/stra\u00dfe", "https://xn--bcher-kva.example/stra%C3%9Fe"},
@@ -176,10 +181,15 @@ TEST_F(IOSWebUtilsOpenURLTest, AddressesBeyondASCIIOpenAsBrowsersWriteThem) {
          "international domain name."},
         {"https://example.com/caf\u00e9 au lait", nullptr,
          "Cannot open 'https://example.com/caf\u00e9 au lait': it is not a URL."},
+        // Hostile hosts: bytes that are no UTF-8, a name no resolver takes.
+        {"https://\xFF\xFE.example/", nullptr,
+         "Cannot open 'https://\xFF\xFE.example/': its host '\xFF\xFE.example': the name is not a valid "
+         "international domain name."},
+        {tooLong, nullptr, "Cannot open '" + tooLong + "': its host '" + longHost + ".example': the name is too long."},
     };
     std::vector<std::string> opened;
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.url);
+        SCOPED_TRACE(c.url.substr(0, 100));
         IOSWebUtils utilities;
         const std::string log = output([&] { utilities.openURL(c.url); });
         if (c.opened != nullptr) {
