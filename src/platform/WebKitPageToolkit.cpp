@@ -440,6 +440,14 @@ struct View {
     std::string heldStatements;
 };
 
+// Runs source at the start of every document of a page's top frame, after the scripts added before it.
+void addStartScript(WebKitUserContentManager* content, const char* source) {
+    WebKitUserScript* script = webkit_user_script_new(source, WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                                                      WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
+    webkit_user_content_manager_add_script(content, script);
+    webkit_user_script_unref(script);
+}
+
 // The window's picture: height rows of width RGBA pixels (not premultiplied), the top row first.
 bool readPicture(const View& view, std::vector<uint8>& pixels, uint32& width, uint32& height) {
     cairo_surface_t* drawn = gtk_offscreen_window_get_surface(GTK_OFFSCREEN_WINDOW(view.window));
@@ -543,6 +551,7 @@ public:
     WebKitPage& operator=(const WebKitPage&) = delete;
 
     void load(const std::string& url) override;
+    void setStartScripts(const std::vector<std::string>& scripts) override;
     std::string getURL() const override;
     std::string evaluate(const std::string& script) override;
     void setFrame(float32 x, float32 y, float32 width, float32 height) override;
@@ -561,11 +570,7 @@ WebKitPage::WebKitPage(const GtkWebPageToolkit::Post& post, Delegate& delegate)
     : view(std::make_shared<View>(post, delegate)) {
     view->self = view;
     WebKitUserContentManager* content = webkit_user_content_manager_new();
-    WebKitUserScript* hooks =
-        webkit_user_script_new(PAGE_HOOKS, WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
-                               WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
-    webkit_user_content_manager_add_script(content, hooks);
-    webkit_user_script_unref(hooks);
+    addStartScript(content, PAGE_HOOKS);
     view->webView = WEBKIT_WEB_VIEW(webkit_web_view_new_with_user_content_manager(content));
     g_object_unref(content);
     g_object_ref_sink(view->webView);
@@ -624,6 +629,19 @@ void WebKitPage::load(const std::string& url) {
             webkit_user_content_manager_add_filter(content, filter);
             webkit_web_view_load_uri(alive->webView, uri.c_str());
         });
+}
+
+void WebKitPage::setStartScripts(const std::vector<std::string>& scripts) {
+    if (!view->isOpen()) {
+        return;
+    }
+    WebKitUserContentManager* content = webkit_web_view_get_user_content_manager(view->webView);
+    webkit_user_content_manager_remove_all_scripts(content);
+    // The page's hooks stay first: the start scripts may call alert.
+    addStartScript(content, PAGE_HOOKS);
+    for (const std::string& script : scripts) {
+        addStartScript(content, validUTF8(script).c_str());
+    }
 }
 
 std::string WebKitPage::getURL() const {

@@ -4,6 +4,7 @@
 
 #include "com/tessarine/core/IllegalArgumentException.h"
 #include "com/tessarine/core/Int32.h"
+#include "com/tessarine/core/util/WebUtils.h"
 #include "com/tessarine/service/js/WebDialogHandler.h"
 
 namespace com {
@@ -24,9 +25,21 @@ bool ApplicationJSExtension::makeWebDialogCall(const std::string& functionName, 
         const SPWebDialogHandler dialog = findWebDialog(arguments);
         const std::string address = getCheckedValueString(arguments, "url", 1);
         dialog->setCloseCallback(std::dynamic_pointer_cast<core::Function>(arguments.back()));
+        // An address of a scheme of its own ("data:", "javascript:") is no file of the game's: the web view decides
+        // on it as on any address.
+        if (core::util::WebUtils::hasScheme(address) && !core::util::WebUtils::isValidURL(address)) {
+            dialog->show(core::io::FileSystem::EXTERNAL_STORAGE, address);
+            return true;
+        }
         core::io::FileSystem::StorageType storage = core::io::FileSystem::APP_STORAGE;
         std::string path;
-        resolveWebDialogPath(address, storage, path);
+        try {
+            resolveWebDialogPath(address, storage, path);
+        } catch (const std::exception& refused) {
+            // Refused as the view refuses an address: the close callback hears of it, the script goes on.
+            dialog->refuse(refused.what());
+            return true;
+        }
         dialog->show(storage, path);
     } else if (functionName == "closeWebDialog") {
         findWebDialog(arguments)->close();

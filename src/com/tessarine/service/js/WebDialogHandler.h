@@ -26,7 +26,7 @@ class ApplicationJSExtension;
  The page closes the dialog with PevrixJS.WebDialog.close().
 
  A closed dialog, or one whose page failed to load, calls its close callback
- (with no argument, or with the Error of the failure) and leaves its owner's
+ (with no argument, or with the failure's message and signed code) and leaves its owner's
  dialogs; it stays alive until the method that let it go returns. Going away,
  it hides its view unless closed and ends the view. Main thread only; owned
  by a shared pointer, held by its owner's dialogs.
@@ -45,8 +45,18 @@ public:
     */
     void init();
 
-    /*! Shows the dialog and loads path: as a URL when it is a valid one, else as a file of storage. */
+    /*!
+     Shows the dialog and loads path: as a URL when it is a valid one or
+     begins with a scheme of its own ("data:"), else as a file of storage.
+    */
     void show(com::tessarine::core::io::FileSystem::StorageType storage, const std::string& path);
+    /*!
+     Fails the dialog with refusal, as a load the view refused fails it (code
+     WebView::REFUSED_LOAD_CODE), on a later pass: for an address that leads
+     nowhere a page may come from before the view is asked. A later show or
+     a close comes first.
+    */
+    void refuse(const std::string& refusal);
     /*! Hides the dialog, calls the close callback without arguments and leaves the owner. */
     void close();
     /*! Runs script in the page now once it has loaded, else when it has. */
@@ -67,7 +77,11 @@ public:
     void loadStarted(const com::tessarine::core::gui::SPWebView& webView) override;
     /*! Shows the dialog again and runs every script given before, in order. */
     void loadFinished(const com::tessarine::core::gui::SPWebView& webView) override;
-    /*! Hides the dialog, calls the close callback with [error] and leaves the owner. */
+    /*!
+     Hides the dialog, calls the close callback with [the error as a script
+     object: "message", and "code" as the signed number it is] and leaves the
+     owner.
+    */
     void loadFailed(const com::tessarine::core::gui::SPWebView& webView,
                     const com::tessarine::core::SPError& error) override;
 
@@ -78,6 +92,8 @@ private:
     int32 id;
     bool closed;
     bool loaded;
+    // Counts the shows: a refusal reported later is of the last one only.
+    uint64 shows = 0;
     ApplicationJSExtension& owner;
     com::tessarine::core::gui::SPWebView webView;
     std::vector<std::string> pendingScripts;

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "com/tessarine/core/gui/WebView.h"
 #include "platform/NumberTypes.h"
 
 namespace ios {
@@ -29,7 +30,7 @@ namespace gui {
 class IOSWebViewAddressRule {
 public:
     /*! The code of the error that reports a refused address to the view's listeners. */
-    static const int32 REFUSED_CODE = -1102;
+    static const int32 REFUSED_CODE = ::com::tessarine::core::gui::WebView::REFUSED_LOAD_CODE;
 
     /*!
      Throws an IllegalArgumentException saying why url may not be loaded or

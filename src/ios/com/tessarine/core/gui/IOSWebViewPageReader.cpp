@@ -2,6 +2,7 @@
 
 #include "ios/com/tessarine/core/gui/IOSWebViewAddressRule.h"
 
+#include <boost/filesystem.hpp>
 #include <tinyxml.h>
 
 #include <cctype>
@@ -33,13 +34,15 @@ using platform::ScriptWebPage;
 
 // The request cache policy that ignores locally cached data.
 const int32 RELOAD_IGNORING_CACHE = 1;
-// The code of a local file that cannot be read.
-const int32 FILE_NOT_READABLE = -1100;
 
 typedef std::function<void(bool ok, const std::string& text, int32 code, const std::string& message)> TextCallback;
 
 void post(const std::function<void()>& task) {
     platform::MainLoop::getMain().post(task);
+}
+
+std::string unreadableText(const std::string& path) {
+    return "Cannot read the file " + path;
 }
 
 // Reads url's text and calls back on a later pass. The page and its scripts come only from where the view's pages
@@ -56,11 +59,15 @@ void readText(const std::string& url, const TextCallback& done) {
     if (!path.empty()) {
         std::ifstream file(path, std::ios::binary);
         std::ostringstream text;
-        if (file) {
+        if (file && IOSWebViewPageReader::unreadable(path).empty()) {
             text << file.rdbuf();
+        } else {
+            file.setstate(std::ios::failbit);
         }
         if (!file) {
-            post([done, path]() { done(false, std::string(), FILE_NOT_READABLE, "Cannot read the file " + path); });
+            post([done, path]() {
+                done(false, std::string(), IOSWebViewPageReader::UNREADABLE_CODE, unreadableText(path));
+            });
         } else {
             const std::string read = text.str();
             post([done, read]() { done(true, read, 0, std::string()); });
@@ -194,6 +201,17 @@ private:
 };
 
 } // namespace
+
+const int32 IOSWebViewPageReader::UNREADABLE_CODE;
+
+std::string IOSWebViewPageReader::unreadable(const std::string& path) {
+    boost::system::error_code error;
+    // A folder opens, but holds no page.
+    if (!boost::filesystem::is_regular_file(path, error) || !std::ifstream(path, std::ios::binary)) {
+        return unreadableText(path);
+    }
+    return std::string();
+}
 
 void IOSWebViewPageReader::read(const std::string& url, const ScriptWebPage::ReadCallback& done) {
     std::make_shared<PageRead>(url, done)->start();

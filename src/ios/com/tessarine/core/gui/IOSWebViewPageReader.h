@@ -26,6 +26,16 @@ namespace gui {
 */
 class IOSWebViewPageReader {
 public:
+    /*! The code of the error of a page's file that cannot be read (missing, a folder, not readable). */
+    static const int32 UNREADABLE_CODE = -1100;
+
+    /*!
+     Why the file at the full path cannot be read as a page, "Cannot read the
+     file <path>", as a read of it fails; empty when it can. Every kind of
+     page fails the load of such a file with this text and UNREADABLE_CODE.
+    */
+    static std::string unreadable(const std::string& path);
+
     static void read(const std::string& url, const platform::ScriptWebPage::ReadCallback& done);
 };
 
