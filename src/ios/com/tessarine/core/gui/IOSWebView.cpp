@@ -286,14 +286,15 @@ void IOSWebView::loadURL(const std::string& address) {
     const std::string refusal = IOSWebViewAddressRule::refusal(encoded);
     if (!refusal.empty()) {
         QPLX_LOG_ERROR_MODULE("WebView", "loadURL refused '%s': %s", encoded, refusal);
-        failLoad(IOSWebViewAddressRule::REFUSED_CODE, refusal);
+        failLoad(IOSWebViewAddressRule::REFUSED_CODE, refusal, false);
         return;
     }
     const std::string path = IOSWebViewAddressRule::check(encoded);
     const std::string unreadable = path.empty() ? std::string() : IOSWebViewPageReader::unreadable(path);
     if (!unreadable.empty()) {
-        QPLX_LOG_ERROR_MODULE("WebView", "loadURL: %s", unreadable);
-        failLoad(IOSWebViewPageReader::UNREADABLE_CODE, unreadable);
+        // Started and failed, as a page that found nothing to read reports it.
+        QPLX_LOG_ERROR_MODULE("WebView", "loadURL of '%s' failed: %s", encoded, unreadable);
+        failLoad(IOSWebViewPageReader::UNREADABLE_CODE, unreadable, true);
         return;
     }
     const bool wasHidden = startLoad();
@@ -306,7 +307,6 @@ void IOSWebView::loadURL(const std::string& address) {
     }
     url = encoded;
     // The page's start scripts give it the bindings, and its finished load installs them again.
-    current->loadAsked = true;
     current->bindingsInPage = true;
     current->page->load(encoded);
 }
@@ -314,38 +314,43 @@ void IOSWebView::loadURL(const std::string& address) {
 bool IOSWebView::startLoad() {
     ++loads;
     const bool wasHidden = nativeView ? hidden : false;
-    // A page that has loaded nothing is as fresh as a new one: the load goes to it.
-    if (!nativeView || !nativeView->page || nativeView->loadAsked) {
-        const Rectangle keptFrame = nativeView ? frame : Rectangle();
-        tearDownNativeView();
-        init();
-        frame = keptFrame;
-    }
-    loadingAnimation = false;
+    const Rectangle keptFrame = nativeView ? frame : Rectangle();
+    tearDownNativeView();
+    init();
+    frame = keptFrame;
     url.clear();
     return wasHidden;
 }
 
-void IOSWebView::failLoad(int32 code, const std::string& message) {
+void IOSWebView::failLoad(int32 code, const std::string& message, bool started) {
     // The view stays on its blank page, and its listeners hear of the failure as of any other load's.
     if (!startLoad()) {
         show();
     }
-    reportFailedLoad(code, message);
+    reportFailedLoad(code, message, started);
 }
 
-void IOSWebView::reportFailedLoad(int32 code, const std::string& message) {
+void IOSWebView::reportFailedLoad(int32 code, const std::string& message, bool started) {
     const std::weak_ptr<IOSWebView> weak = getSPThis<IOSWebView>();
     const std::weak_ptr<NativeView> page = nativeView;
     const uint64 load = loads;
-    platform::MainLoop::getMain().post([weak, page, load, code, message]() {
+    platform::MainLoop::getMain().post([weak, page, load, code, message, started]() {
         const std::shared_ptr<IOSWebView> alive = weak.lock();
-        const std::shared_ptr<NativeView> failed = page.lock();
         // A later load, or the view's end, replaced the failed one.
-        if (!alive || !failed || alive->nativeView != failed || alive->loads != load) {
+        const auto current = [&alive, &page, load]() {
+            const std::shared_ptr<NativeView> failed = page.lock();
+            return alive && failed && alive->nativeView == failed && alive->loads == load;
+        };
+        if (!current()) {
             return;
         }
         try {
+            if (started) {
+                alive->notifyWebViewListenersLoadStarted();
+                if (!current()) {
+                    return;
+                }
+            }
             alive->notifyWebViewListenersLoadFailed(std::make_shared<Error>(code, message, SPObject()));
         } catch (const std::exception& failure) {
             QPLX_LOG_ERROR_MODULE("WebView", "loadFailed: %s", failure.what());
@@ -366,7 +371,7 @@ void IOSWebView::loadFile(const std::string& path, io::FileSystem::StorageType s
     } catch (const std::exception& refused) {
         // A path out of its storage root is refused as such an address is.
         QPLX_LOG_ERROR_MODULE("WebView", "loadFile refused '%s': %s", path, refused.what());
-        failLoad(IOSWebViewAddressRule::REFUSED_CODE, refused.what());
+        failLoad(IOSWebViewAddressRule::REFUSED_CODE, refused.what(), false);
         return;
     }
     if (!fullPath.empty() && fullPath[0] == '/') {

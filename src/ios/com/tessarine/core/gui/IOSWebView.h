@@ -24,10 +24,9 @@ namespace gui {
  (platform::GtkWebPage) once the platform layer set WebKit up (a window with
  a display), else the script-only page (nothing drawn, no DOM). Every load
  starts in a fresh native page that keeps the frame and visibility of the
- last one (a page that has loaded nothing yet takes the load itself). The
- native page is made when first needed (a load, showing the view, an
- evaluation of the game's): a view that shows nothing never starts the web
- engine behind it. Nothing is evaluated in a page only to install the
+ last one. The native page is made when first needed (a load, showing the
+ view, an evaluation of the game's): a view that shows nothing never starts
+ the web engine behind it. Nothing is evaluated in a page only to install the
  bindings: every document of the page runs them as its first scripts, under
  the numbers the view has for them then, and gets them again once loaded; a
  page that loads nothing gets them before the first evaluation in it. A page
@@ -107,8 +106,6 @@ private:
     struct NativeView {
         std::unique_ptr<PageDelegate> delegate;
         std::shared_ptr<platform::WebPage> page;
-        // Whether the page was asked to load: until then it is blank, and a load may go to it.
-        bool loadAsked = false;
         // Whether the bindings were put in the page, or reach it as its start scripts with its load.
         bool bindingsInPage = false;
     };
@@ -131,15 +128,18 @@ private:
     void tearDownNativeView();
     void leaveTouchLayer();
     /*!
-     Readies the view for a new load: a fresh native view (unless its page has
-     loaded nothing yet) with the last one's frame. Answers whether the last
-     view was hidden.
+     Readies the view for a new load: a fresh native view, its page not yet
+     made, with the last one's frame. Answers whether the last view was
+     hidden.
     */
     bool startLoad();
-    /*! A load that fails before it begins: the view stays blank, and its listeners hear of it on a later pass. */
-    void failLoad(int32 code, const std::string& message);
-    /*! Tells the listeners, on a later pass, that the current load failed before it began. */
-    void reportFailedLoad(int32 code, const std::string& message);
+    /*!
+     A load that fails before anything is read: the view stays blank, and its
+     listeners hear of it on a later pass, of its start too when started.
+    */
+    void failLoad(int32 code, const std::string& message, bool started);
+    /*! Tells the listeners, on a later pass, that the current load failed (after it started, when started). */
+    void reportFailedLoad(int32 code, const std::string& message, bool started);
 
     PageMaker pageMaker;
     std::shared_ptr<NativeView> nativeView;

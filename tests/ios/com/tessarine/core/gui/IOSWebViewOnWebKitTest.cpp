@@ -418,11 +418,10 @@ TEST_F(WebViewPackageInAWindowTest, TheBridgedPageLoadsAndItsExtensionAnswers) {
         "timeout 300 env -u WAYLAND_DISPLAY -u PEVRIXJS_REPORT_URL XDG_DATA_HOME='" + folder.path + "/data' TMPDIR='" +
         temporary + "' " + PEVRIXJS_TEST_HOST + " --size 320x240 '" + package + "'");
     ASSERT_EQ(0, result.status) << result.output;
-    // The page runs on its own time: it may call before or after the extension hears the load finish.
+    // The page runs on its own time, its bindings there from its first script: it may call, and end the run, before
+    // or after the extension hears the load finish.
     std::vector<std::string> lines = transcriptOf(result.output);
-    const auto init = std::find(lines.begin(), lines.end(), "shelltest: TEST_EXT extensionInit");
-    ASSERT_NE(lines.end(), init) << result.output;
-    lines.erase(init);
+    lines.erase(std::remove(lines.begin(), lines.end(), "shelltest: TEST_EXT extensionInit"), lines.end());
     EXPECT_EQ((std::vector<std::string>{"INFO [WebView] Web views show real pages", "INFO [WebView] the page runs",
                                         "shelltest: TEST_EXT makeCall echo [1,\"a\"]",
                                         "INFO [WebView] echo [1,\"a\"]"}),
