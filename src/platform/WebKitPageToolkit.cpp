@@ -438,14 +438,18 @@ struct View {
     GLSurface::Overlay picture;
     // Statements evaluated while the page waits inside alert: run by the page before alert returns.
     std::string heldStatements;
+    // The scripts every document of the page runs first, after the hooks, and their texts.
+    std::vector<WebKitUserScript*> startScripts;
+    std::vector<std::string> startScriptTexts;
 };
 
-// Runs source at the start of every document of a page's top frame, after the scripts added before it.
-void addStartScript(WebKitUserContentManager* content, const char* source) {
+// Runs source at the start of every document of a page's top frame, after the scripts added before it. The
+// script answered is the caller's to let go.
+WebKitUserScript* addStartScript(WebKitUserContentManager* content, const char* source) {
     WebKitUserScript* script = webkit_user_script_new(source, WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
                                                       WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
     webkit_user_content_manager_add_script(content, script);
-    webkit_user_script_unref(script);
+    return script;
 }
 
 // The window's picture: height rows of width RGBA pixels (not premultiplied), the top row first.
@@ -570,7 +574,7 @@ WebKitPage::WebKitPage(const GtkWebPageToolkit::Post& post, Delegate& delegate)
     : view(std::make_shared<View>(post, delegate)) {
     view->self = view;
     WebKitUserContentManager* content = webkit_user_content_manager_new();
-    addStartScript(content, PAGE_HOOKS);
+    webkit_user_script_unref(addStartScript(content, PAGE_HOOKS));
     view->webView = WEBKIT_WEB_VIEW(webkit_web_view_new_with_user_content_manager(content));
     g_object_unref(content);
     g_object_ref_sink(view->webView);
@@ -601,6 +605,9 @@ WebKitPage::~WebKitPage() {
     g_signal_handlers_disconnect_by_data(view->window, view.get());
     gtk_widget_destroy(view->window);
     g_object_unref(view->webView);
+    for (WebKitUserScript* script : view->startScripts) {
+        webkit_user_script_unref(script);
+    }
 }
 
 void WebKitPage::load(const std::string& url) {
@@ -632,16 +639,20 @@ void WebKitPage::load(const std::string& url) {
 }
 
 void WebKitPage::setStartScripts(const std::vector<std::string>& scripts) {
-    if (!view->isOpen()) {
+    if (!view->isOpen() || scripts == view->startScriptTexts) {
         return;
     }
+    // The page's hooks stay, first: the start scripts may call alert.
     WebKitUserContentManager* content = webkit_web_view_get_user_content_manager(view->webView);
-    webkit_user_content_manager_remove_all_scripts(content);
-    // The page's hooks stay first: the start scripts may call alert.
-    addStartScript(content, PAGE_HOOKS);
-    for (const std::string& script : scripts) {
-        addStartScript(content, validUTF8(script).c_str());
+    for (WebKitUserScript* script : view->startScripts) {
+        webkit_user_content_manager_remove_script(content, script);
+        webkit_user_script_unref(script);
     }
+    view->startScripts.clear();
+    for (const std::string& script : scripts) {
+        view->startScripts.push_back(addStartScript(content, validUTF8(script).c_str()));
+    }
+    view->startScriptTexts = scripts;
 }
 
 std::string WebKitPage::getURL() const {
