@@ -86,6 +86,11 @@ void GtkWebPage::load(const std::string& url) {
     page->load(url);
 }
 
+void GtkWebPage::setStartScripts(const std::vector<std::string>& scripts) {
+    const CurrentGLContextKeeper keeper;
+    page->setStartScripts(scripts);
+}
+
 std::string GtkWebPage::getURL() const {
     return page->getURL();
 }

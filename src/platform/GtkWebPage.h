@@ -84,6 +84,8 @@ public:
     GtkWebPage& operator=(const GtkWebPage&) = delete;
 
     void load(const std::string& url) override;
+    /*! Run at the start of every document of the page's top frame, after the page's own hooks. */
+    void setStartScripts(const std::vector<std::string>& scripts) override;
     std::string getURL() const override;
     /*!
      Runs script in the page's global scope and waits for its answer (the

@@ -276,6 +276,7 @@ struct ScriptWebPage::Engine {
     JSGlobalContextRef context = nullptr;
     std::map<MainLoop::TimerId, JSObjectRef> timers;
     uint64 generation = 0;
+    std::vector<std::string> startScripts;
 };
 
 ScriptWebPage::ScriptWebPage(MainLoop& loop, Delegate& delegate, const PageReader& reader)
@@ -331,6 +332,14 @@ void ScriptWebPage::startLoad(uint64 generation) {
 
 void ScriptWebPage::runScripts(const std::shared_ptr<Engine>& engine, uint64 generation,
                                const std::vector<PageScript>& scripts) {
+    // The start scripts first, as the page's own first scripts find them: a copy, since one may set others.
+    const std::vector<std::string> startScripts = engine->startScripts;
+    for (const std::string& script : startScripts) {
+        engine->run(script, std::string());
+        if (!engine->isOpen() || engine->generation != generation) {
+            return;
+        }
+    }
     for (const PageScript& script : scripts) {
         engine->run(script.text, script.url);
         // A script may close the page, or load another, meanwhile.
@@ -339,6 +348,10 @@ void ScriptWebPage::runScripts(const std::shared_ptr<Engine>& engine, uint64 gen
         }
     }
     engine->delegate->pageLoadFinished();
+}
+
+void ScriptWebPage::setStartScripts(const std::vector<std::string>& scripts) {
+    engine->startScripts = scripts;
 }
 
 std::string ScriptWebPage::getURL() const {

@@ -22,8 +22,9 @@ namespace platform {
 
  A load runs on a later pass: started, then the reader gets the page and its
  scripts, which run in document order, each under its own URL as the file
- name; then finished, or failed with the reader's error. A load replaced by
- another, or cut short by close, reports nothing more. Loop thread only.
+ name, after the start scripts; then finished, or failed with the reader's
+ error. A load replaced by another, or cut short by close, reports nothing
+ more. Loop thread only.
 */
 class ScriptWebPage : public WebPage {
 public:
@@ -46,6 +47,8 @@ public:
     ScriptWebPage& operator=(const ScriptWebPage&) = delete;
 
     void load(const std::string& url) override;
+    /*! Run after the page's scripts were read, before the first of them. */
+    void setStartScripts(const std::vector<std::string>& scripts) override;
     std::string getURL() const override;
     std::string evaluate(const std::string& script) override;
     void setFrame(float32 x, float32 y, float32 width, float32 height) override;

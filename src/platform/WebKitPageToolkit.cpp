@@ -410,6 +410,9 @@ struct View {
     GLSurface::Overlay picture;
     // Statements evaluated while the page waits inside alert: run by the page before alert returns.
     std::string heldStatements;
+    // The scripts every document of the page runs first, after the hooks, and their texts.
+    std::vector<WebKitUserScript*> startScripts;
+    std::vector<std::string> startScriptTexts;
 };
 
 // Answers a page's request of the game's scheme with the file its delegate opens, or with why not.
@@ -459,6 +462,15 @@ void serveGameFile(WebKitURISchemeRequest* request, gpointer) {
     webkit_uri_scheme_request_finish_with_response(request, response);
     g_object_unref(response);
     g_object_unref(stream);
+}
+
+// Runs source at the start of every document of a page's top frame, after the scripts added before it. The
+// script answered is the caller's to let go.
+WebKitUserScript* addStartScript(WebKitUserContentManager* content, const char* source) {
+    WebKitUserScript* script = webkit_user_script_new(source, WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                                                      WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
+    webkit_user_content_manager_add_script(content, script);
+    return script;
 }
 
 // The window's picture: height rows of width RGBA pixels (not premultiplied), the top row first.
@@ -564,6 +576,7 @@ public:
     WebKitPage& operator=(const WebKitPage&) = delete;
 
     void load(const std::string& url) override;
+    void setStartScripts(const std::vector<std::string>& scripts) override;
     std::string getURL() const override;
     std::string evaluate(const std::string& script) override;
     void setFrame(float32 x, float32 y, float32 width, float32 height) override;
@@ -582,11 +595,7 @@ WebKitPage::WebKitPage(const GtkWebPageToolkit::Post& post, Delegate& delegate)
     : view(std::make_shared<View>(post, delegate)) {
     view->self = view;
     WebKitUserContentManager* content = webkit_user_content_manager_new();
-    WebKitUserScript* hooks =
-        webkit_user_script_new(PAGE_HOOKS, WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
-                               WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
-    webkit_user_content_manager_add_script(content, hooks);
-    webkit_user_script_unref(hooks);
+    webkit_user_script_unref(addStartScript(content, PAGE_HOOKS));
     view->webView = WEBKIT_WEB_VIEW(webkit_web_view_new_with_user_content_manager(content));
     g_object_unref(content);
     g_object_ref_sink(view->webView);
@@ -616,6 +625,9 @@ WebKitPage::~WebKitPage() {
     g_signal_handlers_disconnect_by_data(view->window, view.get());
     gtk_widget_destroy(view->window);
     g_object_unref(view->webView);
+    for (WebKitUserScript* script : view->startScripts) {
+        webkit_user_script_unref(script);
+    }
 }
 
 void WebKitPage::load(const std::string& url) {
@@ -641,6 +653,23 @@ void WebKitPage::load(const std::string& url) {
             webkit_user_content_manager_add_filter(content, filter);
             webkit_web_view_load_uri(alive->webView, uri.c_str());
         });
+}
+
+void WebKitPage::setStartScripts(const std::vector<std::string>& scripts) {
+    if (!view->isOpen() || scripts == view->startScriptTexts) {
+        return;
+    }
+    // The page's hooks stay, first: the start scripts may call alert.
+    WebKitUserContentManager* content = webkit_web_view_get_user_content_manager(view->webView);
+    for (WebKitUserScript* script : view->startScripts) {
+        webkit_user_content_manager_remove_script(content, script);
+        webkit_user_script_unref(script);
+    }
+    view->startScripts.clear();
+    for (const std::string& script : scripts) {
+        view->startScripts.push_back(addStartScript(content, validUTF8(script).c_str()));
+    }
+    view->startScriptTexts = scripts;
 }
 
 std::string WebKitPage::getURL() const {

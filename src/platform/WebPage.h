@@ -66,6 +66,14 @@ public:
 
     /*! Starts loading url on a later pass, replacing a load in progress. */
     virtual void load(const std::string& url) = 0;
+    /*!
+     Scripts that every document the page loads from now on (a load, a
+     navigation of the page) runs first, each on its own and in order, before
+     any script of its own: what the page's own scripts find from their start.
+     Replaces the scripts set before; a load already under way may run
+     either.
+    */
+    virtual void setStartScripts(const std::vector<std::string>& scripts) = 0;
     /*! The URL of the current load; empty before the first. */
     virtual std::string getURL() const = 0;
     /*!

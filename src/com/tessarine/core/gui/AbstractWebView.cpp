@@ -131,8 +131,6 @@ void AbstractWebView::registerJSObjectBinding(const std::string& name,
                                               const std::string& script) {
     injectBootstrap();
     const int32 objectIndex = ++objectCounter;
-    const std::string suffix = script.empty() ? std::string() : "(function(){" + script + "}).call(" + name + ");";
-    const std::string object = std::string(NAMESPACE_FUNCTION) + "('" + quoteForScript(name) + "')";
     // Callable before the page sees them: a page in a process of its own runs on while each method is installed,
     // and may call one at once. An object with too many methods is never callable.
     if (methods.size() <= static_cast<std::size_t>(MAX_METHODS_PER_OBJECT)) {
@@ -142,17 +140,46 @@ void AbstractWebView::registerJSObjectBinding(const std::string& name,
         }
         methodTable[objectIndex] = objectMethods;
     }
-    for (std::size_t index = 0; index < methods.size(); ++index) {
-        if (index >= static_cast<std::size_t>(MAX_METHODS_PER_OBJECT)) {
-            QPLX_THROW(IllegalStateException, "registerJSObjectBinding found too many methods in a single object");
-        }
+    for (const std::string& statement : bindingStatements(name, methods, script, objectIndex)) {
+        evaluateJavaScript(statement);
+    }
+    if (methods.size() > static_cast<std::size_t>(MAX_METHODS_PER_OBJECT)) {
+        QPLX_THROW(IllegalStateException, "registerJSObjectBinding found too many methods in a single object");
+    }
+}
+
+std::vector<std::string> AbstractWebView::bindingStatements(const std::string& name,
+                                                            const std::vector<SPJSObjectBindingMethod>& methods,
+                                                            const std::string& script, int32 objectIndex) {
+    const std::string suffix = script.empty() ? std::string() : "(function(){" + script + "}).call(" + name + ");";
+    const std::string object = std::string(NAMESPACE_FUNCTION) + "('" + quoteForScript(name) + "')";
+    std::vector<std::string> statements;
+    for (std::size_t index = 0; index < methods.size() && index < static_cast<std::size_t>(MAX_METHODS_PER_OBJECT);
+         ++index) {
         const SPJSObjectBindingMethod& method = methods[index];
         const int32 methodIndex = static_cast<int32>(index);
-        evaluateJavaScript(
+        statements.push_back(
             object + "['" + quoteForScript(method->name) + "'] = " +
             getJSObjectBindingMethodScript(objectIndex * MAX_METHODS_PER_OBJECT + methodIndex, method->asynchronous) +
             " " + suffix);
     }
+    return statements;
+}
+
+std::vector<std::string> AbstractWebView::getJSObjectBindingScripts() {
+    std::vector<std::string> scripts{BOOTSTRAP_SCRIPT};
+    for (const auto& binding : bindings) {
+        const int32 objectIndex = binding.second->objectIndex;
+        // Only what the page can call now: a stored binding is callable under the index it was last given.
+        if (methodTable.count(objectIndex) == 0) {
+            continue;
+        }
+        for (const std::string& statement :
+             bindingStatements(binding.first, binding.second->methods, binding.second->script, objectIndex)) {
+            scripts.push_back(statement);
+        }
+    }
+    return scripts;
 }
 
 void AbstractWebView::callMethod(int32 objectIndex, int32 methodIndex, const std::string& argumentsJSON,

@@ -89,6 +89,15 @@ public:
     void processMessageBinary(const std::string& header, const SPData& data);
     /*! Installs the argument checker and every stored binding in the current page, indexes from 1. */
     void injectJSObjectBindings();
+    /*!
+     The scripts that install the argument checker and every stored binding
+     in a page that has none of them yet, each binding under the object index
+     it has now, in order: for a platform page that runs them before its own
+     first script, so that the page's scripts can call the bindings from the
+     start, as they will once the load has finished and they are installed
+     again. Each is a whole statement that may run and fail on its own.
+    */
+    std::vector<std::string> getJSObjectBindingScripts();
 
     void notifyWebViewListenersLoadStarted();
     /*! Installs the bindings, then tells the listeners. */
@@ -113,6 +122,10 @@ protected:
 private:
     /*! Evaluates the argument checker into the current page unless it is there. */
     void injectBootstrap();
+    /*! The statements that install one object's methods (at most the first 100) under objectIndex. */
+    std::vector<std::string> bindingStatements(const std::string& name,
+                                               const std::vector<SPJSObjectBindingMethod>& methods,
+                                               const std::string& script, int32 objectIndex);
 
     util::ListenerList<WebViewListener> listeners;
     int32 objectCounter = 0;

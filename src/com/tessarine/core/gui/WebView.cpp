@@ -9,6 +9,8 @@ namespace tessarine {
 namespace core {
 namespace gui {
 
+const int32 WebView::REFUSED_LOAD_CODE;
+
 WebView::~WebView() = default;
 
 } // namespace gui

@@ -62,6 +62,12 @@ public:
     };
     typedef std::shared_ptr<VisualOptions> SPVisualOptions;
 
+    /*!
+     The code of the Error that tells a view's listeners, as a failed load,
+     that the address is none a page may come from.
+    */
+    static const int32 REFUSED_LOAD_CODE = -1102;
+
     /*! Gets the result text of an asynchronous evaluation and a null error. */
     typedef std::function<void(std::string& result, const SPError& error)> EvaluationCallback;
 

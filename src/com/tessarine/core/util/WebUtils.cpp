@@ -31,6 +31,23 @@ bool WebUtils::isValidURL(const std::string& text) {
     }
 }
 
+bool WebUtils::hasScheme(const std::string& text) {
+    const auto isLetter = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); };
+    if (text.empty() || !isLetter(text[0])) {
+        return false;
+    }
+    for (std::size_t at = 1; at < text.size(); ++at) {
+        const char c = text[at];
+        if (c == ':') {
+            return true;
+        }
+        if (!isLetter(c) && !(c >= '0' && c <= '9') && c != '+' && c != '-' && c != '.') {
+            return false;
+        }
+    }
+    return false;
+}
+
 std::string WebUtils::httpStatusCodeToString(int32 statusCode) {
     switch (statusCode) {
     case 100:

@@ -69,6 +69,14 @@ public:
     */
     static bool isValidURL(const std::string& text);
 
+    /*!
+     True when text begins with a URL scheme and its colon (a letter, then
+     letters, digits, "+", "-" or ".", then ":"), as "data:", "javascript:"
+     or "about:blank" do: a browser reads such a text as an address of that
+     scheme, never as the path of a file. Never throws; any thread.
+    */
+    static bool hasScheme(const std::string& text);
+
     /*! The name of an HTTP status code ("OK", "NOT_FOUND" ...); "STATUS_CODE <code>" for a code without one. */
     static std::string httpStatusCodeToString(int32 statusCode);
 

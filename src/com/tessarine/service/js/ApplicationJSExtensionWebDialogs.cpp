@@ -6,6 +6,7 @@
 #include "com/tessarine/core/IllegalArgumentException.h"
 #include "com/tessarine/core/Int32.h"
 #include "com/tessarine/core/Logger.h"
+#include "com/tessarine/core/util/WebUtils.h"
 #include "com/tessarine/service/js/WebDialogHandler.h"
 
 namespace com {
@@ -34,12 +35,24 @@ bool ApplicationJSExtension::makeWebDialogCall(const std::string& functionName, 
                                         " web dialogs open already, the most a game may have open at once: close "
                                         "one before showing another.";
             QPLX_LOG_WARNING_MODULE("JS", "showWebDialog refused '%s': %s", address, refusal);
-            dialog->refuse(std::make_shared<core::Error>(TOO_MANY_WEB_DIALOGS_CODE, refusal, core::SPObject()));
+            dialog->refuse(refusal, TOO_MANY_WEB_DIALOGS_CODE);
+            return true;
+        }
+        // An address of a scheme of its own ("data:", "javascript:") is no file of the game's: the web view decides
+        // on it as on any address.
+        if (core::util::WebUtils::hasScheme(address) && !core::util::WebUtils::isValidURL(address)) {
+            dialog->show(core::io::FileSystem::EXTERNAL_STORAGE, address);
             return true;
         }
         core::io::FileSystem::StorageType storage = core::io::FileSystem::APP_STORAGE;
         std::string path;
-        resolveWebDialogPath(address, storage, path);
+        try {
+            resolveWebDialogPath(address, storage, path);
+        } catch (const std::exception& refused) {
+            // Refused as the view refuses an address: the close callback hears of it, the script goes on.
+            dialog->refuse(refused.what());
+            return true;
+        }
         dialog->show(storage, path);
     } else if (functionName == "closeWebDialog") {
         findWebDialog(arguments)->close();

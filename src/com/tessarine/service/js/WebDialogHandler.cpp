@@ -1,9 +1,13 @@
 #include "com/tessarine/service/js/WebDialogHandler.h"
 
 #include "com/tessarine/core/ClassRegistration.h"
+#include "com/tessarine/core/Dictionary.h"
+#include "com/tessarine/core/Int32.h"
+#include "com/tessarine/core/String.h"
 #include "com/tessarine/core/IllegalStateException.h"
 #include "com/tessarine/core/framework/Application.h"
 #include "com/tessarine/core/gui/GUICreator.h"
+#include "com/tessarine/core/util/Scheduler.h"
 #include "com/tessarine/core/util/WebUtils.h"
 #include "com/tessarine/service/js/ApplicationJSExtension.h"
 
@@ -62,9 +66,10 @@ void WebDialogHandler::init() {
 void WebDialogHandler::show(core::io::FileSystem::StorageType storage, const std::string& path) {
     closed = false;
     shown = true;
+    ++shows;
     webView->fitToParent();
     webView->show();
-    if (core::util::WebUtils::isValidURL(path)) {
+    if (core::util::WebUtils::isValidURL(path) || core::util::WebUtils::hasScheme(path)) {
         webView->loadURL(path);
     } else {
         webView->loadFile(path, storage);
@@ -73,12 +78,30 @@ void WebDialogHandler::show(core::io::FileSystem::StorageType storage, const std
     webView->show();
 }
 
-void WebDialogHandler::close() {
-    finish(core::Function::Arguments());
+void WebDialogHandler::refuse(const std::string& refusal, int32 code) {
+    closed = false;
+    const uint64 shown = ++shows;
+    const core::SPError error = std::make_shared<core::Error>(code, refusal, core::SPObject());
+    const core::framework::SPApplication application = core::framework::Application::getInstance();
+    const core::util::SPScheduler scheduler = application ? application->getScheduler() : core::util::SPScheduler();
+    if (!scheduler) {
+        loadFailed(webView, error);
+        return;
+    }
+    // On a later pass, as the view reports a refused load; a later show, or a close, comes first.
+    const std::weak_ptr<WebDialogHandler> dialog = getSPThis<WebDialogHandler>();
+    scheduler->callFunctionAfterDelay(
+        [dialog, shown, error]() {
+            const SPWebDialogHandler alive = dialog.lock();
+            if (alive && alive->shows == shown && !alive->closed) {
+                alive->loadFailed(alive->webView, error);
+            }
+        },
+        0);
 }
 
-void WebDialogHandler::refuse(const core::SPError& error) {
-    finish({error});
+void WebDialogHandler::close() {
+    finish(core::Function::Arguments());
 }
 
 bool WebDialogHandler::isShown() const {
@@ -122,7 +145,11 @@ void WebDialogHandler::loadFinished(const gui::SPWebView&) {
 }
 
 void WebDialogHandler::loadFailed(const gui::SPWebView&, const core::SPError& error) {
-    finish({error});
+    // The code as it was given, -1102 for a refusal: the script's own reading of an Error takes it as unsigned.
+    const core::SPDictionary failure = core::Dictionary::New();
+    failure->put("message", core::String::New(error ? error->getMessage() : std::string()));
+    failure->put("code", core::Int32::New(error ? error->getCode() : 0));
+    finish({failure});
 }
 
 void WebDialogHandler::finish(const core::Function::Arguments& arguments) {

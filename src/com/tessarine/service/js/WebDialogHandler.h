@@ -26,7 +26,7 @@ class ApplicationJSExtension;
  The page closes the dialog with PevrixJS.WebDialog.close().
 
  A closed dialog, or one whose page failed to load, calls its close callback
- (with no argument, or with the Error of the failure) and leaves its owner's
+ (with no argument, or with the failure's message and signed code) and leaves its owner's
  dialogs; it stays alive until the method that let it go returns. Going away,
  it hides its view unless closed and ends the view. Main thread only; owned
  by a shared pointer, held by its owner's dialogs.
@@ -45,12 +45,22 @@ public:
     */
     void init();
 
-    /*! Shows the dialog and loads path: as a URL when it is a valid one, else as a file of storage. */
+    /*!
+     Shows the dialog and loads path: as a URL when it is a valid one or
+     begins with a scheme of its own ("data:"), else as a file of storage.
+    */
     void show(com::tessarine::core::io::FileSystem::StorageType storage, const std::string& path);
+    /*!
+     Fails the dialog with refusal and code (by default as a load the view
+     refused fails it, WebView::REFUSED_LOAD_CODE), on a later pass: for an
+     address that leads nowhere a page may come from, or a dialog past the
+     bound of open ones, before the view is asked. Shows nothing. A later
+     show or a close comes first.
+    */
+    void refuse(const std::string& refusal,
+                int32 code = com::tessarine::core::gui::WebView::REFUSED_LOAD_CODE);
     /*! Hides the dialog, calls the close callback without arguments and leaves the owner. */
     void close();
-    /*! Shows nothing: calls the close callback with [error], as a load that failed, and leaves the owner. */
-    void refuse(const com::tessarine::core::SPError& error);
     /*! Whether show was called and the dialog has not closed or failed since. */
     bool isShown() const;
     /*! Runs script in the page now once it has loaded, else when it has. */
@@ -71,7 +81,11 @@ public:
     void loadStarted(const com::tessarine::core::gui::SPWebView& webView) override;
     /*! Shows the dialog again and runs every script given before, in order. */
     void loadFinished(const com::tessarine::core::gui::SPWebView& webView) override;
-    /*! Hides the dialog, calls the close callback with [error] and leaves the owner. */
+    /*!
+     Hides the dialog, calls the close callback with [the error as a script
+     object: "message", and "code" as the signed number it is] and leaves the
+     owner.
+    */
     void loadFailed(const com::tessarine::core::gui::SPWebView& webView,
                     const com::tessarine::core::SPError& error) override;
 
@@ -83,6 +97,8 @@ private:
     bool shown;
     bool closed;
     bool loaded;
+    // Counts the shows: a refusal reported later is of the last one only.
+    uint64 shows = 0;
     ApplicationJSExtension& owner;
     com::tessarine::core::gui::SPWebView webView;
     std::vector<std::string> pendingScripts;

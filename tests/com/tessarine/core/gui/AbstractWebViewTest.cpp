@@ -169,6 +169,30 @@ TEST_F(AbstractWebViewTest, ObjectsAreNumberedInAddOrderAndAfterALoadInNameOrder
     EXPECT_EQ("m", calls[0].method);
 }
 
+// A page's start scripts install every binding under the number that calls it now, before and after the numbers
+// change with a load, and leave out a removed one.
+TEST_F(AbstractWebViewTest, StartScriptsInstallEachBindingUnderTheNumberThatCallsItNow) {
+    view->addJSObjectBinding("b.x", {method("m", false)}, "");
+    view->addJSObjectBinding("a.y", {method("n")}, "this.ready = true;");
+    const auto installedByStartScripts = [this]() {
+        const std::vector<std::string> scripts = view->getJSObjectBindingScripts();
+        EXPECT_NE(std::string::npos, scripts.at(0).find("window.pevrixjsCheckArgs = function(args)"));
+        RecordingWebView page;
+        page.evaluated = scripts;
+        return page.installedMethods();
+    };
+    EXPECT_EQ((std::vector<std::string>{"a.y.n async 200", "b.x.m sync 100"}), installedByStartScripts());
+    EXPECT_NE(std::string::npos, view->getJSObjectBindingScripts().at(1).find("}).call(a.y);"));
+
+    view->notifyWebViewListenersLoadFinished();
+    EXPECT_EQ((std::vector<std::string>{"a.y.n async 100", "b.x.m sync 200"}), installedByStartScripts());
+    view->removeJSObjectBinding("a.y");
+    EXPECT_EQ((std::vector<std::string>{"b.x.m sync 200"}), installedByStartScripts());
+    view->processMessage("pevrixjs://200[]");
+    ASSERT_EQ(1u, calls.size());
+    EXPECT_EQ("m", calls[0].method);
+}
+
 // A page in a process of its own goes on running while its objects are installed, one method at a time.
 TEST_F(AbstractWebViewTest, AMethodIsCallableAsSoonAsThePageHasIt) {
     view->pageRuns = [this](const std::string& script) {

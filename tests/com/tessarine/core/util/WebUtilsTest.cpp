@@ -71,6 +71,33 @@ TEST(WebUtilsTest, URLsWithIPv6AddressesAreURLsAndPathsStayPaths) {
     }
 }
 
+// An address of a scheme of its own is no file's path, however the rest of it reads.
+TEST(WebUtilsTest, AnAddressHasASchemeWhenItBeginsWithOneAndItsColon) {
+    const struct {
+        const char* text;
+        bool scheme;
+    } cases[] = {
+        {"data:text/html,<p>x</p>", true},
+        {"javascript:alert(1)", true},
+        {"JavaScript:alert(1)", true},
+        {"about:blank", true},
+        {"view-source+x.y:z", true},
+        {"http://example.com", true},
+        {"help.html", false},
+        {"game/a:b.html", false},
+        {"../../../../etc/hostname", false},
+        {"/etc/hostname", false},
+        {":x", false},
+        {"1a:x", false},
+        {" data:x", false},
+        {"data", false},
+        {"", false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.scheme, WebUtils::hasScheme(c.text)) << c.text;
+    }
+}
+
 TEST(WebUtilsTest, IsValidURLCopesWithHugeTexts) {
     const std::string path(4 * 1024 * 1024, 'a');
     EXPECT_TRUE(WebUtils::isValidURL("http://example.com/" + path));

@@ -9,6 +9,7 @@
 #include "com/tessarine/core/gui/GUICreator.h"
 #include "com/tessarine/core/gui/MessageBox.h"
 #include "com/tessarine/core/io/FileSystem.h"
+#include "com/tessarine/core/io/StorageConfinement.h"
 #include "ios/com/tessarine/core/QPLXMultiplatformAndObjectiveCUtils.h"
 #include "ios/com/tessarine/core/gui/IOSWebViewAddressRule.h"
 #include "ios/com/tessarine/core/gui/IOSWebViewPageReader.h"
@@ -94,7 +95,11 @@ public:
     }
 
     void pageLoadFinished() override {
-        guard("loadFinished", [](IOSWebView& view) { view.notifyWebViewListenersLoadFinished(); });
+        guard("loadFinished", [](IOSWebView& view) {
+            view.notifyWebViewListenersLoadFinished();
+            // The bindings were numbered anew: the page's next documents start with them as they are now.
+            view.updateStartScripts();
+        });
     }
 
     void pageLoadFailed(int32 code, const std::string& message) override {
@@ -202,21 +207,39 @@ std::shared_ptr<IOSWebView::NativeView> IOSWebView::viewWithPage() {
     if (!nativeView) {
         return nullptr;
     }
-    // Held: the bindings' scripts may end this view, or load another page, from within.
-    const std::shared_ptr<NativeView> current = nativeView;
-    if (!current->page) {
-        current->page = pageMaker(*current->delegate);
-        current->page->setFrame(frame.origin.x, frame.origin.y, frame.size.width, frame.size.height);
-        current->page->setVisible(false);
-        injectJSObjectBindings();
+    if (!nativeView->page) {
+        // Made without a script evaluated in it, which would wait for WebKit's page process to start: the bindings
+        // reach the page as its start scripts, or when something is first evaluated in it.
+        nativeView->page = pageMaker(*nativeView->delegate);
+        nativeView->page->setFrame(frame.origin.x, frame.origin.y, frame.size.width, frame.size.height);
+        nativeView->page->setVisible(false);
+        nativeView->page->setStartScripts(getJSObjectBindingScripts());
     }
+    return nativeView;
+}
+
+std::shared_ptr<IOSWebView::NativeView> IOSWebView::viewWithBindings() {
+    // Held: the bindings' scripts may end this view, or load another page, from within.
+    const std::shared_ptr<NativeView> current = viewWithPage();
+    if (!current || current->bindingsInPage) {
+        return current;
+    }
+    current->bindingsInPage = true;
+    injectJSObjectBindings();
+    updateStartScripts();
     return current == nativeView ? current : nullptr;
+}
+
+void IOSWebView::updateStartScripts() {
+    if (nativeView && nativeView->page) {
+        nativeView->page->setStartScripts(getJSObjectBindingScripts());
+    }
 }
 
 void IOSWebView::addJSObjectBinding(const std::string& name, const std::vector<SPJSObjectBindingMethod>& methods,
                                     const std::string& script) {
-    // Without a page yet the binding is only kept: the page gets every kept binding when it is made.
-    keepingBindingsOnly = nativeView && !nativeView->page;
+    // Only kept while the page has no bindings yet: it gets every kept binding when they are first put in it.
+    keepingBindingsOnly = nativeView && !(nativeView->page && nativeView->bindingsInPage);
     try {
         AbstractWebView::addJSObjectBinding(name, methods, script);
     } catch (...) {
@@ -224,6 +247,12 @@ void IOSWebView::addJSObjectBinding(const std::string& name, const std::vector<S
         throw;
     }
     keepingBindingsOnly = false;
+    updateStartScripts();
+}
+
+void IOSWebView::removeJSObjectBinding(const std::string& name) {
+    AbstractWebView::removeJSObjectBinding(name);
+    updateStartScripts();
 }
 
 void IOSWebView::tearDownNativeView() {
@@ -250,47 +279,84 @@ void IOSWebView::end() {
 
 void IOSWebView::loadURL(const std::string& address) {
     QPLX_LOG_INFO("loadURL: %s", address);
+    std::string encoded;
+    for (const char letter : address) {
+        encoded += letter == ' ' ? std::string("%20") : std::string(1, letter);
+    }
+    // What the load would fail with before anything is read fails it at once.
+    const std::string refusal = IOSWebViewAddressRule::refusal(encoded);
+    if (!refusal.empty()) {
+        QPLX_LOG_ERROR_MODULE("WebView", "loadURL refused '%s': %s", encoded, refusal);
+        failLoad(IOSWebViewAddressRule::REFUSED_CODE, refusal, false);
+        return;
+    }
+    if (::com::tessarine::core::io::StorageConfinement::isFileURL(encoded)) {
+        // The page's file by the rule its reads are held to, opened now: one that cannot be read fails the load
+        // before a page is made, started and failed, as a page that found nothing to read reports it.
+        platform::OpenedFile page;
+        std::string why;
+        const int32 code = IOSWebViewAddressRule::tryOpen(encoded, page, why);
+        if (code != 0) {
+            QPLX_LOG_ERROR_MODULE("WebView", "loadURL of '%s' failed: %s", encoded, why);
+            failLoad(code, why, code != IOSWebViewAddressRule::REFUSED_CODE);
+            return;
+        }
+    }
+    const bool wasHidden = startLoad();
+    const std::shared_ptr<NativeView> current = viewWithPage();
+    if (!wasHidden) {
+        show();
+    }
+    if (current != nativeView) {
+        return;
+    }
+    url = encoded;
+    // The page's start scripts give it the bindings, and its finished load installs them again.
+    current->bindingsInPage = true;
+    current->page->load(encoded);
+}
+
+bool IOSWebView::startLoad() {
+    ++loads;
     const bool wasHidden = nativeView ? hidden : false;
     const Rectangle keptFrame = nativeView ? frame : Rectangle();
     tearDownNativeView();
     init();
     frame = keptFrame;
-    const std::shared_ptr<NativeView> current = viewWithPage();
-    if (!current) {
-        return;
-    }
-    if (!wasHidden) {
-        show();
-    }
-    std::string encoded;
-    for (const char letter : address) {
-        encoded += letter == ' ' ? std::string("%20") : std::string(1, letter);
-    }
-    const std::string refusal = IOSWebViewAddressRule::refusal(encoded);
-    if (!refusal.empty()) {
-        // The view stays on its blank page, and its listeners hear of the load's failure as of any other's.
-        QPLX_LOG_ERROR_MODULE("WebView", "loadURL refused '%s': %s", encoded, refusal);
-        url.clear();
-        reportRefusedLoad(refusal);
-        return;
-    }
-    url = encoded;
-    current->page->load(encoded);
+    url.clear();
+    return wasHidden;
 }
 
-void IOSWebView::reportRefusedLoad(const std::string& refusal) {
+void IOSWebView::failLoad(int32 code, const std::string& message, bool started) {
+    // The view stays on its blank page, and its listeners hear of the failure as of any other load's.
+    if (!startLoad()) {
+        show();
+    }
+    reportFailedLoad(code, message, started);
+}
+
+void IOSWebView::reportFailedLoad(int32 code, const std::string& message, bool started) {
     const std::weak_ptr<IOSWebView> weak = getSPThis<IOSWebView>();
     const std::weak_ptr<NativeView> page = nativeView;
-    platform::MainLoop::getMain().post([weak, page, refusal]() {
+    const uint64 load = loads;
+    platform::MainLoop::getMain().post([weak, page, load, code, message, started]() {
         const std::shared_ptr<IOSWebView> alive = weak.lock();
-        const std::shared_ptr<NativeView> refused = page.lock();
-        // A later load, or the view's end, replaced the refused one.
-        if (!alive || !refused || alive->nativeView != refused) {
+        // A later load, or the view's end, replaced the failed one.
+        const auto current = [&alive, &page, load]() {
+            const std::shared_ptr<NativeView> failed = page.lock();
+            return alive && failed && alive->nativeView == failed && alive->loads == load;
+        };
+        if (!current()) {
             return;
         }
         try {
-            alive->notifyWebViewListenersLoadFailed(
-                std::make_shared<Error>(IOSWebViewAddressRule::REFUSED_CODE, refusal, SPObject()));
+            if (started) {
+                alive->notifyWebViewListenersLoadStarted();
+                if (!current()) {
+                    return;
+                }
+            }
+            alive->notifyWebViewListenersLoadFailed(std::make_shared<Error>(code, message, SPObject()));
         } catch (const std::exception& failure) {
             QPLX_LOG_ERROR_MODULE("WebView", "loadFailed: %s", failure.what());
         }
@@ -304,7 +370,15 @@ void IOSWebView::loadFile(const std::string& path, io::FileSystem::StorageType s
         QPLX_LOG_ERROR_MODULE("WebView", "No file system to find %s in", path);
         return;
     }
-    std::string fullPath = fileSystem->getFullPath(storage, path);
+    std::string fullPath;
+    try {
+        fullPath = fileSystem->getFullPath(storage, path);
+    } catch (const std::exception& refused) {
+        // A path out of its storage root is refused as such an address is.
+        QPLX_LOG_ERROR_MODULE("WebView", "loadFile refused '%s': %s", path, refused.what());
+        failLoad(IOSWebViewAddressRule::REFUSED_CODE, refused.what(), false);
+        return;
+    }
     if (!fullPath.empty() && fullPath[0] == '/') {
         fullPath.erase(0, 1);
     }
@@ -417,7 +491,7 @@ std::string IOSWebView::evaluateJavaScriptWithResult(const std::string& script) 
         return std::string();
     }
     // Held: the script may end this view, or load another page, from within.
-    const std::shared_ptr<NativeView> current = viewWithPage();
+    const std::shared_ptr<NativeView> current = viewWithBindings();
     return current ? current->page->evaluate(script) : std::string();
 }
 

@@ -24,13 +24,18 @@ namespace gui {
  (platform::GtkWebPage) once the platform layer set WebKit up (a window with
  a display), else the script-only page (nothing drawn, no DOM). Every load
  starts in a fresh native page that keeps the frame and visibility of the
- last one, with the bindings in its blank page. The native page is made
- when first needed (a load, showing the view, an evaluation of the game's):
- a view that shows nothing never starts the web engine behind it. A page
+ last one. The native page is made when first needed (a load, showing the
+ view, an evaluation of the game's): a view that shows nothing never starts
+ the web engine behind it. Nothing is evaluated in a page only to install the
+ bindings: every document of the page runs them as its first scripts, under
+ the numbers the view has for them then, and gets them again once loaded; a
+ page that loads nothing gets them before the first evaluation in it. A page
  loads, navigates and reads only where IOSWebViewAddressRule lets it: a
- refused loadURL is logged and reported to the listeners as a failed load
- (code IOSWebViewAddressRule::REFUSED_CODE, the refusal as message) on a
- later pass, the view keeping its blank page.
+ refused loadURL, and one of a file that cannot be read, is logged and
+ reported to the listeners as a failed load on a later pass (code
+ IOSWebViewAddressRule::REFUSED_CODE with the refusal, or
+ IOSWebViewAddressRule::UNREADABLE_CODE with "Cannot read the file <path>",
+ as the page reader fails), the view keeping its blank page.
 
  The page's alert texts that begin with "pevrixjs://" or "pevrixjb://" (and
  are longer than the prefix) reach the bridge while the page waits inside
@@ -71,9 +76,10 @@ public:
     void setFrame(const ::com::tessarine::core::Rectangle& frame) override;
     ::com::tessarine::core::Rectangle getFrame() override;
     void evaluateJavaScript(const std::string& script) override;
-    /*! Kept, and put in the page: without a page yet, only kept until the page is made. */
+    /*! Kept, and put in the page: while the page has no bindings yet, only kept until they are put in it. */
     void addJSObjectBinding(const std::string& name, const std::vector<SPJSObjectBindingMethod>& methods,
                             const std::string& script) override;
+    void removeJSObjectBinding(const std::string& name) override;
     std::string evaluateJavaScriptWithResult(const std::string& script) override;
     void evaluateJavaScriptAsync(const std::string& script, const EvaluationCallback& callback) override;
     void showLoadingAnimation() override;
@@ -100,19 +106,40 @@ private:
     struct NativeView {
         std::unique_ptr<PageDelegate> delegate;
         std::shared_ptr<platform::WebPage> page;
+        // Whether the bindings were put in the page, or reach it as its start scripts with its load.
+        bool bindingsInPage = false;
     };
 
     void createNativeView();
     /*!
      The view with its page, which is made (its frame set, hidden, the
-     bindings in its blank page) when first needed; null without a view, or
-     when the bindings' scripts ended or replaced it.
+     bindings as its start scripts) when first needed; null without a view.
+     Nothing is evaluated in the page.
     */
     std::shared_ptr<NativeView> viewWithPage();
+    /*!
+     The view with its page, the bindings put in the page unless they are
+     there; null without a view, or when the bindings' scripts ended or
+     replaced it.
+    */
+    std::shared_ptr<NativeView> viewWithBindings();
+    /*! Gives the page the bindings, as they are numbered now, as its start scripts. */
+    void updateStartScripts();
     void tearDownNativeView();
     void leaveTouchLayer();
-    /*! Tells the listeners, on a later pass, that the current load was refused. */
-    void reportRefusedLoad(const std::string& refusal);
+    /*!
+     Readies the view for a new load: a fresh native view, its page not yet
+     made, with the last one's frame. Answers whether the last view was
+     hidden.
+    */
+    bool startLoad();
+    /*!
+     A load that fails before anything is read: the view stays blank, and its
+     listeners hear of it on a later pass, of its start too when started.
+    */
+    void failLoad(int32 code, const std::string& message, bool started);
+    /*! Tells the listeners, on a later pass, that the current load failed (after it started, when started). */
+    void reportFailedLoad(int32 code, const std::string& message, bool started);
 
     PageMaker pageMaker;
     std::shared_ptr<NativeView> nativeView;
@@ -124,6 +151,8 @@ private:
     // Set while a binding is added to a view that has no page yet: nothing is evaluated then.
     bool keepingBindingsOnly = false;
     std::string url;
+    // Counts the loads asked for: a failure reported later is of the last one only.
+    uint64 loads = 0;
 };
 
 } // namespace gui

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "com/tessarine/core/gui/WebView.h"
 #include "platform/NumberTypes.h"
 #include "platform/OpenedFile.h"
 
@@ -30,7 +31,7 @@ namespace gui {
 class IOSWebViewAddressRule {
 public:
     /*! The code of the error that reports a refused address to the view's listeners. */
-    static const int32 REFUSED_CODE = -1102;
+    static const int32 REFUSED_CODE = ::com::tessarine::core::gui::WebView::REFUSED_LOAD_CODE;
     /*! The code of the error that reports a file of the game that cannot be read. */
     static const int32 UNREADABLE_CODE = -1100;
 

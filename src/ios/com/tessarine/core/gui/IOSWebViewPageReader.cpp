@@ -2,6 +2,7 @@
 
 #include "ios/com/tessarine/core/gui/IOSWebViewAddressRule.h"
 
+#include <boost/filesystem.hpp>
 #include <tinyxml.h>
 
 #include <cctype>

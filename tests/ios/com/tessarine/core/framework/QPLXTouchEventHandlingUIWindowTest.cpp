@@ -38,6 +38,7 @@ public:
     explicit PointerPage(std::vector<std::string>& log) : log(log) {}
 
     void load(const std::string&) override {}
+    void setStartScripts(const std::vector<std::string>&) override {}
     std::string getURL() const override { return std::string(); }
     std::string evaluate(const std::string&) override { return std::string(); }
     void setFrame(float32, float32, float32, float32) override {}

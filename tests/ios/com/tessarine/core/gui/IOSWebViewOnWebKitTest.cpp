@@ -529,11 +529,10 @@ TEST_F(WebViewPackageInAWindowTest, TheBridgedPageLoadsAndItsExtensionAnswers) {
         "timeout 300 env -u WAYLAND_DISPLAY -u PEVRIXJS_REPORT_URL XDG_DATA_HOME='" + folder.path + "/data' TMPDIR='" +
         temporary + "' " + PEVRIXJS_TEST_HOST + " --size 320x240 '" + package + "'");
     ASSERT_EQ(0, result.status) << result.output;
-    // The page runs on its own time: it may call before or after the extension hears the load finish.
+    // The page runs on its own time, its bindings there from its first script: it may call, and end the run, before
+    // or after the extension hears the load finish.
     std::vector<std::string> lines = transcriptOf(result.output);
-    const auto init = std::find(lines.begin(), lines.end(), "shelltest: TEST_EXT extensionInit");
-    ASSERT_NE(lines.end(), init) << result.output;
-    lines.erase(init);
+    lines.erase(std::remove(lines.begin(), lines.end(), "shelltest: TEST_EXT extensionInit"), lines.end());
     EXPECT_EQ((std::vector<std::string>{"INFO [WebView] Web views show real pages", "INFO [WebView] the page runs",
                                         "shelltest: TEST_EXT makeCall echo [1,\"a\"]",
                                         "INFO [WebView] echo [1,\"a\"]"}),
@@ -575,7 +574,7 @@ TEST_F(WebViewPackageInAWindowTest, AWebDialogOnAPageOutsideTheStorageRootsNever
         "timeout 300 env -u WAYLAND_DISPLAY -u PEVRIXJS_REPORT_URL XDG_DATA_HOME='" + folder.path + "/data' TMPDIR='" +
         temporary + "' " + PEVRIXJS_TEST_HOST + " --size 320x240 --frames 90 '" + package + "'");
     ASSERT_EQ(0, result.status) << result.output;
-    EXPECT_TRUE(testsupport::Logged(result.output, "QPLX_LOG_INFO", "the dialog failed: 4294966194")) << result.output;
+    EXPECT_TRUE(testsupport::Logged(result.output, "QPLX_LOG_INFO", "the dialog failed: -1102")) << result.output;
     EXPECT_TRUE(testsupport::Logged(result.output, "QPLX_LOG_INFO", "captured")) << result.output;
     EXPECT_FALSE(testsupport::Logged(result.output, "QPLX_LOG_INFO", "the outside page ran")) << result.output;
     const testsupport::PngImage capture = testsupport::readPng(testsupport::temporaryStorageOf(temporary, package) + "/cap.png");
@@ -585,6 +584,63 @@ TEST_F(WebViewPackageInAWindowTest, AWebDialogOnAPageOutsideTheStorageRootsNever
         magenta += capture.rgba[at] == 255 && capture.rgba[at + 1] == 0 && capture.rgba[at + 2] == 255;
     }
     EXPECT_EQ(0u, magenta);
+}
+
+// Every way a web dialog is refused reaches its close callback with the same signed code and message headless and in
+// a window, and none throws into the game; a page closes its dialog from a script in its head; and frames go on
+// while eight dialogs are made in one timer.
+TEST_F(WebViewPackageInAWindowTest, WebDialogRefusalsReachTheCloseCallbackAlikeHeadlessAndInAWindow) {
+    copyFixture("web-dialogs-refused");
+    Configuration configuration;
+    configuration.services = R"(
+          <key>Probe</key>
+          <dict><key>serviceClassName</key><string>shelltest::ScriptProbe</string><key>mandatory</key><true/></dict>)";
+    configuration.scriptDependencies =
+        "<key>Probe</key><dict><key>attributeName</key><string>extension</string></dict>";
+    configure(configuration);
+    const std::string outside = "leads out of the game's storage roots: a page loads only from them or over http or "
+                                "https.";
+    const std::vector<std::string> expected = {
+        "another scheme: number -1102 IllegalArgumentException: The address 'ftp://127.0.0.1/page.html' " + outside,
+        "a data: address: number -1102 IllegalArgumentException: The address 'data:text/html,<p>data</p>' " + outside,
+        "a javascript: address: number -1102 IllegalArgumentException: The address 'javascript:alert('ran')' " +
+            outside,
+        "out of the root by ../: number -1102 IllegalArgumentException: The path 'game/../../../../etc/hostname' "
+        "leads out of its storage root.",
+        "a missing page: number -1100 Cannot read the file APP_STORAGE/game/missing.html",
+        "a file of the machine: number -1102 IllegalArgumentException: The path '/etc/hostname' lies outside the "
+        "application's storage roots.",
+        "a page that closes itself from its head: closed"};
+    // The game's lines, and the frames it counted while the eight dialogs were made.
+    const auto heard = [this](const std::string& output, int& frames) {
+        std::vector<std::string> lines;
+        const std::string counted = "INFO [JS] frames while eight dialogs were made: ";
+        frames = -1;
+        for (const std::string& line : transcriptOf(output)) {
+            if (line.compare(0, counted.size(), counted) == 0) {
+                frames = std::atoi(line.c_str() + counted.size());
+            } else if (line.compare(0, 10, "INFO [JS] ") == 0) {
+                lines.push_back(line.substr(10));
+            }
+        }
+        return lines;
+    };
+    int frames = 0;
+    const testsupport::ProgramRun headless = run(PEVRIXJS_TEST_HOST, 1000000);
+    ASSERT_EQ(0, headless.status) << headless.output;
+    EXPECT_EQ(expected, heard(headless.output, frames)) << headless.output;
+    EXPECT_GE(frames, 0) << headless.output;
+    if (std::getenv("DISPLAY") == nullptr) {
+        GTEST_SKIP() << "no display: the window's half is not run";
+    }
+
+    const testsupport::ProgramRun window = testsupport::runProgram(
+        "timeout 300 env -u WAYLAND_DISPLAY -u PEVRIXJS_REPORT_URL XDG_DATA_HOME='" + folder.path + "/data' TMPDIR='" +
+        temporary + "' " + PEVRIXJS_TEST_HOST + " --size 320x240 '" + package + "'");
+    ASSERT_EQ(0, window.status) << window.output;
+    EXPECT_EQ(expected, heard(window.output, frames)) << window.output;
+    // WebKit makes the pages while the game's frames go on: not one frame stood still for them all.
+    EXPECT_GT(frames, 0) << window.output;
 }
 
 } // namespace

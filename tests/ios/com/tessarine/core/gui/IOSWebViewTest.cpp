@@ -208,7 +208,7 @@ TEST_F(IOSWebViewTest, PagesComeOverHTTPWithBlanksEncoded) {
     load(server.url("/fixtures/webview-page.html"));
     const std::string output = ::testing::internal::GetCapturedStdout();
     EXPECT_EQ((std::vector<std::string>{"started", "finished"}), loads->events);
-    EXPECT_TRUE(testsupport::Logged(output, "QPLX_LOG_INFO", "src script, no bindings yet: true"));
+    EXPECT_TRUE(testsupport::Logged(output, "QPLX_LOG_INFO", "src script, the bindings already there: false"));
 
     std::ifstream requests(record);
     std::string first;
