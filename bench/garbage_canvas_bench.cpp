@@ -5,9 +5,11 @@
 //   - 300 frames that each make ten 1024 × 1024 canvases alike;
 //
 // how many getContext calls were refused (null), the mean and the longest
-// frame in milliseconds, the longest frame in which the engine was made to
-// collect its garbage before a refusal and how many such collections ran,
-// and the process's peak memory. The game's memory budget is the default.
+// frame in milliseconds, how many times the engine was made to collect its
+// garbage before a refusal and the mean and longest of the frames with such
+// a collection and of the others, and the process's peak memory; then what
+// one full collection of the page costs alone. The game's memory budget is
+// the default.
 //
 // A frame is a script turn, the scene drawn (which runs the timeline) and
 // glFinish. It runs on the tests' page host, at 320 × 480.
@@ -24,6 +26,7 @@
 #include <string>
 
 #include "com/tessarine/service/js/WebKitContext.h"
+#include "com/tessarine/service/js/engine/GarbageCollection.h"
 #include "BenchPage.h"
 #include "support/PageTestHost.h"
 
@@ -51,7 +54,11 @@ struct Figures {
     int frames = 0;
     double total = 0;
     double longest = 0;
+    // The frames in which a collection was forced, and the others.
+    int collectingFrames = 0;
+    double collectingTotal = 0;
     double longestCollecting = 0;
+    double longestOther = 0;
     uint64 collections = 0;
 };
 
@@ -77,7 +84,11 @@ Figures run(testsupport::PageTestHost& page, int frameCount, int perFrame, int s
         figures.total += milliseconds;
         figures.longest = std::max(figures.longest, milliseconds);
         if (forcedCollections() != before) {
+            ++figures.collectingFrames;
+            figures.collectingTotal += milliseconds;
             figures.longestCollecting = std::max(figures.longestCollecting, milliseconds);
+        } else {
+            figures.longestOther = std::max(figures.longestOther, milliseconds);
         }
     }
     figures.collections = forcedCollections() - collectionsBefore;
@@ -86,11 +97,13 @@ Figures run(testsupport::PageTestHost& page, int frameCount, int perFrame, int s
 
 void print(const char* label, testsupport::PageTestHost& page, const Figures& figures, int perFrame) {
     const std::string refused = page.script().text(page.script().evaluate("refused"));
-    std::printf("%s: %s of %d refused; frame %.3f ms mean, %.3f ms longest; %llu forced collections, the longest "
-                "frame with one %.3f ms; peak %.0f MiB\n",
+    const int others = figures.frames - figures.collectingFrames;
+    std::printf("%s: %s of %d refused; frame %.3f ms mean, %.3f ms longest; %llu forced collections; the frames "
+                "with one %.3f ms mean, %.3f ms longest; the others %.3f ms mean, %.3f ms longest; peak %.0f MiB\n",
                 label, refused.c_str(), figures.frames * perFrame, figures.total / std::max(1, figures.frames),
-                figures.longest, static_cast<unsigned long long>(figures.collections), figures.longestCollecting,
-                peakMiB());
+                figures.longest, static_cast<unsigned long long>(figures.collections),
+                figures.collectingTotal / std::max(1, figures.collectingFrames), figures.longestCollecting,
+                (figures.total - figures.collectingTotal) / std::max(1, others), figures.longestOther, peakMiB());
     std::fflush(stdout);
 }
 
@@ -112,5 +125,10 @@ int main(int argc, char** argv) {
     print("one 4096 x 4096 canvas a frame", page, run(page, big, 1, 4096), 1);
     const int small = std::max(1, static_cast<int>(300 * scale));
     print("ten 1024 x 1024 canvases a frame", page, run(page, small, 10, 1024), 10);
+    // What one full collection of this page costs by itself, the garbage gone.
+    const Clock::time_point start = Clock::now();
+    com::tessarine::service::js::engine::collectGarbageNow(page.context());
+    std::printf("a full collection of the page alone: %.3f ms\n",
+                std::chrono::duration<double, std::milli>(Clock::now() - start).count());
     return 0;
 }
