@@ -24,6 +24,24 @@ bool startsWith(const uint8* bytes, std::size_t length, const void* prefix, std:
     return length >= prefixLength && std::memcmp(bytes, prefix, prefixLength) == 0;
 }
 
+const char* const NOT_AN_IMAGE = "The data is not a PNG, JPEG or GIF image";
+
+enum class FileKind { PNG, JPEG, GIF, OTHER };
+
+// Told apart by their leading bytes.
+FileKind kindOf(const uint8* bytes, std::size_t length) {
+    if (startsWith(bytes, length, PNG_SIGNATURE, sizeof PNG_SIGNATURE)) {
+        return FileKind::PNG;
+    }
+    if (startsWith(bytes, length, "\xff\xd8\xff", 3)) {
+        return FileKind::JPEG;
+    }
+    if (startsWith(bytes, length, "GIF87a", 6) || startsWith(bytes, length, "GIF89a", 6)) {
+        return FileKind::GIF;
+    }
+    return FileKind::OTHER;
+}
+
 std::string sizeText(uint32 width, uint32 height) {
     return std::to_string(width) + "x" + std::to_string(height);
 }
@@ -144,9 +162,11 @@ void catchJpegErrors(jpeg_error_mgr& manager) {
 }
 
 // Kept apart from decodeJpeg so that nothing this frame changes after setjmp is read after the jump: the buffer
-// lives in the caller, and the results are written only on success.
+// lives in the caller, and the results are written only on success. With sizeOnly the header alone is read: the sides
+// are the results, and nothing is checked or allocated.
 bool readJpeg(const uint8* bytes, std::size_t length, uint32 maxSide, uint64 maxPixels,
-              std::unique_ptr<uint8[]>& buffer, uint32& width, uint32& height, std::string& error) {
+              std::unique_ptr<uint8[]>& buffer, uint32& width, uint32& height, std::string& error,
+              bool sizeOnly = false) {
     jpeg_decompress_struct info;
     JpegFailure failure;
     info.err = &failure.manager;
@@ -159,6 +179,12 @@ bool readJpeg(const uint8* bytes, std::size_t length, uint32 maxSide, uint64 max
     jpeg_create_decompress(&info);
     jpeg_mem_src(&info, bytes, static_cast<unsigned long>(length));
     jpeg_read_header(&info, TRUE);
+    if (sizeOnly) {
+        width = info.image_width;
+        height = info.image_height;
+        jpeg_destroy_decompress(&info);
+        return true;
+    }
     if (!checkSize("JPEG", info.image_width, info.image_height, maxSide, maxPixels, error) ||
         !allocate(buffer, info.image_width, info.image_height, false, error)) {
         jpeg_destroy_decompress(&info);
@@ -355,6 +381,36 @@ bool decodeGif(const uint8* bytes, std::size_t length, uint32 maxSide, uint64 ma
     return true;
 }
 
+// The header of a PNG: its sides, nothing decoded.
+bool readPngSize(const uint8* bytes, std::size_t length, uint32& width, uint32& height, std::string& error) {
+    png_image image;
+    std::memset(&image, 0, sizeof image);
+    image.version = PNG_IMAGE_VERSION;
+    const bool read = png_image_begin_read_from_memory(&image, bytes, length) != 0;
+    if (read) {
+        width = image.width;
+        height = image.height;
+    } else {
+        error = std::string("The PNG image cannot be read: ") + image.message;
+    }
+    png_image_free(&image);
+    return read;
+}
+
+bool readGifSize(const uint8* bytes, std::size_t length, uint32& width, uint32& height, std::string& error) {
+    GifSource source = {bytes, length, 0};
+    int code = 0;
+    GifFileType* gif = DGifOpen(&source, readGifBytes, &code);
+    if (gif == nullptr) {
+        error = "The GIF image cannot be read: " + gifErrorText(code);
+        return false;
+    }
+    width = gif->SWidth < 0 ? 0 : static_cast<uint32>(gif->SWidth);
+    height = gif->SHeight < 0 ? 0 : static_cast<uint32>(gif->SHeight);
+    DGifCloseFile(gif, &code);
+    return true;
+}
+
 bool writeJpegRows(std::FILE* stream, uint32 width, uint32 height, const uint8* rgbPixels, int quality,
                    std::string& error) {
     jpeg_compress_struct info;
@@ -393,17 +449,38 @@ bool ImageCodec::decode(const uint8* bytes, std::size_t length, uint32 maxSide, 
         error = "There are no image bytes to decode";
         return false;
     }
-    if (startsWith(bytes, length, PNG_SIGNATURE, sizeof PNG_SIGNATURE)) {
+    switch (kindOf(bytes, length)) {
+    case FileKind::PNG:
         return decodePng(bytes, length, maxSide, maxPixels, pixels, error);
-    }
-    if (startsWith(bytes, length, "\xff\xd8\xff", 3)) {
+    case FileKind::JPEG:
         return decodeJpeg(bytes, length, maxSide, maxPixels, pixels, error);
-    }
-    if (startsWith(bytes, length, "GIF87a", 6) || startsWith(bytes, length, "GIF89a", 6)) {
+    case FileKind::GIF:
         return decodeGif(bytes, length, maxSide, maxPixels, pixels, error);
+    default:
+        error = NOT_AN_IMAGE;
+        return false;
     }
-    error = "The data is not a PNG, JPEG or GIF image";
-    return false;
+}
+
+bool ImageCodec::readSize(const uint8* bytes, std::size_t length, uint32& width, uint32& height,
+                          std::string& error) {
+    if (bytes == nullptr || length == 0) {
+        error = "There are no image bytes to read";
+        return false;
+    }
+    switch (kindOf(bytes, length)) {
+    case FileKind::PNG:
+        return readPngSize(bytes, length, width, height, error);
+    case FileKind::JPEG: {
+        std::unique_ptr<uint8[]> none;
+        return readJpeg(bytes, length, 0, 0, none, width, height, error, true);
+    }
+    case FileKind::GIF:
+        return readGifSize(bytes, length, width, height, error);
+    default:
+        error = NOT_AN_IMAGE;
+        return false;
+    }
 }
 
 bool ImageCodec::writeJpeg(const std::string& path, uint32 width, uint32 height, const uint8* rgbPixels,

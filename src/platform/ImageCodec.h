@@ -46,6 +46,14 @@ public:
                        std::string& error);
 
     /*!
+     The sides of the PNG, JPEG or GIF file in bytes (a GIF's logical
+     screen), read from its header alone: nothing of its pixels is decoded
+     or allocated. Answers false, with the reason in error, for any other
+     data or a header that cannot be read.
+    */
+    static bool readSize(const uint8* bytes, std::size_t length, uint32& width, uint32& height, std::string& error);
+
+    /*!
      Writes height rows of width RGB pixels (3 bytes each, the top row first)
      as a JPEG file of the given quality (1 to 100) at path, replacing it
      whole. Answers false, with the reason in error, when the size does not

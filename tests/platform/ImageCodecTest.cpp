@@ -159,15 +159,16 @@ TEST(ImageCodecTest, DecodesAnInterlacedGifRowByRow) {
     }
 }
 
-// A few bytes can declare a picture of hundreds of millions of pixels: its size is refused before any pixel is
-// allocated or decoded, whatever the file goes on with, and a picture of exactly the limit decodes.
-TEST(ImageCodecTest, RefusesAPictureOfMorePixelsThanTheLimitBeforeDecodingIt) {
-    // The signature, the header and an empty first data chunk of a PNG of 20000 × 20000 grey pixels.
-    const std::vector<uint8> pngHeader = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n', 0,    0, 0,    13,
-                                          'I',  'H', 'D', 'R', 0,    0,    0x4e, 0x20, 0,    0, 0x4e, 0x20,
-                                          8,    0,   0,   0,   0,    0xc6, 0x1b, 0x19, 0xe5, 0, 0,    0,
-                                          0,    'I', 'D', 'A', 'T',  0x35, 0xaf, 0x06, 0x1e};
-    // A JPEG of 124 bytes declaring 18758 × 20285 pixels: its tables, frame and scan headers, and no data.
+// Files of a few bytes declaring pictures of hundreds of millions of pixels.
+// The signature, the header and an empty first data chunk of a PNG of 20000 × 20000 grey pixels.
+std::vector<uint8> hugePng() {
+    return {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n', 0,    0, 0,    13,   'I',  'H', 'D',
+            'R',  0,   0,   0x4e, 0x20, 0,    0,    0x4e, 0x20, 8, 0,    0,    0,    0,   0xc6,
+            0x1b, 0x19, 0xe5, 0,   0,    0,    0,    'I',  'D',  'A', 'T',  0x35, 0xaf, 0x06, 0x1e};
+}
+
+// A JPEG of 124 bytes declaring 18758 × 20285 pixels: its tables, frame and scan headers, and no data.
+std::vector<uint8> hugeJpeg() {
     std::vector<uint8> jpegHeaders = {0xff, 0xd8, 0xff, 0xdb, 0, 67, 0};
     jpegHeaders.resize(jpegHeaders.size() + 64, 1);
     for (const uint8 byte :
@@ -175,13 +176,26 @@ TEST(ImageCodecTest, RefusesAPictureOfMorePixelsThanTheLimitBeforeDecodingIt) {
         jpegHeaders.push_back(byte);
     }
     jpegHeaders.resize(124, 0);
-    // A GIF's screen, and its first frame, are each held whole.
-    const std::vector<uint8> gifScreen = {'G', 'I', 'F', '8', '9', 'a', 0x20, 0x4e, 0x20, 0x4e, 0,    0,    0, 0x2c, 0,
-                                          0,   0,   0,   1,   0,   1,   0,    0,    2,    2,    0x4c, 0x01, 0, 0x3b};
-    const std::vector<uint8> gifFrame = {'G', 'I', 'F', '8',  '9',  'a',  1,    0, 1, 0, 0,    0,    0, 0x2c, 0,
-                                         0,   0,   0,   0x20, 0x4e, 0x20, 0x4e, 0, 2, 2, 0x4c, 0x01, 0, 0x3b};
+    return jpegHeaders;
+}
+
+// A GIF whose screen is 20000 × 20000 pixels, and one whose first frame is.
+std::vector<uint8> hugeGifScreen() {
+    return {'G', 'I', 'F', '8', '9', 'a', 0x20, 0x4e, 0x20, 0x4e, 0,    0,    0, 0x2c, 0,
+            0,   0,   0,   1,   0,   1,   0,    0,    2,    2,    0x4c, 0x01, 0, 0x3b};
+}
+
+std::vector<uint8> hugeGifFrame() {
+    return {'G', 'I', 'F', '8',  '9',  'a',  1,    0, 1, 0, 0,    0,    0, 0x2c, 0,
+            0,   0,   0,   0x20, 0x4e, 0x20, 0x4e, 0, 2, 2, 0x4c, 0x01, 0, 0x3b};
+}
+
+// A few bytes can declare a picture of hundreds of millions of pixels: its size is refused before any pixel is
+// allocated or decoded, whatever the file goes on with, and a picture of exactly the limit decodes.
+TEST(ImageCodecTest, RefusesAPictureOfMorePixelsThanTheLimitBeforeDecodingIt) {
+    const std::vector<uint8> jpegHeaders = hugeJpeg();
     const std::pair<const char*, std::vector<uint8>> huge[] = {
-        {"PNG", pngHeader}, {"JPEG", jpegHeaders}, {"GIF screen", gifScreen}, {"GIF frame", gifFrame}};
+        {"PNG", hugePng()}, {"JPEG", jpegHeaders}, {"GIF screen", hugeGifScreen()}, {"GIF frame", hugeGifFrame()}};
     for (const auto& c : huge) {
         ImageCodec::Pixels pixels;
         std::string error;
@@ -201,6 +215,42 @@ TEST(ImageCodecTest, RefusesAPictureOfMorePixelsThanTheLimitBeforeDecodingIt) {
         std::string error;
         EXPECT_FALSE(ImageCodec::decode(file.data(), file.size(), MAX_SIDE, 64 * 64 - 1, pixels, error));
         EXPECT_TRUE(ImageCodec::decode(file.data(), file.size(), MAX_SIDE, 64 * 64, pixels, error)) << error;
+    }
+}
+
+// The sides come from the header alone: a file declaring a huge picture answers them at once, and data that is no
+// picture, or a picture cut short in its header, has none.
+TEST(ImageCodecTest, ReadsThePictureSizeFromTheHeaderAlone) {
+    const std::vector<uint8> grey(6 * 3, 7);
+    const std::vector<uint8> png = fixtures::png(6, 3, PNG_COLOR_TYPE_GRAY, 8, grey);
+    const struct Case {
+        const char* name;
+        std::vector<uint8> file;
+        bool read;
+        uint32 width;
+        uint32 height;
+    } cases[] = {
+        {"PNG", png, true, 6, 3},
+        {"JPEG", fixtures::jpeg(5, 9, flat(5, 9, {7, 7, 7})), true, 5, 9},
+        {"GIF", fixtures::gif(6, 3, grey, {{0, 0, 0}}, -1), true, 6, 3},
+        {"huge PNG", hugePng(), true, 20000, 20000},
+        {"huge JPEG", hugeJpeg(), true, 18758, 20285},
+        {"huge GIF screen", hugeGifScreen(), true, 20000, 20000},
+        {"PNG cut in its header", std::vector<uint8>(png.begin(), png.begin() + 20), false, 0, 0},
+        {"JPEG of its signature alone", {0xff, 0xd8, 0xff}, false, 0, 0},
+        {"GIF of its signature alone", {'G', 'I', 'F', '8', '9', 'a'}, false, 0, 0},
+        {"text", {'h', 'e', 'l', 'l', 'o'}, false, 0, 0},
+        {"nothing", {}, false, 0, 0},
+    };
+    for (const Case& test : cases) {
+        uint32 width = 0;
+        uint32 height = 0;
+        std::string error;
+        EXPECT_EQ(test.read, ImageCodec::readSize(test.file.data(), test.file.size(), width, height, error))
+            << test.name << ": " << error;
+        EXPECT_EQ(test.width, width) << test.name;
+        EXPECT_EQ(test.height, height) << test.name;
+        EXPECT_EQ(test.read, error.empty()) << test.name << ": " << error;
     }
 }
 

@@ -1,5 +1,7 @@
 #include "com/tessarine/core/Image.h"
 
+#include <utility>
+
 #include <algorithm>
 #include <cstring>
 
@@ -119,6 +121,14 @@ void Image::flipVertically() {
     for (int32 row = 0; row < height / 2; ++row) {
         std::swap_ranges(pixels + row * stride, pixels + (row + 1) * stride, pixels + (height - 1 - row) * stride);
     }
+}
+
+void Image::holdCharge(util::MemoryBudget::Charge&& newCharge) {
+    charge = std::move(newCharge);
+}
+
+uint64 Image::getChargedBytes() const {
+    return charge.getBytes();
 }
 
 int16 Image::getWidth() const {

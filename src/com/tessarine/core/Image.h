@@ -8,6 +8,8 @@
 #include "com/tessarine/core/Data.h"
 #include "com/tessarine/core/Font.h"
 #include "com/tessarine/core/Object.h"
+#include "com/tessarine/core/Types.h"
+#include "com/tessarine/core/util/MemoryBudget.h"
 
 namespace com {
 namespace tessarine {
@@ -135,6 +137,22 @@ public:
     /*! Turns the rows upside down. */
     void flipVertically();
 
+    /*!
+     Holds charge, the memory budget taken for these pixels, in place of
+     what it held, for as long as the image lives: the bytes are given back
+     when its last holder lets go.
+    */
+    void holdCharge(util::MemoryBudget::Charge&& charge);
+    /*! The bytes of the budget the image holds; 0 when it holds none. */
+    uint64 getChargedBytes() const;
+
+    /*!
+     The sides of the PNG, JPEG or GIF picture in data (a GIF's logical
+     screen), read from its header without decoding it; false when the data
+     is none of them or its header cannot be read.
+    */
+    static bool readSize(const SPData& data, uint32& width, uint32& height);
+
     int16 getWidth() const;
     int16 getHeight() const;
     int32 getBitsPerComponent() const;
@@ -159,6 +177,7 @@ private:
     uint8* pixels;
     bool hasAlpha;
     bool premultiplied;
+    util::MemoryBudget::Charge charge;
 };
 
 } // namespace core

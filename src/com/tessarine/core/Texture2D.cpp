@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "com/tessarine/core/IllegalArgumentException.h"
@@ -129,6 +130,14 @@ void Texture2D::setMaxT(float32 maxT) {
 
 bool Texture2D::hasPremultipliedAlpha() const {
     return premultipliedAlpha;
+}
+
+void Texture2D::holdCharge(util::MemoryBudget::Charge&& newCharge) {
+    charge = std::move(newCharge);
+}
+
+uint64 Texture2D::getChargedBytes() const {
+    return charge.getBytes();
 }
 
 bool Texture2D::initWithData(const void* data, PixelFormat pixelFormat, uint32 pixelsWide, uint32 pixelsHigh,

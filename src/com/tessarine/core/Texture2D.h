@@ -10,6 +10,7 @@
 #include "com/tessarine/core/Font.h"
 #include "com/tessarine/core/Image.h"
 #include "com/tessarine/core/Object.h"
+#include "com/tessarine/core/util/MemoryBudget.h"
 
 namespace com {
 namespace tessarine {
@@ -125,6 +126,16 @@ public:
     /*! What the texture was made from, for diagnostics. */
     const std::string& getDescription() const;
 
+    /*!
+     Holds charge, the memory budget taken for this texture's storage, in
+     place of what it held: the bytes stay counted for as long as the
+     texture lives, however many frames, nodes or patterns share it, and
+     are given back when its last holder lets go.
+    */
+    void holdCharge(util::MemoryBudget::Charge&& charge);
+    /*! The bytes of the budget the texture holds; 0 when it holds none. */
+    uint64 getChargedBytes() const;
+
     /*! Every texture alive, in the order they were made (for memory reports). */
     static const std::vector<const Texture2D*>& getLiveTextures();
 
@@ -139,6 +150,7 @@ private:
     bool premultipliedAlpha;
     bool antialiased;
     std::string description;
+    util::MemoryBudget::Charge charge;
 };
 
 } // namespace core

@@ -80,6 +80,18 @@ uint64 MemoryBudget::getUsed() const {
     return count->used;
 }
 
+std::string MemoryBudget::describeRefusal(const std::string& what, uint64 bytes) const {
+    uint64 limit = 0;
+    uint64 used = 0;
+    {
+        const std::lock_guard<std::mutex> guard(count->lock);
+        limit = count->limit;
+        used = count->used;
+    }
+    return "The game's memory budget of " + std::to_string(limit) + " bytes is used up: " + what + " needs " +
+           std::to_string(bytes) + " bytes, and " + std::to_string(used < limit ? limit - used : 0) + " are left";
+}
+
 } // namespace util
 } // namespace core
 } // namespace tessarine

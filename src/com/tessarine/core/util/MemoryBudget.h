@@ -2,6 +2,7 @@
 #define COM_TESSARINE_CORE_UTIL_MEMORYBUDGET_H
 
 #include <memory>
+#include <string>
 
 #include "com/tessarine/core/Types.h"
 
@@ -70,6 +71,12 @@ public:
     uint64 getLimit() const;
     /*! The bytes all live charges hold. */
     uint64 getUsed() const;
+
+    /*!
+     The text of a refusal: "The game's memory budget of <limit> bytes is
+     used up: <what> needs <bytes> bytes, and <left> are left".
+    */
+    std::string describeRefusal(const std::string& what, uint64 bytes) const;
 
 private:
     std::shared_ptr<Charge::Count> count;

@@ -64,14 +64,18 @@ const uint64 ImageSource::PICTURE_SHARE_OF_BUDGET;
 
 int64 ImageSource::pixelLimit(const com::tessarine::core::util::MemoryBudget& budget, uint32 maxTextureSize) {
     const uint64 limit = budget.getLimit();
-    const uint64 used = budget.getUsed();
     uint64 pixels = static_cast<uint64>(Image::MAX_PIXELS);
     if (maxTextureSize != 0) {
         pixels = std::min<uint64>(pixels, static_cast<uint64>(maxTextureSize) * maxTextureSize);
     }
     pixels = std::min<uint64>(pixels, limit / PICTURE_SHARE_OF_BUDGET / 4);
-    pixels = std::min<uint64>(pixels, used < limit ? (limit - used) / 4 : 0);
     return static_cast<int64>(pixels);
+}
+
+std::string ImageSource::budgetRefusal(const com::tessarine::core::util::MemoryBudget& budget, int64 width,
+                                       int64 height, uint64 bytes) {
+    return budget.describeRefusal("an image of " + std::to_string(width) + "x" + std::to_string(height) + " pixels",
+                                  bytes);
 }
 
 com::tessarine::core::SPImage ImageSource::decode(const com::tessarine::core::SPData& data, int32 fileType,

@@ -49,12 +49,20 @@ public:
     /*!
      The most pixels (4 bytes each) a game's picture may have: no more than
      the largest texture holds (maxTextureSize, 0 when unknown), than
-     Image::MAX_PIXELS, than an eighth of budget's limit, nor than what
-     budget has left. A picture's decoding holds up the frames for as long as
-     it takes, in proportion to its pixels, so one picture may not take the
-     whole budget: 512 MiB allows 4096 × 4096 pixels.
+     Image::MAX_PIXELS, nor than an eighth of budget's limit. A picture's
+     decoding holds up the frames for as long as it takes, in proportion to
+     its pixels, so one picture may not take the whole budget: 512 MiB
+     allows 4096 × 4096 pixels. Whether the budget has room left for it is
+     the charge's to decide.
     */
     static int64 pixelLimit(const com::tessarine::core::util::MemoryBudget& budget, uint32 maxTextureSize);
+
+    /*!
+     The text of a picture of width × height pixels that needs bytes the
+     game's memory budget has no room for (MemoryBudget::describeRefusal).
+    */
+    static std::string budgetRefusal(const com::tessarine::core::util::MemoryBudget& budget, int64 width,
+                                     int64 height, uint64 bytes);
 };
 
 } // namespace js

@@ -28,6 +28,7 @@
 #include "com/tessarine/service/js/core/JSDocument.h"
 #include "com/tessarine/service/js/core/JSNode.h"
 #include "com/tessarine/service/js/core/JSWindow.h"
+#include "com/tessarine/service/js/engine/GarbageCollection.h"
 #include "com/tessarine/service/js/engine/TypedArrays.h"
 #include "com/tessarine/service/js/engine/UnhandledRejections.h"
 #include "com/tessarine/service/js/ext/JSExtension.h"
@@ -114,6 +115,14 @@ void WebKitContext::initGlobalContext() {
     viewportScale = 1.0f;
     updateScreenScale();
     virtualTimeline = std::make_shared<WebKitVirtualTimeline>(globalContext);
+    const std::weak_ptr<WebKitVirtualTimeline> timeline = virtualTimeline;
+    collectionBeforeRefusal = std::make_unique<CollectionBeforeRefusal>(
+        [this] { engine::collectGarbageNow(globalContext); },
+        [timeline] {
+            const std::shared_ptr<WebKitVirtualTimeline> ticking = timeline.lock();
+            return ticking ? ticking->getTickCount() : 0;
+        },
+        [this] { return memoryBudget.getUsed(); });
     createSceneRenderer(virtualTimeline, getBody());
 }
 
@@ -181,6 +190,22 @@ std::shared_ptr<WebKitVirtualTimeline> WebKitContext::getVirtualTimeline() const
 
 com::tessarine::core::util::MemoryBudget& WebKitContext::getMemoryBudget() {
     return memoryBudget;
+}
+
+bool WebKitContext::takeMemory(uint64 bytes, com::tessarine::core::util::MemoryBudget::Charge& charge) {
+    return retryAfterCollection([this, bytes, &charge] { return memoryBudget.take(bytes, charge); });
+}
+
+bool WebKitContext::retryAfterCollection(const std::function<bool()>& allocate) {
+    // Without a global context there is no garbage of scripts to collect.
+    if (!collectionBeforeRefusal || globalContext == nullptr) {
+        return allocate();
+    }
+    return collectionBeforeRefusal->attempt(allocate);
+}
+
+uint64 WebKitContext::getForcedCollectionCount() const {
+    return collectionBeforeRefusal ? collectionBeforeRefusal->getCollectionCount() : 0;
 }
 
 com::tessarine::core::util::MemoryBudget& gameMemoryBudget() {

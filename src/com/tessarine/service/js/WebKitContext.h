@@ -5,6 +5,7 @@
 
 #include <boost/function.hpp>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -22,6 +23,7 @@
 #include "com/tessarine/core/net/XMLHttpRequest.h"
 #include "com/tessarine/core/util/MemoryBudget.h"
 #include "com/tessarine/core/util/StringEncoding.h"
+#include "com/tessarine/service/js/CollectionBeforeRefusal.h"
 #include "com/tessarine/service/js/JavaScriptExtension.h"
 #include "com/tessarine/service/js/WebKitNode.h"
 #include "com/tessarine/service/js/WebKitSceneRenderer.h"
@@ -119,6 +121,26 @@ public:
      limit is set by the program before the game starts.
     */
     com::tessarine::core::util::MemoryBudget& getMemoryBudget();
+
+    /*!
+     Makes charge hold bytes of the memory budget (MemoryBudget::take). When
+     the budget has no room, the engine first collects the global context's
+     garbage, whose canvases and pictures then give their bytes back, and
+     the take is tried once more; collections are forced at most once a
+     frame, and more seldom while they give nothing back
+     (CollectionBeforeRefusal). Main thread.
+    */
+    bool takeMemory(uint64 bytes, com::tessarine::core::util::MemoryBudget::Charge& charge);
+
+    /*!
+     allocate(), tried once more after a collection as takeMemory tries, for
+     an allocation that works out its request (the object it charges) anew
+     each time. Main thread.
+    */
+    bool retryAfterCollection(const std::function<bool()>& allocate);
+
+    /*! How many collections the memory budget forced in the current global context. */
+    uint64 getForcedCollectionCount() const;
 
     /*!
      The page-loaded sequence, after the page's scripts ran: the document
@@ -489,6 +511,8 @@ private:
     uint64 generation;
     std::shared_ptr<WebKitVirtualTimeline> virtualTimeline;
     com::tessarine::core::util::MemoryBudget memoryBudget;
+    // Made with each global context, whose garbage it has collected.
+    std::unique_ptr<CollectionBeforeRefusal> collectionBeforeRefusal;
     std::vector<core::JSAbstractObject*> classes;
     float32 viewportScale;
     float32 screenScale;

@@ -9,7 +9,9 @@
 
 #include "com/tessarine/core/ClassRegistration.h"
 #include "com/tessarine/core/Logger.h"
+#include "com/tessarine/core/MathUtils.h"
 #include "com/tessarine/core/TransformationMatrix.h"
+#include "com/tessarine/core/graphics/AbstractGraphicsContext.h"
 #include "com/tessarine/core/graphics/DrawingGeometry.h"
 #include "com/tessarine/core/graphics/GraphicsContext.h"
 #include "com/tessarine/service/js/ImageSource.h"
@@ -45,6 +47,8 @@ const char* const LOAD_EVENT = "load";
 const char* const ERROR_EVENT = "error";
 const char* const DASHES = "-----------------------";
 const double BYTES_PER_MB = 1048576.0;
+// The most samples a reduced picture's target is counted with: GL's own maximum is not known here, and few allow more.
+const int32 REDUCED_TARGET_MAX_SAMPLES = 8;
 
 int32 defaultScaleMode = WebKitTexture::INITIAL_DEFAULT_SCALE_MODE;
 std::shared_ptr<TextureReducerRules> reducerRules;
@@ -196,7 +200,6 @@ void WebKitTexture::end() {
     liveNodes().erase(this);
     textureFrame.reset();
     keptImage.reset();
-    pictureCharge.release();
     WebKitNode::end();
 }
 
@@ -247,7 +250,24 @@ const SPTextureFrame& WebKitTexture::getTextureFrame() const {
     return textureFrame;
 }
 
-bool WebKitTexture::createTextureFromImage(SPImage& image, bool releaseImage) {
+uint64 WebKitTexture::textureBytes(uint32 width, uint32 height) {
+    return static_cast<uint64>(com::tessarine::core::MathUtils::nextPot(width)) *
+           com::tessarine::core::MathUtils::nextPot(height) * 4;
+}
+
+bool WebKitTexture::chargePicture(uint32 width, uint32 height, uint64 bytes,
+                                  com::tessarine::core::util::MemoryBudget::Charge& charge, std::string& refusal) {
+    WebKitContext* const context = WebKitContext::getInstance();
+    if (context->takeMemory(bytes, charge)) {
+        return true;
+    }
+    refusal = ImageSource::budgetRefusal(context->getMemoryBudget(), width, height, bytes);
+    return false;
+}
+
+bool WebKitTexture::createTextureFromImage(SPImage& image, bool releaseImage,
+                                           com::tessarine::core::util::MemoryBudget::Charge&& charge) {
+    com::tessarine::core::util::MemoryBudget::Charge held(std::move(charge));
     if (!textureFrame) {
         if (releaseImage) {
             image.reset();
@@ -264,6 +284,8 @@ bool WebKitTexture::createTextureFromImage(SPImage& image, bool releaseImage) {
     if (!built) {
         return false;
     }
+    // The new picture replaced the texture's storage: its charge replaces the old one.
+    texture->holdCharge(std::move(held));
     textureFrame->setRect(Rectangle(0.0f, 0.0f, texture->getContentSizeInPixels().width,
                                     texture->getContentSizeInPixels().height));
 
@@ -284,11 +306,20 @@ bool WebKitTexture::createTextureFromImage(SPImage& image, bool releaseImage) {
 void WebKitTexture::reduceTexture() {
     const Dimension2D half(textureFrame->getTexture()->getContentSizeInPixels().width * 0.5f,
                            textureFrame->getTexture()->getContentSizeInPixels().height * 0.5f);
+    const GraphicsContext::InitializationOptions options;
+    // The halved picture is a target of its own, held beside the full one until that one's last holder lets go:
+    // without room for it the picture stays whole.
+    com::tessarine::core::util::MemoryBudget::Charge charge;
+    const uint64 bytes = com::tessarine::core::graphics::AbstractGraphicsContext::renderTargetBytes(
+        static_cast<uint32>(half.width), static_cast<uint32>(half.height), options, 0, REDUCED_TARGET_MAX_SAMPLES);
+    if (!WebKitContext::getInstance()->getMemoryBudget().take(bytes, charge)) {
+        return;
+    }
     const SPGraphicsContext target = GraphicsContext::createGraphicsContext();
-    target->initRenderToTexture(static_cast<uint32>(half.width), static_cast<uint32>(half.height),
-                                GraphicsContext::InitializationOptions());
+    target->initRenderToTexture(static_cast<uint32>(half.width), static_cast<uint32>(half.height), options);
     target->drawImage(textureFrame, 0.0f, 0.0f, half.width, half.height, true);
     target->flush();
+    target->getTexture()->holdCharge(std::move(charge));
     // The old frame stays with any node that shares it; this node alone takes the halved one.
     const SPTextureFrame reduced = std::make_shared<TextureFrame>(target->getTexture());
     reduced->setScale(0.5f);
@@ -296,45 +327,80 @@ void WebKitTexture::reduceTexture() {
 }
 
 void WebKitTexture::reloadTextureFromSrc() {
-    if (keptImage) {
-        createTextureFromImage(keptImage, true);
-        return;
-    }
+    const auto fail = [this](const std::string& reason) {
+        QPLX_LOG_ERROR("Error reloading texture from src '%s': %s", src, reason);
+    };
     try {
-        SPImage image = decodeSrc();
+        com::tessarine::core::util::MemoryBudget::Charge charge;
+        const auto charged = [&charge, &fail](uint32 width, uint32 height) {
+            std::string refusal;
+            if (chargePicture(width, height, textureBytes(width, height), charge, refusal)) {
+                return true;
+            }
+            fail(refusal);
+            return false;
+        };
+        if (keptImage) {
+            if (!charged(static_cast<uint32>(keptImage->getWidth()), static_cast<uint32>(keptImage->getHeight()))) {
+                return;
+            }
+            createTextureFromImage(keptImage, true, std::move(charge));
+            return;
+        }
+        uint32 width = 0;
+        uint32 height = 0;
+        int32 format = Image::FORMAT_OTHER;
+        const com::tessarine::core::SPData bytes = readSrc(format);
+        // The picture's size is read from its header: what the budget has no room for is never decoded. One larger
+        // than any picture may be is left to the decoder, which says so.
+        if (Image::readSize(bytes, width, height) && static_cast<int64>(width) * height <= pictureLimit() &&
+            !charged(width, height)) {
+            return;
+        }
+        SPImage image = decode(bytes, format);
         if (!image) {
-            QPLX_LOG_ERROR("Error reloading texture from src '%s': %s", src, "The image could not be decoded");
+            fail("The image could not be decoded");
             return;
         }
-        const uint64 bytes = static_cast<uint64>(image->getWidth()) * static_cast<uint64>(image->getHeight()) * 4;
-        if (!WebKitContext::getInstance()->getMemoryBudget().take(bytes, pictureCharge)) {
-            QPLX_LOG_ERROR("Error reloading texture from src '%s': %s", src, "The memory budget is spent");
+        if (charge.getBytes() == 0 &&
+            !charged(static_cast<uint32>(image->getWidth()), static_cast<uint32>(image->getHeight()))) {
             return;
         }
-        createTextureFromImage(image, true);
+        createTextureFromImage(image, true, std::move(charge));
     } catch (const std::exception& e) {
-        QPLX_LOG_ERROR("Error reloading texture from src '%s': %s", src, e.what());
+        fail(e.what());
     }
 }
 
-SPImage WebKitTexture::decodeSrc() const {
-    // No larger than what the game's memory budget has room for, checked before decoding.
-    const int64 maxPixels = ImageSource::pixelLimit(WebKitContext::getInstance()->getMemoryBudget(), 0);
-    SPImage image;
+com::tessarine::core::SPData WebKitTexture::readSrc(int32& format) const {
     if (isDataURI()) {
-        // A data URI is no file: decode it as its first load did.
+        // A data URI is no file: its bytes are in it, and its format is the one it names, as at its first load.
         int32 fileType = 0;
         const com::tessarine::core::SPData bytes = ImageSource::decodeDataURI(src, fileType);
-        image = ImageSource::decode(bytes, fileType, maxPixels);
-    } else {
-        com::tessarine::core::SPData bytes = WebKitContext::getInstance()->loadResource(src);
-        const int32 format = Image::getImageFormat(bytes);
-        image = std::make_shared<Image>();
-        if (!bytes || !image->initWithData(bytes, format, maxPixels)) {
-            image.reset();
-        }
+        format = ImageSource::imageFormatOf(fileType);
+        return bytes;
+    }
+    const com::tessarine::core::SPData bytes = WebKitContext::getInstance()->loadResource(src);
+    format = Image::getImageFormat(bytes);
+    return bytes;
+}
+
+int64 WebKitTexture::pictureLimit() {
+    return ImageSource::pixelLimit(WebKitContext::getInstance()->getMemoryBudget(), 0);
+}
+
+SPImage WebKitTexture::decode(const com::tessarine::core::SPData& bytes, int32 format) {
+    const SPImage image = std::make_shared<Image>();
+    if (!bytes || !image->initWithData(bytes, format, pictureLimit())) {
+        return SPImage();
     }
     return image;
+}
+
+SPImage WebKitTexture::decodeSrc() const {
+    int32 format = Image::FORMAT_OTHER;
+    const com::tessarine::core::SPData bytes = readSrc(format);
+    return decode(bytes, format);
 }
 
 void WebKitTexture::releaseOwnTexture() {
@@ -342,7 +408,6 @@ void WebKitTexture::releaseOwnTexture() {
         setTextureFrame(std::make_shared<TextureFrame>(std::make_shared<Texture2D>()));
     }
     keptImage.reset();
-    pictureCharge.release();
 }
 
 void WebKitTexture::takeOwnFrame() {
@@ -362,10 +427,6 @@ void WebKitTexture::releaseTexture() {
         textureFrame->setTexture(std::make_shared<Texture2D>());
     }
     keptImage.reset();
-    // A canvas's target lives on with its context.
-    if (framebufferName == 0) {
-        pictureCharge.release();
-    }
 }
 
 void WebKitTexture::setImage(const SPImage& image) {
@@ -379,10 +440,6 @@ const SPImage& WebKitTexture::getImage() const {
 
 bool WebKitTexture::isTextureDeferred() const {
     return textureDeferred;
-}
-
-com::tessarine::core::util::MemoryBudget::Charge& WebKitTexture::getPictureCharge() {
-    return pictureCharge;
 }
 
 int32 WebKitTexture::getMemorySize() const {

@@ -33,6 +33,11 @@ typedef std::shared_ptr<WebKitTexture> SPWebKitTexture;
  installed rules (if any) allow the node's src. The halved frame has the
  scale 0.5, so the node's layout size stays that of the full picture.
 
+ The game's memory budget is held by what holds the memory: a texture or a
+ kept image holds the charge taken for it (Texture2D::holdCharge), so that
+ a picture shared by many nodes is counted once, for as long as any of
+ them (or a pattern) holds it.
+
  Main thread only (script callbacks, the scene renderer's frame, the
  script host's tasks); the statics are unguarded.
 */
@@ -81,19 +86,39 @@ public:
 
     /*!
      Builds the frame's texture from image; the frame is opaque exactly for a
-     JPEG. On success the rect becomes the content, the reducer may give the
-     node a halved frame, and the texture filter follows the default
-     antialias flag. False (nothing else changed) when the texture cannot be
-     built. With releaseImage the caller's reference is dropped.
+     JPEG. On success the texture holds charge (the game's memory budget
+     taken for it, textureBytes of the image's sides), the rect becomes the
+     content, the reducer may give the node a halved frame, and the texture
+     filter follows the default antialias flag. False (nothing else
+     changed, charge given back) when the texture cannot be built. With
+     releaseImage the caller's reference is dropped.
     */
-    bool createTextureFromImage(com::tessarine::core::SPImage& image, bool releaseImage);
+    bool createTextureFromImage(com::tessarine::core::SPImage& image, bool releaseImage,
+                                com::tessarine::core::util::MemoryBudget::Charge&& charge);
+
+    /*!
+     The bytes of the texture a picture of width × height pixels is built
+     into: its sides made powers of two, 4 bytes a pixel.
+    */
+    static uint64 textureBytes(uint32 width, uint32 height);
+
+    /*!
+     Makes charge hold bytes of the game's memory budget for a picture of
+     width × height (WebKitContext::takeMemory, which has the engine collect
+     its garbage first when there is no room). False, with refusal the text
+     that says the budget is used up (ImageSource::budgetRefusal), when it
+     still has no room.
+    */
+    static bool chargePicture(uint32 width, uint32 height, uint64 bytes,
+                              com::tessarine::core::util::MemoryBudget::Charge& charge, std::string& refusal);
 
     /*!
      Builds the texture again: from the kept image when there is one, else
      from src (a data URI decoded in place, anything else read through the
-     script host), charged to the game's memory budget. A failure (the
-     budget spent included) is logged as "Error reloading texture from src
-     '%s': %s" and leaves the node as it was.
+     script host), charged to the game's memory budget (WebKitContext::
+     takeMemory) before it is built. A failure (the budget used up
+     included) is logged as "Error reloading texture from src '%s': %s" and
+     leaves the node as it was.
     */
     void reloadTextureFromSrc();
 
@@ -118,7 +143,7 @@ public:
      The picture of src decoded anew: a data URI in place, anything else
      read through the script host (whose failure is thrown). Null when the
      bytes do not decode, or when the picture's header claims more pixels
-     than the game's memory budget allows (ImageSource::pixelLimit).
+     than a game's picture may have (ImageSource::pixelLimit).
     */
     com::tessarine::core::SPImage decodeSrc() const;
 
@@ -129,15 +154,6 @@ public:
 
     /*! The bytes of the frame's texture (its power-of-two size × 4), or of the kept image without a frame. */
     int32 getMemorySize() const;
-
-    /*!
-     The game's memory budget held for the picture this node made: its
-     canvas target, or its decoded image and the texture built from it.
-     Given back when the node ends, when releaseTexture or releaseOwnTexture
-     drops an image's picture, and when a new take replaces it. A frame
-     from the image cache is charged to the node that loaded it.
-    */
-    com::tessarine::core::util::MemoryBudget::Charge& getPictureCharge();
 
     // Element state.
 
@@ -182,6 +198,14 @@ private:
 
     // The reducer step of createTextureFromImage.
     void reduceTexture();
+    // The bytes of src (a data URI's own, or read through the script host, which throws), and the Image format to
+    // decode them as.
+    com::tessarine::core::SPData readSrc(int32& format) const;
+    // bytes decoded as format, no larger than a game's picture may be (ImageSource::pixelLimit); null when they do not
+    // decode.
+    static com::tessarine::core::SPImage decode(const com::tessarine::core::SPData& bytes, int32 format);
+    // The most pixels a game's picture may have (ImageSource::pixelLimit, the largest texture unknown here).
+    static int64 pictureLimit();
     void applyScreenCanvasTransform();
     // Draws the frame into the node's box on the page.
     void drawFrame(com::tessarine::core::graphics::GraphicsContext& graphics);
@@ -196,7 +220,6 @@ private:
     com::tessarine::core::SPImage keptImage;
     bool textureDeferred;
     int32 framebufferName;
-    com::tessarine::core::util::MemoryBudget::Charge pictureCharge;
 };
 
 } // namespace js

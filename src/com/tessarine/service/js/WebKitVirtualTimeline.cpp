@@ -34,7 +34,7 @@ com::tessarine::core::util::SPTimer createFrameTimer() {
 
 WebKitVirtualTimeline::WebKitVirtualTimeline(JSContextRef context)
     : delta(0), lastId(0), paused(false), context(context), animationFrameCallback(nullptr),
-      animationFrameName("__requestAnimationFrame"), timer(createFrameTimer()), now(0), takenUpInLastTick(0) {
+      animationFrameName("__requestAnimationFrame"), timer(createFrameTimer()), now(0), takenUpInLastTick(0), ticks(0) {
 }
 
 WebKitVirtualTimeline::~WebKitVirtualTimeline() = default;
@@ -86,6 +86,7 @@ bool WebKitVirtualTimeline::isPaused() const {
 }
 
 void WebKitVirtualTimeline::tick() {
+    ++ticks;
     if (paused) {
         return;
     }
@@ -174,6 +175,10 @@ void WebKitVirtualTimeline::runDueTimers() {
             callbacks.erase(callback->id);
         }
     }
+}
+
+uint64 WebKitVirtualTimeline::getTickCount() const {
+    return ticks;
 }
 
 size_t WebKitVirtualTimeline::timersTakenUpInLastTick() const {

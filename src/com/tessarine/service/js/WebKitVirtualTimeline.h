@@ -98,6 +98,9 @@ public:
     /*! Drops every queued task, every timer and the pending animation frame (the global context is ending). */
     void clear();
 
+    /*! How many times tick was called, paused or not: the number of the frame that runs. */
+    uint64 getTickCount() const;
+
     /*! How many timers the last tick took up as due: the measure of its timer work, whatever the number waiting. */
     size_t timersTakenUpInLastTick() const;
 
@@ -123,6 +126,7 @@ private:
     std::set<std::pair<int64, int32>> waiting;
     size_t takenUpInLastTick;
     std::deque<boost::function0<void>> tasks;
+    uint64 ticks;
 };
 
 } // namespace js

@@ -78,6 +78,13 @@ bool Image::initWithBytes(const uint8* bytes, int64 length, int32 format, int32 
     return true;
 }
 
+bool Image::readSize(const SPData& data, uint32& width, uint32& height) {
+    std::string error;
+    return data && data->getLength() > 0 &&
+           platform::ImageCodec::readSize(data->getBytes(), static_cast<std::size_t>(data->getLength()), width, height,
+                                          error);
+}
+
 bool Image::initWithText(const std::string& text, int32 width, int32 height, int32 alignment, const SPFont& font,
                          float32 lineWidth, const Color4<float>& colour) {
     if (text.empty()) {

@@ -1,18 +1,23 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "com/tessarine/core/Data.h"
 #include "com/tessarine/core/util/MemoryBudget.h"
+#include "com/tessarine/core/io/FileSystem.h"
 #include "com/tessarine/core/util/StringUtils.h"
 #include "com/tessarine/service/js/WebKitContext.h"
+#include "com/tessarine/service/js/engine/GarbageCollection.h"
 #include "support/GLCallCounter.h"
 #include "support/ImageFixtures.h"
 #include "support/PageTestHost.h"
+#include "support/StorageRoots.h"
 
 using com::tessarine::core::Data;
+using com::tessarine::core::io::FileSystem;
 using com::tessarine::core::util::MemoryBudget;
 using com::tessarine::core::util::StringUtils;
 using com::tessarine::service::js::WebKitContext;
@@ -45,12 +50,19 @@ protected:
         if (!page.ready()) {
             GTEST_SKIP() << "no OpenGL ES 2.0 renderer";
         }
+        WebKitContext::getInstance()->setBaseLocation(FileSystem::APP_STORAGE, "");
         budget().setLimit(budget().getUsed() + TEST_BUDGET);
         start = budget().getUsed();
         page.script().evaluate("var gl = document.createElement('canvas').getContext('webgl');");
     }
 
     void TearDown() override { budget().setLimit(MemoryBudget::DEFAULT_LIMIT); }
+
+    // A file of the game's package, which images load by name (through the image cache).
+    void write(const std::string& name, const Bytes& bytes) {
+        std::ofstream(roots.packageFolder + "/" + name, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    }
 
     static MemoryBudget& budget() { return WebKitContext::getInstance()->getMemoryBudget(); }
 
@@ -67,9 +79,27 @@ protected:
         }
     }
 
+    // Display frames until script answers true; a file's fetch completes on another thread. False after limit.
+    bool framesUntil(const std::string& script, int limit = 200) {
+        for (int i = 0; i < limit; ++i) {
+            if (text(script) == "true") {
+                return true;
+            }
+            frames(1);
+        }
+        return false;
+    }
+
+    testsupport::StorageRoots roots;
     testsupport::PageTestHost page;
     uint64 start = 0;
 };
+
+// Runs script in a frame of its own, so that no value of it stays on the stack a collection scans.
+__attribute__((noinline)) void dropAndCollect(testsupport::PageTestHost& page, const std::string& script) {
+    page.script().evaluate(script);
+    com::tessarine::service::js::engine::collectGarbageNow(page.context());
+}
 
 // Each kind of object: one past the budget is refused at once the way its interface fails, nothing of it is held,
 // the game goes on and makes a small one, and freeing the small one gives its bytes back.
@@ -130,16 +160,170 @@ TEST_F(WebKitContextMemoryBudgetTest, WhatWouldPassTheBudgetIsRefusedAndFreeingG
     EXPECT_EQ("error,load 16", text("events.join()"));
 }
 
-TEST_F(WebKitContextMemoryBudgetTest, ACanvasOrImageThatEndsGivesItsBytesBack) {
+// The bytes are the picture's, held by whatever holds it: an image's by its node, a canvas's target by its node and
+// by the context drawing into it.
+TEST_F(WebKitContextMemoryBudgetTest, ACanvasOrImageGivesItsBytesBackWhenItsLastHolderLetsGo) {
     page.script().evaluate("var canvas = document.createElement('canvas'); canvas.width = 64; canvas.height = 64;"
                            "canvas.getContext('2d'); var image = new Image(); image.src = '" +
                            dataURI("png", testsupport::imagefixtures::flatPng(16, 16, {0, 0, 255, 255})) + "';");
     frames(1);
     EXPECT_EQ(start + 64 * 64 * 4 + 16 * 16 * 4, budget().getUsed());
-    page.nodeOf(page.script().global("canvas"))->end();
-    EXPECT_EQ(start + 16 * 16 * 4, budget().getUsed());
     page.nodeOf(page.script().global("image"))->end();
+    EXPECT_EQ(start + 64 * 64 * 4, budget().getUsed());
+    page.nodeOf(page.script().global("canvas"))->end();
+    EXPECT_EQ(start + 64 * 64 * 4, budget().getUsed()) << "its context still draws into the target";
+    dropAndCollect(page, "canvas = null;");
     EXPECT_EQ(start, budget().getUsed());
+}
+
+// A picture shared through the image cache is charged once, for as long as any image shows it: an image that moves
+// on to new pictures while others keep its old ones is refused once the pictures held fill the budget.
+TEST_F(WebKitContextMemoryBudgetTest, ASharedPictureIsChargedOnceUntilItsLastHolderLetsGo) {
+    const uint64 picture = 256 * 256 * 4;
+    budget().setLimit(start + 8 * picture);
+    // Pictures become textures, which the cache shares, outside WebGL mode.
+    page.renderer().setWebGLMode(false);
+    for (int i = 0; i <= 8; ++i) {
+        write("p" + std::to_string(i) + ".png", testsupport::imagefixtures::flatPng(256, 256, {0, 0, 255, 255}));
+    }
+    page.script().evaluate("var holder = new Image(), events = [], keepers = [];"
+                           "holder.onload = function () { events.push('load'); };"
+                           "holder.onerror = function () { events.push('error'); };");
+    for (int i = 0; i < 8; ++i) {
+        SCOPED_TRACE(i);
+        const std::string src = "'p" + std::to_string(i) + ".png'";
+        page.script().evaluate("holder.src = " + src + ";");
+        ASSERT_TRUE(framesUntil("events.length == " + std::to_string(i + 1)));
+        // Two more images show the picture from the cache: no more bytes.
+        page.script().evaluate("for (var k = 0; k < 2; ++k) { var kept = new Image(); kept.src = " + src +
+                               "; keepers.push(kept); }");
+        ASSERT_TRUE(framesUntil("keepers.every(function (k) { return k.complete; })"));
+        EXPECT_EQ(start + picture * (i + 1), budget().getUsed());
+    }
+    // The holder moved on from seven pictures, which its keepers still show: the ninth has no room.
+    page.script().evaluate("holder.src = 'p8.png';");
+    page.script().beginLogCapture();
+    const bool refused = framesUntil("events.length == 9");
+    const std::string log = page.script().endLogCapture();
+    ASSERT_TRUE(refused) << log;
+    EXPECT_EQ("load,load,load,load,load,load,load,load,error", text("events.join()"));
+    // The image's lines start on a line of their own.
+    EXPECT_NE(std::string::npos, log.find("Failed to load Image: p8.png (The game's memory budget of " +
+                                          std::to_string(start + 8 * picture) +
+                                          " bytes is used up: an image of 256x256 pixels needs 262144 bytes, and 0 "
+                                          "are left)"))
+        << log;
+    // The first picture goes when the last of its holders moves on: the two images that kept it.
+    page.script().evaluate("keepers[0].src = 'p1.png';");
+    frames(1);
+    EXPECT_EQ(start + 8 * picture, budget().getUsed()) << "one image still shows it";
+    page.script().evaluate("keepers[1].src = 'p1.png';");
+    frames(1);
+    EXPECT_EQ(start + 7 * picture, budget().getUsed());
+    page.script().evaluate("holder.src = 'p8.png';");
+    ASSERT_TRUE(framesUntil("events.length == 10"));
+    EXPECT_EQ("load,load,load,load,load,load,load,load,error,load", text("events.join()"));
+    EXPECT_EQ(start + 8 * picture, budget().getUsed());
+}
+
+// A picture of 513 × 513 pixels is a texture of 1024 × 1024, whether an image or a canvas made it: 4 MiB each, so
+// four fit in 16 MiB and the fifth is refused.
+TEST_F(WebKitContextMemoryBudgetTest, AnImageAndACanvasAreChargedTheirPaddedTexture) {
+    const uint64 texture = 1024 * 1024 * 4;
+    budget().setLimit(start + 4 * texture);
+    page.renderer().setWebGLMode(false);
+    page.script().evaluate("var picture = '" +
+                           dataURI("png", testsupport::imagefixtures::flatPng(513, 513, {0, 255, 0, 255})) +
+                           "'; var made = [], answers = [];");
+    const struct Case {
+        const char* kind;
+        const char* make; // makes one, noting what it answered
+        int frames;
+    } cases[] = {
+        {"image", "var m = new Image(); m.onload = function () { answers.push('load'); };"
+                  "m.onerror = function () { answers.push('error'); }; m.src = picture; made.push(m);",
+         1},
+        {"canvas", "var m = document.createElement('canvas'); m.width = 513; m.height = 513;"
+                   "answers.push(m.getContext('2d') ? 'load' : 'error'); made.push(m);",
+         0},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.kind);
+        page.script().evaluate("made = []; answers = [];");
+        for (int i = 0; i < 5; ++i) {
+            page.script().evaluate(test.make);
+            frames(test.frames);
+        }
+        EXPECT_EQ("load,load,load,load,error", text("answers.join()"));
+        EXPECT_EQ(start + 4 * texture, budget().getUsed());
+        dropAndCollect(page, "made = []; m = null;");
+        EXPECT_EQ(start, budget().getUsed());
+    }
+}
+
+// The levels generateMipmap makes are charged before GL makes them, and given back with the texture.
+TEST_F(WebKitContextMemoryBudgetTest, GeneratedMipmapsAreCharged) {
+    const uint64 level0 = 64 * 64 * 4;
+    const uint64 smaller = (32 * 32 + 16 * 16 + 8 * 8 + 4 * 4 + 2 * 2 + 1) * 4;
+    EXPECT_EQ("0", text("var t = gl.createTexture(); gl.bindTexture(gl.TEXTURE_2D, t);"
+                        "gl.texImage2D(gl.TEXTURE_2D, 0, gl.RGBA, 64, 64, 0, gl.RGBA, gl.UNSIGNED_BYTE, null);"
+                        "gl.generateMipmap(gl.TEXTURE_2D); gl.getError()"));
+    EXPECT_EQ(start + level0 + smaller, budget().getUsed());
+    EXPECT_EQ("0", text("gl.generateMipmap(gl.TEXTURE_2D); gl.getError()")) << "made again in place";
+    EXPECT_EQ(start + level0 + smaller, budget().getUsed());
+    page.script().evaluate("gl.deleteTexture(t);");
+    EXPECT_EQ(start, budget().getUsed());
+
+    // A level 0 that fills the budget leaves no room for the others: refused, nothing made.
+    budget().setLimit(start + level0 + smaller - 1);
+    testsupport::logGLCalls(true);
+    EXPECT_EQ("0 1285 0", text("var u = gl.createTexture(); gl.bindTexture(gl.TEXTURE_2D, u);"
+                               "gl.texImage2D(gl.TEXTURE_2D, 0, gl.RGBA, 64, 64, 0, gl.RGBA, gl.UNSIGNED_BYTE, null);"
+                               "var first = gl.getError(); gl.generateMipmap(gl.TEXTURE_2D);"
+                               "[first, gl.getError(), gl.getError()].join(' ')"));
+    EXPECT_TRUE(testsupport::loggedGLCallsNamed("glGenerateMipmap").empty());
+    testsupport::logGLCalls(false);
+    EXPECT_EQ(start + level0, budget().getUsed());
+}
+
+// Canvases and images a game makes and drops fill the budget with garbage: before a refusal the engine collects it,
+// and every one is granted, with at most one collection a frame.
+TEST_F(WebKitContextMemoryBudgetTest, GarbageIsCollectedBeforeARefusal) {
+    page.renderer().setWebGLMode(false);
+    // At most an eighth of the budget's pixels, a texture of 256 x 256: a quarter of the budget.
+    page.script().evaluate("var picture = '" +
+                           dataURI("png", testsupport::imagefixtures::flatPng(181, 181, {0, 0, 255, 255})) +
+                           "'; var granted = 0;");
+    const struct Case {
+        const char* kind;
+        const char* frame; // what the game does in one frame; each grant counts
+    } cases[] = {
+        // The budget's whole MiB each.
+        {"a 512 x 512 canvas a frame", "var c = document.createElement('canvas'); c.width = 512; c.height = 512;"
+                                       "if (c.getContext('2d')) ++granted;"},
+        {"three 256 x 256 canvases a frame",
+         "for (var i = 0; i < 3; ++i) { var c = document.createElement('canvas'); c.width = 256; c.height = 256;"
+         "  if (c.getContext('2d')) ++granted; }"},
+        {"a 181 x 181 image a frame",
+         "var m = new Image(); m.onload = function () { ++granted; }; m.src = picture;"},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.kind);
+        const uint64 collections = WebKitContext::getInstance()->getForcedCollectionCount();
+        page.script().evaluate("granted = 0;");
+        const int count = 16;
+        for (int i = 0; i < count; ++i) {
+            page.script().evaluate(test.frame);
+            frames(1);
+        }
+        const int perFrame = std::string(test.kind).compare(0, 5, "three") == 0 ? 3 : 1;
+        EXPECT_EQ(std::to_string(count * perFrame), text("granted"));
+        const uint64 forced = WebKitContext::getInstance()->getForcedCollectionCount() - collections;
+        EXPECT_LE(1u, forced);
+        EXPECT_GE(static_cast<uint64>(count), forced);
+        dropAndCollect(page, "c = null; m = null;");
+        EXPECT_EQ(start, budget().getUsed());
+    }
 }
 
 TEST_F(WebKitContextMemoryBudgetTest, AHugeBufferSizeIsOutOfMemoryAtOnceAndTheOldStoreStays) {

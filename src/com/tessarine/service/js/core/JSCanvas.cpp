@@ -1,10 +1,12 @@
 #include "com/tessarine/service/js/core/JSCanvas.h"
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <exception>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "com/tessarine/core/Data.h"
 #include "com/tessarine/core/Image.h"
@@ -134,36 +136,27 @@ uint64 targetBytes(const Dimension2D& size, const GraphicsContext::Initializatio
                                                                                       MAX_COUNTED_SAMPLES);
 }
 
-// Takes the game's memory budget for a target of size made with options, in place of what the node's target held;
-// false, with an ERROR naming the size, when the budget has no room for it.
-bool chargeTarget(const SPWebKitTexture& node, const Dimension2D& size,
-                  const GraphicsContext::InitializationOptions& options) {
-    com::tessarine::core::util::MemoryBudget& budget = WebKitContext::getInstance()->getMemoryBudget();
+// Takes the game's memory budget for a target of size made with options into charge (a collection of the game's
+// garbage first, when it has no room); false, with an ERROR naming the size, when the budget has no room for it. A
+// target of no pixels takes nothing.
+bool chargeTarget(const Dimension2D& size, const GraphicsContext::InitializationOptions& options,
+                  com::tessarine::core::util::MemoryBudget::Charge& charge) {
     const uint64 bytes = targetBytes(size, options);
-    if (budget.take(bytes, node->getPictureCharge())) {
+    if (bytes == 0 || WebKitContext::getInstance()->takeMemory(bytes, charge)) {
         return true;
     }
-    const uint64 limit = budget.getLimit();
-    const uint64 used = budget.getUsed();
-    QPLX_LOG_ERROR_MODULE("JS", "A canvas of %gx%g pixels needs %llu bytes: the game's memory budget of %llu bytes has "
-                          "%llu left",
-                          size.width, size.height, static_cast<unsigned long long>(bytes),
-                          static_cast<unsigned long long>(limit),
-                          static_cast<unsigned long long>(used < limit ? limit - used : 0));
+    char what[96];
+    std::snprintf(what, sizeof what, "a canvas of %gx%g pixels", static_cast<double>(size.width),
+                  static_cast<double>(size.height));
+    QPLX_LOG_ERROR_MODULE("JS", "%s", WebKitContext::getInstance()->getMemoryBudget().describeRefusal(what, bytes));
     return false;
 }
 
-// Whether an offscreen target of the node's size may be made with options: one of no pixels always may; any other
-// is charged.
-bool hasRoomForTarget(const SPWebKitTexture& node, const GraphicsContext::InitializationOptions& options) {
-    const Dimension2D size = node->getSize();
-    return targetBytes(size, options) == 0 || chargeTarget(node, size, options);
-}
-
-// A graphics context drawing into a new target of the node's size, shown by the node; empty for a zero size, and
-// empty with the node unchanged when the game's memory budget has no room for the target.
+// A graphics context drawing into a new target of the node's size, shown by the node; empty for a zero size. The
+// target's texture holds charge, the budget taken for it (chargeTarget), until its last holder lets go.
 SPGraphicsContext makeOffscreenContext(const SPWebKitTexture& node, const GraphicsContext::InitializationOptions& options,
-                                       bool autoClear, float32 renderQuality) {
+                                       bool autoClear, float32 renderQuality,
+                                       com::tessarine::core::util::MemoryBudget::Charge&& charge) {
     const Dimension2D size = node->getSize();
     const uint32 width = static_cast<uint32>(size.width);
     const uint32 height = static_cast<uint32>(size.height);
@@ -171,14 +164,11 @@ SPGraphicsContext makeOffscreenContext(const SPWebKitTexture& node, const Graphi
         node->setFramebufferName(0);
         node->setTextureFrame(std::make_shared<TextureFrame>(std::make_shared<Texture2D>(),
                                                              Rectangle(0.0f, 0.0f, size.width, size.height)));
-        node->getPictureCharge().release();
-        return SPGraphicsContext();
-    }
-    if (!chargeTarget(node, size, options)) {
         return SPGraphicsContext();
     }
     const SPGraphicsContext graphics = GraphicsContext::createGraphicsContext();
     const SPTextureFrame target = graphics->initRenderToTexture(width, height, options);
+    target->getTexture()->holdCharge(std::move(charge));
     graphics->setRenderQuality(renderQuality);
     graphics->setAutoClear(autoClear);
     node->setFramebufferName(static_cast<int32>(graphics->getFramebufferName()));
@@ -221,7 +211,8 @@ JSValueRef makeWebGLContext(JSContextRef ctx, JSObjectRef canvas, const SPWebKit
                                             settings.renderQuality);
     const bool onScreen = JSWebGLRenderingContext::drawsOnScreen(JSCanvas::getWebGLScreenCanvasMode(),
                                                                  node->getAttribute("screencanvas", nullptr));
-    if (!onScreen && !hasRoomForTarget(node, settings.options)) {
+    com::tessarine::core::util::MemoryBudget::Charge charge;
+    if (!onScreen && !chargeTarget(node->getSize(), settings.options, charge)) {
         return JSValueMakeNull(ctx);
     }
     node->setWebGL(true);
@@ -233,7 +224,7 @@ JSValueRef makeWebGLContext(JSContextRef ctx, JSObjectRef canvas, const SPWebKit
         }
         graphics->prepareStencilBuffer(settings.options);
     } else {
-        graphics = makeOffscreenContext(node, settings.options, false, settings.renderQuality);
+        graphics = makeOffscreenContext(node, settings.options, false, settings.renderQuality, std::move(charge));
     }
     return attachContext(ctx, canvas, JSWebGLRenderingContext::JSClass()->makeObject(ctx, graphics));
 }
@@ -249,10 +240,12 @@ JSValueRef make2DContext(JSContextRef ctx, JSObjectRef canvas, const SPWebKitTex
         }
     } else {
         const OffscreenSettings settings = readSettings(ctx, argumentCount, arguments);
-        if (!hasRoomForTarget(node, settings.options)) {
+        com::tessarine::core::util::MemoryBudget::Charge charge;
+        if (!chargeTarget(node->getSize(), settings.options, charge)) {
             return JSValueMakeNull(ctx);
         }
-        graphics = makeOffscreenContext(node, settings.options, settings.autoClear, settings.renderQuality);
+        graphics = makeOffscreenContext(node, settings.options, settings.autoClear, settings.renderQuality,
+                                        std::move(charge));
     }
     return attachContext(ctx, canvas, JSCanvasRenderingContext2D::JSClass()->makeObject(ctx, graphics));
 }
@@ -282,6 +275,26 @@ JSValueRef getHeight(const BindingCall& call) {
     return node ? call.makeNumber(node->getSize().height) : call.undefined();
 }
 
+// Makes the offscreen context of the canvas's context object anew at the node's size, its target holding charge (see
+// JSCanvas::RecreateExistingContext).
+void recreateContext(JSContextRef ctx, JSObjectRef canvasObject, com::tessarine::core::util::MemoryBudget::Charge&& charge) {
+    const SPWebKitTexture node = canvasNodeOf(ctx, canvasObject);
+    CanvasContextRecord* record = JSCanvas::getContextRecord(ctx, contextObjectOf(ctx, canvasObject));
+    if (!node || record == nullptr || node->isScreenCanvas() || record->isDestroyed()) {
+        return;
+    }
+    // A context without a target (a zero size) starts again from the defaults.
+    GraphicsContext::InitializationOptions options;
+    bool autoClear = false;
+    if (const SPGraphicsContext old = record->getGraphicsContext()) {
+        old->flush();
+        options = old->getInitializationOptions();
+        autoClear = old->isAutoClear();
+    }
+    record->setGraphicsContext(makeOffscreenContext(node, options, autoClear, GraphicsContext::getDefaultRenderQuality(),
+                                                    std::move(charge)));
+}
+
 void resize(JSContextRef ctx, JSObjectRef object, const SPWebKitTexture& node, Dimension2D size) {
     const Dimension2D current = node->getSize();
     if (size.width == current.width && size.height == current.height) {
@@ -299,13 +312,14 @@ void resize(JSContextRef ctx, JSObjectRef object, const SPWebKitTexture& node, D
     if (record != nullptr && record->getGraphicsContext()) {
         options = record->getGraphicsContext()->getInitializationOptions();
     }
-    if (!node->isScreenCanvas() && record != nullptr && targetBytes(size, options) != 0 &&
-        !chargeTarget(node, size, options)) {
+    // The new target is made while the old one still exists: the budget must have room for both.
+    com::tessarine::core::util::MemoryBudget::Charge charge;
+    if (!node->isScreenCanvas() && record != nullptr && !chargeTarget(size, options, charge)) {
         QPLX_LOG_ERROR_MODULE("JS", "The canvas stays %gx%g", current.width, current.height);
         return;
     }
     node->setSize(size.width, size.height);
-    JSCanvas::RecreateExistingContext(ctx, object);
+    recreateContext(ctx, object, std::move(charge));
     node->setNeedsLayout();
 }
 
@@ -465,20 +479,19 @@ CanvasContextRecord* JSCanvas::getContextRecord(JSContextRef ctx, JSValueRef con
 
 void JSCanvas::RecreateExistingContext(JSContextRef ctx, JSObjectRef canvasObject) {
     const SPWebKitTexture node = canvasNodeOf(ctx, canvasObject);
-    CanvasContextRecord* record = getContextRecord(ctx, contextObjectOf(ctx, canvasObject));
-    if (!node || record == nullptr || node->isScreenCanvas() || record->isDestroyed()) {
+    const CanvasContextRecord* record = getContextRecord(ctx, contextObjectOf(ctx, canvasObject));
+    if (!node || record == nullptr) {
         return;
     }
-    // A context without a target (a zero size) starts again from the defaults.
     GraphicsContext::InitializationOptions options;
-    bool autoClear = false;
-    if (const SPGraphicsContext old = record->getGraphicsContext()) {
-        old->flush();
-        options = old->getInitializationOptions();
-        autoClear = old->isAutoClear();
+    if (record->getGraphicsContext()) {
+        options = record->getGraphicsContext()->getInitializationOptions();
     }
-    record->setGraphicsContext(
-        makeOffscreenContext(node, options, autoClear, GraphicsContext::getDefaultRenderQuality()));
+    com::tessarine::core::util::MemoryBudget::Charge charge;
+    if (!node->isScreenCanvas() && !chargeTarget(node->getSize(), options, charge)) {
+        return;
+    }
+    recreateContext(ctx, canvasObject, std::move(charge));
 }
 
 JSValueRef JSCanvas::GetContext(const BindingCall& call) {

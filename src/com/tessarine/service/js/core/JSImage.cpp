@@ -4,6 +4,8 @@
 
 #include <exception>
 #include <memory>
+#include <string>
+#include <utility>
 
 #include "com/tessarine/core/Image.h"
 #include "com/tessarine/core/Logger.h"
@@ -258,12 +260,41 @@ void JSImage::imageWebCallback(const SPWebKitTexture& node, const SPData& data,
     }
 }
 
+namespace {
+
+// Takes the game's memory budget for the picture of width × height a load makes, into charge: its texture, or in
+// WebGL mode its decoded pixels. False, with an ERROR saying that the budget is used up, when there is no room.
+bool chargePicture(const SPWebKitTexture& node, uint32 width, uint32 height, bool keepsPixels,
+                   com::tessarine::core::util::MemoryBudget::Charge& charge) {
+    const uint64 bytes =
+        keepsPixels ? static_cast<uint64>(width) * height * 4 : WebKitTexture::textureBytes(width, height);
+    std::string refusal;
+    if (WebKitTexture::chargePicture(width, height, bytes, charge, refusal)) {
+        return true;
+    }
+    QPLX_LOG_ERROR_MODULE("JS", "\n Failed to load Image: %s (%s)", node->getDisplaySrc(), refusal);
+    return false;
+}
+
+} // namespace
+
 void JSImage::loadImageFromSPData(SPData data, const SPWebKitTexture& node, int32 fileType) {
     const uint32 maximum = readMaxTextureSize();
-    // A picture of more pixels than the largest texture holds can never be shown, nor one the game's memory budget
-    // has no room for: either is refused from its header, before it is decoded.
-    com::tessarine::core::util::MemoryBudget& budget = WebKitContext::getInstance()->getMemoryBudget();
-    const int64 pixelLimit = ImageSource::pixelLimit(budget, maximum);
+    const SPWebKitSceneRenderer renderer = WebKitContext::getInstance()->getSceneRenderer();
+    const bool keepsPixels = renderer && renderer->isWebGLMode();
+    // A picture of more pixels than the largest texture holds can never be shown, nor one larger than a game's
+    // picture may be: the decoder refuses either from its header. One the game's memory budget has no room for is
+    // refused from its header too, before it is decoded.
+    const int64 pixelLimit = ImageSource::pixelLimit(WebKitContext::getInstance()->getMemoryBudget(), maximum);
+    com::tessarine::core::util::MemoryBudget::Charge charge;
+    uint32 width = 0;
+    uint32 height = 0;
+    if (com::tessarine::core::Image::readSize(data, width, height) &&
+        static_cast<int64>(width) * height <= pixelLimit && (maximum == 0 || (width <= maximum && height <= maximum)) &&
+        !chargePicture(node, width, height, keepsPixels, charge)) {
+        dispatchImageError(node);
+        return;
+    }
     SPImage image = ImageSource::decode(data, fileType, pixelLimit);
     data.reset();
     if (!image || node->isEnded()) {
@@ -271,8 +302,8 @@ void JSImage::loadImageFromSPData(SPData data, const SPWebKitTexture& node, int3
         dispatchImageError(node);
         return;
     }
-    const uint32 width = static_cast<uint32>(image->getWidth());
-    const uint32 height = static_cast<uint32>(image->getHeight());
+    width = static_cast<uint32>(image->getWidth());
+    height = static_cast<uint32>(image->getHeight());
     // Without a screen context the limit is unknown; the texture build is then the only check.
     if (maximum != 0 && (width > maximum || height > maximum)) {
         QPLX_LOG_ERROR_MODULE("JS", "%s image (%ux%u) exceeds max texture size (%u)", node->getSrc(), width, height,
@@ -280,30 +311,28 @@ void JSImage::loadImageFromSPData(SPData data, const SPWebKitTexture& node, int3
         dispatchImageError(node);
         return;
     }
-    // The decoded pixels, and the texture that replaces them, are the node's from now on.
-    if (!budget.take(static_cast<uint64>(width) * height * 4, node->getPictureCharge())) {
-        QPLX_LOG_ERROR_MODULE("JS", "\n Failed to load Image: %s (the memory budget is spent)", node->getDisplaySrc());
+    // A picture whose header gave no size is charged now that it is decoded.
+    if (charge.getBytes() == 0 && !chargePicture(node, width, height, keepsPixels, charge)) {
         dispatchImageError(node);
         return;
     }
     // Build into a frame of this node alone: another image's picture must not change with this load.
     node->takeOwnFrame();
-    const SPWebKitSceneRenderer renderer = WebKitContext::getInstance()->getSceneRenderer();
-    if (renderer && renderer->isWebGLMode()) {
+    if (keepsPixels) {
+        image->holdCharge(std::move(charge));
         node->setImage(image);
         setSize(node, width, height);
         dispatchImageLoad(node);
         reportNativeAllocation(static_cast<int32>(width * height * 4));
         return;
     }
-    if (node->createTextureFromImage(image, true)) {
+    if (node->createTextureFromImage(image, true, std::move(charge))) {
         QPLX_LOG_DEBUG_MODULE("JS", "\n Image Loaded succesfully: %s", node->getDisplaySrc());
         setSize(node, width, height);
         ImageCache::registerNode(node.get());
         dispatchImageLoad(node);
         reportNativeAllocation(node->getMemorySize());
     } else {
-        node->getPictureCharge().release();
         QPLX_LOG_ERROR_MODULE("JS", "\n Image Loaded but cant create texture: %s", node->getDisplaySrc());
         dispatchImageError(node);
     }

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 #include <exception>
+#include <functional>
 #include <limits>
 #include <string>
 #include <vector>
@@ -306,6 +307,26 @@ bool chargeStorage(WebGLMemoryCharges::Kind kind, GLuint name, GLenum target, GL
                                                      target, level, bytes);
 }
 
+// allocate(), tried once more after the engine collected the game's garbage when the budget had no room
+// (WebKitContext::retryAfterCollection); allocate looks up what it charges each time, as finalizers may delete GL
+// objects. Should a finalizer have drawn with the 2D renderer, WebGL's GL state is put back before the call goes on.
+bool withCollection(const std::function<bool()>& allocate) {
+    WebKitContext* const context = WebKitContext::getInstance();
+    const uint64 collections = context->getForcedCollectionCount();
+    const bool allocated = context->retryAfterCollection(allocate);
+    if (context->getForcedCollectionCount() != collections && !GraphicsContext::isExternalRendererActive()) {
+        webGLStateDefender.restoreWebGLState();
+    }
+    return allocated;
+}
+
+// The name GL has bound at binding (a texture or renderbuffer binding point).
+GLuint boundName(GLenum binding) {
+    GLint texture = 0;
+    glGetIntegerv(binding, &texture);
+    return static_cast<GLuint>(texture);
+}
+
 // The binding point of a texture image target (TEXTURE_2D or a cube map face); 0 for any other value.
 GLenum textureBindingOf(GLenum target) {
     if (target == GL_TEXTURE_2D) {
@@ -323,10 +344,12 @@ bool chargeTextureImage(GLenum target, GLint level, GLint width, GLint height, u
     if (binding == 0 || level < 0 || width < 0 || height < 0 || pixelBytes == 0) {
         return true;
     }
-    GLint texture = 0;
-    glGetIntegerv(binding, &texture);
-    const uint64 bytes = static_cast<uint64>(width) * static_cast<uint64>(height) * pixelBytes;
-    return chargeStorage(WebGLMemoryCharges::TEXTURE, static_cast<GLuint>(texture), target, level, bytes);
+    return withCollection([&] {
+        return webGLStateDefender.memoryCharges().chargeImage(WebKitContext::getInstance()->getMemoryBudget(),
+                                                              boundName(binding), target, level,
+                                                              static_cast<uint32>(width), static_cast<uint32>(height),
+                                                              pixelBytes);
+    });
 }
 
 } // namespace
@@ -590,13 +613,23 @@ WEBGL(bufferData, 3, SILENT, {
     if (!isBufferUsage(usage)) {
         return c.refuse(GL_INVALID_ENUM);
     }
+    if (boundBuffer(target) == 0) {
+        return c.refuse(GL_INVALID_OPERATION);
+    }
+    // GL's sizes are 32-bit here; past them, or past the budget, nothing is allocated, the old store stays.
+    if (length > std::numeric_limits<int32>::max()) {
+        return c.refuse(GL_OUT_OF_MEMORY);
+    }
+    const bool charged = withCollection([&] {
+        const GLuint bound = boundBuffer(target);
+        return bound != 0 && chargeStorage(WebGLMemoryCharges::BUFFER, bound, 0, 0, static_cast<uint64>(length));
+    });
+    // A collection may have deleted the bound buffer (its object was garbage): then there is none to fill.
     const GLuint buffer = boundBuffer(target);
     if (buffer == 0) {
         return c.refuse(GL_INVALID_OPERATION);
     }
-    // GL's sizes are 32-bit here; past them, or past the budget, nothing is allocated, the old store stays.
-    if (length > std::numeric_limits<int32>::max() ||
-        !chargeStorage(WebGLMemoryCharges::BUFFER, buffer, 0, 0, static_cast<uint64>(length))) {
+    if (!charged) {
         return c.refuse(GL_OUT_OF_MEMORY);
     }
     // Indices are read from a copy; GL gets the copy's bytes (zeros for a size) so that both hold the same.
@@ -873,14 +906,14 @@ WEBGL(framebufferTexture2D, 5, THROWS, {
 WEBGL(renderbufferStorage, 4, THROWS, {
     const GLint width = c.i(2);
     const GLint height = c.i(3);
-    GLint renderbuffer = 0;
-    if (c.e(0) == GL_RENDERBUFFER && width >= 0 && height >= 0) {
-        glGetIntegerv(GL_RENDERBUFFER_BINDING, &renderbuffer);
-    }
     // Without a bound renderbuffer GL allocates nothing. Every renderable format of OpenGL ES 2 takes at most 4 bytes
     // a pixel.
-    if (renderbuffer != 0 && !chargeStorage(WebGLMemoryCharges::RENDERBUFFER, static_cast<GLuint>(renderbuffer), 0, 0,
-                                            static_cast<uint64>(width) * static_cast<uint64>(height) * 4)) {
+    const bool charged = c.e(0) != GL_RENDERBUFFER || width < 0 || height < 0 || withCollection([&] {
+        const GLuint renderbuffer = boundName(GL_RENDERBUFFER_BINDING);
+        return renderbuffer == 0 || chargeStorage(WebGLMemoryCharges::RENDERBUFFER, renderbuffer, 0, 0,
+                                                  static_cast<uint64>(width) * static_cast<uint64>(height) * 4);
+    });
+    if (!charged) {
         return c.refuse(GL_OUT_OF_MEMORY);
     }
     glRenderbufferStorage(c.e(0), c.e(1), width, height);
@@ -969,7 +1002,8 @@ WEBGL(getUniformLocation, 2, THROWS, {
 // Drawing.
 
 // GL reads whatever follows a buffer's end: a draw is refused unless every array it reads holds the vertices it
-// draws. A draw of nothing reads nothing.
+// draws. A draw of nothing reads nothing. Without a program in use there is nothing to draw with: the GL would run the
+// vertices through what the 2D renderer left, at great cost for a large count.
 WEBGL(drawArrays, 3, THROWS, {
     const GLenum mode = c.e(0);
     const GLint first = c.i(1);
@@ -979,6 +1013,9 @@ WEBGL(drawArrays, 3, THROWS, {
     }
     if (first < 0 || count < 0) {
         return c.refuse(GL_INVALID_VALUE);
+    }
+    if (webGLStateDefender.getProgram() == 0) {
+        return c.refuse(GL_INVALID_OPERATION);
     }
     const WebGLDrawRanges::Arrays& arrays = feedingArrays();
     if (arrays.readClientMemory ||
@@ -1007,6 +1044,9 @@ WEBGL(drawElements, 4, THROWS, {
     }
     if (offset < 0) {
         return c.refuse(GL_INVALID_VALUE);
+    }
+    if (webGLStateDefender.getProgram() == 0) {
+        return c.refuse(GL_INVALID_OPERATION);
     }
     // The offset is a pointer to GL: without an element buffer it would read client memory. Indices are read
     // from the buffer as GL reads them, whole and aligned to their size.
@@ -1271,8 +1311,19 @@ WEBGL(compressedTexSubImage2D, 8, THROWS, {
     return nullptr;
 })
 
+// The smaller levels GL makes take a third more than the picture: they are charged as one, before GL makes them.
 WEBGL(generateMipmap, 1, THROWS, {
-    glGenerateMipmap(c.e(0));
+    const GLenum target = c.e(0);
+    const GLenum binding = target == GL_TEXTURE_2D         ? GL_TEXTURE_BINDING_2D
+                           : target == GL_TEXTURE_CUBE_MAP ? GL_TEXTURE_BINDING_CUBE_MAP
+                                                           : 0;
+    if (binding != 0 && !withCollection([&] {
+            return webGLStateDefender.memoryCharges().chargeMipmaps(WebKitContext::getInstance()->getMemoryBudget(),
+                                                                    boundName(binding), target);
+        })) {
+        return c.refuse(GL_OUT_OF_MEMORY);
+    }
+    glGenerateMipmap(target);
     return nullptr;
 })
 

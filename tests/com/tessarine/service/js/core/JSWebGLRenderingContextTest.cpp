@@ -269,6 +269,19 @@ function feed(location, floats, stride, offset) {
          "fresh(); feed(0, 6); gl.drawArrays(gl.TRIANGLES, 0, 3); gl.bufferData(gl.ARRAY_BUFFER, 20, gl.STATIC_DRAW);"
          "gl.drawArrays(gl.TRIANGLES, 0, 3);",
          "1282", 1},
+        // Without a program GL would run every vertex through what the 2D renderer left, however many.
+        {"drawArrays without a program", //
+         "fresh(); feed(0, 6); gl.useProgram(null); gl.drawArrays(gl.POINTS, 0, 1e9);", "1282", 0},
+        {"drawElements without a program",
+         "fresh(); feed(0, 8); makeBuffer(gl.ELEMENT_ARRAY_BUFFER, new Uint8Array([0, 3, 1])); gl.useProgram(null);"
+         "gl.drawElements(gl.TRIANGLES, 3, gl.UNSIGNED_BYTE, 0);",
+         "1282", 0},
+        {"drawArrays of a billion vertices from six", //
+         "fresh(); feed(0, 12); gl.drawArrays(gl.TRIANGLES, 0, 1e9);", "1282", 0},
+        {"drawElements of two billion indices from three",
+         "fresh(); feed(0, 8); makeBuffer(gl.ELEMENT_ARRAY_BUFFER, new Uint8Array([0, 3, 1]));"
+         "gl.drawElements(gl.TRIANGLES, 2e9, gl.UNSIGNED_BYTE, 0);",
+         "1282", 0},
         {"a bufferSubData moving an index past the end",
          "fresh(); feed(0, 6); makeBuffer(gl.ELEMENT_ARRAY_BUFFER, new Uint16Array([0, 1, 2]));"
          "gl.drawElements(gl.TRIANGLES, 3, gl.UNSIGNED_SHORT, 0);"
