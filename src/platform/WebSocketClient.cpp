@@ -271,14 +271,18 @@ private:
     void overflow() {
         websocketpp::lib::error_code code;
         const typename Endpoint::connection_ptr connection = endpoint.get_con_from_hdl(currentHandle(), code);
-        if (code || connection->get_state() == websocketpp::session::state::closed) {
-            return;
+        if (overflowed || code || connection->get_state() == websocketpp::session::state::closed) {
+            return; // told once: the sends that came after it find the connection going
         }
         overflowed = true;
         if (handlers.queueOverflowed) {
             handlers.queueOverflowed();
         }
-        connection->terminate(websocketpp::error::make_error_code(websocketpp::error::send_queue_full));
+        // Closed under the library rather than ended through it: a write that the peer never takes would keep the
+        // connection, its queue and this thread's run waiting. Its read and write fail at once, and the library
+        // then ends the connection (closed follows).
+        boost::system::error_code ignored;
+        connection->get_raw_socket().close(ignored);
     }
 
     // Connection's thread. Keeps the socket of a closed connection open a little longer (CLOSED_SOCKET_LINGER).
