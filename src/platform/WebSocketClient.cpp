@@ -231,9 +231,8 @@ private:
 
     // Connection's thread. The library's own queue joins the sum, and is looked at again while it holds bytes.
     void countLibraryQueue(const typename Endpoint::connection_ptr& connection) {
-        const size_t now = connection->get_state() == websocketpp::session::state::closed
-                               ? 0
-                               : connection->get_buffered_amount();
+        const size_t now =
+            connection->get_state() == websocketpp::session::state::closed ? 0 : connection->get_buffered_amount();
         if (now >= libraryQueued) {
             queued += now - libraryQueued;
             queuedBytes += now - libraryQueued;

@@ -35,6 +35,7 @@ using com::tessarine::core::framework::Application;
 using com::tessarine::core::io::FileSystem;
 using com::tessarine::core::net::SPXMLHttpRequest;
 using com::tessarine::core::util::StringEncoding;
+using com::tessarine::core::util::StringUtils;
 
 namespace {
 
@@ -93,21 +94,6 @@ utils::ScopedJSString engineStringTakingUTF8(std::string& text) {
     const size_t count = utils::decodeUTF8IntoUTF16(text.data(), text.size(), units.get());
     std::string().swap(text);
     return utils::ScopedJSString::adopt(JSStringCreateWithCharacters(units.get(), count));
-}
-
-// The length of the first length bytes' longest beginning that does not end inside a UTF-8 character.
-size_t completeUTF8Length(const char* bytes, size_t length) {
-    size_t start = length;
-    // A character is at most 4 bytes: look back over at most 3 continuation bytes for its first byte.
-    for (size_t back = 0; back < 4 && start > 0; ++back) {
-        --start;
-        const unsigned char byte = static_cast<unsigned char>(bytes[start]);
-        if ((byte & 0xC0) != 0x80) {
-            const size_t needed = byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : byte >= 0xC0 ? 2 : 1;
-            return length - start < needed ? start : length;
-        }
-    }
-    return length;
 }
 
 // The bytes a part of the text is decoded from at most: the units of one part are what is held beside the text.
@@ -240,7 +226,7 @@ JSValueRef XMLHttpRequestData::decodeResponseText(JSContextRef ctx) {
 }
 
 JSValueRef XMLHttpRequestData::decodeUTF8Since(JSContextRef ctx, const char* bytes, size_t length, bool complete) {
-    const size_t end = complete ? length : completeUTF8Length(bytes, length);
+    const size_t end = complete ? length : StringUtils::completeUTF8Length(bytes, length);
     JSValueRef text = nullptr;
     JSObjectRef join = nullptr;
     size_t start = 0;
@@ -255,8 +241,9 @@ JSValueRef XMLHttpRequestData::decodeUTF8Since(JSContextRef ctx, const char* byt
     }
     // In parts, so that the units of only one part are held beside the text; each part ends on a whole character.
     while (text == nullptr || start < end) {
-        const size_t partEnd =
-            end - start <= DECODED_PART_BYTES ? end : start + completeUTF8Length(bytes + start, DECODED_PART_BYTES);
+        const size_t partEnd = end - start <= DECODED_PART_BYTES
+                                   ? end
+                                   : start + StringUtils::completeUTF8Length(bytes + start, DECODED_PART_BYTES);
         const JSValueRef part = scriptString(ctx, engineStringOfWellFormedUTF8(bytes + start, partEnd - start));
         if (part == nullptr || partEnd == start) {
             return part; // no UTF-8, or nothing to decode
