@@ -1,7 +1,9 @@
 // Large response bodies handed to a script: for each kind the script fetches
 // N MiB from the tests' loopback server and reads `response` once in onload:
 // "arraybuffer" bytes as an ArrayBuffer, "text" lines of UTF-8 as text, and
-// "text-stray" the same lines with one byte that is no UTF-8 near the end;
+// "text-stray" the same lines with one byte that is no UTF-8 near the end,
+// and "text-progressive" the lines of "text" read as `responseText` at every
+// readystatechange while they arrive, as a script showing its progress would;
 // a text's last character is read too, as a script that uses the text would.
 // Prints the longest pass of the main loop (a frame that stalls), the whole
 // transfer's seconds and the peak of the process's resident memory above what
@@ -52,18 +54,25 @@ int main(int argc, char** argv) {
     }
     testsupport::PublishedResourceApplication application;
     testsupport::ScriptTestHost host;
-    for (const std::string kind : {"arraybuffer", "text", "text-stray"}) {
+    for (const std::string kind : {"arraybuffer", "text", "text-stray", "text-progressive"}) {
         if (!only.empty() && only != kind) {
             continue;
         }
         const std::string query = "/large?mb=" + std::to_string(mebibytes) +
-                                  (kind == "text" ? "&text=utf8" : kind == "text-stray" ? "&text=stray" : "");
+                                  (kind == "text" || kind == "text-progressive" ? "&text=utf8"
+                                   : kind == "text-stray"                     ? "&text=stray"
+                                                                              : "");
+        const std::string progressive = kind == "text-progressive"
+                                            ? "    request.onreadystatechange = function () {\n"
+                                              "        if (request.readyState === 3) { seen = request.responseText.length; }\n"
+                                              "    };\n"
+                                            : "";
         const std::string type = kind == "arraybuffer" ? "arraybuffer" : "text";
-        host.evaluate("var finished = false, length = -1, last = 0;\n"
+        host.evaluate("var finished = false, length = -1, last = 0, seen = 0;\n"
                       "(function () {\n"
                       "    var request = new XMLHttpRequest();\n"
                       "    request.open('GET', '" + server.url(query) + "');\n"
-                      "    request.responseType = '" + type + "';\n"
+                      "    request.responseType = '" + type + "';\n" + progressive +
                       "    request.onload = function () {\n"
                       "        var body = request.response;\n"
                       "        length = body === null ? -1 : (body.byteLength !== undefined ? body.byteLength : body.length);\n"

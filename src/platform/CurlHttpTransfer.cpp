@@ -157,7 +157,7 @@ CurlHttpTransfer::CurlHttpTransfer(MainLoop& loop, int64 largestBodyInMemory, co
     : loop(loop), largestBodyInMemory(largestBodyInMemory), curl(library), handles(new Handles), observer(nullptr),
       generation(0), running(false), kicked(false), registered(false), synchronous(false), credentialsOffered(false),
       receivedThisPass(0), paused(false), timerDeadline(-1), readingHeaders(false),
-      body(std::make_shared<std::string>()), bodyKept(false), responseFileBytes(0) {
+      body(std::make_shared<HeldBody>()), bodyKept(false), responseFileBytes(0) {
 }
 
 CurlHttpTransfer::~CurlHttpTransfer() {
@@ -285,7 +285,7 @@ void CurlHttpTransfer::clear() {
     incoming = Response();
     readingHeaders = false;
     credentialsOffered = false;
-    body = std::make_shared<std::string>();
+    body = std::make_shared<HeldBody>();
     bodyKept = false;
 }
 
@@ -356,23 +356,45 @@ bool CurlHttpTransfer::keepBody(const uint8* bytes, size_t length, std::string& 
         return responseFile.write(bytes, length, error);
     }
     if (expected > largestBodyInMemory ||
-        static_cast<int64>(body->size()) > largestBodyInMemory - static_cast<int64>(length)) {
+        static_cast<int64>(body->bytes.size()) > largestBodyInMemory - static_cast<int64>(length)) {
         error = "The response is larger than the " + std::to_string(largestBodyInMemory) +
                 " bytes a request keeps in memory";
         return false;
     }
-    try {
-        std::string& kept = ownBody();
-        if (!bodyKept) {
-            // An announced length is reserved whole: growing by doubling would cost up to twice the body.
-            kept.reserve(expected > 0 ? static_cast<size_t>(expected) : UNKNOWN_LENGTH_CAPACITY);
-            bodyKept = true;
-        }
-        kept.append(reinterpret_cast<const char*>(bytes), length);
-    } catch (const std::bad_alloc&) {
-        error = "There is not enough memory for the response (" + std::to_string(body->size() + length) + " bytes)";
+    if (!makeRoomInBody(body->bytes.size() + length, error)) {
         return false;
     }
+    body->bytes.append(reinterpret_cast<const char*>(bytes), length);
+    bodyKept = true;
+    return true;
+}
+
+bool CurlHttpTransfer::makeRoomInBody(size_t needed, std::string& error) {
+    const std::string& kept = body->bytes;
+    if (body.use_count() == 1 && needed <= kept.capacity()) {
+        return true;
+    }
+    // An announced length is taken whole: growing by doubling would cost up to twice the body.
+    const int64 expected = response.expectedLength;
+    size_t capacity = !bodyKept ? (expected > 0 ? static_cast<size_t>(expected) : UNKNOWN_LENGTH_CAPACITY)
+                                : std::min(std::max(kept.capacity(), UNKNOWN_LENGTH_CAPACITY) * 2,
+                                           static_cast<size_t>(largestBodyInMemory));
+    capacity = std::max(capacity, needed);
+    const std::shared_ptr<HeldBody> grown = std::make_shared<HeldBody>();
+    // Charged before it is allocated, the old block still counting until it goes.
+    if (!grown->charge.take(static_cast<int64>(capacity))) {
+        error = "The responses kept in memory would pass " + std::to_string(BodyMemory::largestSum()) +
+                " bytes, the most that all requests may hold together";
+        return false;
+    }
+    try {
+        grown->bytes.reserve(capacity);
+    } catch (const std::bad_alloc&) {
+        error = "There is not enough memory for the response (" + std::to_string(needed) + " bytes)";
+        return false;
+    }
+    grown->bytes.append(kept);
+    body = grown;
     return true;
 }
 
@@ -381,33 +403,34 @@ bool CurlHttpTransfer::hasBody() const {
 }
 
 const std::string& CurlHttpTransfer::getBody() const {
-    return *body;
+    return body->bytes;
 }
 
 std::shared_ptr<const std::string> CurlHttpTransfer::shareBody() const {
-    return body;
+    return std::shared_ptr<const std::string>(body, &body->bytes);
 }
 
 void CurlHttpTransfer::consumeBody(size_t length) {
-    if (length >= body->size()) {
+    if (length >= body->bytes.size()) {
         // All of it: a new empty body, whoever shares the old one.
-        body = std::make_shared<std::string>();
+        body = std::make_shared<HeldBody>();
         return;
     }
-    ownBody().erase(0, length);
-}
-
-std::string& CurlHttpTransfer::ownBody() {
     if (body.use_count() > 1) {
-        body = std::make_shared<std::string>(*body);
+        // The rest is copied for the transfer, whoever shares the whole; memory it takes whatever the bound.
+        const std::shared_ptr<HeldBody> rest = std::make_shared<HeldBody>();
+        rest->bytes.assign(body->bytes, length, std::string::npos);
+        rest->charge.force(static_cast<int64>(rest->bytes.capacity()));
+        body = rest;
+        return;
     }
-    return *body;
+    body->bytes.erase(0, length);
 }
 
 bool CurlHttpTransfer::saveBody(const std::string& path, std::string& error) {
     ResponseFile file;
     if (!file.create(path, error) ||
-        !file.write(reinterpret_cast<const uint8*>(body->data()), body->size(), error)) {
+        !file.write(reinterpret_cast<const uint8*>(body->bytes.data()), body->bytes.size(), error)) {
         return false;
     }
     if (!file.close()) {

@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 
+#include "platform/BodyMemory.h"
 #include "platform/HttpTransfer.h"
 #include "platform/MainLoopSource.h"
 #include "platform/ResponseFile.h"
@@ -117,8 +118,8 @@ private:
     void resume();
     // The response of a transfer that is not HTTP (a file), at its first block or its end.
     void receiveResponseWithoutHeaders();
-    // The body, made the transfer's own again (copied) when shareBody handed it out: to be changed in place.
-    std::string& ownBody();
+    // Makes the body room for needed bytes, its own (not shared) and charged; false, with error, when refused.
+    bool makeRoomInBody(size_t needed, std::string& error);
     void queue(Event::Type type, const std::string& data = std::string(), const Failure& failure = Failure());
     Failure failureOf(int code) const;
 
@@ -151,8 +152,13 @@ private:
     Response incoming;
     bool readingHeaders;
 
+    // The body's bytes and the charge of the memory they take (its capacity), which goes with the last holder.
+    struct HeldBody {
+        std::string bytes;
+        BodyMemory::Charge charge;
+    };
     // Never null; replaced rather than changed while shareBody's holders keep it.
-    std::shared_ptr<std::string> body;
+    std::shared_ptr<HeldBody> body;
     bool bodyKept;
     // Why a synchronous transfer stopped taking its body (too large for memory); empty otherwise.
     std::string synchronousRefusal;

@@ -32,8 +32,11 @@ class MainLoop;
 
  A body kept in memory costs about its own size, and never grows past the
  largest body the transfer was made with: keepBody refuses the block that
- would take it further. A body written to a response file has the same
- bound.
+ would take it further. The bodies of all transfers in memory together stay
+ within BodyMemory::largestSum(): each block of memory a body takes is
+ charged before it is allocated (and given back when the last holder of the
+ body lets go), and keepBody refuses the block whose memory would pass it. A
+ body written to a response file has the largest body's bound only.
 
  Synchronous transfers block the calling thread until they end, or until
  the program is asked to end.

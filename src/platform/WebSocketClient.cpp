@@ -6,8 +6,12 @@
 
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/ssl.hpp>
+#include <boost/asio/steady_timer.hpp>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
 #include <mutex>
 #include <sstream>
 
@@ -16,6 +20,24 @@
 namespace platform {
 
 namespace {
+
+// How often a connection whose library still holds bytes to send tells the sum how many are left.
+const std::chrono::milliseconds QUEUE_REFRESH_INTERVAL(50);
+
+// The bytes still to be sent by every connection together: each connection adds and takes back its own share.
+std::atomic<size_t> queuedBytes(0);
+
+// Adds size to the sum unless that would take it past the bound; false then, and nothing is added.
+bool takeIntoQueue(size_t size) {
+    const size_t bound = WebSocketClient::largestQueue();
+    size_t held = queuedBytes.load();
+    do {
+        if (size > bound || held > bound - size) {
+            return false;
+        }
+    } while (!queuedBytes.compare_exchange_weak(held, held + size));
+    return true;
+}
 
 /*
  The server's answer to the opening handshake, whose status code is checked
@@ -81,11 +103,13 @@ template <typename Config> class Connection : public WebSocketClient {
 public:
     typedef websocketpp::client<Config> Endpoint;
 
-    explicit Connection(const Handlers& handlers) : handlers(handlers) {
+    explicit Connection(const Handlers& handlers) : handlers(handlers), queued(0), libraryQueued(0), refreshing(false) {
         endpoint.clear_access_channels(websocketpp::log::alevel::all);
         endpoint.clear_error_channels(websocketpp::log::elevel::all);
         endpoint.init_asio();
         endpoint.set_max_message_size(MAXIMUM_MESSAGE_SIZE);
+        refreshTimer.reset(new boost::asio::steady_timer(endpoint.get_io_service()));
+        lingerTimer.reset(new boost::asio::steady_timer(endpoint.get_io_service()));
         endpoint.set_open_handler([this](websocketpp::connection_hdl) {
             if (this->handlers.opened) {
                 this->handlers.opened();
@@ -101,12 +125,15 @@ public:
                 connection->get_local_close_reason() == tooLarge && this->handlers.closedForTooLargeMessage) {
                 this->handlers.closedForTooLargeMessage();
             }
+            ended();
+            linger(connection);
             if (this->handlers.closed) {
                 this->handlers.closed(connection->get_remote_close_code(), connection->get_remote_close_reason());
             }
         });
         endpoint.set_fail_handler([this](websocketpp::connection_hdl hdl) {
             const typename Endpoint::connection_ptr connection = endpoint.get_con_from_hdl(hdl);
+            ended();
             if (this->handlers.failed) {
                 this->handlers.failed(connection->get_ec().message());
             }
@@ -135,22 +162,37 @@ public:
         return true;
     }
 
+    ~Connection() override {
+        // What is still queued is dropped with the connection.
+        queuedBytes -= queued.exchange(0);
+    }
+
     void run() override { endpoint.run(); }
 
-    bool send(const std::string& payload, bool binary, std::string& error) override {
-        websocketpp::lib::error_code code;
-        endpoint.send(currentHandle(), payload,
-                      binary ? websocketpp::frame::opcode::binary : websocketpp::frame::opcode::text, code);
-        if (code) {
-            error = code.message();
+    bool send(std::string payload, bool binary, std::string& error) override {
+        if (currentHandle().expired()) {
+            error = NOT_CONNECTED;
             return false;
         }
+        const size_t size = payload.size();
+        if (!takeIntoQueue(size)) {
+            error = "the messages still to be sent would pass " + std::to_string(largestQueue()) + " bytes";
+            boost::asio::post(endpoint.get_io_service(), [this]() { overflow(); });
+            return false;
+        }
+        queued += size;
+        // Framed (copied and masked) on the connection's thread: a large message costs the caller no more than this.
+        const auto message = std::make_shared<std::string>(std::move(payload));
+        boost::asio::post(endpoint.get_io_service(), [this, message, binary]() { sendQueued(*message, binary); });
         return true;
     }
 
     void close() override {
-        websocketpp::lib::error_code ignored;
-        endpoint.close(currentHandle(), GOING_AWAY, std::string(), ignored);
+        // On the connection's own thread, behind the messages sent before: the library's state is touched there only.
+        boost::asio::post(endpoint.get_io_service(), [this]() {
+            websocketpp::lib::error_code ignored;
+            endpoint.close(currentHandle(), GOING_AWAY, std::string(), ignored);
+        });
     }
 
     void leave() override {
@@ -169,6 +211,88 @@ public:
     void stop() override { endpoint.stop(); }
 
 private:
+    // Connection's thread. Hands payload over to the library, which frames it and queues the frame.
+    void sendQueued(std::string& payload, bool binary) {
+        const size_t size = payload.size();
+        websocketpp::lib::error_code code;
+        const typename Endpoint::connection_ptr connection = endpoint.get_con_from_hdl(currentHandle(), code);
+        if (!code && connection->get_state() == websocketpp::session::state::open) {
+            const typename Config::message_type::ptr message = connection->get_message(
+                binary ? websocketpp::frame::opcode::binary : websocketpp::frame::opcode::text, 0);
+            message->get_raw_payload().swap(payload);
+            connection->send(message);
+        }
+        std::string().swap(payload);
+        giveBack(size);
+        if (!code) {
+            countLibraryQueue(connection);
+        }
+    }
+
+    // Connection's thread. The library's own queue joins the sum, and is looked at again while it holds bytes.
+    void countLibraryQueue(const typename Endpoint::connection_ptr& connection) {
+        const size_t now =
+            connection->get_state() == websocketpp::session::state::closed ? 0 : connection->get_buffered_amount();
+        if (now >= libraryQueued) {
+            queued += now - libraryQueued;
+            queuedBytes += now - libraryQueued;
+        } else {
+            giveBack(libraryQueued - now);
+        }
+        libraryQueued = now;
+        if (now > 0 && !refreshing) {
+            refreshing = true;
+            const std::weak_ptr<typename Endpoint::connection_type> weak = connection;
+            refreshTimer->expires_after(QUEUE_REFRESH_INTERVAL);
+            refreshTimer->async_wait([this, weak](const boost::system::error_code& cancelled) {
+                refreshing = false;
+                const typename Endpoint::connection_ptr still = weak.lock();
+                if (!cancelled && still) {
+                    countLibraryQueue(still);
+                }
+            });
+        }
+    }
+
+    void giveBack(size_t size) {
+        queued -= size;
+        queuedBytes -= size;
+    }
+
+    // Connection's thread, once it has closed or failed: nothing more is sent, and nothing is waited for.
+    void ended() {
+        giveBack(libraryQueued);
+        libraryQueued = 0;
+        refreshTimer->cancel();
+    }
+
+    // Connection's thread. A send passed the bound: the connection goes with what it still had to send.
+    void overflow() {
+        websocketpp::lib::error_code code;
+        const typename Endpoint::connection_ptr connection = endpoint.get_con_from_hdl(currentHandle(), code);
+        if (overflowed || code || connection->get_state() == websocketpp::session::state::closed) {
+            return; // told once: the sends that came after it find the connection going
+        }
+        overflowed = true;
+        if (handlers.queueOverflowed) {
+            handlers.queueOverflowed();
+        }
+        // Closed under the library rather than ended through it: a write that the peer never takes would keep the
+        // connection, its queue and this thread's run waiting. Its read and write fail at once, and the library
+        // then ends the connection (closed follows).
+        boost::system::error_code ignored;
+        connection->get_raw_socket().close(ignored);
+    }
+
+    // Connection's thread. Keeps the socket of a closed connection open a little longer (CLOSED_SOCKET_LINGER).
+    void linger(const typename Endpoint::connection_ptr& connection) {
+        if (overflowed) {
+            return; // its queue is let go at once, and the peer reads nothing anyway
+        }
+        lingerTimer->expires_after(std::chrono::milliseconds(CLOSED_SOCKET_LINGER));
+        lingerTimer->async_wait([connection](const boost::system::error_code&) {});
+    }
+
     websocketpp::connection_hdl currentHandle() {
         std::lock_guard<std::mutex> lock(mutex);
         return handle;
@@ -178,6 +302,14 @@ private:
     Endpoint endpoint;
     std::mutex mutex;
     websocketpp::connection_hdl handle;
+    // This connection's share of the sum: messages posted to its thread, and what its library still holds.
+    std::atomic<size_t> queued;
+    // Connection's thread only: the library's part of queued, as last looked at, and whether a look is due.
+    size_t libraryQueued;
+    bool refreshing;
+    bool overflowed = false;
+    std::unique_ptr<boost::asio::steady_timer> refreshTimer;
+    std::unique_ptr<boost::asio::steady_timer> lingerTimer;
 };
 
 typedef Connection<PlainConfig> PlainConnection;
@@ -196,6 +328,22 @@ std::shared_ptr<boost::asio::ssl::context> newTLSContext(const std::string& host
 } // namespace
 
 const int WebSocketClient::GOING_AWAY;
+const size_t WebSocketClient::LARGEST_QUEUE;
+const long WebSocketClient::CLOSED_SOCKET_LINGER;
+const char* const WebSocketClient::NOT_CONNECTED = "not connected";
+const char* const WebSocketClient::LARGEST_QUEUE_VARIABLE = "PEVRIXJS_TEST_LARGEST_SOCKET_QUEUE";
+
+size_t WebSocketClient::largestQueue() {
+    const char* const value = std::getenv(LARGEST_QUEUE_VARIABLE);
+    const long long bytes = value != nullptr ? std::atoll(value) : 0;
+    // It only ever lowers the bound.
+    return bytes > 0 && static_cast<unsigned long long>(bytes) < LARGEST_QUEUE ? static_cast<size_t>(bytes)
+                                                                                : LARGEST_QUEUE;
+}
+
+size_t WebSocketClient::queuedInSum() {
+    return queuedBytes.load();
+}
 const long WebSocketClient::LEAVING_CLOSE_WAIT;
 const int WebSocketClient::MESSAGE_TOO_BIG;
 const size_t WebSocketClient::MAXIMUM_MESSAGE_SIZE;

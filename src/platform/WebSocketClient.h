@@ -1,6 +1,7 @@
 #ifndef PLATFORM_WEBSOCKETCLIENT_H
 #define PLATFORM_WEBSOCKETCLIENT_H
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <string>
@@ -29,6 +30,16 @@ public:
     /*! How long leave waits for the server to answer its close, in milliseconds. */
     static const long LEAVING_CLOSE_WAIT = 500;
 
+    /*!
+     How long a connection that has closed keeps its socket open, in
+     milliseconds: a close that drops the connection at once (a message too
+     large) leaves what the peer still sends unread, and closing the socket
+     on unread bytes resets the connection, which can take the close frame
+     from a peer that has not yet read it. Kept open this long, the peer
+     reads the close frame and the end of the stream first.
+    */
+    static const long CLOSED_SOCKET_LINGER = 500;
+
     /*! The close code sent for a message past MAXIMUM_MESSAGE_SIZE. */
     static const int MESSAGE_TOO_BIG = 1009;
 
@@ -38,6 +49,30 @@ public:
      with MESSAGE_TOO_BIG.
     */
     static const size_t MAXIMUM_MESSAGE_SIZE = 32000000;
+
+    /*!
+     The most bytes that messages still to be sent may hold, those of every
+     connection of the program together: a peer that reads nothing keeps
+     what is sent to it, and a game may send without end. A send that would
+     take the sum past it fails its connection (queueOverflowed, then closed).
+    */
+    static const size_t LARGEST_QUEUE = 512 * 1024 * 1024;
+
+    /*!
+     The environment variable that, set to a positive number of bytes below
+     LARGEST_QUEUE, is the bound in its place. Tests only: it can lower the
+     bound, never raise it.
+    */
+    static const char* const LARGEST_QUEUE_VARIABLE;
+
+    /*! The error of a send on a connection that is not open. */
+    static const char* const NOT_CONNECTED;
+
+    /*! LARGEST_QUEUE unless LARGEST_QUEUE_VARIABLE lowers it. */
+    static size_t largestQueue();
+
+    /*! The bytes that messages still to be sent hold now, of every connection together. Any thread. */
+    static size_t queuedInSum();
 
     /*! What the connection tells its owner, on the thread running run. */
     struct Handlers {
@@ -52,6 +87,12 @@ public:
         std::function<void()> closedForTooLargeMessage;
         /*! The connection could not open; the library's text of why. */
         std::function<void(const std::string& message)> failed;
+        /*!
+         Just before closed, when a send would have taken the messages still
+         to be sent past largestQueue(): the connection is dropped with what
+         it had still to send, without a closing handshake.
+        */
+        std::function<void()> queueOverflowed;
         /*! A text (binary false) or binary message. */
         std::function<void(const std::string& payload, bool binary)> received;
     };
@@ -70,8 +111,15 @@ public:
     /*! Runs the connection's I/O and handlers on the calling thread until it has ended or stop is called. */
     virtual void run() = 0;
 
-    /*! Any thread. Queues payload as a text or binary message; false with error when it cannot. */
-    virtual bool send(const std::string& payload, bool binary, std::string& error) = 0;
+    /*!
+     Any thread. Queues payload, taken over without a copy, as a text or
+     binary message; the message is framed on the connection's thread, never
+     on the caller's. False with error when it cannot: not connected, or the
+     sum of what is queued would pass largestQueue() (the connection is then
+     dropped: queueOverflowed and closed follow on its thread);
+     NOT_CONNECTED when it is not open.
+    */
+    virtual bool send(std::string payload, bool binary, std::string& error) = 0;
 
     /*! Any thread. Starts the closing handshake with GOING_AWAY; does nothing once closed. */
     virtual void close() = 0;

@@ -97,6 +97,20 @@ std::string StringUtils::percentEncode(const std::string& text, bool (*keep)(uns
     return encoded;
 }
 
+size_t StringUtils::completeUTF8Length(const char* bytes, size_t length) {
+    size_t start = length;
+    // A character is at most 4 bytes: look back over at most 3 continuation bytes for its first byte.
+    for (size_t back = 0; back < 4 && start > 0; ++back) {
+        --start;
+        const unsigned char byte = static_cast<unsigned char>(bytes[start]);
+        if ((byte & 0xC0) != 0x80) {
+            const size_t needed = byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : byte >= 0xC0 ? 2 : 1;
+            return length - start < needed ? start : length;
+        }
+    }
+    return length;
+}
+
 std::string StringUtils::percentDecode(const std::string& text) {
     std::string decoded;
     decoded.reserve(text.size());

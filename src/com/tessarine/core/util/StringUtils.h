@@ -57,6 +57,13 @@ public:
     static std::string percentDecode(const std::string& text);
 
     /*!
+     The length of the longest beginning of the first length bytes that does
+     not end inside a UTF-8 character: a character cut by the end of what
+     arrived is left out, to wait for its rest.
+    */
+    static size_t completeUTF8Length(const char* bytes, size_t length);
+
+    /*!
      The bytes of Base64 text, in a new Data that owns them. Reading stops
      quietly at the first "=" or at the first character outside the alphabet
      (white space and line breaks included); nothing after it is looked at.

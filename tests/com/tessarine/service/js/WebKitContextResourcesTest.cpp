@@ -14,6 +14,7 @@
 #include "com/tessarine/core/util/Cipher.h"
 #include "platform/MainLoop.h"
 #include "support/LogAssertions.h"
+#include "platform/BodyMemory.h"
 #include "platform/HttpTransfer.h"
 #include "support/LoopbackServer.h"
 #include "support/ResourceTestApplication.h"
@@ -355,6 +356,42 @@ TEST_F(WebKitContextNetworkResourcesTest, AnEndlessBodyFailsEveryLoaderAtTheBody
     EXPECT_EQ("0 characters, " + tooLarge, answer);
     EXPECT_NE(std::string::npos, synchronousAnswer.find(tooLarge)) << synchronousAnswer;
     EXPECT_EQ(3u, countOf(log, "GET RESOURCE '" + endless + "': " + tooLarge)) << log;
+}
+
+// Bodies that never end, loaded at once by several loaders (bytes as images and sounds load, text as scripts do),
+// hold no more than the bound of all bodies together: each fails its load naming that bound, and once they have
+// failed nothing of them is held.
+TEST_F(WebKitContextNetworkResourcesTest, EndlessBodiesOfSeveralLoadersFailAtTheBoundOfAllBodies) {
+    ASSERT_TRUE(server.isRunning());
+    setenv(platform::BodyMemory::LARGEST_SUM_VARIABLE, "4194304", 1);
+    const std::string pastTheSum =
+        "The responses kept in memory would pass 4194304 bytes, the most that all requests may hold together";
+    const std::string endless = server.url("/endless");
+    ::testing::internal::CaptureStdout();
+    int ended = 0;
+    std::vector<std::string> answers;
+    for (int i = 0; i < 3; ++i) {
+        context->loadResourceAsync(endless, [&](const SPData& data, const SPError& error) {
+            ++ended;
+            answers.push_back(std::string(data ? "data" : "no data") + ", " + (error ? error->getMessage() : ""));
+        });
+        context->loadResourceStringAsync(
+            endless,
+            [&](const std::string& text, StringEncoding, const SPError& error) {
+                ++ended;
+                answers.push_back(std::to_string(text.size()) + " characters, " + (error ? error->getMessage() : ""));
+            },
+            true);
+    }
+    const bool allEnded =
+        platform::MainLoop::getMain().runUntil([&ended]() { return ended == 6; }, 30000000000LL);
+    ::testing::internal::GetCapturedStdout();
+    unsetenv(platform::BodyMemory::LARGEST_SUM_VARIABLE);
+    ASSERT_TRUE(allEnded) << ended;
+    for (const std::string& answer : answers) {
+        EXPECT_TRUE(answer == "no data, " + pastTheSum || answer == "0 characters, " + pastTheSum) << answer;
+    }
+    EXPECT_EQ(0, platform::BodyMemory::heldInSum());
 }
 
 TEST_F(WebKitContextNetworkResourcesTest, BrokenConnectionsAreReportedNotThrownAsynchronously) {

@@ -47,12 +47,12 @@ int32 WebSocketClient::getReadyState() const {
     return connection ? connection->getReadyState() : static_cast<int32>(WebSocketConnection::CLOSED);
 }
 
-void WebSocketClient::send(const std::string& payload, bool binary) {
+void WebSocketClient::send(std::string payload, bool binary) {
     if (!connection) {
         QPLX_LOG_WARNING_MODULE("JS", "WebSocket Error: no connected session");
         return;
     }
-    connection->send(payload, binary);
+    connection->send(std::move(payload), binary);
 }
 
 void WebSocketClient::close() {

@@ -49,8 +49,13 @@ public:
 
     int32 getReadyState() const;
 
-    /*! Sends one text or binary message while open; else the WARNING "WebSocket Error: no connected session". */
-    void send(const std::string& payload, bool binary);
+    /*!
+     Sends one text or binary message while open, taking payload over; else
+     the WARNING "WebSocket Error: no connected session". Past the bound of
+     what all sockets may have still to send, the connection closes
+     (WebSocketConnection::send).
+    */
+    void send(std::string payload, bool binary);
 
     /*! Starts the closing handshake while open (going away, 1001); else the same WARNING. */
     void close();

@@ -97,6 +97,7 @@ std::shared_ptr<WebSocketConnection> WebSocketConnection::open(const std::string
                                 platform::WebSocketClient::MESSAGE_TOO_BIG);
     };
     handlers.failed = [self](const std::string& message) { self->failed(message); };
+    handlers.queueOverflowed = [self]() { self->overflowed(); };
     handlers.received = [self](const std::string& payload, bool binary) { self->received(payload, binary); };
     connection->client = platform::WebSocketClient::open(url, origin, handlers, error);
     if (!connection->client) {
@@ -121,11 +122,14 @@ int32 WebSocketConnection::getReadyState() const {
     return readyState.load();
 }
 
-void WebSocketConnection::send(const std::string& payload, bool binary) {
+void WebSocketConnection::send(std::string payload, bool binary) {
     std::string error;
-    if (readyState.load() != OPEN || !client->send(payload, binary, error)) {
+    if (readyState.load() != OPEN) {
+        QPLX_LOG_WARNING_MODULE("JS", noSession);
+    } else if (!client->send(std::move(payload), binary, error) && error == platform::WebSocketClient::NOT_CONNECTED) {
         QPLX_LOG_WARNING_MODULE("JS", noSession);
     }
+    // A send past the bound is told of on the connection's thread (overflowed), with the events that follow.
 }
 
 void WebSocketConnection::close() {
@@ -212,6 +216,14 @@ void WebSocketConnection::failed(const std::string& message) {
     releasePlace();
     handOver([](WebSocketClient& socket) { socket.notifyFail(); });
     QPLX_LOG_ERROR_MODULE("JS", "WebSocket: connection failed");
+}
+
+void WebSocketConnection::overflowed() {
+    QPLX_LOG_WARNING_MODULE("JS",
+                            "WebSocket: the messages still to be sent would pass %u bytes, the most that all sockets "
+                            "may hold together; the connection is closed",
+                            static_cast<unsigned>(platform::WebSocketClient::largestQueue()));
+    handOver([](WebSocketClient& socket) { socket.notifyFail(); });
 }
 
 void WebSocketConnection::received(const std::string& payload, bool binary) {

@@ -87,8 +87,14 @@ public:
 
     int32 getReadyState() const;
 
-    /*! Queues a text or binary message while open; otherwise, or when it cannot, a WARNING and nothing sent. */
-    void send(const std::string& payload, bool binary);
+    /*!
+     Queues a text or binary message while open, taking payload over;
+     otherwise, or when it cannot, a WARNING and nothing sent. A message that
+     would take what all sockets still have to send past
+     platform::WebSocketClient::largestQueue() closes the connection: a
+     WARNING naming the bound, then "error" and "close".
+    */
+    void send(std::string payload, bool binary);
 
     /*! Starts the closing handshake (going away) while open; otherwise the WARNING. */
     void close();
@@ -114,6 +120,7 @@ private:
     void opened();
     void closed();
     void failed(const std::string& message);
+    void overflowed();
     void received(const std::string& payload, bool binary);
 
     /*! Any thread. Gives this connection's place back, once; from the end of its run, its close or its failure. */

@@ -1,5 +1,6 @@
 #include "com/tessarine/service/js/core/XMLHttpRequestData.h"
 
+#include <algorithm>
 #include <exception>
 #include <memory>
 #include <new>
@@ -34,6 +35,7 @@ using com::tessarine::core::framework::Application;
 using com::tessarine::core::io::FileSystem;
 using com::tessarine::core::net::SPXMLHttpRequest;
 using com::tessarine::core::util::StringEncoding;
+using com::tessarine::core::util::StringUtils;
 
 namespace {
 
@@ -94,6 +96,23 @@ utils::ScopedJSString engineStringTakingUTF8(std::string& text) {
     return utils::ScopedJSString::adopt(JSStringCreateWithCharacters(units.get(), count));
 }
 
+// The bytes a part of the text is decoded from at most: the units of one part are what is held beside the text.
+const size_t DECODED_PART_BYTES = 64 * 1024 * 1024;
+
+// The bytes that come before the text of a body arriving is decoded ahead of its reader: a few milliseconds of a
+// frame each time, and a read at the end that decodes no more than this.
+const size_t DECODED_AHEAD_BYTES = 4 * 1024 * 1024;
+
+// A function of ctx that joins two strings: the engine keeps the join as a rope, without copying either.
+JSObjectRef makeJoin(JSContextRef ctx) {
+    const utils::ScopedJSString first = utils::ScopedJSString::adopt(JSStringCreateWithUTF8CString("first"));
+    const utils::ScopedJSString second = utils::ScopedJSString::adopt(JSStringCreateWithUTF8CString("second"));
+    const utils::ScopedJSString body =
+        utils::ScopedJSString::adopt(JSStringCreateWithUTF8CString("return first + second;"));
+    const JSStringRef names[] = {first.get(), second.get()};
+    return JSObjectMakeFunction(ctx, nullptr, 2, names, body.get(), nullptr, 1, nullptr);
+}
+
 // The script's string of an engine string made by one of the above, whose units are gone by then; null for null.
 JSValueRef scriptString(JSContextRef ctx, const utils::ScopedJSString& string) {
     return string.get() != nullptr ? JSValueMakeString(ctx, string.get()) : nullptr;
@@ -120,6 +139,7 @@ void XMLHttpRequestData::open(const std::string& method, const std::string& addr
     url = address;
     deciphered = false;
     responseText.reset();
+    decodedSoFar.reset();
     WebKitContext* context = WebKitContext::getInstance();
     std::string target = context->resolveResourcePath(address);
     const auto application = Application::getInstance();
@@ -139,6 +159,7 @@ void XMLHttpRequestData::open(const std::string& method, const std::string& addr
 
 void XMLHttpRequestData::send(const SPData& body) {
     responseText.reset();
+    decodedSoFar.reset();
     request->send(body);
 }
 
@@ -182,7 +203,8 @@ JSValueRef XMLHttpRequestData::decodeResponseText(JSContextRef ctx) {
         // bytes straight into the script's string. Any other body is read below, as the request reads it.
         const SPData data = request->getResponseData(false);
         const char* bytes = data ? reinterpret_cast<const char*>(data->getBytes()) : "";
-        const JSValueRef text = scriptString(ctx, engineStringOfWellFormedUTF8(bytes, data ? data->getLength() : 0));
+        const JSValueRef text =
+            decodeUTF8Since(ctx, bytes, data ? data->getLength() : 0, request->getReadyState() == 4);
         if (text != nullptr) {
             return text;
         }
@@ -201,6 +223,63 @@ JSValueRef XMLHttpRequestData::decodeResponseText(JSContextRef ctx) {
     }
     WebKitContext::getInstance()->showEncodingWarning(url, encoding);
     return scriptString(ctx, engineStringTakingUTF8(text));
+}
+
+JSValueRef XMLHttpRequestData::decodeUTF8Since(JSContextRef ctx, const char* bytes, size_t length, bool complete) {
+    const size_t end = complete ? length : StringUtils::completeUTF8Length(bytes, length);
+    JSValueRef text = nullptr;
+    JSObjectRef join = nullptr;
+    size_t start = 0;
+    if (decodedSoFar && decodedSoFar->isAlive() && decodedBytes <= end) {
+        text = JSObjectGetPropertyAtIndex(ctx, decodedSoFar->getObject(), 0, nullptr);
+        join = JSValueToObject(ctx, JSObjectGetPropertyAtIndex(ctx, decodedSoFar->getObject(), 1, nullptr), nullptr);
+        start = decodedBytes;
+    }
+    decodedSoFar.reset();
+    if (join == nullptr && (join = makeJoin(ctx)) == nullptr) {
+        return nullptr;
+    }
+    // In parts, so that the units of only one part are held beside the text; each part ends on a whole character.
+    while (text == nullptr || start < end) {
+        const size_t partEnd = end - start <= DECODED_PART_BYTES
+                                   ? end
+                                   : start + StringUtils::completeUTF8Length(bytes + start, DECODED_PART_BYTES);
+        const JSValueRef part = scriptString(ctx, engineStringOfWellFormedUTF8(bytes + start, partEnd - start));
+        if (part == nullptr || partEnd == start) {
+            return part; // no UTF-8, or nothing to decode
+        }
+        if (text == nullptr) {
+            text = part;
+        } else {
+            const JSValueRef both[] = {text, part};
+            text = JSObjectCallAsFunction(ctx, join, nullptr, 2, both, nullptr);
+            if (text == nullptr) {
+                return nullptr; // longer than a string may be: read as any other body
+            }
+        }
+        start = partEnd;
+    }
+    const JSValueRef kept[] = {text, join};
+    const JSObjectRef holder = JSObjectMakeArray(ctx, 2, kept, nullptr);
+    if (holder != nullptr) {
+        decodedSoFar = std::make_shared<JSProtectedObject>(ctx, holder);
+        decodedBytes = end;
+    }
+    return text;
+}
+
+void XMLHttpRequestData::decodeAsTheBodyArrives() {
+    const JSGlobalContextRef ctx = WebKitContext::getInstance()->getGlobalContext();
+    if (deciphered || (!responseType.empty() && responseType != "text") || ctx == nullptr ||
+        request->getResponseEncoding() != com::tessarine::core::util::STRING_ENCODING_UTF8) {
+        return;
+    }
+    const SPData data = request->getResponseData(false);
+    if (!data || data->getLength() - std::min<size_t>(decodedBytes, data->getLength()) < DECODED_AHEAD_BYTES) {
+        return;
+    }
+    // Bytes that are no UTF-8 leave it to the read, which detects their encoding.
+    decodeUTF8Since(ctx, reinterpret_cast<const char*>(data->getBytes()), data->getLength(), false);
 }
 
 SPData XMLHttpRequestData::getResponseData() {
@@ -294,6 +373,9 @@ void XMLHttpRequestData::onReadyStateChange(const SPXMLHttpRequest&) {
         if (const SPError error = request->getResponseError()) {
             logFailure(error);
         }
+    }
+    if (state == 3) {
+        decodeAsTheBodyArrives();
     }
     if (state >= 1 && state <= 3) {
         protectJSObject();

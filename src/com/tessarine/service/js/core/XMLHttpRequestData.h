@@ -63,8 +63,14 @@ public:
     /*!
      The response text (deciphered when the twin was opened) as a script
      string of ctx, never cut at a zero byte. A body of well-formed UTF-8 that
-     declares no other encoding is decoded in one pass straight into the
-     string; any other body (another declared encoding, bytes that are no
+     declares no other encoding is decoded straight into the string, and
+     only once: a read while the body arrives decodes only the bytes that
+     came since the last one (a character cut by the end of what came waits
+     for its rest) and joins them to the text decoded before, so reading
+     the text at every change costs what came, not the whole body. A text
+     response (type "" or "text") is decoded so as its body arrives, a few
+     MiB at a time, so the read at its end decodes little. Any
+     other body (another declared encoding, bytes that are no
      UTF-8, a deciphered twin) is read as the request reads it, its encoding
      detected where the request detects it, with the encoding warning. The
      string of a finished response is made once and kept for later reads
@@ -100,8 +106,14 @@ private:
     // The bytes deciphered with the context's key; the bytes as received when that fails.
     com::tessarine::core::SPData decipher(const com::tessarine::core::SPData& data) const;
     void logFailure(const com::tessarine::core::SPError& error) const;
-    // The response text made anew from the body.
+    // The response text made from the body.
     JSValueRef decodeResponseText(JSContextRef ctx);
+    // While the body of a text response arrives, decodes what came since, once enough came (DECODED_AHEAD_BYTES):
+    // the read at its end then finds the text nearly whole instead of decoding all of it in one frame.
+    void decodeAsTheBodyArrives();
+    // The text of the body's first length bytes of UTF-8, the part decoded before kept and the rest joined to it
+    // (complete: the body ends there; else a character cut at the end waits); null when they are no UTF-8.
+    JSValueRef decodeUTF8Since(JSContextRef ctx, const char* bytes, size_t length, bool complete);
 
     const com::tessarine::core::net::SPXMLHttpRequest request;
     std::string url;
@@ -109,6 +121,11 @@ private:
     std::string responseType;
     // The text of the finished response once a script read it, as the one element of an array; null before.
     SPJSProtectedObject responseText;
+    // The text decoded so far of the body arriving, with the function that joins a part to it, as the elements of
+    // an array no script can reach; null before, and after open, send or bytes that are no UTF-8.
+    SPJSProtectedObject decodedSoFar;
+    // The body's bytes that decodedSoFar holds.
+    size_t decodedBytes = 0;
 };
 
 } // namespace core

@@ -58,21 +58,6 @@ bool equalsIgnoringCase(const std::string& first, const std::string& second) {
            });
 }
 
-// The length of text's longest beginning that does not end inside a UTF-8 character.
-size_t completeUTF8Length(const std::string& text) {
-    size_t start = text.size();
-    // A character is at most 4 bytes: look back over at most 3 continuation bytes for its first byte.
-    for (size_t back = 0; back < 4 && start > 0; ++back) {
-        --start;
-        const unsigned char byte = static_cast<unsigned char>(text[start]);
-        if ((byte & 0xC0) != 0x80) {
-            const size_t needed = byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : byte >= 0xC0 ? 2 : 1;
-            return text.size() - start < needed ? start : text.size();
-        }
-    }
-    return text.size();
-}
-
 // The bytes of a response body, shared with the transfer that received them instead of copied.
 class SharedBody : public Data {
 public:
@@ -245,7 +230,7 @@ std::string IOSXMLHttpRequest::getResponseText(StringEncoding* encodingOut, bool
     const std::string& body = transfer->getBody();
     // A clearing read of UTF-8 leaves a character cut by the end of the last block for the next read.
     const size_t length = clearBuffer && encoding == ::com::tessarine::core::util::STRING_ENCODING_UTF8
-                              ? completeUTF8Length(body)
+                              ? StringUtils::completeUTF8Length(body.data(), body.size())
                               : body.size();
     const util::IOSStringUtils stringUtils;
     // The decoders read the body where it lies: a large body is not copied on its way to the text.

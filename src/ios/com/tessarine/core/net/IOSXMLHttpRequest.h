@@ -46,8 +46,10 @@ namespace net {
  over http, https or ftp only. A response file that cannot be created or
  written ends the request with the error CANT_WRITE_FILE_MESSAGE (code 0).
  A body kept in memory that would grow past the largest the request keeps
- (platform::HttpTransfer::defaultLargestBody() unless made with another)
- ends the request as a failed transfer does: ready state 4, change, error
+ (platform::HttpTransfer::defaultLargestBody() unless made with another), or
+ whose memory would take the bodies of all requests past
+ platform::BodyMemory::largestSum(), ends the request as a failed transfer
+ does: ready state 4, change, error
  (code 0, the reason), load end.
 
  A request that fails (the connection cut or reset midway through the body,

@@ -153,7 +153,19 @@ TEST_F(JSWebSocketTest, AMessageTooLargeClosesTheConnectionWithAWarningAndCode10
     const ProgramRun result = run(PEVRIXJS_TEST_HOST, UNTIL_THE_GAME_ENDS);
     ASSERT_EQ(0, result.status) << result.output;
     expectGoldenTranscript("websocket-too-large", result.output);
-    EXPECT_EQ(std::vector<int>{1009}, server.seenCloseCodes(1));
+    EXPECT_EQ(std::vector<int>{1009}, server.seenCloseCodes(1)) << result.output;
+}
+
+// A game sends to a peer that reads nothing more than all sockets may have still to send (the bound lowered for the
+// test): the send past it closes the connection at once, with a warning naming the bound, "error" and "close", and
+// the game runs on.
+TEST_F(JSWebSocketTest, SendsPastTheBoundOfWhatIsStillToBeSentCloseTheConnection) {
+    DeafWebSocketServer server;
+    prepare("websocket-queue-bound", server.url());
+    const ProgramRun result =
+        run(PEVRIXJS_TEST_HOST, UNTIL_THE_GAME_ENDS, "", "PEVRIXJS_TEST_LARGEST_SOCKET_QUEUE=16777216");
+    ASSERT_EQ(0, result.status) << result.output;
+    expectGoldenTranscript("websocket-queue-bound", result.output);
 }
 
 // The program always verifies: it trusts the tests' authority only when SSL_CERT_FILE names it, and a

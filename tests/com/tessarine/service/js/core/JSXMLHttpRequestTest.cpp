@@ -211,6 +211,37 @@ TEST_F(JSXMLHttpRequestTest, TextIsUTF8UnlessDeclaredOrDetectedAndNeverCut) {
                        "[first, again, x.responseText].join(' ')"));
 }
 
+// A text read at every change while its body arrives is decoded only where it grew: each read is the start of the
+// final text (a character cut between two blocks waits for its rest), and the final text is the one a single read
+// of the whole body gives, also when the body turns out to be no UTF-8 near its end.
+TEST_F(JSXMLHttpRequestTest, TextReadWhileItArrivesIsAlwaysTheStartOfTheWhole) {
+    ASSERT_TRUE(server.isRunning());
+    host.evaluate("function whole(path) {"
+                  "  var x = new XMLHttpRequest(); x.open('GET', base + path, false); x.send(); return x.responseText;"
+                  "}"
+                  "var outcome = {};"
+                  "function progressive(path) {"
+                  "  var x = new XMLHttpRequest(), reads = [];"
+                  "  x.onreadystatechange = function () { if (x.readyState === 3) { reads.push(x.responseText); } };"
+                  "  x.onloadend = function () {"
+                  "    var last = x.responseText, expected = whole(path), wrong = reads.filter(function (t) {"
+                  "      return last.lastIndexOf(t, 0) !== 0; }).length;"
+                  "    outcome[path] = [reads.length > 1 ? 'several reads' : 'one read', wrong + ' not a start',"
+                  "      last === expected ? 'the whole' : 'not the whole (' + last.length + ')'].join(', ');"
+                  "  };"
+                  "  x.open('GET', base + path); x.send();"
+                  "}"
+                  "['/split', '/large?mb=2&text=utf8', '/large?mb=2&text=stray'].forEach(progressive);");
+    ASSERT_TRUE(platform::MainLoop::getMain().runUntil(
+        [this]() { return evaluate("Object.keys(outcome).length") == "3"; }, 6 * fiveSeconds))
+        << evaluate("JSON.stringify(outcome)");
+    EXPECT_EQ("several reads, 0 not a start, the whole", evaluate("outcome['/split']"));
+    EXPECT_EQ("several reads, 0 not a start, the whole", evaluate("outcome['/large?mb=2&text=utf8']"));
+    // Read in the encoding detected once the stray byte came: the earlier reads were of UTF-8, the last one not.
+    EXPECT_EQ("the whole", evaluate("outcome['/large?mb=2&text=stray'].split(', ')[2]"));
+    EXPECT_EQ("true", evaluate("whole('/split') === 'caf\\u00e9 au lait'"));
+}
+
 TEST_F(JSXMLHttpRequestTest, EachArrayBufferReadIsACopyOfItsOwn) {
     ASSERT_TRUE(server.isRunning());
     host.evaluate("var x = new XMLHttpRequest(); x.responseType = 'arraybuffer';"
