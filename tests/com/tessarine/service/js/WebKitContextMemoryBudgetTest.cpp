@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -95,10 +96,26 @@ protected:
     uint64 start = 0;
 };
 
+// The collector takes any word on the stack that looks like an object's address for a reference to it. Calls that
+// ended leave such words below the live frames, where the collection's own frames then lie without overwriting them
+// all: this zeroes that stretch first.
+__attribute__((noinline)) void clearStackBelowCaller() {
+    char stretch[64 * 1024];
+    explicit_bzero(stretch, sizeof stretch);
+    asm volatile("" : : "r"(stretch) : "memory");
+}
+
 // Runs script in a frame of its own, so that no value of it stays on the stack a collection scans.
 __attribute__((noinline)) void dropAndCollect(testsupport::PageTestHost& page, const std::string& script) {
     page.script().evaluate(script);
+    clearStackBelowCaller();
     com::tessarine::service::js::engine::collectGarbageNow(page.context());
+}
+
+// Ends the node of the element a global names, in a frame of its own: a build without optimisation would otherwise
+// keep the element's address in the test's frame, where every later collection finds it.
+__attribute__((noinline)) void endNodeOf(testsupport::PageTestHost& page, const char* global) {
+    page.nodeOf(page.script().global(global))->end();
 }
 
 // Each kind of object: one past the budget is refused at once the way its interface fails, nothing of it is held,
@@ -168,9 +185,9 @@ TEST_F(WebKitContextMemoryBudgetTest, ACanvasOrImageGivesItsBytesBackWhenItsLast
                            dataURI("png", testsupport::imagefixtures::flatPng(16, 16, {0, 0, 255, 255})) + "';");
     frames(1);
     EXPECT_EQ(start + 64 * 64 * 4 + 16 * 16 * 4, budget().getUsed());
-    page.nodeOf(page.script().global("image"))->end();
+    endNodeOf(page, "image");
     EXPECT_EQ(start + 64 * 64 * 4, budget().getUsed());
-    page.nodeOf(page.script().global("canvas"))->end();
+    endNodeOf(page, "canvas");
     EXPECT_EQ(start + 64 * 64 * 4, budget().getUsed()) << "its context still draws into the target";
     dropAndCollect(page, "canvas = null;");
     EXPECT_EQ(start, budget().getUsed());
