@@ -544,7 +544,11 @@ bool CurlHttpTransfer::setUp(const Request& request, Failure& failure) {
     }
     handles->easy = easy;
     handles->errorBuffer[0] = '\0';
-    const std::string url = request.isPath ? fileURLForPath(request.url) : request.url;
+    std::string url = request.url;
+    if (request.isPath) {
+        file = request.file;
+        url = fileURLForPath(file ? file->getReopeningPath() : request.url);
+    }
     EasyOptions options(*curl, easy);
     options.set(CURLOPT_URL, "CURLOPT_URL", url.c_str());
     options.set(CURLOPT_NOSIGNAL, "CURLOPT_NOSIGNAL", 1L);
@@ -628,6 +632,7 @@ void CurlHttpTransfer::releaseEasyHandle() {
         curl->slist_free_all(handles->headerList);
         handles->headerList = nullptr;
     }
+    file.reset();
 }
 
 void CurlHttpTransfer::kick(uint64 startedGeneration) {

@@ -143,6 +143,8 @@ private:
     // Response bytes taken since this pass began, and whether the transfer waits for the next pass.
     int64 receivedThisPass;
     bool paused;
+    // The local file the transfer reads, held open until the transfer ends: its descriptor's number names it.
+    std::shared_ptr<const OpenedFile> file;
     std::map<int, short> sockets;
     int64 timerDeadline;
     std::deque<Event> events;

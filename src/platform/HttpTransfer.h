@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/NumberTypes.h"
+#include "platform/OpenedFile.h"
 
 namespace platform {
 
@@ -94,6 +95,13 @@ public:
         */
         std::string url;
         bool isPath;
+        /*!
+         When isPath: the file, when the caller opened it already to decide
+         by where it really lies. It is read through its descriptor, whatever
+         becomes of the path's links meanwhile (url then only names it), and
+         held until the transfer ends.
+        */
+        std::shared_ptr<const OpenedFile> file;
         /*!
          Why the request may not be made, when not empty: nothing is
          transferred, and the transfer fails with this message and the

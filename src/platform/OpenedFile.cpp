@@ -11,6 +11,16 @@
 
 namespace platform {
 
+namespace {
+
+// The system's link for a descriptor of this process: reading it tells where the file lies, opening it opens that
+// same file again.
+std::string descriptorLink(int descriptor) {
+    return "/proc/self/fd/" + std::to_string(descriptor);
+}
+
+} // namespace
+
 OpenedFile::~OpenedFile() {
     close();
 }
@@ -48,7 +58,7 @@ bool OpenedFile::open(const std::string& path, std::string& error) {
         return false;
     }
     // The system keeps the place of every open file: the descriptor's link names the file really opened.
-    const std::string link = "/proc/self/fd/" + std::to_string(opened);
+    const std::string link = descriptorLink(opened);
     std::vector<char> place(4096 + 1);
     for (;;) {
         const ssize_t length = readlink(link.c_str(), place.data(), place.size());
@@ -86,6 +96,10 @@ int OpenedFile::getDescriptor() const {
 
 const std::string& OpenedFile::getRealPath() const {
     return realPath;
+}
+
+std::string OpenedFile::getReopeningPath() const {
+    return descriptor >= 0 ? descriptorLink(descriptor) : std::string();
 }
 
 unsigned long long OpenedFile::getSize() const {

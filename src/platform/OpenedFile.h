@@ -36,6 +36,14 @@ public:
     int getDescriptor() const;
     /*! Where the file opened lies: an absolute path without links, empty when nothing is held. */
     const std::string& getRealPath() const;
+    /*!
+     A path that opens the very file held once more, for a library that
+     opens files only by name: whatever becomes of the links that led to the
+     file, it names this file for as long as this object holds it (and,
+     once the object lets go, whatever file takes its descriptor's number).
+     Empty when nothing is held.
+    */
+    std::string getReopeningPath() const;
     /*! The file's size in bytes when it was opened. */
     unsigned long long getSize() const;
     /*! Reads the file from where its descriptor stands to its end into bytes; false, with why in error, when a read fails. */

@@ -13,6 +13,7 @@
 #include "com/tessarine/core/framework/Application.h"
 #include "com/tessarine/core/io/FileSystem.h"
 #include "com/tessarine/core/io/HostFiles.h"
+#include "com/tessarine/core/io/StorageConfinement.h"
 #include "com/tessarine/core/net/XMLHttpRequest.h"
 #include "com/tessarine/core/util/Scheduler.h"
 #include "com/tessarine/core/util/StringUtils.h"
@@ -31,6 +32,7 @@ using ::com::tessarine::core::SPError;
 using ::com::tessarine::core::SPObject;
 using ::com::tessarine::core::framework::Application;
 using ::com::tessarine::core::io::FileSystem;
+using ::com::tessarine::core::io::StorageConfinement;
 using ::com::tessarine::core::util::StringUtils;
 
 namespace {
@@ -361,9 +363,13 @@ void AudioSystemOpenAL::loadAudioFile(const SPLoadGate& gate, std::shared_ptr<Au
             return;
         }
         std::string fullPath;
+        // The game's file, opened where its place is decided; the decoder opens that very file again by the
+        // descriptor's name, whatever becomes of the links on its path meanwhile.
+        platform::OpenedFile opened;
         try {
             if (!resolveAudioPath(path, storage, &fullPath)) {
-                fullPath = files->getFullPath(storage, path);
+                opened = StorageConfinement(*files).open(storage, path);
+                fullPath = opened.getReopeningPath();
             }
         } catch (const std::exception& e) {
             QPLX_LOG_ERROR("%s", e.what());

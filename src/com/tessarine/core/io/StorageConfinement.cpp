@@ -2,6 +2,8 @@
 
 #include <boost/algorithm/string/predicate.hpp>
 #include <boost/filesystem.hpp>
+#include <limits>
+#include <memory>
 
 #include "com/tessarine/core/IllegalArgumentException.h"
 #include "com/tessarine/core/IllegalStateException.h"
@@ -109,6 +111,27 @@ platform::OpenedFile StorageConfinement::open(FileSystem::StorageType storage, c
                    "The path '" + std::string(path.c_str()) + "' leads out of its storage root through a link.");
     }
     return file;
+}
+
+SPData StorageConfinement::load(FileSystem::StorageType storage, const std::string& path) const {
+    platform::OpenedFile file = open(storage, path);
+    const auto cannotRead = [&path](const std::string& why) {
+        QPLX_THROW(IllegalStateException, "The file '" + std::string(path.c_str()) + "' cannot be read: " + why + ".");
+    };
+    // A Data holds at most 32 bits of length: a larger file is refused before its bytes are read.
+    const uint64 largest = std::numeric_limits<uint32>::max();
+    if (file.getSize() > largest) {
+        cannotRead("it holds " + std::to_string(file.getSize()) + " bytes, more than " + std::to_string(largest));
+    }
+    std::string bytes;
+    std::string why;
+    if (!file.readRest(bytes, why)) {
+        cannotRead(why);
+    }
+    if (bytes.size() > largest) {
+        cannotRead("it grew past " + std::to_string(largest) + " bytes while it was read");
+    }
+    return std::make_shared<Data>(reinterpret_cast<uint8*>(&bytes[0]), static_cast<uint32>(bytes.size()), true);
 }
 
 platform::OpenedFile StorageConfinement::openLocated(const std::string& fullPath) const {

@@ -67,6 +67,14 @@ public:
     */
     platform::OpenedFile open(FileSystem::StorageType storage, const std::string& path) const;
 
+    /*!
+     The bytes of the file at path inside storage, read from the file open
+     opens. Throws as open does, and an IllegalStateException ("The file
+     '<path>' cannot be read: <why>.") when a read fails or the file holds
+     more bytes than a Data may.
+    */
+    SPData load(FileSystem::StorageType storage, const std::string& path) const;
+
     /*! The file at an absolute path opened as open does, its storage kind found as locate finds it. */
     platform::OpenedFile openLocated(const std::string& fullPath) const;
 

@@ -6,6 +6,7 @@
 #include <boost/filesystem/path.hpp>
 
 #include "com/tessarine/core/Logger.h"
+#include "com/tessarine/core/io/StorageConfinement.h"
 #include "com/tessarine/core/util/ResourceForwardChain.h"
 
 namespace com {
@@ -51,7 +52,7 @@ SPData ResourceManagerMP::readFile(io::FileSystem::StorageType storage, const st
     }
     // Something is there but may be a folder, unreadable or too large: that is not the resource either.
     try {
-        return fileSystem->loadFile(storage, path);
+        return io::StorageConfinement(*fileSystem).load(storage, path);
     } catch (const Exception& exception) {
         QPLX_LOG_ERROR("The resource file '%s' cannot be read: %s", path, exception.getMessage());
         return SPData();

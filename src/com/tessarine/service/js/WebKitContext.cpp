@@ -947,7 +947,8 @@ SPData WebKitContext::readLocalData(FileSystem::StorageType storage, const std::
             error = makeError(fileNotFound);
             return SPData();
         }
-        return fileSystem->loadFile(storage, path);
+        // Read from the file the system opened, decided by where that file really lies.
+        return StorageConfinement(*fileSystem).load(storage, path);
     } catch (const std::exception& failure) {
         error = makeError(failure.what());
     } catch (...) {

@@ -111,14 +111,14 @@ TEST_F(HostFilesTest, AGameNeverWritesAFileTheHostKeepsByAnyName) {
     }
 
     // From the temporary folder, a link to the data folder leads out of the root: refused before anything else.
-    for (const std::string& path : {"store-link", "data-link/.pevrixjs-lock", "data-link/saves/../ls.cdf"}) {
+    for (const char* path : {"store-link", "data-link/.pevrixjs-lock", "data-link/saves/../ls.cdf"}) {
         EXPECT_THROW(HostFiles::gameWritePath(files, TEMPORARY, path), IllegalArgumentException) << path;
     }
 }
 
 TEST_F(HostFilesTest, APathThatLeadsOutOfItsRootIsRefusedAsEveryRead) {
     fs::create_directory_symlink(folder.path, data + "/out");
-    for (const std::string& path : {"../elsewhere.png", "out/elsewhere.png"}) {
+    for (const char* path : {"../elsewhere.png", "out/elsewhere.png"}) {
         EXPECT_THROW(HostFiles::gameWritePath(files, INTERNAL, path), IllegalArgumentException) << path;
     }
 }

@@ -118,7 +118,8 @@ platform::HttpTransfer::Request IOSXMLHttpRequest::makeTransferRequest(const SPD
     request.isPath = !WebUtils::isValidURL(request.url) || StorageConfinement::isFileURL(request.url);
     if (request.isPath) {
         try {
-            request.url = localFile(getURL());
+            request.file = openLocalFile(getURL());
+            request.url = request.file->getRealPath();
         } catch (const std::exception& refused) {
             request.refusal = refused.what();
         }
@@ -142,7 +143,7 @@ platform::HttpTransfer::Request IOSXMLHttpRequest::makeTransferRequest(const SPD
     return request;
 }
 
-std::string IOSXMLHttpRequest::localFile(const std::string& url) {
+std::shared_ptr<const platform::OpenedFile> IOSXMLHttpRequest::openLocalFile(const std::string& url) {
     // The text was percent-escaped when the request was opened; the file's own bytes are what is checked and read.
     std::string path =
         StorageConfinement::isFileURL(url) ? StorageConfinement::pathOfFileURL(url) : StringUtils::percentDecode(url);
@@ -155,7 +156,8 @@ std::string IOSXMLHttpRequest::localFile(const std::string& url) {
         QPLX_THROW(::com::tessarine::core::IllegalStateException,
                    "There is no file system to read '" + path + "' from.");
     }
-    return StorageConfinement(*fileSystem).locate(path).fullPath;
+    // Opened here, where the file's place is decided, and read by the transfer from what was opened.
+    return std::make_shared<const platform::OpenedFile>(StorageConfinement(*fileSystem).openLocated(path));
 }
 
 void IOSXMLHttpRequest::postLoadStart() {

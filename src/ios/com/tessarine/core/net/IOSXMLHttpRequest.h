@@ -102,9 +102,9 @@ private:
     void transferRefusedCredentials() override;
 
     platform::HttpTransfer::Request makeTransferRequest(const ::com::tessarine::core::SPData& body) const;
-    // The full path of the local file that url (a path, or a "file:" URL) names, confined to the application's
+    // The local file that url (a path, or a "file:" URL) names, opened when it really lies in the application's
     // storage roots; throws the refusal otherwise.
-    static std::string localFile(const std::string& url);
+    static std::shared_ptr<const platform::OpenedFile> openLocalFile(const std::string& url);
     void postLoadStart();
     void sendSynchronously(const platform::HttpTransfer::Request& request);
     // The error of a failed transfer: the time-out error for a time-out under a positive time-out.

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
@@ -671,6 +672,19 @@ TEST_F(IOSXMLHttpRequestTest, LocalFilesAreReadOnlyInsideTheStorageRoots) {
             EXPECT_EQ("", request->getResponseText(nullptr, false));
         }
     }
+
+    // The file is decided on and opened when the request is sent: a link put in its place before the transfer
+    // reads lends nothing from outside.
+    std::ofstream(package + "/swapped.txt") << "inside";
+    listener->calls.clear();
+    listener->ended = false;
+    request->open("GET", package + "/swapped.txt", true, "", "");
+    request->send(SPData());
+    ASSERT_EQ(0, std::remove((package + "/swapped.txt").c_str()));
+    ASSERT_EQ(0, symlink((folder + "/outside.txt").c_str(), (package + "/swapped.txt").c_str()));
+    ASSERT_TRUE(runUntilLoadEnd(listener));
+    EXPECT_EQ(200, request->getStatus());
+    EXPECT_EQ("inside", request->getResponseText(nullptr, false));
 }
 
 TEST_F(IOSXMLHttpRequestTest, TheApplicationMakesNewRequestsFromItAsPrototype) {
