@@ -37,6 +37,14 @@ std::string folderPathWithoutTrailingSlashes(std::string path) {
     return path;
 }
 
+// What a new folder's name ".<stem>.new-<process>[-<attempt>][-old]" keeps of the target's name: all of it, or of
+// a name too long to leave room for the rest in a folder name (255 bytes), its start. Only the folders of processes
+// that are gone are ever removed by it, so two targets whose names begin alike share nothing else.
+std::string stemOf(const std::string& name) {
+    const std::string::size_type longest = 200;
+    return name.size() <= longest ? name : name.substr(0, longest);
+}
+
 // The number of the process that named a new folder ".<name>.new-<process>[-<attempt>][-old]", or 0 for a name
 // of another form.
 pid_t processOf(const std::string& entry, const std::string& prefix) {
@@ -65,7 +73,7 @@ void removeAbandonedFolders(const std::string& parent, const std::string& name) 
     if (listing == nullptr) {
         return;
     }
-    const std::string prefix = "." + name + ".new-";
+    const std::string prefix = "." + stemOf(name) + ".new-";
     std::vector<std::string> abandoned;
     while (const dirent* entry = readdir(listing)) {
         const pid_t process = processOf(entry->d_name, prefix);
@@ -100,7 +108,7 @@ bool FolderReplacement::open(std::string& error) {
     const std::string parent = slash == std::string::npos ? "" : path.substr(0, slash + 1);
     const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
     removeAbandonedFolders(parent, name);
-    const std::string base = parent + "." + name + ".new-" + std::to_string(getpid());
+    const std::string base = parent + "." + stemOf(name) + ".new-" + std::to_string(getpid());
     // mkdir, unlike mkdtemp, gives the folder the permissions the user's umask allows, as the finished folder needs.
     for (int attempt = 0; attempt < 100; ++attempt) {
         const std::string candidate = attempt == 0 ? base : base + "-" + std::to_string(attempt);

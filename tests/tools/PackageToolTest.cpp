@@ -419,9 +419,9 @@ TEST_F(PackageToolTest, EachPackageKeepsItsOwnSavesThroughPackagingAgainAndMovin
 // keeps its saves across runs.
 TEST_F(PackageToolTest, APackageOfALongNameHasItsFoldersAndKeepsItsSaves) {
     const std::string out = work + "/" + std::string(250, 'n');
-    // The tool's own folder beside OUT needs room for more than the name: the package is renamed after it is made.
-    ASSERT_EQ(0, packageGame(shellQuoted(savingGame(work + "/game", "long")) + " " + shellQuoted(package)).status);
-    fs::rename(package, out);
+    // The tool writes the package beside OUT first, in a folder whose name must fit as well.
+    const ProgramRun packaged = packageGame(shellQuoted(savingGame(work + "/game", "long")) + " " + shellQuoted(out));
+    ASSERT_EQ(0, packaged.status) << packaged.output;
     const char* const found[] = {"INFO found null\n", "INFO found long\n"};
     for (const char* expected : found) {
         const ProgramRun result = runPackage(out, 3);
