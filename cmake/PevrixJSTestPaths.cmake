@@ -45,3 +45,9 @@ $<JOIN:$<GENEX_EVAL:$<TARGET_PROPERTY:${target},PEVRIXJS_TEST_PATHS>>,$<SEMICOLO
     set_property(TARGET ${target} APPEND PROPERTY PEVRIXJS_TEST_PATHS "const char* const ${CMAKE_MATCH_1} = \"${path}\"")
   endwhile()
 endfunction()
+
+# The tests' and benchmarks' servers run on the system's Python. A version
+# manager's "python3" in PATH is a shell script that takes longer to start each
+# server (about a second of processor time) than most tests take.
+find_program(PEVRIXJS_TEST_PYTHON NAMES python3 PATHS /usr/bin NO_DEFAULT_PATH)
+find_program(PEVRIXJS_TEST_PYTHON NAMES python3 REQUIRED)

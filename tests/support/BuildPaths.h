@@ -39,6 +39,7 @@ extern const char* const TEST_GOLDENS;
 extern const char* const TEST_GOLDEN_FAILURES;
 extern const char* const TEST_HOST;
 extern const char* const TEST_HTTP_SERVER;
+extern const char* const TEST_PYTHON;
 
 } // namespace testsupport::buildpaths
 
@@ -65,5 +66,6 @@ extern const char* const TEST_HTTP_SERVER;
 #define PEVRIXJS_TEST_GOLDEN_FAILURES (::testsupport::buildpaths::TEST_GOLDEN_FAILURES)
 #define PEVRIXJS_TEST_HOST (::testsupport::buildpaths::TEST_HOST)
 #define PEVRIXJS_TEST_HTTP_SERVER (::testsupport::buildpaths::TEST_HTTP_SERVER)
+#define PEVRIXJS_TEST_PYTHON (::testsupport::buildpaths::TEST_PYTHON)
 
 #endif

@@ -63,10 +63,10 @@ private:
             close(output[0]);
             close(output[1]);
             if (tls != nullptr) {
-                execlp("python3", "python3", PEVRIXJS_TEST_HTTP_SERVER, "--tls", tls->certificate.c_str(),
+                execl(PEVRIXJS_TEST_PYTHON, "python3", PEVRIXJS_TEST_HTTP_SERVER, "--tls", tls->certificate.c_str(),
                        tls->key.c_str(), static_cast<char*>(nullptr));
             } else {
-                execlp("python3", "python3", PEVRIXJS_TEST_HTTP_SERVER, static_cast<char*>(nullptr));
+                execl(PEVRIXJS_TEST_PYTHON, "python3", PEVRIXJS_TEST_HTTP_SERVER, static_cast<char*>(nullptr));
             }
             _exit(127);
         }

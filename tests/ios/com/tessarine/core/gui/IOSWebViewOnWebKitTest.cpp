@@ -319,12 +319,12 @@ TEST_F(IOSWebViewOnWebKitTest, NoSpellingOfALinkOutNorAFolderUnlistedNorThePacka
         ways += "['" + kind + "', '" + address + "'],\n";
     };
     for (const std::string& spelling : spellings) {
-        for (const std::string& kind : {"read", "image", "script"}) {
+        for (const std::string kind : {"read", "image", "script"}) {
             const std::string name = kind == std::string("read") ? "out" : kind == std::string("image") ? "pic" : "js";
             add(kind, spelling.substr(0, spelling.size() - 4) + name);
         }
     }
-    for (const std::string& address : {"d0/%6Fut", "d0/%6F%75%74", "d0%2fout", "unlisted/d/lk/secret.txt",
+    for (const char* address : {"d0/%6Fut", "d0/%6F%75%74", "d0%2fout", "unlisted/d/lk/secret.txt",
                                        "many/zz-out", "many//zz-out"}) {
         add("read", address);
     }

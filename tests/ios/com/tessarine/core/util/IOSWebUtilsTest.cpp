@@ -169,13 +169,13 @@ TEST_F(IOSWebUtilsOpenURLTest, AddressesBeyondASCIIOpenAsBrowsersWriteThem) {
         const char* opened; // null: refused with the error
         std::string error;
     } cases[] = {
-        {"https://example.com/caf\u00e9?q=na\u00efve#\u00f1", "https://example.com/caf%C3%A9?q=na%C3%AFve#%C3%B1"},
-        {"https://b\u00fccher.example/stra\u00dfe", "https://xn--bcher-kva.example/stra%C3%9Fe"},
-        {"https://user:p\u00e4ss@M\u00fcnchen.de:8080/\u20ac", "https://user:p%C3%A4ss@xn--mnchen-3ya.de:8080/%E2%82%AC"},
-        {"http://\u65e5\u672c.jp/", "http://xn--wgv71a.jp/"},
-        {"https://\u65e5\u672c\u3002jp", "https://xn--wgv71a.jp"},
-        {"https://example.com/\U0001F600", "https://example.com/%F0%9F%98%80"},
-        {"mailto:jos\u00e9@example.com?subject=\u00e7a", "mailto:jos%C3%A9@example.com?subject=%C3%A7a"},
+        {"https://example.com/caf\u00e9?q=na\u00efve#\u00f1", "https://example.com/caf%C3%A9?q=na%C3%AFve#%C3%B1", ""},
+        {"https://b\u00fccher.example/stra\u00dfe", "https://xn--bcher-kva.example/stra%C3%9Fe", ""},
+        {"https://user:p\u00e4ss@M\u00fcnchen.de:8080/\u20ac", "https://user:p%C3%A4ss@xn--mnchen-3ya.de:8080/%E2%82%AC", ""},
+        {"http://\u65e5\u672c.jp/", "http://xn--wgv71a.jp/", ""},
+        {"https://\u65e5\u672c\u3002jp", "https://xn--wgv71a.jp", ""},
+        {"https://example.com/\U0001F600", "https://example.com/%F0%9F%98%80", ""},
+        {"mailto:jos\u00e9@example.com?subject=\u00e7a", "mailto:jos%C3%A9@example.com?subject=%C3%A7a", ""},
         {"https://a\u200db.example/", nullptr,
          "Cannot open 'https://a\u200db.example/': its host 'a\u200db.example': the name is not a valid "
          "international domain name."},
