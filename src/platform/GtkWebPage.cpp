@@ -100,6 +100,11 @@ std::string GtkWebPage::evaluate(const std::string& script) {
     return page->evaluate(script);
 }
 
+void GtkWebPage::evaluateWithoutWaiting(const std::string& script, const Answer& answered) {
+    const CurrentGLContextKeeper keeper;
+    page->evaluateWithoutWaiting(script, answered);
+}
+
 void GtkWebPage::setFrame(float32 x, float32 y, float32 width, float32 height) {
     const CurrentGLContextKeeper keeper;
     page->setFrame(x, y, width, height);

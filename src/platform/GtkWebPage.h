@@ -37,8 +37,13 @@ namespace platform {
  WebKitGTK's signals and evaluation results come through GLib's default
  main context: the program must run it (GLibMainContextSource on the main
  loop). evaluate waits for its answer by running that context alone, so no
- other task of the main loop runs meanwhile; load reports are handed to the
- delegate on a later pass of the loop, never inside evaluate.
+ other task of the main loop runs meanwhile; load reports, and the answers
+ of evaluations not waited for, are handed over on a later pass of the loop,
+ never inside evaluate. What costs WebKit a while on the loop's thread
+ (making WebKit's view of a page, starting a load, which may start a page
+ process) is done on a later pass, one page's step a pass, so that many
+ pages asked for together leave the frames between them; evaluate makes the
+ view at once when it is not made yet.
 
  Before any page: startToolkit, once, before the process makes its first
  script engine context (the engine's library is WebKit's own, and pages made
@@ -94,6 +99,13 @@ public:
      exception of the page).
     */
     std::string evaluate(const std::string& script) override;
+    /*!
+     Sends script to the page and returns at once; the page runs it after
+     what was sent before, and the answer comes on a later pass of the loop.
+     While the delegate hears an alert, the script is kept as evaluate keeps
+     it, and answered hears an empty value.
+    */
+    void evaluateWithoutWaiting(const std::string& script, const Answer& answered) override;
     void setFrame(float32 x, float32 y, float32 width, float32 height) override;
     void setVisible(bool visible) override;
     void pointer(PointerPhase phase, float32 x, float32 y) override;

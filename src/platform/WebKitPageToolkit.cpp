@@ -13,6 +13,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
+#include <deque>
 #include <exception>
 #include <functional>
 #include <map>
@@ -64,6 +65,7 @@ const char* const PAGE_HOOKS =
 const char* const EVALUATION_BODY = "var value = (0, eval)(s); return value === undefined ? undefined : String(value);";
 
 struct View;
+void showTheGameWhereThePageShowsNothing(GtkWidget* window, WebKitWebView* webView);
 
 // The open pages, for their pictures, and whether what is to be shown of them changed. Loop thread only.
 std::vector<View*> openPages;
@@ -73,6 +75,8 @@ struct Evaluation {
     bool done = false;
     bool failed = false;
     std::string text;
+    // Called once the page answered, for an evaluation that nobody waits for.
+    std::function<void(const Evaluation&)> answered;
 };
 
 std::string validUTF8(const std::string& text) {
@@ -219,6 +223,63 @@ private:
 };
 
 typedef WebPage::Delegate Delegate;
+
+// The steps of the pages that cost WebKit a while on the loop's thread (a load may start a page process), taken
+// one on each pass of the main loop: many pages loaded together leave the frames between them. Loop thread only.
+class SlowSteps {
+public:
+    typedef GtkWebPageToolkit::Post Post;
+
+    static SlowSteps& instance() {
+        static SlowSteps steps;
+        return steps;
+    }
+
+    // Runs step on a later pass, after the steps added before it, each on a pass of its own.
+    void add(const Post& post, const std::function<void()>& step) {
+        waiting.push_back(Waiting{post, step});
+        if (!scheduled) {
+            schedule();
+        }
+    }
+
+private:
+    struct Waiting {
+        Post post;
+        std::function<void()> step;
+    };
+
+    void schedule() {
+        while (!waiting.empty()) {
+            scheduled = waiting.front().post([]() { instance().runNext(); });
+            if (scheduled) {
+                return;
+            }
+            // The loop has finished: nothing of the page will run any more.
+            waiting.pop_front();
+        }
+    }
+
+    void runNext() {
+        scheduled = false;
+        if (waiting.empty()) {
+            return;
+        }
+        const std::function<void()> step = waiting.front().step;
+        waiting.pop_front();
+        try {
+            step();
+        } catch (...) {
+            // A step is WebKit's call for one page; the others still run.
+        }
+        if (!scheduled) {
+            schedule();
+        }
+    }
+
+    std::deque<Waiting> waiting;
+    bool scheduled = false;
+};
 
 // The page's native state, shared with WebKit's callbacks and the loop's tasks.
 struct View {
@@ -392,13 +453,80 @@ struct View {
         if (error != nullptr) {
             g_error_free(error);
         }
+        if (evaluation.answered) {
+            evaluation.answered(evaluation);
+        }
+    }
+
+    // Makes WebKit's view of the page, once, while the page is open: its window, its frame, and what was
+    // evaluated before it.
+    void create() {
+        if (webView != nullptr || !isOpen()) {
+            return;
+        }
+        webView = WEBKIT_WEB_VIEW(webkit_web_view_new_with_user_content_manager(content));
+        g_object_ref_sink(webView);
+        // A game's page reads the game's files by the game's scheme alone, never by "file:". Nothing of it reaches
+        // another origin.
+        WebKitSettings* settings = webkit_web_view_get_settings(webView);
+        webkit_settings_set_allow_file_access_from_file_urls(settings, FALSE);
+        webkit_settings_set_allow_universal_access_from_file_urls(settings, FALSE);
+        g_signal_connect(webView, "decide-policy", G_CALLBACK(&View::decidePolicy), this);
+        g_signal_connect(webView, "load-changed", G_CALLBACK(&View::loadChanged), this);
+        g_signal_connect(webView, "load-failed", G_CALLBACK(&View::loadFailed), this);
+        g_signal_connect(webView, "script-dialog", G_CALLBACK(&View::scriptDialog), this);
+        window = gtk_offscreen_window_new();
+        showTheGameWhereThePageShowsNothing(window, webView);
+        gtk_container_add(GTK_CONTAINER(window), GTK_WIDGET(webView));
+        gtk_window_set_default_size(GTK_WINDOW(window), 1, 1);
+        // The page lays out and draws only while its window is mapped; being offscreen, it is seen by nobody.
+        g_signal_connect(window, "damage-event", G_CALLBACK(&View::damaged), this);
+        gtk_widget_show_all(window);
+        fitWindow();
+        openPages.push_back(this);
+        picturesChanged = picturesChanged || visible;
+        std::vector<std::pair<std::string, std::shared_ptr<Evaluation>>> waiting;
+        waiting.swap(unsent);
+        for (const auto& evaluation : waiting) {
+            send(evaluation.first, evaluation.second);
+        }
+    }
+
+    // The window takes the frame's size, a pixel a point, within what a window can be.
+    void fitWindow() {
+        if (webView == nullptr) {
+            return;
+        }
+        const int pixelWidth = std::max(1, static_cast<int>(std::min(frame[2], 16384.0f)));
+        const int pixelHeight = std::max(1, static_cast<int>(std::min(frame[3], 16384.0f)));
+        gtk_widget_set_size_request(GTK_WIDGET(webView), pixelWidth, pixelHeight);
+        gtk_window_resize(GTK_WINDOW(window), pixelWidth, pixelHeight);
+    }
+
+    // Sends script to the page, which answers evaluation through GLib's main context; kept, in order, until
+    // WebKit's view is made.
+    void send(const std::string& script, const std::shared_ptr<Evaluation>& evaluation) {
+        if (webView == nullptr) {
+            unsent.emplace_back(script, evaluation);
+            return;
+        }
+        GVariantDict arguments;
+        g_variant_dict_init(&arguments, nullptr);
+        g_variant_dict_insert_value(&arguments, "s", g_variant_new_string(validUTF8(script).c_str()));
+        webkit_web_view_call_async_javascript_function(webView, EVALUATION_BODY, -1, g_variant_dict_end(&arguments),
+                                                       nullptr, nullptr, nullptr, &View::evaluated,
+                                                       new std::shared_ptr<Evaluation>(evaluation));
     }
 
     const GtkWebPageToolkit::Post post;
     Delegate* delegate;
     std::weak_ptr<View> self;
+    // The page's scripts and filters, from the start; WebKit's view and its window once made (create).
+    WebKitUserContentManager* content = nullptr;
     GtkWidget* window = nullptr;
     WebKitWebView* webView = nullptr;
+    // Evaluations sent before WebKit's view was made, in order.
+    std::vector<std::pair<std::string, std::shared_ptr<Evaluation>>> unsent;
     uint64 generation = 0;
     // Counts the loads asked for: a load waiting for its filter goes only if no later one was asked for.
     uint64 loads = 0;
@@ -473,6 +601,22 @@ WebKitUserScript* addStartScript(WebKitUserContentManager* content, const char* 
     return script;
 }
 
+// For each alpha (rows) and premultiplied channel (columns), the channel not premultiplied: a page's every pixel is
+// read through it.
+const std::vector<uint8>& straightChannels() {
+    static const std::vector<uint8> table = []() {
+        std::vector<uint8> made(256 * 256, 0);
+        for (uint32 alpha = 1; alpha < 256; ++alpha) {
+            for (uint32 channel = 0; channel < 256; ++channel) {
+                made[alpha * 256 + channel] =
+                    static_cast<uint8>(std::min<uint32>(255, (channel * 255 + alpha / 2) / alpha));
+            }
+        }
+        return made;
+    }();
+    return table;
+}
+
 // The window's picture: height rows of width RGBA pixels (not premultiplied), the top row first.
 bool readPicture(const View& view, std::vector<uint8>& pixels, uint32& width, uint32& height) {
     cairo_surface_t* drawn = gtk_offscreen_window_get_surface(GTK_OFFSCREEN_WINDOW(view.window));
@@ -497,6 +641,7 @@ bool readPicture(const View& view, std::vector<uint8>& pixels, uint32& width, ui
         width = static_cast<uint32>(surfaceWidth);
         height = static_cast<uint32>(surfaceHeight);
         pixels.resize(static_cast<std::size_t>(width) * height * 4);
+        const std::vector<uint8>& straightened = straightChannels();
         const unsigned char* data = cairo_image_surface_get_data(image);
         const int stride = cairo_image_surface_get_stride(image);
         for (uint32 row = 0; row < height; ++row) {
@@ -506,9 +651,8 @@ bool readPicture(const View& view, std::vector<uint8>& pixels, uint32& width, ui
                 // Cairo keeps premultiplied ARGB in native 32-bit words.
                 const uint32 pixel = source[column];
                 const uint32 alpha = pixel >> 24;
-                const auto straight = [alpha](uint32 channel) {
-                    return static_cast<uint8>(alpha == 0 ? 0 : std::min<uint32>(255, (channel * 255 + alpha / 2) / alpha));
-                };
+                const uint8* straightForAlpha = &straightened[alpha * 256];
+                const auto straight = [straightForAlpha](uint32 channel) { return straightForAlpha[channel]; };
                 target[column * 4 + 0] = straight((pixel >> 16) & 0xFF);
                 target[column * 4 + 1] = straight((pixel >> 8) & 0xFF);
                 target[column * 4 + 2] = straight(pixel & 0xFF);
@@ -579,6 +723,7 @@ public:
     void setStartScripts(const std::vector<std::string>& scripts) override;
     std::string getURL() const override;
     std::string evaluate(const std::string& script) override;
+    void evaluateWithoutWaiting(const std::string& script, const Answer& answered) override;
     void setFrame(float32 x, float32 y, float32 width, float32 height) override;
     void setVisible(bool visible) override;
     void pointer(PointerPhase phase, float32 x, float32 y) override;
@@ -594,40 +739,30 @@ private:
 WebKitPage::WebKitPage(const GtkWebPageToolkit::Post& post, Delegate& delegate)
     : view(std::make_shared<View>(post, delegate)) {
     view->self = view;
-    WebKitUserContentManager* content = webkit_user_content_manager_new();
-    webkit_user_script_unref(addStartScript(content, PAGE_HOOKS));
-    view->webView = WEBKIT_WEB_VIEW(webkit_web_view_new_with_user_content_manager(content));
-    g_object_unref(content);
-    g_object_ref_sink(view->webView);
-    // A game's page reads the game's files by the game's scheme alone, never by "file:". Nothing of it reaches
-    // another origin.
-    WebKitSettings* settings = webkit_web_view_get_settings(view->webView);
-    webkit_settings_set_allow_file_access_from_file_urls(settings, FALSE);
-    webkit_settings_set_allow_universal_access_from_file_urls(settings, FALSE);
-    g_signal_connect(view->webView, "decide-policy", G_CALLBACK(&View::decidePolicy), view.get());
-    g_signal_connect(view->webView, "load-changed", G_CALLBACK(&View::loadChanged), view.get());
-    g_signal_connect(view->webView, "load-failed", G_CALLBACK(&View::loadFailed), view.get());
-    g_signal_connect(view->webView, "script-dialog", G_CALLBACK(&View::scriptDialog), view.get());
-    view->window = gtk_offscreen_window_new();
-    showTheGameWhereThePageShowsNothing(view->window, view->webView);
-    gtk_container_add(GTK_CONTAINER(view->window), GTK_WIDGET(view->webView));
-    gtk_window_set_default_size(GTK_WINDOW(view->window), 1, 1);
-    // The page lays out and draws only while its window is mapped; being offscreen, it is seen by nobody.
-    g_signal_connect(view->window, "damage-event", G_CALLBACK(&View::damaged), view.get());
-    gtk_widget_show_all(view->window);
-    openPages.push_back(view.get());
+    view->content = webkit_user_content_manager_new();
+    webkit_user_script_unref(addStartScript(view->content, PAGE_HOOKS));
+    // WebKit's view is made on a pass of its own: the first one readies WebKit's processes, which takes a while.
+    const std::weak_ptr<View> weak = view;
+    SlowSteps::instance().add(post, [weak]() {
+        if (const std::shared_ptr<View> alive = weak.lock()) {
+            alive->create();
+        }
+    });
 }
 
 WebKitPage::~WebKitPage() {
     close();
-    // WebKit may still report the page's end while it goes: nobody hears it now.
-    g_signal_handlers_disconnect_by_data(view->webView, view.get());
-    g_signal_handlers_disconnect_by_data(view->window, view.get());
-    gtk_widget_destroy(view->window);
-    g_object_unref(view->webView);
+    if (view->webView != nullptr) {
+        // WebKit may still report the page's end while it goes: nobody hears it now.
+        g_signal_handlers_disconnect_by_data(view->webView, view.get());
+        g_signal_handlers_disconnect_by_data(view->window, view.get());
+        gtk_widget_destroy(view->window);
+        g_object_unref(view->webView);
+    }
     for (WebKitUserScript* script : view->startScripts) {
         webkit_user_script_unref(script);
     }
+    g_object_unref(view->content);
 }
 
 void WebKitPage::load(const std::string& url) {
@@ -648,10 +783,18 @@ void WebKitPage::load(const std::string& url) {
                 alive->report(alive, [error](Delegate& delegate) { delegate.pageLoadFailed(0, error); });
                 return;
             }
-            WebKitUserContentManager* content = webkit_web_view_get_user_content_manager(alive->webView);
-            webkit_user_content_manager_remove_all_filters(content);
-            webkit_user_content_manager_add_filter(content, filter);
-            webkit_web_view_load_uri(alive->webView, uri.c_str());
+            // Held until the load starts: the kept filters may be let go meanwhile.
+            const std::shared_ptr<WebKitUserContentFilter> held(webkit_user_content_filter_ref(filter),
+                                                                &webkit_user_content_filter_unref);
+            SlowSteps::instance().add(alive->post, [weak, load, uri, held]() {
+                const std::shared_ptr<View> started = weak.lock();
+                if (started && started->isOpen() && started->loads == load) {
+                    started->create();
+                    webkit_user_content_manager_remove_all_filters(started->content);
+                    webkit_user_content_manager_add_filter(started->content, held.get());
+                    webkit_web_view_load_uri(started->webView, uri.c_str());
+                }
+            });
         });
 }
 
@@ -660,20 +803,19 @@ void WebKitPage::setStartScripts(const std::vector<std::string>& scripts) {
         return;
     }
     // The page's hooks stay, first: the start scripts may call alert.
-    WebKitUserContentManager* content = webkit_web_view_get_user_content_manager(view->webView);
     for (WebKitUserScript* script : view->startScripts) {
-        webkit_user_content_manager_remove_script(content, script);
+        webkit_user_content_manager_remove_script(view->content, script);
         webkit_user_script_unref(script);
     }
     view->startScripts.clear();
     for (const std::string& script : scripts) {
-        view->startScripts.push_back(addStartScript(content, validUTF8(script).c_str()));
+        view->startScripts.push_back(addStartScript(view->content, validUTF8(script).c_str()));
     }
     view->startScriptTexts = scripts;
 }
 
 std::string WebKitPage::getURL() const {
-    const gchar* uri = webkit_web_view_get_uri(view->webView);
+    const gchar* uri = view->webView != nullptr ? webkit_web_view_get_uri(view->webView) : nullptr;
     return uri != nullptr ? programAddress(uri) : "";
 }
 
@@ -687,22 +829,20 @@ std::string WebKitPage::evaluate(const std::string& script) {
         return std::string();
     }
     const std::shared_ptr<View> alive = view;
+    // Waited for: WebKit's view is needed now.
+    alive->create();
     const auto evaluation = std::make_shared<Evaluation>();
-    GVariantDict arguments;
-    g_variant_dict_init(&arguments, nullptr);
-    g_variant_dict_insert_value(&arguments, "s", g_variant_new_string(validUTF8(script).c_str()));
-    webkit_web_view_call_async_javascript_function(alive->webView, EVALUATION_BODY, -1, g_variant_dict_end(&arguments),
-                                                   nullptr, nullptr, nullptr, &View::evaluated,
-                                                   new std::shared_ptr<Evaluation>(evaluation));
+    alive->send(script, evaluation);
     // Only GLib's context runs while the page works: WebKit answers through it, and nothing else of the
     // program's main loop runs in between.
     bool late = false;
-    const guint limit = g_timeout_add(EVALUATION_TIME_LIMIT_MILLISECONDS,
-                                      [](gpointer flag) -> gboolean {
-                                          *static_cast<bool*>(flag) = true;
-                                          return G_SOURCE_REMOVE;
-                                      },
-                                      &late);
+    const guint limit = g_timeout_add(
+        EVALUATION_TIME_LIMIT_MILLISECONDS,
+        [](gpointer flag) -> gboolean {
+            *static_cast<bool*>(flag) = true;
+            return G_SOURCE_REMOVE;
+        },
+        &late);
     while (!evaluation->done && !late) {
         g_main_context_iteration(g_main_context_default(), TRUE);
     }
@@ -714,8 +854,8 @@ std::string WebKitPage::evaluate(const std::string& script) {
     }
     if (!evaluation->done) {
         alive->delegate->pageScriptException("The page did not answer within " +
-                                                  std::to_string(EVALUATION_TIME_LIMIT_MILLISECONDS / 1000) + " s",
-                                              0, std::string());
+                                                 std::to_string(EVALUATION_TIME_LIMIT_MILLISECONDS / 1000) + " s",
+                                             0, std::string());
         return std::string();
     }
     if (evaluation->failed) {
@@ -725,16 +865,48 @@ std::string WebKitPage::evaluate(const std::string& script) {
     return evaluation->text;
 }
 
+void WebKitPage::evaluateWithoutWaiting(const std::string& script, const Answer& answered) {
+    if (!view->isOpen()) {
+        return;
+    }
+    if (view->alertDepth > 0) {
+        // As evaluate keeps it: run by the page before its alert returns.
+        view->heldStatements += script + "\n;\n";
+        if (answered) {
+            view->report(view, [answered](Delegate&) { answered(std::string()); });
+        }
+        return;
+    }
+    const auto evaluation = std::make_shared<Evaluation>();
+    const std::weak_ptr<View> weak = view;
+    const uint64 current = view->generation;
+    evaluation->answered = [weak, current, answered](const Evaluation& done) {
+        const std::shared_ptr<View> alive = weak.lock();
+        if (!alive || !alive->isOpen() || alive->generation != current) {
+            return;
+        }
+        // Heard on a later pass of the loop, never inside GLib's dispatch nor inside another evaluation's wait.
+        const bool failed = done.failed;
+        const std::string text = done.text;
+        alive->report(alive, [failed, text, answered](Delegate& delegate) {
+            if (failed) {
+                delegate.pageScriptException(text, 0, std::string());
+            }
+            if (answered) {
+                answered(failed ? std::string() : text);
+            }
+        });
+    };
+    view->send(script, evaluation);
+}
+
 void WebKitPage::setFrame(float32 x, float32 y, float32 width, float32 height) {
     view->frame[0] = x;
     view->frame[1] = y;
     view->frame[2] = width;
     view->frame[3] = height;
     picturesChanged = picturesChanged || view->visible;
-    const int pixelWidth = std::max(1, static_cast<int>(std::min(width, 16384.0f)));
-    const int pixelHeight = std::max(1, static_cast<int>(std::min(height, 16384.0f)));
-    gtk_widget_set_size_request(GTK_WIDGET(view->webView), pixelWidth, pixelHeight);
-    gtk_window_resize(GTK_WINDOW(view->window), pixelWidth, pixelHeight);
+    view->fitWindow();
 }
 
 void WebKitPage::setVisible(bool visible) {
@@ -743,7 +915,8 @@ void WebKitPage::setVisible(bool visible) {
 }
 
 void WebKitPage::pointer(PointerPhase phase, float32 x, float32 y) {
-    if (!view->isOpen()) {
+    // A page whose view is not made yet has drawn nothing to point at.
+    if (!view->isOpen() || view->webView == nullptr) {
         return;
     }
     GtkWidget* widget = GTK_WIDGET(view->webView);
@@ -788,11 +961,14 @@ void WebKitPage::close() {
     picturesChanged = picturesChanged || view->visible;
     openPages.erase(std::remove(openPages.begin(), openPages.end(), view.get()), openPages.end());
     view->heldStatements.clear();
-    webkit_web_view_stop_loading(view->webView);
+    view->unsent.clear();
+    if (view->webView != nullptr) {
+        webkit_web_view_stop_loading(view->webView);
+    }
 }
 
 bool WebKitPage::copyPixels(std::vector<uint8>& pixels, uint32& width, uint32& height) const {
-    return view->isOpen() && readPicture(*view, pixels, width, height);
+    return view->isOpen() && view->webView != nullptr && readPicture(*view, pixels, width, height);
 }
 
 class WebKitToolkit : public GtkWebPageToolkit {

@@ -1,7 +1,9 @@
 #ifndef PLATFORM_WEBPAGE_H
 #define PLATFORM_WEBPAGE_H
 
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/NumberTypes.h"
 
@@ -82,6 +84,22 @@ public:
      delegate).
     */
     virtual std::string evaluate(const std::string& script) = 0;
+    /*! Hears the completion value of an evaluation that was not waited for, as evaluate answers it. */
+    typedef std::function<void(const std::string& value)> Answer;
+    /*!
+     Runs script in the page without waiting for the page: in order with the
+     page's other evaluations, what it throws reported to the delegate as
+     evaluate reports it. answered, when given, hears the completion value,
+     never after close. A page whose evaluations cost no wait (this default)
+     evaluates at once and answers within the call; one whose page runs
+     elsewhere answers on a later pass of the loop.
+    */
+    virtual void evaluateWithoutWaiting(const std::string& script, const Answer& answered) {
+        const std::string value = evaluate(script);
+        if (answered) {
+            answered(value);
+        }
+    }
     /*! Frame in points and visibility; a page that draws nothing only keeps them. */
     virtual void setFrame(float32 x, float32 y, float32 width, float32 height) = 0;
     virtual void setVisible(bool visible) = 0;

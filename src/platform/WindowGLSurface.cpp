@@ -217,7 +217,17 @@ std::vector<uint8> WindowGLSurface::readPixels() {
 }
 
 void WindowGLSurface::setOverlays(const std::vector<Overlay>& pictures) {
+    // A picture that is the one at the same place in the list before keeps its texture, wherever it now lies: pages
+    // drawing anew one at a time do not upload every other page's picture again.
+    std::vector<bool> upload(pictures.size(), true);
+    for (std::size_t index = 0; index < pictures.size() && index < overlays.size(); ++index) {
+        const bool waiting = overlaysChanged && index < overlaysToUpload.size() && overlaysToUpload[index];
+        upload[index] = waiting || pictures[index].width != overlays[index].width ||
+                        pictures[index].height != overlays[index].height ||
+                        pictures[index].pixels != overlays[index].pixels;
+    }
     overlays = pictures;
+    overlaysToUpload = upload;
     overlaysChanged = true;
 }
 
@@ -231,11 +241,16 @@ void WindowGLSurface::deleteOverlayTextures() {
 void WindowGLSurface::drawOverlays(uint32 width, uint32 height) {
     if (overlaysChanged) {
         overlaysChanged = false;
-        deleteOverlayTextures();
-        for (const Overlay& overlay : overlays) {
+        std::vector<uint32> textures(overlays.size(), 0);
+        for (std::size_t index = 0; index < overlays.size(); ++index) {
+            if (index < overlayTextures.size() && index < overlaysToUpload.size() && !overlaysToUpload[index]) {
+                std::swap(textures[index], overlayTextures[index]);
+                continue;
+            }
+            const Overlay& overlay = overlays[index];
             GLuint texture = 0;
             glGenTextures(1, &texture);
-            overlayTextures.push_back(texture);
+            textures[index] = texture;
             glBindTexture(GL_TEXTURE_2D, texture);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
@@ -256,6 +271,9 @@ void WindowGLSurface::drawOverlays(uint32 width, uint32 height) {
             glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, static_cast<GLsizei>(overlay.width),
                          static_cast<GLsizei>(overlay.height), 0, GL_RGBA, GL_UNSIGNED_BYTE, flipped.data());
         }
+        // The textures of the pictures no longer shown go; the kept ones were taken out of the list.
+        deleteOverlayTextures();
+        overlayTextures.swap(textures);
     }
     // A picture lies over the frame with its alpha: the frame shows through what it leaves translucent or empty.
     // Only the pictures blend; the frame itself is shown as it is.

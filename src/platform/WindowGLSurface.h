@@ -73,6 +73,7 @@ private:
     std::vector<Overlay> overlays;
     std::vector<uint32> overlayTextures; // the presenter's, one for each overlay once drawn
     bool overlaysChanged = false;
+    std::vector<bool> overlaysToUpload; // for each overlay, whether its picture is new since its texture was made
 };
 
 } // namespace platform

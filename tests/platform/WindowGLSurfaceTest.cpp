@@ -239,6 +239,22 @@ TEST_P(WindowGLSurfaceTest, OverlaysLieOverTheFrameInTheWindowOnlyUntilReplaced)
     EXPECT_EQ((std::vector<uint8>{0, 0, 255, 255}),
               std::vector<uint8>(&pixels[(6 * 160 + 5) * 4], &pixels[(6 * 160 + 6) * 4]));
 
+    // The same picture moved, and the one after it replaced (given twice before the next present): each shows
+    // what it holds now, where it lies now.
+    twoRows.x = 20;
+    clipped.pixels = {255, 0, 255, 255, 255, 0, 255, 255, 255, 0, 255, 255, 255, 0, 255, 255};
+    surface->setOverlays({twoRows, clipped, broken});
+    surface->setOverlays({twoRows, clipped, broken});
+    surface->present();
+    {
+        const WindowContents contents(window);
+        ASSERT_TRUE(contents.isRead());
+        EXPECT_EQ(0x0000FFu, contents.pixel(5, 6));
+        EXPECT_EQ(0xFF0000u, contents.pixel(20, 6));
+        EXPECT_EQ(0x00FF00u, contents.pixel(22, 7));
+        EXPECT_EQ(0xFF00FFu, contents.pixel(159, 119));
+    }
+
     surface->setOverlays({});
     surface->present();
     const WindowContents contents(window);

@@ -483,7 +483,18 @@ Rectangle IOSWebView::getFrame() {
 }
 
 void IOSWebView::evaluateJavaScript(const std::string& script) {
-    evaluateJavaScriptWithResult(script);
+    evaluateWithoutWaiting(script, platform::WebPage::Answer());
+}
+
+void IOSWebView::evaluateWithoutWaiting(const std::string& script, const platform::WebPage::Answer& answered) {
+    if (!nativeView || keepingBindingsOnly) {
+        return;
+    }
+    // Held: the bindings' scripts may end this view, or load another page, from within.
+    const std::shared_ptr<NativeView> current = viewWithBindings();
+    if (current) {
+        current->page->evaluateWithoutWaiting(script, answered);
+    }
 }
 
 std::string IOSWebView::evaluateJavaScriptWithResult(const std::string& script) {
@@ -503,16 +514,18 @@ void IOSWebView::evaluateJavaScriptAsync(const std::string& script, const Evalua
         evaluateJavaScript(script);
         return;
     }
-    const std::string result = evaluateJavaScriptWithResult(script);
-    platform::MainLoop::getMain().post([callback, result]() {
-        std::string text = result;
-        try {
-            callback(text, SPError());
-        } catch (const std::exception& failure) {
-            QPLX_LOG_ERROR_MODULE("WebView", "evaluateJavaScriptAsync: %s", failure.what());
-        } catch (...) {
-            QPLX_LOG_ERROR_MODULE("WebView", "evaluateJavaScriptAsync: %s", "Unknown");
-        }
+    evaluateWithoutWaiting(script, [callback](const std::string& result) {
+        // On a later pass in every case: a page that evaluates at once answers within the call.
+        platform::MainLoop::getMain().post([callback, result]() {
+            std::string text = result;
+            try {
+                callback(text, SPError());
+            } catch (const std::exception& failure) {
+                QPLX_LOG_ERROR_MODULE("WebView", "evaluateJavaScriptAsync: %s", failure.what());
+            } catch (...) {
+                QPLX_LOG_ERROR_MODULE("WebView", "evaluateJavaScriptAsync: %s", "Unknown");
+            }
+        });
     });
 }
 

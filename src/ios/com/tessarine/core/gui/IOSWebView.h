@@ -29,7 +29,10 @@ namespace gui {
  the web engine behind it. Nothing is evaluated in a page only to install the
  bindings: every document of the page runs them as its first scripts, under
  the numbers the view has for them then, and gets them again once loaded; a
- page that loads nothing gets them before the first evaluation in it. A page
+ page that loads nothing gets them before the first evaluation in it. Only
+ evaluateJavaScriptWithResult waits for the page; every other evaluation
+ (the bindings put in again after a load, a dialog's scripts, the bridge's
+ events) is sent to it and run in turn while the frames go on. A page
  loads, navigates and reads only where IOSWebViewAddressRule lets it: a
  refused loadURL, and one of a file that cannot be read, is logged and
  reported to the listeners as a failed load on a later pass (code
@@ -75,12 +78,15 @@ public:
     void fitToParent() override;
     void setFrame(const ::com::tessarine::core::Rectangle& frame) override;
     ::com::tessarine::core::Rectangle getFrame() override;
+    /*! Runs script in the page without waiting: a page in a process of its own runs it while the frames go on. */
     void evaluateJavaScript(const std::string& script) override;
     /*! Kept, and put in the page: while the page has no bindings yet, only kept until they are put in it. */
     void addJSObjectBinding(const std::string& name, const std::vector<SPJSObjectBindingMethod>& methods,
                             const std::string& script) override;
     void removeJSObjectBinding(const std::string& name) override;
+    /*! Waits for the page's answer: the page's process may take a while, and the frames wait meanwhile. */
     std::string evaluateJavaScriptWithResult(const std::string& script) override;
+    /*! The callback hears the answer on a later pass, once the page has given it. */
     void evaluateJavaScriptAsync(const std::string& script, const EvaluationCallback& callback) override;
     void showLoadingAnimation() override;
     void hideLoadingAnimation() override;
@@ -111,6 +117,8 @@ private:
     };
 
     void createNativeView();
+    /*! Sends script to the page, with the bindings put in it first; answered hears its value, maybe within. */
+    void evaluateWithoutWaiting(const std::string& script, const platform::WebPage::Answer& answered);
     /*!
      The view with its page, which is made (its frame set, hidden, the
      bindings as its start scripts) when first needed; null without a view.

@@ -102,6 +102,11 @@ protected:
         EXPECT_TRUE(platform::MainLoop::getMain().runUntil([this]() { return loads->ended(); }, TWO_MINUTES)) << url;
     }
 
+    // The page runs what was evaluated without waiting in order, before it answers a later evaluation.
+    void waitForThePage() {
+        view->evaluateJavaScriptWithResult("");
+    }
+
     const testsupport::WebViewRoots roots;
     platform::GLibMainContextSource glibSource;
     bool sourceAdded = false;
@@ -120,6 +125,7 @@ TEST_F(IOSWebViewOnWebKitTest, ARealPageLoadsBesideTheGameAndItsBindingsAnswer) 
     load(fixtureURL("webview-page.html"));
     view->removeJSObjectBinding("ext.gone");
     view->evaluateJavaScript("runBindings()");
+    waitForThePage();
     platform::MainLoop::getMain().runUntilIdle();
     const std::string output = ::testing::internal::GetCapturedStdout();
 
@@ -170,6 +176,9 @@ TEST_F(IOSWebViewOnWebKitTest, AlertsReachTheBridgeOrBecomeAMessageBoxAndEvaluat
         const std::size_t boxes = creator->getOpenDialogs()->size();
         ::testing::internal::CaptureStdout();
         view->evaluateJavaScript("alert('" + AbstractWebView::quoteForScript(test.alert) + "')");
+        // Sent, not waited for: the page runs it while the frames go on.
+        EXPECT_TRUE(calls.empty()) << test.alert;
+        waitForThePage();
         const std::string output = ::testing::internal::GetCapturedStdout();
         EXPECT_EQ(test.call.empty() ? std::vector<std::string>() : std::vector<std::string>{test.call}, calls)
             << test.alert;
@@ -178,6 +187,11 @@ TEST_F(IOSWebViewOnWebKitTest, AlertsReachTheBridgeOrBecomeAMessageBoxAndEvaluat
             EXPECT_NE(std::string::npos, output.find("Message box 'Alert': " + test.boxText + " [Ok]")) << output;
         }
     }
+
+    // An evaluation that answers waits for the page, the bridge's call inside it.
+    calls.clear();
+    EXPECT_EQ("", view->evaluateJavaScriptWithResult("alert('pevrixjs://105[3]')"));
+    EXPECT_EQ(std::vector<std::string>{"m5 [3]"}, calls);
 
     ::testing::internal::CaptureStdout();
     EXPECT_EQ("3", view->evaluateJavaScriptWithResult("var three = 1 + 2; three"));
@@ -191,8 +205,51 @@ TEST_F(IOSWebViewOnWebKitTest, AlertsReachTheBridgeOrBecomeAMessageBoxAndEvaluat
     std::string asyncResult = "none";
     view->evaluateJavaScriptAsync("6 * 7", [&asyncResult](std::string& result, const SPError&) { asyncResult = result; });
     EXPECT_EQ("none", asyncResult);
-    platform::MainLoop::getMain().runUntilIdle();
+    EXPECT_TRUE(platform::MainLoop::getMain().runUntil([&asyncResult]() { return asyncResult != "none"; }, TWO_MINUTES));
     EXPECT_EQ("42", asyncResult);
+    // What a script evaluated without waiting throws is logged once the page has run it.
+    ::testing::internal::CaptureStdout();
+    view->evaluateJavaScript("(function () { throw new Error('a script sent on throws'); })()");
+    waitForThePage();
+    platform::MainLoop::getMain().runUntilIdle();
+    const std::string thrown = ::testing::internal::GetCapturedStdout();
+    EXPECT_TRUE(testsupport::Logged(thrown, "QPLX_LOG_ERROR", "a script sent on throws")) << thrown;
+}
+
+TEST_F(IOSWebViewOnWebKitTest, PagesAskedForTogetherAllLoadAndScriptsSentBeforeAPageExistsRunInOrder) {
+    // Several views load in one pass, as a game's timer opens several dialogs: each page is made and loaded on a
+    // pass of its own, and every one of them loads.
+    std::vector<std::shared_ptr<IOSWebView>> views{view};
+    std::vector<std::shared_ptr<LoadRecorder>> recorders{loads};
+    for (int more = 0; more < 3; ++more) {
+        views.push_back(std::dynamic_pointer_cast<IOSWebView>(creator->createWebView()));
+        recorders.push_back(std::make_shared<LoadRecorder>());
+        views.back()->addWebViewListener(recorders.back());
+    }
+    for (const auto& each : views) {
+        each->loadURL(fixtureURL("webview-page.html"));
+    }
+    EXPECT_TRUE(platform::MainLoop::getMain().runUntil(
+        [&recorders]() {
+            return std::all_of(recorders.begin(), recorders.end(),
+                               [](const std::shared_ptr<LoadRecorder>& recorder) { return recorder->ended(); });
+        },
+        TWO_MINUTES));
+    for (std::size_t index = 0; index < views.size(); ++index) {
+        EXPECT_EQ((std::vector<std::string>{"started", "finished"}), recorders[index]->events) << index;
+        EXPECT_EQ("true", views[index]->evaluateJavaScriptWithResult("typeof runBindings === 'function'")) << index;
+    }
+
+    // A view that has loaded nothing gets its page when a script is first sent to it; what is sent before the
+    // page is made runs, in order, before what is evaluated after.
+    const auto blank = std::dynamic_pointer_cast<IOSWebView>(creator->createWebView());
+    blank->evaluateJavaScript("window.order = 'first'");
+    blank->evaluateJavaScript("window.order += ', second'");
+    EXPECT_EQ("first, second", blank->evaluateJavaScriptWithResult("window.order"));
+    for (std::size_t index = 1; index < views.size(); ++index) {
+        views[index]->end();
+    }
+    blank->end();
 }
 
 TEST_F(IOSWebViewOnWebKitTest, AShownPagesPictureGoesOverTheGameAtItsFrameUntilHidden) {
