@@ -110,7 +110,15 @@ public:
         endpoint.set_max_message_size(MAXIMUM_MESSAGE_SIZE);
         refreshTimer.reset(new boost::asio::steady_timer(endpoint.get_io_service()));
         lingerTimer.reset(new boost::asio::steady_timer(endpoint.get_io_service()));
+        handshakeTimer.reset(new boost::asio::steady_timer(endpoint.get_io_service()));
+        // The library's own wait for the handshake's answer ends the connection whenever it runs, also once the
+        // answer has been read and the connection has opened: a thread held up past the wait (a loaded machine)
+        // finds the answer and the wait due together and lost the healthy connection just after it opened. This
+        // one (awaitHandshake) fails only a connection still waiting for its answer.
+        endpoint.set_open_handshake_timeout(0);
+        endpoint.set_tcp_post_init_handler([this](websocketpp::connection_hdl hdl) { awaitHandshake(hdl); });
         endpoint.set_open_handler([this](websocketpp::connection_hdl) {
+            handshakeTimer->cancel();
             if (this->handlers.opened) {
                 this->handlers.opened();
             }
@@ -264,6 +272,23 @@ private:
         giveBack(libraryQueued);
         libraryQueued = 0;
         refreshTimer->cancel();
+        handshakeTimer->cancel();
+    }
+
+    // Connection's thread, once connected (and through TLS for wss), as the handshake's request goes out: a
+    // connection whose answer has not come within OPEN_HANDSHAKE_WAIT fails as the library's own wait failed it,
+    // with its error.
+    void awaitHandshake(websocketpp::connection_hdl hdl) {
+        const std::weak_ptr<typename Endpoint::connection_type> weak = endpoint.get_con_from_hdl(hdl);
+        handshakeTimer->expires_after(std::chrono::milliseconds(OPEN_HANDSHAKE_WAIT));
+        handshakeTimer->async_wait([weak](const boost::system::error_code& cancelled) {
+            const typename Endpoint::connection_ptr connection = weak.lock();
+            // Decided by the connection's state when the wait runs, not by the clock: an answer read just before
+            // has opened it.
+            if (!cancelled && connection && connection->get_state() == websocketpp::session::state::connecting) {
+                connection->terminate(websocketpp::error::make_error_code(websocketpp::error::open_handshake_timeout));
+            }
+        });
     }
 
     // Connection's thread. A send passed the bound: the connection goes with what it still had to send.
@@ -310,6 +335,7 @@ private:
     bool overflowed = false;
     std::unique_ptr<boost::asio::steady_timer> refreshTimer;
     std::unique_ptr<boost::asio::steady_timer> lingerTimer;
+    std::unique_ptr<boost::asio::steady_timer> handshakeTimer;
 };
 
 typedef Connection<PlainConfig> PlainConnection;
@@ -345,6 +371,7 @@ size_t WebSocketClient::queuedInSum() {
     return queuedBytes.load();
 }
 const long WebSocketClient::LEAVING_CLOSE_WAIT;
+const long WebSocketClient::OPEN_HANDSHAKE_WAIT;
 const int WebSocketClient::MESSAGE_TOO_BIG;
 const size_t WebSocketClient::MAXIMUM_MESSAGE_SIZE;
 
