@@ -116,7 +116,11 @@ public:
         // finds the answer and the wait due together and lost the healthy connection just after it opened. This
         // one (awaitHandshake) fails only a connection still waiting for its answer.
         endpoint.set_open_handshake_timeout(0);
-        endpoint.set_tcp_post_init_handler([this](websocketpp::connection_hdl hdl) { awaitHandshake(hdl); });
+        endpoint.set_tcp_post_init_handler([this](websocketpp::connection_hdl hdl) {
+            // Started once the handshake's request has gone out, which the library writes as this returns: a thread
+            // held up before that does not spend the wait.
+            boost::asio::post(endpoint.get_io_service(), [this, hdl]() { awaitHandshake(hdl); });
+        });
         endpoint.set_open_handler([this](websocketpp::connection_hdl) {
             handshakeTimer->cancel();
             if (this->handlers.opened) {
@@ -275,11 +279,16 @@ private:
         handshakeTimer->cancel();
     }
 
-    // Connection's thread, once connected (and through TLS for wss), as the handshake's request goes out: a
+    // Connection's thread, once connected (and through TLS for wss) and the handshake's request is out: a
     // connection whose answer has not come within OPEN_HANDSHAKE_WAIT fails as the library's own wait failed it,
     // with its error.
     void awaitHandshake(websocketpp::connection_hdl hdl) {
-        const std::weak_ptr<typename Endpoint::connection_type> weak = endpoint.get_con_from_hdl(hdl);
+        websocketpp::lib::error_code gone;
+        const typename Endpoint::connection_ptr waiting = endpoint.get_con_from_hdl(hdl, gone);
+        if (gone || waiting->get_state() != websocketpp::session::state::connecting) {
+            return; // it has opened or ended already: nothing is waited for
+        }
+        const std::weak_ptr<typename Endpoint::connection_type> weak = waiting;
         handshakeTimer->expires_after(std::chrono::milliseconds(OPEN_HANDSHAKE_WAIT));
         handshakeTimer->async_wait([weak](const boost::system::error_code& cancelled) {
             const typename Endpoint::connection_ptr connection = weak.lock();
