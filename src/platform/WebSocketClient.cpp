@@ -388,6 +388,11 @@ WebSocketClient::~WebSocketClient() = default;
 
 std::unique_ptr<WebSocketClient> WebSocketClient::open(const std::string& url, const std::string& origin,
                                                        const Handlers& handlers, std::string& error) {
+    // The library finds the machine's byte order on its first 64-bit frame length and keeps it in a static that it
+    // writes unguarded: connections framing their first long messages together on their threads raced on it. Found
+    // here, once, before any connection's thread starts.
+    static const bool byteOrderKnown = (websocketpp::lib::net::_htonll(0), true);
+    (void)byteOrderKnown;
     const bool secure = url.compare(0, 6, "wss://") == 0;
     if (!secure && url.compare(0, 5, "ws://") != 0) {
         error = "Invalid WebSocket URI";
