@@ -110,7 +110,19 @@ public:
         endpoint.set_max_message_size(MAXIMUM_MESSAGE_SIZE);
         refreshTimer.reset(new boost::asio::steady_timer(endpoint.get_io_service()));
         lingerTimer.reset(new boost::asio::steady_timer(endpoint.get_io_service()));
+        handshakeTimer.reset(new boost::asio::steady_timer(endpoint.get_io_service()));
+        // The library's own wait for the handshake's answer ends the connection whenever it runs, also once the
+        // answer has been read and the connection has opened: a thread held up past the wait (a loaded machine)
+        // finds the answer and the wait due together and lost the healthy connection just after it opened. This
+        // one (awaitHandshake) fails only a connection still waiting for its answer.
+        endpoint.set_open_handshake_timeout(0);
+        endpoint.set_tcp_post_init_handler([this](websocketpp::connection_hdl hdl) {
+            // Started once the handshake's request has gone out, which the library writes as this returns: a thread
+            // held up before that does not spend the wait.
+            boost::asio::post(endpoint.get_io_service(), [this, hdl]() { awaitHandshake(hdl); });
+        });
         endpoint.set_open_handler([this](websocketpp::connection_hdl) {
+            handshakeTimer->cancel();
             if (this->handlers.opened) {
                 this->handlers.opened();
             }
@@ -264,6 +276,28 @@ private:
         giveBack(libraryQueued);
         libraryQueued = 0;
         refreshTimer->cancel();
+        handshakeTimer->cancel();
+    }
+
+    // Connection's thread, once connected (and through TLS for wss) and the handshake's request is out: a
+    // connection whose answer has not come within OPEN_HANDSHAKE_WAIT fails as the library's own wait failed it,
+    // with its error.
+    void awaitHandshake(websocketpp::connection_hdl hdl) {
+        websocketpp::lib::error_code gone;
+        const typename Endpoint::connection_ptr waiting = endpoint.get_con_from_hdl(hdl, gone);
+        if (gone || waiting->get_state() != websocketpp::session::state::connecting) {
+            return; // it has opened or ended already: nothing is waited for
+        }
+        const std::weak_ptr<typename Endpoint::connection_type> weak = waiting;
+        handshakeTimer->expires_after(std::chrono::milliseconds(OPEN_HANDSHAKE_WAIT));
+        handshakeTimer->async_wait([weak](const boost::system::error_code& cancelled) {
+            const typename Endpoint::connection_ptr connection = weak.lock();
+            // Decided by the connection's state when the wait runs, not by the clock: an answer read just before
+            // has opened it.
+            if (!cancelled && connection && connection->get_state() == websocketpp::session::state::connecting) {
+                connection->terminate(websocketpp::error::make_error_code(websocketpp::error::open_handshake_timeout));
+            }
+        });
     }
 
     // Connection's thread. A send passed the bound: the connection goes with what it still had to send.
@@ -310,6 +344,7 @@ private:
     bool overflowed = false;
     std::unique_ptr<boost::asio::steady_timer> refreshTimer;
     std::unique_ptr<boost::asio::steady_timer> lingerTimer;
+    std::unique_ptr<boost::asio::steady_timer> handshakeTimer;
 };
 
 typedef Connection<PlainConfig> PlainConnection;
@@ -345,6 +380,7 @@ size_t WebSocketClient::queuedInSum() {
     return queuedBytes.load();
 }
 const long WebSocketClient::LEAVING_CLOSE_WAIT;
+const long WebSocketClient::OPEN_HANDSHAKE_WAIT;
 const int WebSocketClient::MESSAGE_TOO_BIG;
 const size_t WebSocketClient::MAXIMUM_MESSAGE_SIZE;
 
@@ -352,6 +388,11 @@ WebSocketClient::~WebSocketClient() = default;
 
 std::unique_ptr<WebSocketClient> WebSocketClient::open(const std::string& url, const std::string& origin,
                                                        const Handlers& handlers, std::string& error) {
+    // The library finds the machine's byte order on its first 64-bit frame length and keeps it in a static that it
+    // writes unguarded: connections framing their first long messages together on their threads raced on it. Found
+    // here, once, before any connection's thread starts.
+    static const bool byteOrderKnown = (websocketpp::lib::net::_htonll(0), true);
+    (void)byteOrderKnown;
     const bool secure = url.compare(0, 6, "wss://") == 0;
     if (!secure && url.compare(0, 5, "ws://") != 0) {
         error = "Invalid WebSocket URI";

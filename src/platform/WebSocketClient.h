@@ -27,6 +27,14 @@ public:
     /*! The close code that close sends: the page is going away. */
     static const int GOING_AWAY = 1001;
 
+    /*!
+     How long a connection waits for the server to answer its opening
+     handshake, in milliseconds, once connected: one still waiting then fails
+     ("The opening handshake timed out"). One whose answer its thread read
+     first stays open, however late that thread comes to the wait.
+    */
+    static const long OPEN_HANDSHAKE_WAIT = 5000;
+
     /*! How long leave waits for the server to answer its close, in milliseconds. */
     static const long LEAVING_CLOSE_WAIT = 500;
 

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <boost/asio.hpp>
+#include <chrono>
+#include <future>
 #include <string>
 #include <thread>
 #include <vector>
@@ -148,6 +150,26 @@ TEST(WebSocketClientTest, AHandshakeAnswerWhoseStatusIsNoHTTPCodeFailsTheConnect
         client->run();
         EXPECT_EQ(std::vector<std::string>{"fail"}, events);
     }
+}
+
+// The wait for the handshake's answer is the client's own (the library's could end a connection that had opened):
+// a server that never answers still fails the connection, with the library's error, and the client's run ends.
+TEST(WebSocketClientTest, AHandshakeNeverAnsweredFailsTheConnectionAfterTheWait) {
+    RawAnswerServer server("");
+    std::vector<std::string> events;
+    platform::WebSocketClient::Handlers handlers = recordingEvents(events);
+    handlers.failed = [&events](const std::string& message) { events.push_back("fail " + message); };
+    std::string error;
+    const std::unique_ptr<platform::WebSocketClient> client =
+        platform::WebSocketClient::open(server.url(), ":", handlers, error);
+    ASSERT_TRUE(client) << error;
+    std::future<void> running = std::async(std::launch::async, [&client]() { client->run(); });
+    // Generous, for a loaded machine: a client that never gives up is stopped, and the events say so.
+    if (running.wait_for(std::chrono::seconds(60)) != std::future_status::ready) {
+        client->stop();
+    }
+    running.wait();
+    EXPECT_EQ(std::vector<std::string>{"fail The opening handshake timed out"}, events);
 }
 
 } // namespace

@@ -23,6 +23,9 @@ public:
         server.clear_error_channels(websocketpp::log::elevel::all);
         server.init_asio();
         server.set_reuse_addr(true);
+        // No wait for a client's handshake: the library's wait, run late on a loaded machine, ends a connection that
+        // has opened by then, and the test's client sees its connection end for no reason of its own.
+        server.set_open_handshake_timeout(0);
     }
 
     ~WebSocketServerThread() { stop(); }
