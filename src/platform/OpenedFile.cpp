@@ -130,6 +130,30 @@ bool OpenedFile::readRest(std::string& bytes, std::string& error) {
     }
 }
 
+bool OpenedFile::read(void* into, std::size_t length, std::size_t& count, std::string& error) {
+    count = 0;
+    if (descriptor < 0) {
+        error = "no file is open";
+        return false;
+    }
+    char* const bytes = static_cast<char*>(into);
+    while (count < length) {
+        const ssize_t got = ::read(descriptor, bytes + count, length - count);
+        if (got == 0) {
+            return true;
+        }
+        if (got < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            error = std::strerror(errno);
+            return false;
+        }
+        count += static_cast<std::size_t>(got);
+    }
+    return true;
+}
+
 int OpenedFile::release() {
     const int released = descriptor;
     descriptor = -1;

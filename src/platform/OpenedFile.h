@@ -1,6 +1,7 @@
 #ifndef PLATFORM_OPENEDFILE_H
 #define PLATFORM_OPENEDFILE_H
 
+#include <cstddef>
 #include <string>
 
 namespace platform {
@@ -48,6 +49,12 @@ public:
     unsigned long long getSize() const;
     /*! Reads the file from where its descriptor stands to its end into bytes; false, with why in error, when a read fails. */
     bool readRest(std::string& bytes, std::string& error);
+    /*!
+     Reads up to length bytes from where the descriptor stands into into,
+     fewer only at the file's end; count says how many. False, with why in
+     error, when a read fails.
+    */
+    bool read(void* into, std::size_t length, std::size_t& count, std::string& error);
     /*! Hands the descriptor to the caller, who closes it; nothing is held from then on. */
     int release();
 

@@ -4,6 +4,7 @@
 #include <boost/filesystem.hpp>
 #include <limits>
 #include <memory>
+#include <new>
 
 #include "com/tessarine/core/IllegalArgumentException.h"
 #include "com/tessarine/core/IllegalStateException.h"
@@ -123,15 +124,26 @@ SPData StorageConfinement::load(FileSystem::StorageType storage, const std::stri
     if (file.getSize() > largest) {
         cannotRead("it holds " + std::to_string(file.getSize()) + " bytes, more than " + std::to_string(largest));
     }
-    std::string bytes;
+    const uint32 length = static_cast<uint32>(file.getSize());
+    SPData data;
+    try {
+        data = std::make_shared<Data>(length);
+    } catch (const std::bad_alloc&) {
+        cannotRead("there is no memory for its " + std::to_string(length) + " bytes");
+    }
+    // Read straight into the Data; a file that holds more or fewer bytes than it did when opened would come back
+    // cut short or padded.
+    std::size_t count = 0;
+    std::size_t beyond = 0;
+    char probe = 0;
     std::string why;
-    if (!file.readRest(bytes, why)) {
+    if (!file.read(data->getBytes(), length, count, why) || !file.read(&probe, 1, beyond, why)) {
         cannotRead(why);
     }
-    if (bytes.size() > largest) {
-        cannotRead("it grew past " + std::to_string(largest) + " bytes while it was read");
+    if (count != length || beyond != 0) {
+        cannotRead("its size changed while it was read");
     }
-    return std::make_shared<Data>(reinterpret_cast<uint8*>(&bytes[0]), static_cast<uint32>(bytes.size()), true);
+    return data;
 }
 
 platform::OpenedFile StorageConfinement::openLocated(const std::string& fullPath) const {
