@@ -108,25 +108,17 @@ unsigned long long OpenedFile::getSize() const {
 
 bool OpenedFile::readRest(std::string& bytes, std::string& error) {
     bytes.clear();
-    if (descriptor < 0) {
-        error = "no file is open";
-        return false;
-    }
     char block[65536];
     for (;;) {
-        const ssize_t count = ::read(descriptor, block, sizeof block);
-        if (count == 0) {
-            return true;
-        }
-        if (count < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            error = std::strerror(errno);
+        std::size_t count = 0;
+        if (!read(block, sizeof block, count, error)) {
             bytes.clear();
             return false;
         }
-        bytes.append(block, static_cast<std::size_t>(count));
+        bytes.append(block, count);
+        if (count < sizeof block) {
+            return true; // the file's end
+        }
     }
 }
 
