@@ -1,5 +1,7 @@
 #include "platform/DomainNames.h"
 
+#include <cstdio>
+#include <cstring>
 #include <limits>
 
 #include <unicode/uidna.h>
@@ -23,6 +25,30 @@ const UIDNA* converter(std::string& error) {
         return nullptr;
     }
     return made;
+}
+
+// What a character of a name's ASCII form is told as: itself, or its code point when it shows as nothing.
+std::string shown(char c) {
+    const unsigned char byte = static_cast<unsigned char>(c);
+    if (byte > 0x20 && byte < 0x7F) {
+        return std::string("'") + c + "'";
+    }
+    char code[8];
+    std::snprintf(code, sizeof code, "U+%04X", byte);
+    return code;
+}
+
+// Where the ASCII form holds a character that browsers forbid in a domain, or npos. The mapping makes such
+// characters of ones that look harmless: a full-width at sign (U+FF20) becomes '@', a full-width solidus (U+FF0F)
+// '/', U+2100 "a/c"; "good.example" U+FF20 "evil.example" would go out naming the host evil.example.
+std::string::size_type forbiddenAt(const std::string& ascii) {
+    for (std::string::size_type at = 0; at < ascii.size(); ++at) {
+        const unsigned char byte = static_cast<unsigned char>(ascii[at]);
+        if (byte <= 0x20 || byte == 0x7F || std::strchr("#%/:<>?@[\\]^|", byte) != nullptr) {
+            return at;
+        }
+    }
+    return std::string::npos;
 }
 
 } // namespace
@@ -52,6 +78,12 @@ bool DomainNames::toASCII(const std::string& host, std::string& ascii, std::stri
         return false;
     }
     converted.resize(static_cast<size_t>(convertedLength));
+    const std::string::size_type forbidden = forbiddenAt(converted);
+    if (forbidden != std::string::npos) {
+        error = "the name's ASCII form '" + converted + "' holds " + shown(converted[forbidden]) +
+                ", which no domain name may hold";
+        return false;
+    }
     ascii = converted;
     return true;
 }

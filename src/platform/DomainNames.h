@@ -17,7 +17,11 @@ public:
     /*!
      The ASCII form of the UTF-8 host name; false, with the reason in error,
      when the name is not valid UTF-8 or not a valid international name (a
-     label too long, a joiner where none may stand, disallowed characters ...).
+     label too long, a joiner where none may stand, disallowed characters ...),
+     or when its ASCII form holds a character that browsers forbid in a domain
+     (controls, space, # % / : < > ? @ [ \ ] ^ |, DEL), as the mapping makes of
+     full-width and other look-alike characters: browsers refuse such a host
+     rather than read another host out of it.
     */
     static bool toASCII(const std::string& host, std::string& ascii, std::string& error);
 };

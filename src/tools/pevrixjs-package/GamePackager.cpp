@@ -213,6 +213,12 @@ bool GamePackager::checkStartFiles(std::string& error) const {
 bool GamePackager::checkPackagePlace(std::string& error) const {
     boost::system::error_code failure;
     const fs::file_status status = fs::symlink_status(package, failure);
+    // Not there is the usual answer; a name too long, a folder that may not be searched, a loop of links are told
+    // as they are, before a later step reports them as something else.
+    if (status.type() == fs::status_error) {
+        error = "cannot write the package '" + package + "': " + failure.message();
+        return false;
+    }
     if (fs::exists(status) &&
         !(fs::is_directory(status) && fs::is_regular_file(fs::path(package) / CONFIGURATION_FILE, failure))) {
         error = "'" + package + "' exists and is not an application package (it holds no " + CONFIGURATION_FILE +

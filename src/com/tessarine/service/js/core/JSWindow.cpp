@@ -181,9 +181,9 @@ JSValueRef alert(const BindingCall& call) {
 
 // ---- Timers ----
 
-// The delay in whole milliseconds, read as browsers read it: truncated toward zero and wrapped into the signed 32-bit
-// range (2^31 becomes -2^31, 2^32 + 5 becomes 5, an infinite delay 0). NaN and negative delays are 0 (the next frame,
-// as a negative count would overflow the timeline's count-down). What is not taken as given is logged.
+// The delay in whole milliseconds: truncated toward zero into the signed 32-bit range, where delays beyond it
+// saturate (2^31 and Infinity wait the longest, 2^31 - 1 ms; browsers wrap them instead, and run such a timer at
+// once). NaN and negative delays run at the next frame, as 0 does. What is not taken as given is logged.
 int32 toDelay(JSContextRef ctx, JSValueRef value, const char* function) {
     JSValueRef exception = nullptr;
     const double delay = JSValueToNumber(ctx, value, &exception);
@@ -195,18 +195,16 @@ int32 toDelay(JSContextRef ctx, JSValueRef value, const char* function) {
         QPLX_LOG_WARNING_MODULE("JS", "%s: the delay is not a number; 0 ms is used", function);
         return 0;
     }
-    const int32 wrapped = JSUtilities::wrapToInt32(delay);
-    if (wrapped != std::trunc(delay)) {
-        const int32 used = std::max(wrapped, 0);
-        QPLX_LOG_WARNING_MODULE("JS", "%s: the delay %.0f ms is beyond the 32-bit range; %d ms is used, as browsers use",
-                                function, delay, used);
-        return used;
-    }
-    if (wrapped < 0) {
+    if (delay < 0) {
         QPLX_LOG_WARNING_MODULE("JS", "%s: the delay %g ms is negative; 0 ms is used", function, delay);
         return 0;
     }
-    return wrapped;
+    const int32 truncated = JSUtilities::truncateToInt32(delay);
+    if (std::trunc(delay) != truncated) {
+        QPLX_LOG_WARNING_MODULE("JS", "%s: the delay %g ms is beyond the longest; %d ms is used", function, delay,
+                                truncated);
+    }
+    return truncated;
 }
 
 // setTimeout and setInterval (callback, delay): a Timer handle, or undefined without a callback object.

@@ -93,20 +93,6 @@ bool writeProperty(JSContextRef ctx, JSObjectRef object, const char* name, JSVal
     return writeProperty(ctx, object, ScopedJSString(name).get(), value, readOnly, tag);
 }
 
-// A number truncated toward zero into the int32 range: NaN gives 0, numbers beyond the range their nearest bound.
-int32 truncateToInt32(double number) {
-    if (std::isnan(number)) {
-        return 0;
-    }
-    if (number <= static_cast<double>(std::numeric_limits<int32>::min())) {
-        return std::numeric_limits<int32>::min();
-    }
-    if (number >= static_cast<double>(std::numeric_limits<int32>::max())) {
-        return std::numeric_limits<int32>::max();
-    }
-    return static_cast<int32>(number);
-}
-
 // The text of a property of an exception object, or fallback when it is undefined or cannot be read. Nothing is
 // reported here: the exception being reported may throw again from every getter.
 std::string readExceptionText(JSContextRef ctx, JSObjectRef object, const char* name, const std::string& fallback) {
@@ -269,16 +255,17 @@ bool JSUtilities::getPropertyAsBool(JSContextRef ctx, JSObjectRef object, const 
     return JSValueToBoolean(ctx, value);
 }
 
-int32 JSUtilities::wrapToInt32(double number) {
-    if (!std::isfinite(number)) {
+int32 JSUtilities::truncateToInt32(double number) {
+    if (std::isnan(number)) {
         return 0;
     }
-    const double modulus = 4294967296.0;
-    double wrapped = std::fmod(std::trunc(number), modulus); // exact: within (-2^32, 2^32)
-    if (wrapped < 0) {
-        wrapped += modulus;
+    if (number <= static_cast<double>(std::numeric_limits<int32>::min())) {
+        return std::numeric_limits<int32>::min();
     }
-    return static_cast<int32>(static_cast<uint32>(wrapped));
+    if (number >= static_cast<double>(std::numeric_limits<int32>::max())) {
+        return std::numeric_limits<int32>::max();
+    }
+    return static_cast<int32>(number);
 }
 
 int32 JSUtilities::getPropertyAsInt32(JSContextRef ctx, JSObjectRef object, const char* name, int32 defaultValue) {

@@ -105,16 +105,15 @@ public:
     static bool getPropertyAsBool(JSContextRef ctx, JSObjectRef object, const char* name, bool defaultValue);
 
     /*!
+     The number truncated toward zero into the signed 32-bit range: NaN gives 0,
+     numbers beyond the range (the infinities too) their nearest bound.
+    */
+    static int32 truncateToInt32(double number);
+
+    /*!
      The property truncated toward zero when it is a number (NaN gives 0, numbers beyond
      the range its nearest bound), else the default.
     */
-    /*!
-     The number as the language's ToInt32 makes it: truncated toward zero and
-     taken modulo 2^32 into the signed 32-bit range; NaN and the infinities
-     give 0.
-    */
-    static int32 wrapToInt32(double number);
-
     static int32 getPropertyAsInt32(JSContextRef ctx, JSObjectRef object, const char* name, int32 defaultValue);
 
     /*! The property when it is a number, else the default. */

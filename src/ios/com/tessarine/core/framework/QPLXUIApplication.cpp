@@ -58,18 +58,30 @@ QPLXUIApplication::~QPLXUIApplication() {
 
 namespace {
 
-// After a failed start: a folder without a configuration is most likely a game folder given as it is, which the
-// program does not run. Says what it runs, and how such a folder becomes one.
-void tellWhenNoPackage(const std::string& folder) {
+// Whether folder is an application package; when it is not, says so and what the program runs. Asked before
+// anything is made for the package: a mistyped path or a game folder given as it is gets no data folder, nor
+// another package's data folder of the same name.
+bool isApplicationPackage(const std::string& folder) {
+    static const char* const whatRuns =
+        "pevrixjs runs packages, folders that hold QPLXApplicationFrameworkConfiguration.cf; make one of a game "
+        "folder with pevrixjs-package (pevrixjs-package GAME_FOLDER PACKAGE).";
     boost::system::error_code failure;
-    if (boost::filesystem::is_regular_file(boost::filesystem::path(folder) / "QPLXApplicationFrameworkConfiguration.cf",
-                                           failure)) {
-        return;
+    const boost::filesystem::file_status status = boost::filesystem::status(folder, failure);
+    if (status.type() == boost::filesystem::file_not_found) {
+        QPLX_LOG_ERROR("Nothing is at '%s': %s", folder, whatRuns);
+        return false;
     }
-    QPLX_LOG_ERROR("'%s' is no application package: pevrixjs runs packages, folders that hold "
-                   "QPLXApplicationFrameworkConfiguration.cf; make one of a game folder with pevrixjs-package "
-                   "(pevrixjs-package GAME_FOLDER PACKAGE).",
-                   folder);
+    if (status.type() == boost::filesystem::status_error) {
+        QPLX_LOG_ERROR("'%s' cannot be read: %s.", folder, failure.message());
+        return false;
+    }
+    const boost::filesystem::path configuration =
+        boost::filesystem::path(folder) / "QPLXApplicationFrameworkConfiguration.cf";
+    if (!boost::filesystem::is_directory(status) || !boost::filesystem::is_regular_file(configuration, failure)) {
+        QPLX_LOG_ERROR("'%s' is no application package: %s", folder, whatRuns);
+        return false;
+    }
+    return true;
 }
 
 void logStorageNotice(platform::StorageFolders::NoticeLevel level, const std::string& text) {
@@ -106,6 +118,9 @@ bool lockDataFolder(platform::FolderLock& lock) {
 } // namespace
 
 int QPLXUIApplication::run() {
+    if (!isApplicationPackage(options.applicationFolder)) {
+        return 1;
+    }
     platform::StorageFolders::setApplicationPackageFolder(options.applicationFolder, logStorageNotice);
     // Held to the very end of the run, the saves of the application's last moments included.
     platform::FolderLock dataFolderLock;
@@ -191,7 +206,6 @@ int QPLXUIApplication::run() {
         delegate->applicationWillTerminate();
     } catch (const std::exception& e) {
         QPLX_LOG_ERROR("Exception thrown: %s", e.what());
-        tellWhenNoPackage(options.applicationFolder);
         status = 1;
     } catch (...) {
         QPLX_LOG_ERROR("Exception thrown: %s", "an exception of an unknown type");

@@ -5,6 +5,7 @@
 #include <iostream>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "com/tessarine/core/input/AbstractAccelerometer.h"
 #include "com/tessarine/core/input/AbstractGyroscope.h"
@@ -234,33 +235,55 @@ TEST_F(WindowTest, TimersAnswerHandlesAndFireOnTheVirtualFrames) {
     EXPECT_EQ(0, JSTimer::getTimerId(ctx, host->globalObject()));
 }
 
-// A delay is wrapped into the signed 32-bit range as browsers wrap it: one that becomes negative, or 0, runs at the
-// next frame; one that wraps to a long positive delay waits.
-TEST_F(WindowTest, DelaysBeyondThe32BitRangeWrapAsInBrowsers) {
+// A delay beyond the signed 32-bit range saturates: 2^31, 2^32 + 5 and Infinity wait the longest, 2^31 - 1 ms (where
+// browsers wrap them and run 2^31 at once); NaN and every negative delay, the most negative too, run at the next
+// frame. Each delay not taken as given is named in a WARNING.
+TEST_F(WindowTest, DelaysBeyondThe32BitRangeSaturate) {
     const struct {
         const char* delay;
-        bool runsAtTheNextFrame;
+        int ranAtFrame; // 0: not within the frames run
+        const char* warning;
     } cases[] = {
-        {"2 ** 31", true},             // -2^31
-        {"2 ** 32 + 5", true},         // 5
-        {"2 ** 32 + 1000", false},     // 1000
-        {"2 ** 53", true},             // 0
-        {"1e12", true},                // -727379968
-        {"-(2 ** 31) - 1", false},     // 2^31 - 1
-        {"2 ** 31 - 1", false},        // the longest, as given
-        {"Infinity", true},
-        {"-Infinity", true},
-        {"NaN", true},
+        {"2 ** 31", 0, "the delay 2.14748e+09 ms is beyond the longest; 2147483647 ms is used"},
+        {"2 ** 32 + 5", 0, "the delay 4.29497e+09 ms is beyond the longest; 2147483647 ms is used"},
+        {"1e12", 0, "the delay 1e+12 ms is beyond the longest; 2147483647 ms is used"},
+        {"Infinity", 0, "the delay inf ms is beyond the longest; 2147483647 ms is used"},
+        {"2 ** 31 - 1", 0, nullptr},
+        {"2 ** 31 - 0.5", 0, nullptr},
+        {"NaN", 1, "the delay is not a number; 0 ms is used"},
+        {"-50", 1, "the delay -50 ms is negative; 0 ms is used"},
+        {"-(2 ** 31) - 1", 1, "the delay -2.14748e+09 ms is negative; 0 ms is used"},
+        {"-Infinity", 1, "the delay -inf ms is negative; 0 ms is used"},
+        {"0", 1, nullptr},
+        {"40.9", 2, nullptr},
     };
     for (const auto& each : cases) {
-        host->evaluate(std::string("var ran = false; var timer = setTimeout(function () { ran = true; }, ") +
-                       each.delay + ");");
-        runFrames(1);
-        EXPECT_EQ(each.runsAtTheNextFrame, number("ran ? 1 : 0") == 1) << each.delay;
-        host->evaluate("ran = false;");
-        runFrames(5);
-        EXPECT_EQ(0, number("ran ? 1 : 0")) << each.delay << ": runs once, or not within these frames";
+        SCOPED_TRACE(each.delay);
+        host->beginLogCapture();
+        host->evaluate(std::string("var runs = 0; var timer = setTimeout(function () { ++runs; }, ") + each.delay +
+                       ");");
+        int ranAtFrame = 0;
+        for (int frame = 1; frame <= 6; ++frame) {
+            runFrames(1);
+            if (ranAtFrame == 0 && number("runs") > 0) {
+                ranAtFrame = frame;
+            }
+        }
         host->evaluate("clearTimeout(timer);");
+        const std::vector<std::string> transcript =
+            testsupport::ScriptTestHost::consoleTranscript(host->endLogCapture());
+        EXPECT_EQ(each.ranAtFrame, ranAtFrame);
+        EXPECT_EQ(each.ranAtFrame == 0 ? 0 : 1, number("runs"));
+        std::vector<std::string> warnings;
+        for (const std::string& line : transcript) {
+            if (line.compare(0, 16, "QPLX_LOG_WARNING") == 0) {
+                warnings.push_back(line);
+            }
+        }
+        EXPECT_EQ(each.warning == nullptr
+                      ? std::vector<std::string>()
+                      : std::vector<std::string>{std::string("QPLX_LOG_WARNING: [JS] setTimeout: ") + each.warning},
+                  warnings);
     }
 }
 

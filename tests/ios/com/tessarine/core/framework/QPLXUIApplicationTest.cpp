@@ -46,6 +46,18 @@ std::string quoted(const std::string& text) {
     return testsupport::shellQuoted(text);
 }
 
+// Every file and folder below folder, sorted; none when it is not there.
+std::vector<std::string> entriesBelow(const std::string& folder) {
+    std::vector<std::string> entries;
+    boost::system::error_code failure;
+    for (boost::filesystem::recursive_directory_iterator entry(folder, failure), end; !failure && entry != end;
+         entry.increment(failure)) {
+        entries.push_back(entry->path().string());
+    }
+    std::sort(entries.begin(), entries.end());
+    return entries;
+}
+
 class QPLXUIApplicationTest : public ::testing::Test {
 protected:
     QPLXUIApplicationTest() : package(folder.path + "/package"), screenshot(folder.path + "/frame.png") {
@@ -81,8 +93,14 @@ protected:
     // Runs the test host headless on the package, with environment settings ("NAME=value ...") for its service.
     // A run that hangs is ended by the time-out (exit status 124).
     ProgramRun runHost(const std::string& options, const std::string& environment = "") const {
+        return runHostOn(package, options, environment);
+    }
+
+    // The same on another path than the package's.
+    static ProgramRun runHostOn(const std::string& path, const std::string& options,
+                                const std::string& environment = "") {
         return run(std::string("timeout 120 env -u DISPLAY -u WAYLAND_DISPLAY ") + environment + " " +
-                   PEVRIXJS_TEST_HOST + " " + options + " " + quoted(package));
+                   PEVRIXJS_TEST_HOST + " " + options + " " + quoted(path));
     }
 
     // Where a notice stands in the output; npos when it is not there.
@@ -389,17 +407,39 @@ TEST_F(QPLXUIApplicationTest, AURLToOpenIsAskedOfTheDecisionMakerOnceStarted) {
     EXPECT_NE(std::string::npos, result.output.find("The application opened the URL '" + url + "'.")) << result.output;
 }
 
-TEST_F(QPLXUIApplicationTest, AMissingConfigurationEndsTheRunWithAnError) {
-    const ProgramRun result = runHost("--headless --frames 10");
-    EXPECT_NE(0, result.status);
-    EXPECT_NE(std::string::npos, result.output.find("QPLX_LOG_ERROR: ")) << result.output;
-    EXPECT_NE(std::string::npos, result.output.find("Ciphered framework configuration file (or data) not found."))
-        << result.output;
-    // A game folder given as it is: the run says what it runs and names the tool that makes a package.
-    EXPECT_TRUE(testsupport::Logged(result.output, "QPLX_LOG_ERROR",
-                                    "'" + package + "' is no application package: pevrixjs runs packages, folders "
-                                    "that hold QPLXApplicationFrameworkConfiguration.cf; make one of a game folder "
-                                    "with pevrixjs-package (pevrixjs-package GAME_FOLDER PACKAGE)."));
+// What is no package ends the run at once, before anything is made for it: a game folder given as it is, or a
+// mistyped path, gets no data folder (nor takes over one of a package of its name). The run says what it runs and
+// names the tool that makes a package.
+TEST_F(QPLXUIApplicationTest, WhatIsNoPackageEndsTheRunSayingWhatIsThereAndMakesNothing) {
+    const std::string game = folder.path + "/game";
+    boost::filesystem::create_directories(game);
+    std::ofstream(game + "/index.html") << "<html></html>";
+    // A data folder of the old naming, by the game folder's name alone: it must stay where it is.
+    const std::string oldData = folder.path + "/data/pevrixjs/game";
+    boost::filesystem::create_directories(oldData);
+    const std::string whatRuns = "pevrixjs runs packages, folders that hold QPLXApplicationFrameworkConfiguration.cf; "
+                                 "make one of a game folder with pevrixjs-package (pevrixjs-package GAME_FOLDER "
+                                 "PACKAGE).";
+    const struct {
+        std::string path;
+        std::string error;
+    } cases[] = {
+        {package, "'" + package + "' is no application package: " + whatRuns},
+        {game, "'" + game + "' is no application package: " + whatRuns},
+        {game + "/index.html", "'" + game + "/index.html' is no application package: " + whatRuns},
+        {folder.path + "/missing", "Nothing is at '" + folder.path + "/missing': " + whatRuns},
+        {game + "/index.html/package", "Nothing is at '" + game + "/index.html/package': " + whatRuns},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        const ProgramRun result = runHostOn(c.path, "--headless --frames 10");
+        EXPECT_EQ(1, result.status) << result.output;
+        EXPECT_TRUE(testsupport::Logged(result.output, "QPLX_LOG_ERROR", c.error));
+        EXPECT_EQ(std::string::npos, at(result, "init")) << result.output;
+        EXPECT_EQ((std::vector<std::string>{folder.path + "/data/pevrixjs", oldData}),
+                  entriesBelow(folder.path + "/data"));
+        EXPECT_EQ(std::vector<std::string>(), entriesBelow(folder.path + "/tmp"));
+    }
 }
 
 TEST_F(QPLXUIApplicationTest, ABrokenConfigurationEndsTheRunWithAnError) {

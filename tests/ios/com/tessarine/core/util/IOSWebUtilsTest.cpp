@@ -205,6 +205,69 @@ TEST_F(IOSWebUtilsOpenURLTest, AddressesBeyondASCIIOpenAsBrowsersWriteThem) {
     EXPECT_EQ(opened, recorded);
 }
 
+// Full-width and other look-alike characters map to '@', '/', '?' ... in a host's ASCII form, where they would name
+// another host than the text shows ("good.example" U+FF20 "evil.example" would open evil.example): such a host is
+// refused, as browsers refuse it, whether the mapping or the text itself put the character there. Ordinary names beyond
+// ASCII, and look-alikes outside the host, still open.
+TEST_F(IOSWebUtilsOpenURLTest, HostsWhoseASCIIFormHoldsWhatBrowsersForbidAreRefused) {
+    desktop.writeRecordingOpener();
+    const struct {
+        std::string host;
+        const char* asciiForm;
+        const char* forbidden;
+    } refused[] = {
+        {"good.example\uFF20evil.example", "good.example@evil.example", "'@'"},
+        {"good.example\uFE6Bevil.example", "good.example@evil.example", "'@'"},
+        {"good.example\uFF0Fevil.example", "good.example/evil.example", "'/'"},
+        {"\u2100.example", "a/c.example", "'/'"},
+        {"good.example\uFF1Fevil.example", "good.example?evil.example", "'?'"},
+        {"good.example\uFF03evil.example", "good.example#evil.example", "'#'"},
+        {"good.example\uFF3Cevil.example", "good.example\\evil.example", "'\\'"},
+        {"good.example\uFF052e.evil.example", "good.example%2e.evil.example", "'%'"},
+        {"good.example\uFF1A8080", "good.example:8080", "':'"},
+        {"good\uFF3Bevil\uFF3D.example", "good[evil].example", "'['"},
+        {"good\uFF1Cb\uFF1E.example", "good<b>.example", "'<'"},
+        {"good\uFF3E\uFF5C.example", "good^|.example", "'^'"},
+        {"good\u3000evil.example", "good evil.example", "U+0020"},
+        // The text's own ASCII beside a character beyond it.
+        {"b\u00fccher.example\\evil.example", "xn--bcher-kva.example\\evil.example", "'\\'"},
+        {"b\u00fccher.example|evil", "xn--bcher-kva.example|evil", "'|'"},
+        {"b\u00fccher.ex\x01mple", "xn--bcher-kva.ex\x01mple", "U+0001"},
+        {"b\u00fccher.ex\x7Fmple", "xn--bcher-kva.ex\x7Fmple", "U+007F"},
+    };
+    for (const auto& c : refused) {
+        const std::string url = "https://" + c.host + "/page";
+        SCOPED_TRACE(url);
+        IOSWebUtils utilities;
+        const std::string log = output([&] { utilities.openURL(url); });
+        EXPECT_TRUE(testsupport::Logged(log, "QPLX_LOG_ERROR",
+                                        "Cannot open '" + url + "': its host '" + c.host +
+                                            "': the name's ASCII form '" + c.asciiForm + "' holds " + c.forbidden +
+                                            ", which no domain name may hold."));
+    }
+    const struct {
+        const char* url;
+        const char* opened;
+    } opened[] = {
+        {"https://b\u00fccher.example/", "https://xn--bcher-kva.example/"},
+        {"https://B\u00dcCHER.example:8443/a?b#c", "https://xn--bcher-kva.example:8443/a?b#c"},
+        {"https://b\u00fccher\uFF0Eexample/", "https://xn--bcher-kva.example/"},
+        {"https://user\uFF20name@b\u00fccher.example/\uFF0F?q=\uFF1F",
+         "https://user%EF%BC%A0name@xn--bcher-kva.example/%EF%BC%8F?q=%EF%BC%9F"},
+    };
+    std::vector<std::string> expected;
+    for (const auto& c : opened) {
+        SCOPED_TRACE(c.url);
+        IOSWebUtils utilities;
+        EXPECT_EQ("", output([&] { utilities.openURL(c.url); }));
+        expected.push_back(c.opened);
+    }
+    std::vector<std::string> recorded = desktop.recorded(expected.size());
+    std::sort(expected.begin(), expected.end());
+    std::sort(recorded.begin(), recorded.end());
+    EXPECT_EQ(expected, recorded);
+}
+
 // A game that asks again and again starts one opener, never waits for it, and the requests made while it runs
 // are dropped with a warning each.
 TEST_F(IOSWebUtilsOpenURLTest, RequestsWhileTheOpenerRunsAreDropped) {
