@@ -557,6 +557,15 @@ TEST_F(IOSWebViewOnWebKitTest, OnlyTheGamesOwnPageReadsItsFilesItsSavesAndItsCap
         return results;
     };
 
+    // A page that has loaded nothing, whose address cannot be told, reads nothing either.
+    ::testing::internal::CaptureStdout();
+    EXPECT_EQ("refused", view->evaluateJavaScriptWithResult(
+                             "try { var request = new XMLHttpRequest(); request.open('GET', 'pevrixjs-file://" +
+                             roots.package + "/own.txt', false); request.send(); request.responseText; }"
+                             " catch (e) { 'refused'; }"));
+    const std::string blank = ::testing::internal::GetCapturedStdout();
+    EXPECT_TRUE(testsupport::Logged(blank, "QPLX_LOG_ERROR", "A page that cannot be told")) << blank;
+
     std::size_t refusals = 0;
     EXPECT_EQ((std::vector<std::string>{"capture image: shown", "capture read: read", "capture script: ran",
                                         "game image: shown", "game read: read", "game script: ran",
