@@ -31,8 +31,12 @@ namespace platform {
  A "file:" URL is loaded as the same URL on the scheme "pevrixjs-file",
  which the page sees as its address: each file the page reads on it (the
  page, its images, scripts, styles, synchronous requests too) is the one the
- delegate's pageOpenFile opens when asked, and the page reads nothing by
- "file:" itself. getURL and the delegate's calls speak of "file:" URLs.
+ delegate's pageOpenFile opens when asked, told the address of the page that
+ asks, and the page reads nothing by "file:" itself. Only pages of that
+ scheme load its scripts, images, styles and frames; a page of another one
+ (http, https) only reaches pageOpenFile by its requests, as the page it is.
+ The answers are kept by no cache. getURL and the delegate's calls speak of
+ "file:" URLs.
 
  WebKitGTK's signals and evaluation results come through GLib's default
  main context: the program must run it (GLibMainContextSource on the main

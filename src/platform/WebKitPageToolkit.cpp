@@ -4,19 +4,16 @@
 
 #include <gio/gunixinputstream.h>
 #include <gtk/gtk.h>
-#include <glib/gstdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <webkit2/webkit2.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
 #include <cstdlib>
 #include <deque>
 #include <exception>
 #include <functional>
-#include <map>
 
 namespace platform {
 
@@ -97,13 +94,15 @@ bool startsWith(const std::string& text, const std::string& prefix) {
 //
 // WebKit would read a "file:" page's images, scripts, styles and requests itself, wherever their links lead. So a
 // page never reads by "file:": the game's files come to it through a scheme of the program's own, each file opened
-// by the delegate when the page asks for it, and decided there by where the file opened really lies. The page's
-// address keeps its path, so that its relative addresses, queries and fragments resolve as they did; every "file:"
-// read it still tries is blocked (GAME_FILE_RULES), and every "file:" navigation refused.
+// by the delegate when the page asks for it, and decided there by where the file opened really lies and by which
+// page asks: that handler is the one door of every page's read. The page's address keeps its path, so that its
+// relative addresses, queries and fragments resolve as they did. Only pages of the scheme itself may show what it
+// serves (WebKit's display isolation): a page of another scheme, one from elsewhere that the game shows, loads no
+// script, image or style of it, and its requests, which WebKit lets through, the handler refuses. The scheme is not
+// local, so that its pages are held to WebKit's rule that no page of a scheme other than a local one loads "file:"
+// (nor is each of its pages an origin of its own file, as local pages are); every "file:" navigation is refused.
 
 const char* const GAME_FILE_SCHEME = "pevrixjs-file";
-const char* const GAME_FILE_RULES =
-    "[{\"trigger\":{\"url-filter\":\"^file:\"},\"action\":{\"type\":\"block\"}}]";
 
 bool startsWithIgnoringCase(const std::string& text, const std::string& prefix) {
     return text.size() >= prefix.size() && g_ascii_strncasecmp(text.c_str(), prefix.c_str(), prefix.size()) == 0;
@@ -120,107 +119,15 @@ std::string programAddress(const std::string& uri) {
     return startsWithIgnoringCase(uri, scheme) ? "file:" + uri.substr(scheme.size()) : uri;
 }
 
+// The value of a request's header name; empty when it has none.
+std::string header(SoupMessageHeaders* headers, const char* name) {
+    const char* value = headers != nullptr ? soup_message_headers_get_one(headers, name) : nullptr;
+    return value != nullptr ? value : "";
+}
+
 GQuark gameFileErrorDomain() {
     return g_quark_from_static_string("pevrixjs-game-file");
 }
-
-// Compiled filters by their rules, kept: every page of a run is held to the same rules (GAME_FILE_RULES), and WebKit
-// compiles them through files. Loop thread only.
-class FileFilters {
-public:
-    typedef std::function<void(WebKitUserContentFilter* filter, const std::string& error)> Ready;
-
-    // Calls ready with the filter of rules (null, with the error, when WebKit refuses them): at once when it was
-    // made before, otherwise once WebKit has compiled it.
-    void with(const std::string& rules, const Ready& ready) {
-        const auto made = filters.find(rules);
-        if (made != filters.end()) {
-            ready(made->second, std::string());
-            return;
-        }
-        std::vector<Ready>& waiting = pending[rules];
-        waiting.push_back(ready);
-        if (waiting.size() > 1) {
-            return;
-        }
-        // WebKit compiles rules only into a store's folder: one of its own for each compilation, gone once read,
-        // so that nothing of it stays behind, nor can a folder removed meanwhile get in its way.
-        // The temporary folder as it is now: GLib's own answer is the first it gave.
-        const char* temporary = std::getenv("TMPDIR");
-        std::string folder = std::string(temporary != nullptr && *temporary != '\0' ? temporary : "/tmp") +
-                             "/pevrixjs-page-rules-XXXXXX";
-        if (g_mkdtemp(&folder[0]) == nullptr) {
-            finish(rules, nullptr, "No folder to compile them in: " + std::string(g_strerror(errno)));
-            return;
-        }
-        WebKitUserContentFilterStore* store = webkit_user_content_filter_store_new(folder.c_str());
-        GBytes* source = g_bytes_new(rules.data(), rules.size());
-        webkit_user_content_filter_store_save(store, "rules", source, nullptr, &FileFilters::saved,
-                                              new Compilation{rules, folder});
-        g_bytes_unref(source);
-        g_object_unref(store);
-    }
-
-private:
-    struct Compilation {
-        std::string rules;
-        std::string folder;
-    };
-
-    static void saved(GObject* source, GAsyncResult* result, gpointer data) {
-        Compilation* compilation = static_cast<Compilation*>(data);
-        GError* error = nullptr;
-        WebKitUserContentFilter* filter =
-            webkit_user_content_filter_store_save_finish(WEBKIT_USER_CONTENT_FILTER_STORE(source), result, &error);
-        const std::string message = error != nullptr && error->message != nullptr ? error->message : "";
-        g_clear_error(&error);
-        const std::string rules = compilation->rules;
-        if (filter != nullptr) {
-            // The filter keeps what it read: its file and folder may go.
-            webkit_user_content_filter_store_remove(WEBKIT_USER_CONTENT_FILTER_STORE(source), "rules", nullptr,
-                                                    &FileFilters::removed, compilation);
-        } else {
-            g_rmdir(compilation->folder.c_str());
-            delete compilation;
-        }
-        instance().finish(rules, filter, message);
-    }
-
-    static void removed(GObject* source, GAsyncResult* result, gpointer data) {
-        const std::unique_ptr<Compilation> compilation(static_cast<Compilation*>(data));
-        webkit_user_content_filter_store_remove_finish(WEBKIT_USER_CONTENT_FILTER_STORE(source), result, nullptr);
-        g_rmdir(compilation->folder.c_str());
-    }
-
-    void finish(const std::string& rules, WebKitUserContentFilter* filter, const std::string& error) {
-        if (filter != nullptr) {
-            // The pages hold what they use of a filter: the oldest is let go when the rules keep changing.
-            if (filters.size() >= MOST_FILTERS_KEPT) {
-                webkit_user_content_filter_unref(filters.begin()->second);
-                filters.erase(filters.begin());
-            }
-            filters[rules] = filter;
-        }
-        std::vector<Ready> waiting;
-        waiting.swap(pending[rules]);
-        pending.erase(rules);
-        for (const Ready& ready : waiting) {
-            ready(filter, filter != nullptr ? std::string() : "The page's file rules were refused: " + error);
-        }
-    }
-
-public:
-    static FileFilters& instance() {
-        static FileFilters filters;
-        return filters;
-    }
-
-private:
-    static const std::size_t MOST_FILTERS_KEPT = 8;
-
-    std::map<std::string, WebKitUserContentFilter*> filters;
-    std::map<std::string, std::vector<Ready>> pending;
-};
 
 typedef WebPage::Delegate Delegate;
 
@@ -521,14 +428,14 @@ struct View {
     const GtkWebPageToolkit::Post post;
     Delegate* delegate;
     std::weak_ptr<View> self;
-    // The page's scripts and filters, from the start; WebKit's view and its window once made (create).
+    // The page's scripts, from the start; WebKit's view and its window once made (create).
     WebKitUserContentManager* content = nullptr;
     GtkWidget* window = nullptr;
     WebKitWebView* webView = nullptr;
     // Evaluations sent before WebKit's view was made, in order.
     std::vector<std::pair<std::string, std::shared_ptr<Evaluation>>> unsent;
     uint64 generation = 0;
-    // Counts the loads asked for: a load waiting for its filter goes only if no later one was asked for.
+    // Counts the loads asked for: a load waiting for its pass goes only if no later one was asked for.
     uint64 loads = 0;
     bool failedLoad = false;
     bool visible = false;
@@ -542,6 +449,27 @@ struct View {
     std::vector<WebKitUserScript*> startScripts;
     std::vector<std::string> startScriptTexts;
 };
+
+// The address of the page that asks for a file of the game's scheme, as the program knows it: the address its view
+// shows (while a load starts, the address being loaded), unless the request names another asker. WebKit names the
+// document that makes a request in its Origin and Referer headers, which no page can set: a frame from elsewhere
+// inside a game's page asks by its own origin there, with a synchronous request, which the scheme's display isolation
+// does not stop. Empty when the asker cannot be told (no view, no address, or one that claims "file:", which no page
+// of the game has).
+std::string askingPage(WebKitURISchemeRequest* request, WebKitWebView* webView) {
+    const gchar* shown = webView != nullptr ? webkit_web_view_get_uri(webView) : nullptr;
+    if (shown == nullptr) {
+        return std::string();
+    }
+    const std::string gameScheme = std::string(GAME_FILE_SCHEME) + ":";
+    SoupMessageHeaders* headers = webkit_uri_scheme_request_get_http_headers(request);
+    for (const std::string& asker : {std::string(shown), header(headers, "Origin"), header(headers, "Referer")}) {
+        if (!asker.empty() && !startsWithIgnoringCase(asker, gameScheme)) {
+            return startsWithIgnoringCase(asker, "file:") ? std::string() : asker;
+        }
+    }
+    return programAddress(shown);
+}
 
 // Answers a page's request of the game's scheme with the file its delegate opens, or with why not.
 void serveGameFile(WebKitURISchemeRequest* request, gpointer) {
@@ -557,7 +485,8 @@ void serveGameFile(WebKitURISchemeRequest* request, gpointer) {
     std::string message = "The page is closed.";
     if (asking != openPages.end() && (*asking)->isOpen() && uri != nullptr) {
         try {
-            descriptor = (*asking)->delegate->pageOpenFile(programAddress(uri), code, message);
+            descriptor =
+                (*asking)->delegate->pageOpenFile(programAddress(uri), askingPage(request, webView), code, message);
         } catch (...) {
             // Nothing may unwind through WebKit's frames; an unanswered question is a refusal.
             descriptor = -1;
@@ -578,6 +507,10 @@ void serveGameFile(WebKitURISchemeRequest* request, gpointer) {
     }
     GInputStream* stream = g_unix_input_stream_new(descriptor, TRUE);
     WebKitURISchemeResponse* response = webkit_uri_scheme_response_new(stream, static_cast<gint64>(status.st_size));
+    // Kept by no cache: WebKit would hand a copy to a later request of another page that the handler refuses.
+    SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
+    soup_message_headers_append(headers, "Cache-Control", "no-store");
+    webkit_uri_scheme_response_set_http_headers(response, headers);
     // The type a browser gives a file of that name; WebKit looks at its bytes when the name tells nothing.
     gboolean uncertain = FALSE;
     gchar* type = g_content_type_guess(path.c_str(), nullptr, 0, &uncertain);
@@ -772,30 +705,13 @@ void WebKitPage::load(const std::string& url) {
     const uint64 load = ++view->loads;
     const std::weak_ptr<View> weak = view;
     const std::string uri = pageAddress(validUTF8(url));
-    // The page loads once its "file:" reads are blocked, never before.
-    FileFilters::instance().with(
-        GAME_FILE_RULES, [weak, load, uri](WebKitUserContentFilter* filter, const std::string& error) {
-            const std::shared_ptr<View> alive = weak.lock();
-            if (!alive || !alive->isOpen() || alive->loads != load) {
-                return;
-            }
-            if (filter == nullptr) {
-                alive->report(alive, [error](Delegate& delegate) { delegate.pageLoadFailed(0, error); });
-                return;
-            }
-            // Held until the load starts: the kept filters may be let go meanwhile.
-            const std::shared_ptr<WebKitUserContentFilter> held(webkit_user_content_filter_ref(filter),
-                                                                &webkit_user_content_filter_unref);
-            SlowSteps::instance().add(alive->post, [weak, load, uri, held]() {
-                const std::shared_ptr<View> started = weak.lock();
-                if (started && started->isOpen() && started->loads == load) {
-                    started->create();
-                    webkit_user_content_manager_remove_all_filters(started->content);
-                    webkit_user_content_manager_add_filter(started->content, held.get());
-                    webkit_web_view_load_uri(started->webView, uri.c_str());
-                }
-            });
-        });
+    SlowSteps::instance().add(view->post, [weak, load, uri]() {
+        const std::shared_ptr<View> started = weak.lock();
+        if (started && started->isOpen() && started->loads == load) {
+            started->create();
+            webkit_web_view_load_uri(started->webView, uri.c_str());
+        }
+    });
 }
 
 void WebKitPage::setStartScripts(const std::vector<std::string>& scripts) {
@@ -1000,6 +916,9 @@ void WebKitToolkit::prepare() {
     // are its own origin's, as a page's of its site are.
     webkit_web_context_register_uri_scheme(context, GAME_FILE_SCHEME, &serveGameFile, nullptr, nullptr);
     WebKitSecurityManager* security = webkit_web_context_get_security_manager(context);
+    // Shown only by its own pages: a page from elsewhere that the game shows cannot load it as a script, an image, a
+    // style or a frame.
+    webkit_security_manager_register_uri_scheme_as_display_isolated(security, GAME_FILE_SCHEME);
     webkit_security_manager_register_uri_scheme_as_secure(security, GAME_FILE_SCHEME);
     webkit_security_manager_register_uri_scheme_as_cors_enabled(security, GAME_FILE_SCHEME);
 }

@@ -53,12 +53,14 @@ public:
         /*!
          Opens the file that the page reads by the "file:" URL url (the page
          itself, its images, scripts, styles and requests), deciding at the
-         open where the file may come from: answers its open descriptor,
+         open where the file may come from and whether the page that asks,
+         at the address page, may read it: answers its open descriptor,
          which the page closes, or -1 with a code and a message saying why
-         not. Asked at once, also while evaluate waits: it must not call the
-         page.
+         not. page is empty when the page that asks cannot be told. Asked at
+         once, also while evaluate waits: it must not call the page.
         */
-        virtual int pageOpenFile(const std::string& url, int32& code, std::string& message) = 0;
+        virtual int pageOpenFile(const std::string& url, const std::string& page, int32& code,
+                                 std::string& message) = 0;
     };
 
     /*! What a pointer over the page does. */

@@ -31,6 +31,15 @@ inline std::string::size_type positionOf(const std::string& output, const std::s
     return output.find(": " + message);
 }
 
+/*! How many times text occurs in output. */
+inline std::size_t timesLogged(const std::string& output, const std::string& text) {
+    std::size_t times = 0;
+    for (std::string::size_type at = output.find(text); at != std::string::npos; at = output.find(text, at + 1)) {
+        ++times;
+    }
+    return times;
+}
+
 } // namespace testsupport
 
 #endif

@@ -41,9 +41,8 @@ inline std::string webViewFixtureURL(const std::string& name) {
  folder inner, which holds out, a link to the outside folder.
 */
 class WebViewRoots {
-    // WebKit writes its temporary files (compiled page rules among them) where GLib's first answer put them, for
-    // the life of the process: asked before the roots turn TMPDIR to a folder that goes with them, it stays the
-    // process's own.
+    // WebKit writes its temporary files where GLib's first answer put them, for the life of the process: asked
+    // before the roots turn TMPDIR to a folder that goes with them, it stays the process's own.
     struct TemporaryFolderKept {
         TemporaryFolderKept() { g_get_tmp_dir(); }
     } temporaryFolderKept;

@@ -150,9 +150,9 @@ public:
         return refusal;
     }
 
-    int pageOpenFile(const std::string& url, int32& code, std::string& message) override {
+    int pageOpenFile(const std::string& url, const std::string& page, int32& code, std::string& message) override {
         platform::OpenedFile file;
-        code = IOSWebViewAddressRule::tryOpen(url, file, message);
+        code = IOSWebViewAddressRule::tryOpenForPage(page, url, file, message);
         if (code != 0) {
             QPLX_LOG_ERROR_MODULE("WebView", "The page cannot read '%s': %s", url, message);
             return -1;
@@ -284,23 +284,25 @@ void IOSWebView::loadURL(const std::string& address) {
         encoded += letter == ' ' ? std::string("%20") : std::string(1, letter);
     }
     // What the load would fail with before anything is read fails it at once.
-    const std::string refusal = IOSWebViewAddressRule::refusal(encoded);
-    if (!refusal.empty()) {
-        QPLX_LOG_ERROR_MODULE("WebView", "loadURL refused '%s': %s", encoded, refusal);
-        failLoad(IOSWebViewAddressRule::REFUSED_CODE, refusal, false);
-        return;
-    }
-    if (::com::tessarine::core::io::StorageConfinement::isFileURL(encoded)) {
+    std::string refusal = IOSWebViewAddressRule::refusal(encoded);
+    if (refusal.empty() && ::com::tessarine::core::io::StorageConfinement::isFileURL(encoded)) {
         // The page's file by the rule its reads are held to, opened now: one that cannot be read fails the load
         // before a page is made, started and failed, as a page that found nothing to read reports it.
         platform::OpenedFile page;
         std::string why;
         const int32 code = IOSWebViewAddressRule::tryOpen(encoded, page, why);
-        if (code != 0) {
+        if (code == IOSWebViewAddressRule::REFUSED_CODE) {
+            refusal = why;
+        } else if (code != 0) {
             QPLX_LOG_ERROR_MODULE("WebView", "loadURL of '%s' failed: %s", encoded, why);
-            failLoad(code, why, code != IOSWebViewAddressRule::REFUSED_CODE);
+            failLoad(code, why, true);
             return;
         }
+    }
+    if (!refusal.empty()) {
+        QPLX_LOG_ERROR_MODULE("WebView", "loadURL refused '%s': %s", encoded, refusal);
+        failLoad(IOSWebViewAddressRule::REFUSED_CODE, refusal, false);
+        return;
     }
     const bool wasHidden = startLoad();
     const std::shared_ptr<NativeView> current = viewWithPage();

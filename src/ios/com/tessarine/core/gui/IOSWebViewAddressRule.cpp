@@ -36,18 +36,18 @@ std::shared_ptr<FileSystem> fileSystemFor(const std::string& path) {
 
 } // namespace
 
-std::string IOSWebViewAddressRule::check(const std::string& url) {
+void IOSWebViewAddressRule::check(const std::string& url) {
     if (boost::algorithm::istarts_with(url, "http://") || boost::algorithm::istarts_with(url, "https://") ||
         url == "about:blank" || url == "about:srcdoc") {
-        return std::string();
+        return;
     }
     if (!StorageConfinement::isFileURL(url)) {
         QPLX_THROW(IllegalArgumentException, "The address '" + url +
                                                  "' leads out of the game's storage roots: a page loads only from "
                                                  "them or over http or https.");
     }
-    const std::string path = StorageConfinement::pathOfFileURL(url);
-    return StorageConfinement(*fileSystemFor(path)).locate(path).fullPath;
+    // The file itself is decided where it is opened, by where the opened file lies.
+    StorageConfinement::pathOfFileURL(url);
 }
 
 std::string IOSWebViewAddressRule::refusal(const std::string& url) {
@@ -87,6 +87,21 @@ int32 IOSWebViewAddressRule::tryOpen(const std::string& url, platform::OpenedFil
         message = "Cannot read the file " + url;
     }
     return UNREADABLE_CODE;
+}
+
+int32 IOSWebViewAddressRule::tryOpenForPage(const std::string& page, const std::string& url, platform::OpenedFile& file,
+                                            std::string& message) {
+    // A page of the game is a "file:" page: every page loads only where check lets it, so a page from elsewhere is
+    // an http or https one, or a blank page a script of the game or of another page filled.
+    if (page.empty()) {
+        message = "A page that cannot be told reads none of the game's files.";
+        return REFUSED_CODE;
+    }
+    if (!StorageConfinement::isFileURL(page)) {
+        message = "The page '" + page + "' is not one of the game's: it reads none of the game's files.";
+        return REFUSED_CODE;
+    }
+    return tryOpen(url, file, message);
 }
 
 } // namespace gui

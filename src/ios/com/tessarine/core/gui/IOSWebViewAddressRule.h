@@ -22,8 +22,10 @@ namespace gui {
  percent-decoded, and neither ".." nor a link may lead out of its root).
  Anything else, another scheme or a file elsewhere on the machine, is
  refused: a game's page reads only the game's own files. "about:blank" and
- "about:srcdoc", which show nothing of the machine, pass. A page reads a
- file only through open, which decides at the open itself.
+ "about:srcdoc", which show nothing of the machine, pass. A file is decided
+ only where it is opened (open), by where the file opened really lies, and
+ read only by a page of the game itself (openForPage): a page from elsewhere
+ that the game shows (news, a sign-in) reads none of the game's files.
 
  Uses the application's file system; without one no file passes. Main thread
  only.
@@ -37,12 +39,12 @@ public:
 
     /*!
      Throws an IllegalArgumentException saying why url may not be loaded or
-     read ("The path '<path>' leads out of its storage root." and the other
-     refusals of the storage confinement, or "The address '<url>' leads out
-     of the game's storage roots: ..." for another scheme). For a "file:" URL
-     that passes, answers the file's full path; empty for the others.
+     read: "The address '<url>' leads out of the game's storage roots: ..."
+     for another scheme, or "The address '<url>' names no file of this
+     machine." for a "file:" URL of another host. Where a "file:" URL's
+     file lies is decided by open alone.
     */
-    static std::string check(const std::string& url);
+    static void check(const std::string& url);
 
     /*! Why url may not be loaded, as check's exception says; empty when it may. Never throws. */
     static std::string refusal(const std::string& url);
@@ -64,6 +66,18 @@ public:
      reports: the refusal, or "Cannot read the file <path>".
     */
     static int32 tryOpen(const std::string& url, platform::OpenedFile& file, std::string& message);
+
+    /*!
+     tryOpen for a read of the page at the address page (its images,
+     scripts, styles, requests, frames): only a page that is itself one of
+     the game's files ("file:") reads the game's files. Any other page is
+     refused (REFUSED_CODE, "The page '<page>' is not one of the game's: it
+     reads none of the game's files.") before anything is opened, and so is
+     one that cannot be told (page empty: "A page that cannot be told reads
+     none of the game's files.").
+    */
+    static int32 tryOpenForPage(const std::string& page, const std::string& url, platform::OpenedFile& file,
+                                std::string& message);
 };
 
 } // namespace gui

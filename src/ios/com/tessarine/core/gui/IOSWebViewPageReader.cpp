@@ -40,14 +40,16 @@ void post(const std::function<void()>& task) {
     platform::MainLoop::getMain().post(task);
 }
 
-// Reads url's text and calls back on a later pass. The page and its scripts come only from where the view's pages
-// may: the game's storage roots, each file decided by where the file opened lies, or over http or https.
-void readText(const std::string& url, const TextCallback& done) {
+// Reads url's text, for the page at page (null: the page itself, which the game loads), and calls back on a later
+// pass. The page and its scripts come only from where the view's pages may: the game's storage roots, each file
+// decided by where the file opened lies and read only for a page of the game's own, or over http or https.
+void readText(const std::string& url, const std::string* page, const TextCallback& done) {
     if (::com::tessarine::core::io::StorageConfinement::isFileURL(url)) {
         platform::OpenedFile file;
         std::string message;
         std::string read;
-        int32 code = IOSWebViewAddressRule::tryOpen(url, file, message);
+        int32 code = page != nullptr ? IOSWebViewAddressRule::tryOpenForPage(*page, url, file, message)
+                                     : IOSWebViewAddressRule::tryOpen(url, file, message);
         std::string why;
         if (code == 0 && !file.readRest(read, why)) {
             code = IOSWebViewAddressRule::UNREADABLE_CODE;
@@ -128,7 +130,7 @@ public:
 
     void start() {
         const auto self = shared_from_this();
-        readText(url, [self](bool ok, const std::string& text, int32 code, const std::string& message) {
+        readText(url, nullptr, [self](bool ok, const std::string& text, int32 code, const std::string& message) {
             if (!ok) {
                 self->done(false, std::vector<ScriptWebPage::PageScript>(), code, message);
             } else {
@@ -172,7 +174,7 @@ private:
         const std::string resolved = webUtils ? webUtils->resolveURL(url, src) : src;
         ++position;
         const auto self = shared_from_this();
-        readText(resolved, [self, resolved](bool ok, const std::string& text, int32, const std::string& message) {
+        readText(resolved, &url, [self, resolved](bool ok, const std::string& text, int32, const std::string& message) {
             if (ok) {
                 self->scripts.push_back({resolved, text});
             } else {

@@ -21,7 +21,8 @@ namespace gui {
  with its error. The page and its scripts are read only where
  IOSWebViewAddressRule lets a page read: a refused page fails the read (code
  IOSWebViewAddressRule::REFUSED_CODE) before anything of it is opened, and a
- refused script is left out. Calls back on a later pass of the main loop.
+ refused script is left out: a page from elsewhere (http, https) runs none of
+ the game's files. Calls back on a later pass of the main loop.
  Main thread only.
 */
 class IOSWebViewPageReader {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -30,6 +31,7 @@
 #include "support/FakeSystemInfo.h"
 #include "support/HostedShell.h"
 #include "support/LogAssertions.h"
+#include "support/LoopbackServer.h"
 #include "support/PngFiles.h"
 #include "support/RealPages.h"
 #include "support/ScriptTestHost.h"
@@ -457,6 +459,130 @@ TEST_F(IOSWebViewOnWebKitTest, NoSpellingOfALinkOutNorAFolderUnlistedNorThePacka
     EXPECT_EQ((std::vector<std::string>{"started", "failed -1100"}), loads->events);
     load("file://" + roots.package + "/d0//out");
     EXPECT_EQ((std::vector<std::string>{"failed -1102"}), loads->events);
+}
+
+// The places of a game's files that a page from elsewhere names by the addresses the game's own page reads them by:
+// the package, the saves' folder and the temporary folder (whose names follow from the package alone). Each holds
+// the file a page would read, a script and a picture: the rows of webview-reads.html, "<place> <kind>".
+struct GameFilePlaces {
+    GameFilePlaces(const testsupport::WebViewRoots& roots) {
+        const std::string picture = std::string(PEVRIXJS_SERVICE_FIXTURES) + "/canvas-scene/game/square.png";
+        const struct {
+            std::string name;
+            std::string folder;
+            std::string file;
+        } places[] = {{"game", roots.package, "own.txt"},
+                      {"saves", testsupport::dataStorageOf(roots.roots.dataHome, roots.package), "ls.cdf"},
+                      {"capture", testsupport::temporaryStorageOf(roots.roots.temporaryHome, roots.package),
+                       "capture.png"}};
+        for (const auto& place : places) {
+            boost::filesystem::create_directories(place.folder);
+            const std::string address = "pevrixjs-file://" + place.folder + "/";
+            if (place.file == "capture.png") {
+                boost::filesystem::copy_file(picture, place.folder + "/" + place.file);
+            } else {
+                testsupport::writeFileBytes(place.folder + "/" + place.file, "{\"score\": \"" + place.name + "\"}");
+                boost::filesystem::copy_file(picture, place.folder + "/picture.png");
+            }
+            testsupport::writeFileBytes(place.folder + "/probe.js", "window.ran.push('" + place.name + " script');");
+            add(place.name + " read", "read", address + place.file);
+            add(place.name + " script", "script", address + "probe.js");
+            add(place.name + " image", "image", address + (place.file == "capture.png" ? place.file : "picture.png"));
+        }
+    }
+
+    // The table as the page's fragment.
+    std::string fragment() const {
+        std::string encoded = "#";
+        for (const char c : "[" + rows + "]") {
+            char escaped[4];
+            std::snprintf(escaped, sizeof escaped, "%%%02X", static_cast<unsigned char>(c));
+            encoded += std::isalnum(static_cast<unsigned char>(c)) ? std::string(1, c) : std::string(escaped);
+        }
+        return encoded;
+    }
+
+    std::string rows;
+    std::vector<std::string> keys;
+
+private:
+    void add(const std::string& key, const std::string& kind, const std::string& address) {
+        rows += std::string(rows.empty() ? "" : ",") + "[\"" + key + "\",\"" + kind + "\",\"" + address + "\"]";
+        keys.push_back(key);
+    }
+};
+
+// A page from elsewhere that the game shows (news, a sign-in, an ad), on its own or in a frame of the game's page,
+// reads none of the game's files, its saves or its captures, by a synchronous request, a script or an image, though
+// it names each by the address the game's own page reads it by; the game's own page reads them all. The game's page
+// reads first, so that nothing WebKit might keep of its reads reaches the others.
+TEST_F(IOSWebViewOnWebKitTest, OnlyTheGamesOwnPageReadsItsFilesItsSavesAndItsCaptures) {
+    testsupport::LoopbackServer server;
+    ASSERT_TRUE(server.isRunning());
+    roots.usePackage();
+    const GameFilePlaces places(roots);
+    std::vector<std::string> reports;
+    view->addJSObjectBinding("ext.test",
+                             {testsupport::boundMethod("report", true,
+                                                       [&reports](const std::string& rows, const SPData&, SPError&) {
+                                                           reports.push_back(rows);
+                                                           return SPString();
+                                                       })},
+                             "");
+    const std::string remote = server.url("/fixtures/webview-reads.html") + places.fragment();
+    roots.write("reads.html", testsupport::readFileBytes(std::string(PEVRIXJS_SCRIPT_FIXTURES) +
+                                                         "/webview-reads.html"));
+    roots.write("framing.html", "<html><body><script>window.addEventListener('message', function (event) {"
+                                "  ext.test.report.apply(null, event.data); });</script>"
+                                "<iframe src='" + remote + "'></iframe></body></html>");
+    // What came of each row ("read" for any length read), and how many reads the game's side refused to the page.
+    const auto readsOf = [this, &reports](const std::string& page, std::size_t& refusals) {
+        reports.clear();
+        ::testing::internal::CaptureStdout();
+        load(page);
+        EXPECT_TRUE(platform::MainLoop::getMain().runUntil([&reports]() { return !reports.empty(); }, TWO_MINUTES))
+            << page;
+        const std::string output = ::testing::internal::GetCapturedStdout();
+        refusals = testsupport::timesLogged(output, "is not one of the game's");
+        // ["game image: shown","game read: read 16",...]: no row holds a quote.
+        const std::string rows = reports.empty() ? std::string() : reports.front();
+        std::vector<std::string> results;
+        for (std::size_t at = rows.find('"'); at != std::string::npos; at = rows.find('"', rows.find('"', at + 1) + 1)) {
+            std::string result = rows.substr(at + 1, rows.find('"', at + 1) - at - 1);
+            const std::size_t length = result.find(": read ");
+            results.push_back(length == std::string::npos || result.compare(length + 7, 1, "0") == 0
+                                  ? result
+                                  : result.substr(0, length + 6));
+        }
+        return results;
+    };
+
+    // A page that has loaded nothing, whose address cannot be told, reads nothing either.
+    ::testing::internal::CaptureStdout();
+    EXPECT_EQ("refused", view->evaluateJavaScriptWithResult(
+                             "try { var request = new XMLHttpRequest(); request.open('GET', 'pevrixjs-file://" +
+                             roots.package + "/own.txt', false); request.send(); request.responseText; }"
+                             " catch (e) { 'refused'; }"));
+    const std::string blank = ::testing::internal::GetCapturedStdout();
+    EXPECT_TRUE(testsupport::Logged(blank, "QPLX_LOG_ERROR", "A page that cannot be told")) << blank;
+
+    std::size_t refusals = 0;
+    EXPECT_EQ((std::vector<std::string>{"capture image: shown", "capture read: read", "capture script: ran",
+                                        "game image: shown", "game read: read", "game script: ran",
+                                        "saves image: shown", "saves read: read", "saves script: ran"}),
+              readsOf("file://" + roots.package + "/reads.html" + places.fragment(), refusals));
+    EXPECT_EQ(0u, refusals);
+    std::vector<std::string> refused;
+    for (const std::string& key : places.keys) {
+        refused.push_back(key + ": refused");
+    }
+    std::sort(refused.begin(), refused.end());
+    for (const std::string& page : {remote, "file://" + roots.package + "/framing.html"}) {
+        EXPECT_EQ(refused, readsOf(page, refusals)) << page;
+        // The scheme's being local keeps scripts and images from the page; its synchronous requests reach the
+        // game's side, which refuses them by the page that asks, even inside the game's own page.
+        EXPECT_EQ(3u, refusals) << page;
+    }
 }
 
 // The game's touches, as "start 150,80".

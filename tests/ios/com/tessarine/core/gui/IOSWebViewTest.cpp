@@ -216,6 +216,33 @@ TEST_F(IOSWebViewTest, PagesComeOverHTTPWithBlanksEncoded) {
     EXPECT_EQ("GET /a%20b.html", first);
 }
 
+// A page from elsewhere runs none of the game's scripts, nor those of its saves' folder, by their own addresses; its
+// own inline script runs.
+TEST_F(IOSWebViewTest, APageFromElsewhereRunsNoneOfTheGamesScripts) {
+    roots.usePackage();
+    const std::string saves = testsupport::dataStorageOf(roots.roots.dataHome, roots.package);
+    boost::filesystem::create_directories(saves);
+    testsupport::writeFileBytes(saves + "/probe.js", "console.log('the saves script ran');");
+    const std::string table = ::testing::TempDir() + "webview-remote.table.json";
+    testsupport::writeFileBytes(table, "{\"GET /remote.html\": {\"body\": \"<html><body>"
+                                       "<script src='file://" + roots.package + "/inside.js'></script>"
+                                       "<script src='file://" + saves + "/probe.js'></script>"
+                                       "<script>console.log('the remote page ran');</script></body></html>\"}}");
+    setenv("LOOPBACK_TABLE", table.c_str(), 1);
+    testsupport::LoopbackServer server;
+    unsetenv("LOOPBACK_TABLE");
+    ASSERT_TRUE(server.isRunning());
+
+    ::testing::internal::CaptureStdout();
+    load(server.url("/remote.html"));
+    const std::string output = ::testing::internal::GetCapturedStdout();
+    EXPECT_EQ((std::vector<std::string>{"started", "finished"}), loads->events);
+    EXPECT_TRUE(testsupport::Logged(output, "QPLX_LOG_INFO", "the remote page ran")) << output;
+    EXPECT_EQ(std::string::npos, output.find("the inside script ran")) << output;
+    EXPECT_EQ(std::string::npos, output.find("the saves script ran")) << output;
+    EXPECT_EQ(2u, testsupport::timesLogged(output, "is not one of the game's")) << output;
+}
+
 TEST_F(IOSWebViewTest, APageComesOnlyFromTheGamesStorageRootsOrOverTheWeb) {
     roots.usePackage();
     for (const auto& way : roots.waysOut()) {
@@ -270,12 +297,7 @@ TEST_F(IOSWebViewTest, ThePageReaderReadsNoPageAndNoScriptFromOutsideTheRoots) {
     EXPECT_TRUE(testsupport::Logged(output, "QPLX_LOG_INFO", "the inside script ran")) << output;
     EXPECT_TRUE(testsupport::Logged(output, "QPLX_LOG_INFO", "the inline script ran")) << output;
     EXPECT_EQ(std::string::npos, output.find("the outside script ran")) << output;
-    std::size_t refused = 0;
-    for (std::size_t at = output.find("Could not load the script"); at != std::string::npos;
-         at = output.find("Could not load the script", at + 1)) {
-        ++refused;
-    }
-    EXPECT_EQ(9u, refused) << output;
+    EXPECT_EQ(9u, testsupport::timesLogged(output, "Could not load the script")) << output;
 
     // Asked for an outside page itself, the reader opens nothing and hands over no script to run.
     for (const auto& way : roots.waysOut()) {
