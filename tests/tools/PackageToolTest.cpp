@@ -432,6 +432,8 @@ TEST_F(PackageToolTest, APackageOfAnotherGamesPlaceDigitsTakesNothingOfItsSaves)
     ASSERT_EQ(0, second.status) << second.output;
     EXPECT_EQ("INFO found null\n", logged(second));
     EXPECT_EQ(std::string::npos, second.output.find("Took over")) << second.output;
+    EXPECT_NE(std::string::npos, second.output.find("The data folder " + first + " bears this package's digits"))
+        << second.output;
 
     const ProgramRun again = run(PEVRIXJS_PROGRAM, 3);
     ASSERT_EQ(0, again.status) << again.output;
