@@ -299,9 +299,10 @@ std::string takeOver(const std::string& earlier, const std::string& folder, cons
 }
 
 // The data folder of a package that has none in root under its present name: one the same identity made (its mark
-// says so) under an earlier name of the package, taken over; or else one named after the package's name alone, as data folders were
-// named before packages had identities, which the first package of that name to ask takes over. A folder named as
-// folders are now named is never taken as one of that old naming: it belongs to the package of its digits.
+// says so) under an earlier name of the package, taken over; or else one named after the package's name alone, as
+// data folders were named before packages had identities, which the first package of that name to ask takes over. A
+// folder named as folders are now named is never taken as one of that old naming: it belongs to the package of its
+// digits.
 std::string earlierDataFolder(const std::string& root, const Naming& named, const std::string& folder,
                               std::vector<Notice>& notices) {
     const std::string own = boost::filesystem::path(folder).filename().string();
