@@ -40,6 +40,8 @@ struct Naming {
     std::string digits;
     // The digits are the package's identity, which stays with it when it is moved or renamed.
     bool identified = false;
+    // The whole identity, when identified.
+    std::string identity;
 };
 
 std::mutex packageFolderMutex;
@@ -153,6 +155,7 @@ Naming namingAndWarning(const std::string& folder, std::string& warning) {
     switch (PackageIdentity::read(folder, identity)) {
     case PackageIdentity::VALID:
         found.identified = true;
+        found.identity = identity;
         break;
     case PackageIdentity::MALFORMED:
         warning = "The package's identity file " + folder + "/" + PackageIdentity::FILE_NAME +
@@ -204,10 +207,44 @@ bool isRealFolder(const std::string& path, struct stat& status) {
     return lstat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
 }
 
-// The data folder in root that the package with these identity digits had under another name (it was renamed): of
-// several, the one changed last. The empty text when there is none.
-std::string folderOfTheSameIdentity(const std::string& root, const std::string& digits, const std::string& own) {
-    const std::string ending = "-" + digits;
+// The identity that folder's mark holds; empty when it has no valid mark.
+std::string markedIdentity(const std::string& folder) {
+    std::string identity;
+    PackageIdentity::readFile(folder + "/" + StorageFolders::IDENTITY_MARK, identity);
+    return identity;
+}
+
+// Marks folder as made by the package of identity. Written afresh rather than in place: a mark cut short (the disk
+// full, a crash) reads as none, which only keeps the folder from being taken over. Answers false, errno telling
+// why, when the mark could not be written.
+bool markFolder(const std::string& folder, const std::string& identity) {
+    if (markedIdentity(folder) == identity) {
+        return true;
+    }
+    const std::string mark = folder + "/" + StorageFolders::IDENTITY_MARK;
+    if (unlink(mark.c_str()) != 0 && errno != ENOENT) {
+        return false;
+    }
+    const int descriptor = open(mark.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (descriptor < 0) {
+        return false;
+    }
+    const std::string text = PackageIdentity::fileText(identity);
+    const bool written = write(descriptor, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+    const int writeError = errno;
+    close(descriptor);
+    if (!written) {
+        unlink(mark.c_str());
+        errno = writeError;
+    }
+    return written;
+}
+
+// The data folder in root that the package of this identity made under another name (it was renamed): of several,
+// the one changed last. The empty text when there is none. Folders of the same digits without a mark go to unmarked.
+std::string folderOfTheSameIdentity(const std::string& root, const Naming& named, const std::string& own,
+                                    std::vector<std::string>& unmarked) {
+    const std::string ending = "-" + named.digits;
     std::string found;
     struct timespec latest = {0, 0};
     boost::system::error_code error;
@@ -218,6 +255,14 @@ std::string folderOfTheSameIdentity(const std::string& root, const std::string& 
         if (name == own || !isPresentNaming(name) ||
             name.compare(name.size() - ending.size(), ending.size(), ending) != 0 ||
             !isRealFolder(entry->path().string(), status)) {
+            continue;
+        }
+        // Only a mark tells a folder this identity made from one named after a place of the same digits.
+        const std::string marked = markedIdentity(entry->path().string());
+        if (marked != named.identity) {
+            if (marked.empty()) {
+                unmarked.push_back(entry->path().string());
+            }
             continue;
         }
         if (found.empty() || status.st_mtim.tv_sec > latest.tv_sec ||
@@ -253,17 +298,26 @@ std::string takeOver(const std::string& earlier, const std::string& folder, cons
     return folder;
 }
 
-// The data folder of a package that has none in root under its present name: one the same identity made under an
-// earlier name of the package, taken over; or else one named after the package's name alone, as data folders were
-// named before packages had identities, which the first package of that name to ask takes over. A folder named as
-// folders are now named is never taken as one of that old naming: it belongs to the package of its digits.
+// The data folder of a package that has none in root under its present name: one the same identity made (its mark
+// says so) under an earlier name of the package, taken over; or else one named after the package's name alone, as
+// data folders were named before packages had identities, which the first package of that name to ask takes over. A
+// folder named as folders are now named is never taken as one of that old naming: it belongs to the package of its
+// digits.
 std::string earlierDataFolder(const std::string& root, const Naming& named, const std::string& folder,
                               std::vector<Notice>& notices) {
     const std::string own = boost::filesystem::path(folder).filename().string();
     if (named.identified) {
-        const std::string renamed = folderOfTheSameIdentity(root, named.digits, own);
+        std::vector<std::string> unmarked;
+        const std::string renamed = folderOfTheSameIdentity(root, named, own, unmarked);
         if (!renamed.empty()) {
             return takeOver(renamed, folder, "this package under an earlier name", notices);
+        }
+        for (const std::string& other : unmarked) {
+            notices.push_back({StorageFolders::NOTICE_INFO,
+                               "The data folder " + other + " bears this package's digits, but nothing shows that "
+                               "this package made it (it may be another game's, named after where that game lies): "
+                               "it is not taken over. Should it hold this game's saves, move them into " + folder +
+                                   " while the game is not running."});
         }
     }
     const std::string old = root + "/" + named.applicationName;
@@ -275,6 +329,8 @@ std::string earlierDataFolder(const std::string& root, const Naming& named, cons
 }
 
 } // namespace
+
+const char StorageFolders::IDENTITY_MARK[] = ".pevrixjs-package-id";
 
 namespace {
 
@@ -356,7 +412,8 @@ std::string StorageFolders::getDataFolder() {
     }
     const std::string root = below(absoluteFolder(base), "pevrixjs");
     const Naming named = currentNaming();
-    std::string folder = root + "/" + folderName("", named);
+    const std::string present = root + "/" + folderName("", named);
+    std::string folder = present;
     std::vector<Notice> notices;
     bool made;
     {
@@ -364,10 +421,18 @@ std::string StorageFolders::getDataFolder() {
         static std::mutex takeOverMutex;
         const std::lock_guard<std::mutex> lock(takeOverMutex);
         struct stat status;
-        if (lstat(folder.c_str(), &status) != 0 && errno == ENOENT) {
-            folder = earlierDataFolder(root, named, folder, notices);
+        const bool missing = lstat(present.c_str(), &status) != 0 && errno == ENOENT;
+        if (missing) {
+            folder = earlierDataFolder(root, named, present, notices);
         }
         made = makeFolder(folder);
+        // Marked only as it is made or taken over: a folder found under the present name may be one named after a
+        // place, which no mark may ever make an identity's.
+        if (made && missing && folder == present && named.identified && !markFolder(folder, named.identity)) {
+            notices.push_back({NOTICE_WARNING, "Could not mark the data folder " + folder + " as this package's (" +
+                                                   std::strerror(errno) +
+                                                   "): renamed, the package would not find it again."});
+        }
     }
     for (const Notice& notice : notices) {
         notify(notice.level, notice.text);

@@ -26,7 +26,7 @@ namespace platform {
  its real place instead, which it keeps only where it lies.
 
  A package that has no data folder under its present name takes over, renamed
- in one step, an earlier one of its own: first one its identity's digits name
+ in one step, an earlier one of its own: first one that its identity made
  under another name of the package (of several, the one changed last), else
  one of the names used before identities ($XDG_DATA_HOME/pevrixjs/<name>),
  which the first package of that name to ask takes. A folder named as folders
@@ -35,12 +35,26 @@ namespace platform {
  of the game holds is not moved: it is answered as the data folder, for the
  caller to find it held.
 
+ What an identity made is told by a mark in the folder (IDENTITY_MARK, the
+ identity as its file holds it), written when a package with an identity
+ makes a data folder or takes one over. The digits of a folder's name alone
+ prove nothing: a package without an identity names its folder after a
+ digest of its place, and anybody may write those digits into an identity
+ file. So a folder without the mark (one named after a place, or one made
+ before folders were marked) is never taken over by identity, and never
+ marked afterwards; it stays where it is, still the data folder of the
+ package whose present name it bears, and a package that finds one under an
+ earlier name of its digits is told where it lies.
+
  The environment is read on every call. The data and temporary folders are
  made when asked for; folders are answered as absolute paths without a
  trailing separator. Any thread may ask.
 */
 class StorageFolders {
 public:
+    /*! The mark of a data folder that a package with an identity made or took over, in the folder. */
+    static const char IDENTITY_MARK[];
+
     /*! How much a notice matters. */
     enum NoticeLevel { NOTICE_INFO, NOTICE_WARNING };
 

@@ -144,10 +144,12 @@ TEST(StorageFoldersTest, ADataFolderOfTheNameAloneIsTakenOverByTheFirstPackageOf
     EXPECT_TRUE(fs::is_directory(old));
 }
 
-// Makes a package of identity in place and sets it as the application's; notices go to heard.
+// Makes a package of identity (none when empty) in place and sets it as the application's; notices go to heard.
 void setPackage(const std::string& place, const std::string& identity, std::vector<std::string>& heard) {
     fs::create_directories(place);
-    std::ofstream(place + "/pevrixjs-package-id", std::ios::trunc) << identity << "\n";
+    if (!identity.empty()) {
+        std::ofstream(place + "/pevrixjs-package-id", std::ios::trunc) << identity << "\n";
+    }
     StorageFolders::setApplicationPackageFolder(
         place, [&heard](StorageFolders::NoticeLevel level, const std::string& text) {
             heard.push_back((level == StorageFolders::NOTICE_WARNING ? "WARNING " : "INFO ") + text);
@@ -186,6 +188,7 @@ TEST(StorageFoldersTest, ARenamedPackageTakesOverTheDataFolderOfItsEarlierName) 
 
     // Of two earlier folders, the one changed last; the other stays as it was.
     fs::create_directories(pevrixjs + "older-0123456789abcdef");
+    std::ofstream(pevrixjs + "older-0123456789abcdef/.pevrixjs-package-id") << identity << "\n";
     fs::last_write_time(pevrixjs + "older-0123456789abcdef", std::time(nullptr) - 3600);
     setPackage(roots.folder.path + "/three", identity, heard);
     EXPECT_EQ(pevrixjs + "three-0123456789abcdef", StorageFolders::getDataFolder());
@@ -235,12 +238,7 @@ TEST(StorageFoldersTest, APackageNamedAfterAnothersDataFolderTakesNothingOfIt) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         heard.clear();
-        if (c.identity.empty()) {
-            fs::create_directories(c.folder);
-            StorageFolders::setApplicationPackageFolder(c.folder);
-        } else {
-            setPackage(c.folder, c.identity, heard);
-        }
+        setPackage(c.folder, c.identity, heard);
         const std::string own = StorageFolders::getDataFolder();
         EXPECT_NE(c.taken, own);
         EXPECT_FALSE(fs::exists(own + "/save.dat"));
@@ -250,6 +248,65 @@ TEST(StorageFoldersTest, APackageNamedAfterAnothersDataFolderTakesNothingOfIt) {
     setPackage(roots.folder.path + "/a/mygame", "cd2fe31f09aeeab8cd2fe31f09aeeab8", heard);
     EXPECT_EQ(mygame, StorageFolders::getDataFolder());
     EXPECT_EQ("mygame's save", firstLine(mygame + "/save.dat"));
+}
+
+// Only a folder that the package's identity made (its mark says so) is taken over by identity. The digits of a
+// name prove nothing: a package without an identity names its folder after its place, and anybody may copy those
+// digits into an identity file; a folder made before folders were marked cannot be told from such a one. Neither is
+// moved nor marked: it keeps its saves for the package whose present name it bears, and the package that finds it
+// under an earlier name of its digits is told where it lies.
+TEST(StorageFoldersTest, OnlyAFolderThatTheIdentityMadeIsTakenOverByIdentity) {
+    const testsupport::StorageRoots roots;
+    const std::string pevrixjs = roots.dataHome + "/pevrixjs/";
+    const std::string sameIdentity = "1111111111111111aaaaaaaaaaaaaaaa";
+    const std::string otherIdentity = "2222222222222222aaaaaaaaaaaaaaaa";
+    std::vector<std::string> heard;
+    const struct {
+        const char* what;
+        std::string earlier;  // the package that made the earlier folder
+        std::string identity; // its identity; empty: none
+        bool markRemoved;     // its folder as made before folders were marked
+        std::string later;    // the identity of the package that finds it, of the same first digits; empty: those
+                              // digits and others
+        bool told;
+    } cases[] = {
+        {"named after a place", roots.folder.path + "/placed/first", "", false, "", true},
+        {"made before folders were marked", roots.folder.path + "/unmarked/first", sameIdentity, true, sameIdentity,
+         true},
+        {"marked by another identity", roots.folder.path + "/other/first", otherIdentity, false,
+         "2222222222222222bbbbbbbbbbbbbbbb", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        setPackage(c.earlier, c.identity, heard);
+        const std::string first = StorageFolders::getDataFolder();
+        EXPECT_EQ(c.identity, firstLine(first + "/.pevrixjs-package-id"));
+        if (c.markRemoved) {
+            fs::remove(first + "/.pevrixjs-package-id");
+        }
+        std::ofstream(first + "/save.dat") << "first's save";
+        const std::string digits = first.substr(first.size() - 16);
+
+        heard.clear();
+        setPackage(roots.folder.path + "/later/" + digits + "/second",
+                   c.later.empty() ? digits + "0123456789abcdef" : c.later, heard);
+        const std::string second = StorageFolders::getDataFolder();
+        EXPECT_EQ(pevrixjs + "second-" + digits, second);
+        EXPECT_FALSE(fs::exists(second + "/save.dat"));
+        EXPECT_EQ("first's save", firstLine(first + "/save.dat"));
+        const std::vector<std::string> told{"INFO The data folder " + first +
+                                            " bears this package's digits, but nothing shows that this package made "
+                                            "it (it may be another game's, named after where that game lies): it is "
+                                            "not taken over. Should it hold this game's saves, move them into " +
+                                            second + " while the game is not running."};
+        EXPECT_EQ(c.told ? told : std::vector<std::string>(), heard);
+
+        // The earlier package keeps its folder, and one without a mark is not marked later.
+        StorageFolders::setApplicationPackageFolder(c.earlier);
+        EXPECT_EQ(first, StorageFolders::getDataFolder());
+        EXPECT_EQ("first's save", firstLine(first + "/save.dat"));
+        EXPECT_EQ(c.markRemoved ? std::string() : c.identity, firstLine(first + "/.pevrixjs-package-id"));
+    }
 }
 
 // A folder's name holds at most 255 bytes: a package's name is cut, between two of its characters, so that each of

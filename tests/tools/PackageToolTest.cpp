@@ -419,6 +419,31 @@ TEST_F(PackageToolTest, EachPackageKeepsItsOwnSavesThroughPackagingAgainAndMovin
     EXPECT_NE(std::string::npos, afterRenaming.output.find("Took over the data folder ")) << afterRenaming.output;
 }
 
+// A package without an identity names its data folder after a digest of its place: a package whose identity file
+// holds those digits is another game, which starts without the first game's saves and takes nothing of them.
+TEST_F(PackageToolTest, APackageOfAnotherGamesPlaceDigitsTakesNothingOfItsSaves) {
+    ASSERT_EQ(0, packageGame(shellQuoted(savingGame(work + "/first", "first")) + " " + shellQuoted(package)).status);
+    fs::remove(package + "/pevrixjs-package-id");
+    ASSERT_EQ(0, run(PEVRIXJS_PROGRAM, 3).status);
+    const std::string first = dataStorage();
+    ASSERT_TRUE(fs::exists(first + "/ls.cdf"));
+
+    const std::string other = work + "/other/second";
+    fs::create_directories(work + "/other");
+    ASSERT_EQ(0, packageGame(shellQuoted(savingGame(work + "/second", "second")) + " " + shellQuoted(other)).status);
+    writeFile(other + "/pevrixjs-package-id", first.substr(first.size() - 16) + "0123456789abcdef\n");
+    const ProgramRun second = runPackage(other, 3);
+    ASSERT_EQ(0, second.status) << second.output;
+    EXPECT_EQ("INFO found null\n", logged(second));
+    EXPECT_EQ(std::string::npos, second.output.find("Took over")) << second.output;
+    EXPECT_NE(std::string::npos, second.output.find("The data folder " + first + " bears this package's digits"))
+        << second.output;
+
+    const ProgramRun again = run(PEVRIXJS_PROGRAM, 3);
+    ASSERT_EQ(0, again.status) << again.output;
+    EXPECT_EQ("INFO found first\n", logged(again));
+}
+
 // A package's name as long as a folder name may be: its data and temporary folders cut it to fit, and the game
 // keeps its saves across runs.
 TEST_F(PackageToolTest, APackageOfALongNameHasItsFoldersAndKeepsItsSaves) {

@@ -8,6 +8,7 @@
 #include "com/tessarine/core/io/StorageConfinement.h"
 #include "platform/FolderLock.h"
 #include "platform/SaveTemporaryFile.h"
+#include "platform/StorageFolders.h"
 
 namespace com {
 namespace tessarine {
@@ -35,6 +36,7 @@ struct KeptFile {
 
 const KeptFile KEPT_FILES[] = {
     {FileSystem::INTERNAL_STORAGE, platform::FolderLock::FILE_NAME, false},
+    {FileSystem::INTERNAL_STORAGE, platform::StorageFolders::IDENTITY_MARK, false},
     {FileSystem::INTERNAL_STORAGE, HostFiles::LOCAL_STORAGE, false},
     {FileSystem::INTERNAL_STORAGE, HostFiles::LOCAL_STORAGE_TEMPORARY, false},
     {FileSystem::INTERNAL_STORAGE, HostFiles::PREFERENCES, false},

@@ -64,6 +64,7 @@ TEST_F(HostFilesTest, AGameNeverWritesAFileTheHostKeepsByAnyName) {
         {INTERNAL, "./.pevrixjs-lock"},
         {INTERNAL, "saves/../.pevrixjs-lock"},
         {INTERNAL, "//.pevrixjs-lock"},
+        {INTERNAL, ".pevrixjs-package-id"},
         {INTERNAL, "/ls.cdf"},
         {INTERNAL, "ls_tmp.cdf"}, // not there now, but the store's as soon as it saves
         {EXTERNAL, "ls.cdf"},

@@ -1,5 +1,6 @@
 #include "com/tessarine/service/js/core/LocalStorageManager.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <exception>
@@ -69,13 +70,14 @@ LocalStorageManager& LocalStorageManager::getInstace() {
 }
 
 LocalStorageManager::LocalStorageManager()
-    : dictionary(Dictionary::New()), savePending(false), saveTask(0), unreadableFileKept(false) {
+    : dictionary(Dictionary::New()), savePending(false), saveTask(0), retryTask(0), retryDelay(FIRST_RETRY_DELAY),
+      unreadableFileKept(false) {
 }
 
 LocalStorageManager::~LocalStorageManager() {
     // The saver's own end then waits for the saves under way.
     if (!changes.empty()) {
-        saveDelayed();
+        handOver();
     }
 }
 
@@ -164,6 +166,9 @@ void LocalStorageManager::loadData() {
         dictionary->put(item.first, item.second);
     }
     saver.reset(dictionary);
+    if (saver.waitsForRoom()) {
+        scheduleRetry();
+    }
 }
 
 void LocalStorageManager::setItem(const std::string& key, const std::string& value) {
@@ -228,6 +233,14 @@ void LocalStorageManager::saveData() {
 }
 
 void LocalStorageManager::saveDelayed() {
+    handOver();
+    // The back-off counts the tries that no change of the game brought; whether an item is left out for want of
+    // room is known once the save has run.
+    retryDelay = FIRST_RETRY_DELAY;
+    scheduleRetry();
+}
+
+void LocalStorageManager::handOver() {
     // First, so that a change made from here on schedules another hand-over.
     savePending = false;
     saveTask = 0;
@@ -241,6 +254,35 @@ void LocalStorageManager::saveDelayed() {
     changes.clear();
 }
 
+void LocalStorageManager::scheduleRetry() {
+    const auto application = Application::getInstance();
+    const auto scheduler = application ? application->getScheduler() : nullptr;
+    if (!scheduler || (retryTask != 0 && retryScheduler.lock() == scheduler)) {
+        return;
+    }
+    retryScheduler = scheduler;
+    retryTask = scheduler->callFunctionAfterDelay([this]() { retryWaitingItems(); }, retryDelay);
+}
+
+void LocalStorageManager::retryWaitingItems() {
+    retryTask = 0;
+    if (saver.isSaving()) {
+        scheduleRetry(); // its outcome is not known yet
+        return;
+    }
+    if (!saver.waitsForRoom()) {
+        retryDelay = FIRST_RETRY_DELAY;
+        return;
+    }
+    // A disk that stays full is not asked ever more often.
+    retryDelay = std::min(retryDelay * 2, LONGEST_RETRY_DELAY);
+    // A hand-over already scheduled tries it too.
+    if (!savePending) {
+        handOver();
+    }
+    scheduleRetry();
+}
+
 void LocalStorageManager::finishSaves() {
     if (savePending) {
         const auto application = Application::getInstance();
@@ -249,10 +291,16 @@ void LocalStorageManager::finishSaves() {
         }
     }
     // Changes without a scheduled hand-over too (there was no scheduler to ask).
-    if (savePending || !changes.empty()) {
-        saveDelayed();
+    const bool handingOver = savePending || !changes.empty();
+    if (handingOver) {
+        handOver();
     }
     saver.waitUntilSaved();
+    // Room may have come back since an item that waits for it was last tried: the end of a run is its last chance.
+    if (!handingOver && saver.waitsForRoom()) {
+        handOver();
+        saver.waitUntilSaved();
+    }
 }
 
 } // namespace core

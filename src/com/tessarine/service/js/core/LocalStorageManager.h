@@ -1,11 +1,13 @@
 #ifndef COM_TESSARINE_SERVICE_JS_CORE_LOCALSTORAGEMANAGER_H
 #define COM_TESSARINE_SERVICE_JS_CORE_LOCALSTORAGEMANAGER_H
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "com/tessarine/core/Dictionary.h"
 #include "com/tessarine/core/Types.h"
+#include "com/tessarine/core/util/Scheduler.h"
 #include "com/tessarine/service/js/core/LocalStorageSaver.h"
 
 namespace com {
@@ -38,7 +40,12 @@ namespace core {
  the disk has no room for it (see LocalStorageSaver). The file is written
  without it, an ERROR names its key once for each value set, and the item
  stays in memory, through reloads of the game, for the run; one that had no
- room is tried again at every later save, and saved once there is room.
+ room is tried again at every later save, and saved once there is room. The
+ game need not change anything for that: while an item waits, the store
+ hands the saver a save of nothing new after a back-off on the main loop's
+ clock (FIRST_RETRY_DELAY after the game's last change, then doubled after
+ each such try up to LONGEST_RETRY_DELAY), and finishSaves (the end of a
+ run, a reload) tries it once more. No frame waits for any of these saves.
 
  Texts are kept exactly as the game gave them: a lone surrogate of a script
  string is stored in its own three-byte form (LoneSurrogates::Kept), in
@@ -62,6 +69,10 @@ public:
     static const char* const TEMPORARY_FILE_NAME;
     /*! What an unreadable file's name gets before its number. */
     static const char* const UNREADABLE_SUFFIX;
+    /*! Milliseconds after a hand-over until an item that waits for room is tried again; doubled after each try. */
+    static constexpr uint64 FIRST_RETRY_DELAY = 1000;
+    /*! The longest wait between two tries of an item that waits for room, in milliseconds. */
+    static constexpr uint64 LONGEST_RETRY_DELAY = 60000;
 
     /*! The single manager, made empty on first call. */
     static LocalStorageManager& getInstace();
@@ -98,7 +109,11 @@ public:
     /*! Hands the changes made since the last hand-over to the saver, which writes them soon (see the class). */
     void saveDelayed();
 
-    /*! Hands the changes over at once and waits until every change made so far is saved, or its save failed. */
+    /*!
+     Hands the changes over at once and waits until every change made so far
+     is saved, or its save failed; an item that waits for room is tried once
+     more.
+    */
     void finishSaves();
 
 private:
@@ -114,12 +129,23 @@ private:
     bool setAsideUnreadableFile();
     // Notes a change for the next hand-over and schedules it.
     void change(LocalStorageSaver::Change&& made);
+    // Hands the changes made since the last hand-over to the saver.
+    void handOver();
+    // Schedules retryWaitingItems after the present back-off, unless it is scheduled already.
+    void scheduleRetry();
+    // Hands over a save of nothing new when an item waits for room, so that it is tried again.
+    void retryWaitingItems();
 
     com::tessarine::core::SPDictionary dictionary;
     // The changes not handed to the saver yet, in the order made.
     std::vector<LocalStorageSaver::Change> changes;
     bool savePending;
     uint64 saveTask;
+    // The scheduled retryWaitingItems (0: none) and the scheduler that holds it (a later application has its own),
+    // and the delay of the next one.
+    uint64 retryTask;
+    std::weak_ptr<com::tessarine::core::util::Scheduler> retryScheduler;
+    uint64 retryDelay;
     // An unreadable file that could not be set aside: no save may replace it.
     bool unreadableFileKept;
     // What the last hand-over saved with: the end of the process may come after the application's.

@@ -113,7 +113,7 @@ bool writeStore(const SPDictionary& items, const std::shared_ptr<com::tessarine:
 } // namespace
 
 LocalStorageSaver::LocalStorageSaver()
-    : stopping(false), handedOver(0), finished(0), items(Dictionary::New()) {
+    : stopping(false), handedOver(0), finished(0), waitingForRoom(false), items(Dictionary::New()) {
 }
 
 LocalStorageSaver::~LocalStorageSaver() {
@@ -161,6 +161,16 @@ void LocalStorageSaver::waitUntilSaved() {
     saved.wait(guard, [this]() { return finished == handedOver; });
 }
 
+bool LocalStorageSaver::isSaving() const {
+    std::lock_guard<std::mutex> guard(lock);
+    return finished != handedOver;
+}
+
+bool LocalStorageSaver::waitsForRoom() const {
+    std::lock_guard<std::mutex> guard(lock);
+    return waitingForRoom;
+}
+
 std::set<std::string> LocalStorageSaver::leftOutKeys() const {
     std::set<std::string> keys;
     for (const auto& item : leftOut) {
@@ -183,7 +193,9 @@ void LocalStorageSaver::run() {
         guard.unlock();
         apply(taken);
         saveItems(target);
+        const bool waiting = !noRoom.empty();
         guard.lock();
+        waitingForRoom = waiting;
         finished = upTo;
         if (finished == handedOver) {
             pending.reset();

@@ -94,6 +94,15 @@ public:
     /*! The keys of the items left out of the file. Call when idle (waitUntilSaved). */
     std::set<std::string> leftOutKeys() const;
 
+    /*! Whether something handed over is not saved yet (its save has not finished). Any thread. */
+    bool isSaving() const;
+
+    /*!
+     Whether the last save that finished left an item out for want of room:
+     it waits for a later save to find room. Any thread.
+    */
+    bool waitsForRoom() const;
+
 private:
     // Why a try to write the file failed.
     enum class Failure { NONE, AN_ITEM_CANNOT_BE_HELD, NO_ROOM, OTHER };
@@ -126,6 +135,7 @@ private:
     bool stopping;
     uint64 handedOver;
     uint64 finished;
+    bool waitingForRoom;
     // Held while anything handed over is not saved yet.
     std::unique_ptr<platform::PendingSave> pending;
 

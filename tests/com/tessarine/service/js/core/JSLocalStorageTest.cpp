@@ -12,6 +12,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
+#include <thread>
 
 #include <boost/filesystem.hpp>
 
@@ -20,6 +21,7 @@
 #include "com/tessarine/service/js/WebKitContext.h"
 #include "com/tessarine/service/js/core/LocalStorageManager.h"
 #include "ios/com/tessarine/core/io/IOSFileSystem.h"
+#include "platform/Clock.h"
 #include "platform/MainLoop.h"
 #include "platform/SaveTemporaryFile.h"
 #include "support/FileSizeLimit.h"
@@ -401,6 +403,63 @@ TEST_F(JSLocalStorageTest, AnItemLeftOutForWantOfRoomReachesTheDiskAtTheNextSave
     EXPECT_EQ(plistHeader + "<dict><key>kept</key><string>before</string><key>level</key><string>3</string>"
                             "<key>score</key><string>" + std::string(1000, 'x') + "</string></dict></plist>",
               storeText());
+}
+
+// No change of the game is needed for that: an item the disk had no room for is tried again after a back-off on the
+// main loop's clock, which grows while the disk stays full, and at the end of the run, whichever comes first once
+// there is room. No frame waits for those saves.
+TEST_F(JSLocalStorageTest, AnItemLeftOutForWantOfRoomReachesTheDiskWithNothingSetAfter) {
+    struct VirtualTime {
+        VirtualTime() { platform::Clock::useVirtualTime(); }
+        ~VirtualTime() { platform::Clock::useSystemTime(); }
+    } virtualTime;
+    // The saver's thread is let finish without finishSaves, which would try the item itself.
+    const auto waitForTheSaver = []() {
+        for (int i = 0; i < 10000 && platform::SaveTemporaryFile::countInProgress() > 0; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    };
+    // The tries of saving that the main loop makes in that many more milliseconds of its clock.
+    const auto triesIn = [&](uint64 milliseconds) {
+        files->saves = 0;
+        platform::Clock::advance(static_cast<int64>(milliseconds) * 1000000);
+        platform::MainLoop::getMain().runUntilIdle();
+        waitForTheSaver();
+        return files->saves.load();
+    };
+    const uint64 first = LocalStorageManager::FIRST_RETRY_DELAY;
+    const std::string saved =
+        plistHeader + "<dict><key>score</key><string>" + std::string(1000, 'x') + "</string></dict></plist>";
+    for (const bool once : {true, false}) {
+        SCOPED_TRACE(once ? "once there is room" : "at the end");
+        boost::filesystem::remove(path("ls.cdf"));
+        {
+            testsupport::ScriptTestHost host;
+            {
+                const testsupport::FileSizeLimit fullDisk(512);
+                host.evaluate("localStorage.setItem('score', 'x'.repeat(1000))");
+                platform::MainLoop::getMain().runUntilIdle();
+                waitForTheSaver();
+                EXPECT_EQ(plistHeader + "<dict></dict></plist>", storeText());
+                if (once) {
+                    // The disk stays full: each try waits twice as long as the one before.
+                    EXPECT_EQ(0, triesIn(first - 1));
+                    EXPECT_LT(0, triesIn(1));
+                    EXPECT_EQ(0, triesIn(2 * first - 1));
+                    EXPECT_LT(0, triesIn(1));
+                    EXPECT_EQ(plistHeader + "<dict></dict></plist>", storeText());
+                }
+            }
+            if (once) {
+                EXPECT_EQ(0, triesIn(4 * first - 1));
+                EXPECT_LT(0, triesIn(1));
+                EXPECT_EQ(saved, storeText());
+                // Saved, it is not tried again.
+                EXPECT_EQ(0, triesIn(60 * first));
+            }
+        }
+        EXPECT_EQ(saved, storeText());
+    }
 }
 
 // The item left out is the one that takes the most of the file, not the longest text: a text of "&" takes five
