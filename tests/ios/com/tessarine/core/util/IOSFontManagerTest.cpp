@@ -98,10 +98,10 @@ TEST_F(IOSFontManagerLookupTest, TellsWhichFaceNamesFitAStyle) {
         bool fits;
     };
     const Case cases[] = {
-        {"DejaVuSans", false, false, true},          {"DejaVuSans-Bold", false, false, true},
-        {"DejaVuSans", true, false, false},          {"DejaVuSans-BOLD", true, false, true},
-        {"DejaVuSans-Oblique", false, true, true},   {"Serif-Italic", false, true, true},
-        {"DejaVuSans-Bold", false, true, false},     {"DejaVuSans-BoldOblique", true, true, true},
+        {"DejaVuSans", false, false, true},        {"DejaVuSans-Bold", false, false, true},
+        {"DejaVuSans", true, false, false},        {"DejaVuSans-BOLD", true, false, true},
+        {"DejaVuSans-Oblique", false, true, true}, {"Serif-Italic", false, true, true},
+        {"DejaVuSans-Bold", false, true, false},   {"DejaVuSans-BoldOblique", true, true, true},
         {"DejaVuSans-Oblique", true, true, false},
     };
     for (const Case& c : cases) {
@@ -120,6 +120,30 @@ TEST_F(IOSFontManagerLookupTest, ServesARegisteredFileUnderItsFileName) {
     EXPECT_EQ("DejaVuSansMono", postScriptNameOf("GameFont", Font::PLAIN));
     EXPECT_EQ(fontManager().measureText(gameFont, "iii").width, fontManager().measureText(gameFont, "WWW").width);
     EXPECT_EQ("DejaVuSansMono-Bold", postScriptNameOf("GameFont", Font::BOLD));
+}
+
+// A font is read as every file a game names: one linked from elsewhere on the machine is refused, logged, and text
+// in its name is measured with the default face, while the game's own font beside it serves.
+TEST_F(IOSFontManagerLookupTest, ReadsAGamesFontsOnlyFromInsideItsStorage) {
+    testsupport::StorageRoots roots;
+    const std::string game = application->getFileSystem()->getStoragePath(FileSystem::INTERNAL_STORAGE) + "/game";
+    boost::filesystem::create_directories(game);
+    const std::string monospace = testsupport::dejaVuFolder() + "/DejaVuSansMono.ttf";
+    boost::filesystem::copy_file(monospace, game + "/own.ttf");
+    boost::filesystem::create_symlink(monospace, game + "/outside.ttf");
+    ::testing::internal::CaptureStdout();
+    EXPECT_FALSE(fontManager().loadFont(FileSystem::INTERNAL_STORAGE, "game/outside.ttf"));
+    const std::string output = ::testing::internal::GetCapturedStdout();
+    EXPECT_TRUE(testsupport::Logged(output, "QPLX_LOG_ERROR",
+                                    "The path 'game/outside.ttf' leads out of its storage root through a link."))
+        << output;
+    ASSERT_TRUE(fontManager().loadFont(FileSystem::INTERNAL_STORAGE, "game/own.ttf"));
+    const auto width = [this](const std::string& family, const std::string& text) {
+        return fontManager().measureText(std::make_shared<Font>(family, 20.0f, 0), text).width;
+    };
+    EXPECT_EQ(width("own", "iii"), width("own", "WWW"));
+    EXPECT_LT(width("outside", "iii"), width("outside", "WWW"));
+    EXPECT_EQ("DejaVuSans", postScriptNameOf("outside", Font::PLAIN));
 }
 
 TEST_F(IOSFontManagerLookupTest, MeasuresAndReportsMetricsInPoints) {
