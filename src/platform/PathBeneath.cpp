@@ -17,6 +17,10 @@ namespace {
 // As many links as the system itself follows in one path before it calls them a loop.
 const int MOST_LINKS = 40;
 
+// The most folders held open on the way down: far deeper than any game's, and few enough that links spelling a
+// path of thousands of folders cannot take the descriptors the rest of the program needs.
+const std::size_t MOST_FOLDERS = 128;
+
 // A descriptor closed when it goes.
 class Descriptor {
 public:
@@ -146,6 +150,10 @@ PathBeneath::Outcome PathBeneath::find(const std::string& folder, const std::str
             return NOT_FOUND;
         }
         if (S_ISDIR(status.st_mode)) {
+            if (folders.size() == MOST_FOLDERS) {
+                error = "it lies more than " + std::to_string(MOST_FOLDERS) + " folders deep";
+                return NOT_FOUND;
+            }
             folders.push_back(std::move(found));
         } else if (S_ISLNK(status.st_mode)) {
             std::string text;

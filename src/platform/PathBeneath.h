@@ -26,7 +26,10 @@ public:
         FOUND,
         /*! The path leads out of the folder and does not come back. */
         LEADS_OUT,
-        /*! An element is missing, no folder or not to be searched, links loop, or the folder cannot be opened. */
+        /*!
+         An element is missing, no folder or not to be searched, links loop,
+         the path goes more than 128 folders deep, or the folder cannot be opened.
+        */
         NOT_FOUND
     };
 

@@ -102,6 +102,12 @@ TEST(StorageConfinementTest, AFileOpensOnlyWhereItReallyLiesInsideItsRoot) {
     fs::create_symlink(package + "/game/a.txt", package + "/game/inside-absolute");
     fs::create_symlink("../../package/game/a.txt", package + "/game/out-and-back");
     fs::create_symlink("loop", package + "/game/loop");
+    std::string deep = "game";
+    for (int depth = 0; depth < 130; ++depth) {
+        deep += "/d";
+    }
+    fs::create_directories(package + "/" + deep);
+    std::ofstream(package + "/" + deep + "/a.txt") << "a";
     // Whatever is opened in the outside folder, even unread, is told here.
     const int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
     ASSERT_LE(0, watch);
@@ -142,6 +148,8 @@ TEST(StorageConfinementTest, AFileOpensOnlyWhereItReallyLiesInsideItsRoot) {
         {"game/d0", "unreadable"},
         {"game/pipe", "unreadable"},
         {"game/loop", "unreadable"},
+        // Deeper than any game goes: the walk holds a descriptor for each folder on the way.
+        {deep + "/a.txt", "unreadable"},
     };
     const StorageConfinement linkedConfinement(linkedFiles);
     for (const auto& c : cases) {
