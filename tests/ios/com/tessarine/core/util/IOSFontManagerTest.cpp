@@ -49,7 +49,11 @@ TEST_F(IOSFontManagerTest, RegistersAFontFileOnceAndRefusesWhatIsNoFont) {
     std::FILE* file = std::fopen((fonts + "/Notes.ttf").c_str(), "w");
     std::fputs("not a font", file);
     std::fclose(file);
+    // Larger than a font may be: refused before a byte of it is read (the file is sparse, of no size on the disk).
+    std::fclose(std::fopen((fonts + "/Huge.ttf").c_str(), "w"));
+    boost::filesystem::resize_file(fonts + "/Huge.ttf", IOSFontManager::LARGEST_FONT_FILE + 1ull);
     ::testing::internal::CaptureStdout();
+    EXPECT_FALSE(fontManager.loadFont(FileSystem::INTERNAL_STORAGE, "fonts/Huge.ttf"));
     EXPECT_FALSE(fontManager.loadFont(FileSystem::INTERNAL_STORAGE, "fonts/Notes.ttf"));
     EXPECT_FALSE(fontManager.loadFont(FileSystem::INTERNAL_STORAGE, "fonts/Missing.ttf"));
     EXPECT_FALSE(fontManager.loadFont(77, "fonts/GameFont.ttf"));
@@ -59,6 +63,8 @@ TEST_F(IOSFontManagerTest, RegistersAFontFileOnceAndRefusesWhatIsNoFont) {
         << output;
     EXPECT_TRUE(testsupport::Logged(output, "QPLX_LOG_ERROR",
                                     "The font file 'fonts/GameFont.ttf' cannot be loaded: 77 is no storage kind."));
+    EXPECT_NE(std::string::npos, output.find("Huge.ttf' holds 67108865 bytes, more than a font file may (67108864)."))
+        << output;
     // Nothing was recorded for the file that is no font: once it is one, it registers.
     boost::filesystem::copy_file(testsupport::dejaVuFolder() + "/DejaVuSans.ttf", fonts + "/Notes.ttf",
                                  boost::filesystem::copy_option::overwrite_if_exists);
