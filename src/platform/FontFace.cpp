@@ -20,6 +20,8 @@ namespace platform {
 static const FT_Int32 LOAD_FLAGS = FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP;
 
 struct FontFace::State {
+    // Destroyed after the face and the library that read them.
+    Bytes bytes;
     FT_Library library = nullptr;
     FT_Face face = nullptr;
     float32 pixelSize = 0;
@@ -101,7 +103,8 @@ public:
 private:
     int32 kerning(FT_UInt previous, FT_UInt glyph) const {
         FT_Vector delta = {0, 0};
-        if (!FT_HAS_KERNING(state.face) || FT_Get_Kerning(state.face, previous, glyph, FT_KERNING_UNFITTED, &delta) != 0) {
+        if (!FT_HAS_KERNING(state.face) ||
+            FT_Get_Kerning(state.face, previous, glyph, FT_KERNING_UNFITTED, &delta) != 0) {
             return 0;
         }
         return static_cast<int32>(std::lround(delta.x / 64.0));
@@ -180,26 +183,58 @@ FontFace::FontFace(std::unique_ptr<State> state) : state(std::move(state)) {
 
 FontFace::~FontFace() = default;
 
-std::unique_ptr<FontFace> FontFace::open(const std::string& path, int32 index, float32 pixelSize,
-                                         std::string& error) {
-    std::unique_ptr<State> state(new State());
-    FT_Error code = FT_Init_FreeType(&state->library);
-    if (code != 0) {
-        error = freeTypeError("FreeType cannot start", code);
+std::unique_ptr<FontFace> FontFace::open(const std::string& path, int32 index, float32 pixelSize, std::string& error) {
+    std::unique_ptr<State> state = started(error);
+    if (!state) {
         return nullptr;
     }
-    code = FT_New_Face(state->library, path.c_str(), index, &state->face);
+    const FT_Error code = FT_New_Face(state->library, path.c_str(), index, &state->face);
     if (code != 0) {
         state->face = nullptr;
         error = freeTypeError("The font file " + path + " cannot be opened", code);
         return nullptr;
     }
+    return sized(std::move(state), path, pixelSize, error);
+}
+
+std::unique_ptr<FontFace> FontFace::open(const Bytes& bytes, const std::string& name, int32 index, float32 pixelSize,
+                                         std::string& error) {
+    std::unique_ptr<State> state = started(error);
+    if (!state) {
+        return nullptr;
+    }
+    // FreeType reads the bytes for as long as the face lives: the state keeps them.
+    state->bytes = bytes;
+    const FT_Error code =
+        FT_New_Memory_Face(state->library, bytes.start.get(), static_cast<FT_Long>(bytes.length), index, &state->face);
+    if (code != 0) {
+        state->face = nullptr;
+        error = freeTypeError("The font " + name + " cannot be opened", code);
+        return nullptr;
+    }
+    return sized(std::move(state), name, pixelSize, error);
+}
+
+std::unique_ptr<FontFace::State> FontFace::started(std::string& error) {
+    std::unique_ptr<State> state(new State());
+    const FT_Error code = FT_Init_FreeType(&state->library);
+    if (code != 0) {
+        state->library = nullptr;
+        error = freeTypeError("FreeType cannot start", code);
+        return nullptr;
+    }
+    return state;
+}
+
+std::unique_ptr<FontFace> FontFace::sized(std::unique_ptr<State> state, const std::string& name, float32 pixelSize,
+                                          std::string& error) {
     state->pixelSize = std::isnan(pixelSize) ? 1.0f : std::min(10000.0f, std::max(1.0f, pixelSize));
     // At 72 dots an inch a point is a pixel.
-    code = FT_Set_Char_Size(state->face, 0, static_cast<FT_F26Dot6>(std::lround(state->pixelSize * 64)), 72, 72);
+    const FT_Error code =
+        FT_Set_Char_Size(state->face, 0, static_cast<FT_F26Dot6>(std::lround(state->pixelSize * 64)), 72, 72);
     if (code != 0) {
-        error = freeTypeError("The font " + path + " cannot be sized to " + std::to_string(pixelSize) + " pixels",
-                              code);
+        error =
+            freeTypeError("The font " + name + " cannot be sized to " + std::to_string(pixelSize) + " pixels", code);
         return nullptr;
     }
     return std::unique_ptr<FontFace>(new FontFace(std::move(state)));

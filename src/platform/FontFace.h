@@ -1,6 +1,7 @@
 #ifndef PLATFORM_FONTFACE_H
 #define PLATFORM_FONTFACE_H
 
+#include <cstddef>
 #include <memory>
 #include <string>
 
@@ -44,12 +45,21 @@ public:
 
     enum Alignment { LEFT, RIGHT, CENTRE };
 
+    /*! A font file's bytes, shared by every face opened from them and kept for as long as any of them lives. */
+    struct Bytes {
+        std::shared_ptr<const uint8> start;
+        std::size_t length = 0;
+    };
+
     /*!
      The face at index in the font file at path, at pixelSize pixels to the
      em (sizes below 1 pixel count as 1). Answers nothing, with the reason in
      error, when FreeType cannot open the face or size it.
     */
-    static std::unique_ptr<FontFace> open(const std::string& path, int32 index, float32 pixelSize,
+    static std::unique_ptr<FontFace> open(const std::string& path, int32 index, float32 pixelSize, std::string& error);
+
+    /*! The face at index in a font file's bytes, as open reads a file; name says which font in an error. */
+    static std::unique_ptr<FontFace> open(const Bytes& bytes, const std::string& name, int32 index, float32 pixelSize,
                                           std::string& error);
 
     ~FontFace();
@@ -91,6 +101,13 @@ public:
 
 private:
     explicit FontFace(std::unique_ptr<State> state);
+
+    // A state with FreeType started, or nothing with why in error.
+    static std::unique_ptr<State> started(std::string& error);
+
+    // The face of state at pixelSize, or nothing with why in error.
+    static std::unique_ptr<FontFace> sized(std::unique_ptr<State> state, const std::string& name, float32 pixelSize,
+                                           std::string& error);
 
     std::unique_ptr<State> state;
 };

@@ -3,6 +3,8 @@
 #include <fontconfig/fontconfig.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
+// After fontconfig's and FreeType's own headers, whose types it uses.
+#include <fontconfig/fcfreetype.h>
 
 #include <unistd.h>
 
@@ -12,8 +14,23 @@ namespace platform {
 
 namespace {
 
+// A font file may hold many faces; a file claiming more than this has the rest left out, so that a forged count
+// cannot keep the program reading one file's faces for minutes.
+const FT_Long MOST_FACES_A_FILE = 64;
+
+// What an added font's faces give as their file: never a path, which is absolute, so nothing opens it as one.
+const std::string ADDED_FONT = "added font: ";
+
 FcConfig* fontconfig(void* configuration) {
     return static_cast<FcConfig*>(configuration);
+}
+
+FcFontSet* fontSet(void* added) {
+    return static_cast<FcFontSet*>(added);
+}
+
+bool isAdded(const FontSystem::Face& face) {
+    return face.path.compare(0, ADDED_FONT.size(), ADDED_FONT) == 0;
 }
 
 const FcChar8* text(const std::string& value) {
@@ -49,12 +66,27 @@ bool hasFamily(const FontSystem::Face& face, const std::string& family) {
     });
 }
 
+// The faces looked among: the machine's, then those the program added, as fontconfig orders its own sets.
+struct FaceSets {
+    FaceSets(FcConfig* configuration, void* added) {
+        for (FcFontSet* set : {FcConfigGetFonts(configuration, FcSetSystem), fontSet(added)}) {
+            if (set != nullptr) {
+                sets[count++] = set;
+            }
+        }
+    }
+
+    FcFontSet* sets[2] = {nullptr, nullptr};
+    int count = 0;
+};
+
 // fontconfig's best face for a pattern after its own substitutions (aliases, default style); false for none.
-bool bestMatch(FcConfig* configuration, FcPattern* pattern, FontSystem::Face& face) {
+bool bestMatch(FcConfig* configuration, void* added, FcPattern* pattern, FontSystem::Face& face) {
     FcConfigSubstitute(configuration, pattern, FcMatchPattern);
     FcDefaultSubstitute(pattern);
+    FaceSets faces(configuration, added);
     FcResult result = FcResultNoMatch;
-    FcPattern* match = FcFontMatch(configuration, pattern, &result);
+    FcPattern* match = FcFontSetMatch(configuration, faces.sets, faces.count, pattern, &result);
     FcPatternDestroy(pattern);
     if (match == nullptr) {
         return false;
@@ -64,66 +96,106 @@ bool bestMatch(FcConfig* configuration, FcPattern* pattern, FontSystem::Face& fa
     return !face.path.empty();
 }
 
-// Every readable face with the value for object, sorted by PostScript name, then file, so that the order never depends on
-// the order of the font folders.
-std::vector<FontSystem::Face> listWith(FcConfig* configuration, const char* object, const std::string& value) {
-    std::vector<FontSystem::Face> faces;
+// Every readable face with the value for object, sorted by PostScript name, then the program's own before the
+// machine's, then file, so that the order never depends on the order of the font folders.
+std::vector<FontSystem::Face> listWith(FcConfig* configuration, void* added, const char* object,
+                                       const std::string& value) {
+    std::vector<FontSystem::Face> listed;
     FcPattern* pattern = FcPatternCreate();
     FcPatternAddString(pattern, object, text(value));
     FcObjectSet* objects = FcObjectSetBuild(FC_FILE, FC_INDEX, FC_FAMILY, FC_POSTSCRIPT_NAME, nullptr);
-    FcFontSet* set = FcFontList(configuration, pattern, objects);
+    FaceSets faces(configuration, added);
+    FcFontSet* set = FcFontSetList(configuration, faces.sets, faces.count, pattern, objects);
     FcObjectSetDestroy(objects);
     FcPatternDestroy(pattern);
     if (set == nullptr) {
-        return faces;
+        return listed;
     }
     for (int i = 0; i < set->nfont; ++i) {
         FontSystem::Face face = faceOf(set->fonts[i]);
-        // fontconfig keeps listing an added file after it is gone.
-        if (access(face.path.c_str(), R_OK) == 0) {
-            faces.push_back(face);
+        // fontconfig keeps listing a file of the machine's after it is gone; an added font's bytes stay.
+        if (isAdded(face) || access(face.path.c_str(), R_OK) == 0) {
+            listed.push_back(face);
         }
     }
     FcFontSetDestroy(set);
-    std::sort(faces.begin(), faces.end(), [](const FontSystem::Face& a, const FontSystem::Face& b) {
-        return a.postScriptName != b.postScriptName ? a.postScriptName < b.postScriptName
-                                                    : a.path != b.path ? a.path < b.path : a.index < b.index;
+    std::sort(listed.begin(), listed.end(), [](const FontSystem::Face& a, const FontSystem::Face& b) {
+        if (a.postScriptName != b.postScriptName) {
+            return a.postScriptName < b.postScriptName;
+        }
+        if (isAdded(a) != isAdded(b)) {
+            return isAdded(a);
+        }
+        return a.path != b.path ? a.path < b.path : a.index < b.index;
     });
-    return faces;
+    return listed;
 }
 
 } // namespace
 
-FontSystem::FontSystem() : configuration(FcInitLoadConfigAndFonts()) {
+FontSystem::FontSystem() : configuration(FcInitLoadConfigAndFonts()), added(FcFontSetCreate()) {
 }
 
 FontSystem::~FontSystem() {
+    if (added != nullptr) {
+        FcFontSetDestroy(fontSet(added));
+    }
     if (configuration != nullptr) {
         FcConfigDestroy(fontconfig(configuration));
     }
 }
 
-bool FontSystem::addFontFile(const std::string& path, std::string& postScriptName, std::string& error) {
+bool FontSystem::addFont(const std::string& name, const FontFace::Bytes& bytes, std::string& postScriptName,
+                         std::string& error) {
+    if (configuration == nullptr || added == nullptr) {
+        error = "The font " + name + " cannot be added: there is no font configuration";
+        return false;
+    }
     FT_Library library = nullptr;
     if (FT_Init_FreeType(&library) != 0) {
         error = "FreeType cannot start";
         return false;
     }
-    FT_Face face = nullptr;
-    const FT_Error code = FT_New_Face(library, path.c_str(), 0, &face);
-    if (code != 0) {
-        FT_Done_FreeType(library);
-        error = "The file " + path + " cannot be opened as a font (FreeType error " + std::to_string(code) + ")";
-        return false;
+    const std::string file = ADDED_FONT + name;
+    std::vector<FcPattern*> faces;
+    std::string found;
+    FT_Long count = 1;
+    for (FT_Long index = 0; index < count && index < MOST_FACES_A_FILE; ++index) {
+        FT_Face face = nullptr;
+        const FT_Error code =
+            FT_New_Memory_Face(library, bytes.start.get(), static_cast<FT_Long>(bytes.length), index, &face);
+        if (code != 0) {
+            if (index == 0) {
+                error =
+                    "The file " + name + " cannot be opened as a font (FreeType error " + std::to_string(code) + ")";
+            }
+            break;
+        }
+        if (index == 0) {
+            count = face->num_faces;
+            const char* psName = FT_Get_Postscript_Name(face);
+            found = psName != nullptr ? psName : face->family_name != nullptr ? face->family_name : "";
+        }
+        // fontconfig learns the face from FreeType's reading of the bytes, never from a file.
+        FcPattern* pattern = FcFreeTypeQueryFace(face, text(file), static_cast<unsigned int>(index), nullptr);
+        FT_Done_Face(face);
+        if (pattern != nullptr) {
+            faces.push_back(pattern);
+        }
     }
-    const char* name = FT_Get_Postscript_Name(face);
-    std::string found = name != nullptr ? name : face->family_name != nullptr ? face->family_name : "";
-    FT_Done_Face(face);
     FT_Done_FreeType(library);
-    if (configuration == nullptr || !FcConfigAppFontAddFile(fontconfig(configuration), text(path))) {
-        error = "The font file " + path + " cannot be added to the font configuration";
+    if (faces.empty()) {
+        if (error.empty()) {
+            error = "The font " + name + " has no face the font configuration can read";
+        }
         return false;
     }
+    for (FcPattern* face : faces) {
+        if (!FcFontSetAdd(fontSet(added), face)) {
+            FcPatternDestroy(face);
+        }
+    }
+    addedBytes[file] = bytes;
     postScriptName = found;
     return true;
 }
@@ -135,7 +207,7 @@ bool FontSystem::findFamily(const std::string& family, Face& face) {
     FcPattern* pattern = FcPatternCreate();
     FcPatternAddString(pattern, FC_FAMILY, text(family));
     Face match;
-    if (!bestMatch(fontconfig(configuration), pattern, match) || !hasFamily(match, family)) {
+    if (!bestMatch(fontconfig(configuration), added, pattern, match) || !hasFamily(match, family)) {
         return false;
     }
     face = match;
@@ -146,7 +218,7 @@ bool FontSystem::findPostScriptName(const std::string& name, Face& face) {
     if (configuration == nullptr) {
         return false;
     }
-    for (const Face& candidate : listWith(fontconfig(configuration), FC_POSTSCRIPT_NAME, name)) {
+    for (const Face& candidate : listWith(fontconfig(configuration), added, FC_POSTSCRIPT_NAME, name)) {
         if (candidate.postScriptName == name) {
             face = candidate;
             return true;
@@ -160,7 +232,7 @@ std::vector<FontSystem::Face> FontSystem::listFamily(const std::string& family) 
     if (configuration == nullptr) {
         return faces;
     }
-    for (const Face& candidate : listWith(fontconfig(configuration), FC_FAMILY, family)) {
+    for (const Face& candidate : listWith(fontconfig(configuration), added, FC_FAMILY, family)) {
         // fontconfig also ignores blanks in family names; the system asks for names as they are.
         if (hasFamily(candidate, family)) {
             faces.push_back(candidate);
@@ -176,10 +248,18 @@ bool FontSystem::findDefault(Face& face) {
     // Not through FcNameParse: in fontconfig's name syntax "sans-serif" is the family "sans" at the size "serif".
     FcPattern* pattern = FcPatternCreate();
     FcPatternAddString(pattern, FC_FAMILY, text("sans-serif"));
-    return bestMatch(fontconfig(configuration), pattern, face);
+    return bestMatch(fontconfig(configuration), added, pattern, face);
 }
 
 std::unique_ptr<FontFace> FontSystem::open(const Face& face, float32 pixelSize, std::string& error) {
+    if (isAdded(face)) {
+        const auto bytes = addedBytes.find(face.path);
+        if (bytes == addedBytes.end()) {
+            error = "The font " + face.path + " was never added";
+            return nullptr;
+        }
+        return FontFace::open(bytes->second, face.path, face.index, pixelSize, error);
+    }
     return FontFace::open(face.path, face.index, pixelSize, error);
 }
 

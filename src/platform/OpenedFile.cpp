@@ -1,5 +1,7 @@
 #include "platform/OpenedFile.h"
 
+#include "platform/PathBeneath.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -7,19 +9,8 @@
 #include <cerrno>
 #include <cstring>
 #include <utility>
-#include <vector>
 
 namespace platform {
-
-namespace {
-
-// The system's link for a descriptor of this process: reading it tells where the file lies, opening it opens that
-// same file again.
-std::string descriptorLink(int descriptor) {
-    return "/proc/self/fd/" + std::to_string(descriptor);
-}
-
-} // namespace
 
 OpenedFile::~OpenedFile() {
     close();
@@ -51,31 +42,49 @@ bool OpenedFile::open(const std::string& path, std::string& error) {
         error = std::strerror(errno);
         return false;
     }
+    return adopt(opened, error);
+}
+
+bool OpenedFile::openBeneath(const std::string& folder, const std::string& path, bool& leadsOut, std::string& error) {
+    close();
+    leadsOut = false;
+    int found = -1;
+    switch (PathBeneath::find(folder, path, found, error)) {
+    case PathBeneath::FOUND:
+        break;
+    case PathBeneath::LEADS_OUT:
+        leadsOut = true;
+        return false;
+    case PathBeneath::NOT_FOUND:
+        return false;
+    }
+    // Only a regular file is opened for reading, and it is the very one looked at: its handle opens it again,
+    // whatever its name names meanwhile. A pipe or a device is never opened at all.
+    struct stat status;
+    const bool regular = fstat(found, &status) == 0 && S_ISREG(status.st_mode);
+    const int opened =
+        regular ? ::open(PathBeneath::reopeningPath(found).c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY) : -1;
+    const int why = errno;
+    ::close(found);
+    if (!regular) {
+        error = "it is no regular file";
+        return false;
+    }
+    if (opened < 0) {
+        error = std::strerror(why);
+        return false;
+    }
+    return adopt(opened, error);
+}
+
+bool OpenedFile::adopt(int opened, std::string& error) {
     struct stat status;
     if (fstat(opened, &status) != 0 || !S_ISREG(status.st_mode)) {
         error = "it is no regular file";
         ::close(opened);
         return false;
     }
-    // The system keeps the place of every open file: the descriptor's link names the file really opened.
-    const std::string link = descriptorLink(opened);
-    std::vector<char> place(4096 + 1);
-    for (;;) {
-        const ssize_t length = readlink(link.c_str(), place.data(), place.size());
-        if (length < 0) {
-            error = "where it lies cannot be told: " + std::string(std::strerror(errno));
-            ::close(opened);
-            return false;
-        }
-        if (static_cast<std::size_t>(length) < place.size()) {
-            realPath.assign(place.data(), static_cast<std::size_t>(length));
-            break;
-        }
-        place.resize(place.size() * 2);
-    }
-    if (realPath.empty() || realPath[0] != '/') {
-        error = "where it lies cannot be told";
-        realPath.clear();
+    if (!PathBeneath::placeOf(opened, realPath, error)) {
         ::close(opened);
         return false;
     }
@@ -99,7 +108,7 @@ const std::string& OpenedFile::getRealPath() const {
 }
 
 std::string OpenedFile::getReopeningPath() const {
-    return descriptor >= 0 ? descriptorLink(descriptor) : std::string();
+    return descriptor >= 0 ? PathBeneath::reopeningPath(descriptor) : std::string();
 }
 
 unsigned long long OpenedFile::getSize() const {

@@ -32,6 +32,15 @@ public:
     */
     bool open(const std::string& path, std::string& error);
 
+    /*!
+     Opens the file that path names beneath folder, found as PathBeneath
+     finds it: nothing outside the folder is opened or looked at, and only a
+     regular file is opened at all. False, with the reason in error and
+     nothing held, as open; leadsOut tells whether the path leads out of the
+     folder.
+    */
+    bool openBeneath(const std::string& folder, const std::string& path, bool& leadsOut, std::string& error);
+
     bool isOpen() const;
     /*! The descriptor, -1 when nothing is held. */
     int getDescriptor() const;
@@ -47,7 +56,8 @@ public:
     std::string getReopeningPath() const;
     /*! The file's size in bytes when it was opened. */
     unsigned long long getSize() const;
-    /*! Reads the file from where its descriptor stands to its end into bytes; false, with why in error, when a read fails. */
+    /*! Reads the file from where its descriptor stands to its end into bytes; false, with why in error, when a read
+     * fails. */
     bool readRest(std::string& bytes, std::string& error);
     /*!
      Reads up to length bytes from where the descriptor stands into into,
@@ -59,6 +69,8 @@ public:
     int release();
 
 private:
+    // Holds opened when it is a regular file whose place can be told; closes it otherwise.
+    bool adopt(int opened, std::string& error);
     void close();
 
     int descriptor = -1;

@@ -1,13 +1,12 @@
 #include <gtest/gtest.h>
 
-#include <boost/filesystem.hpp>
-
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/FontFace.h"
 #include "platform/FontSystem.h"
+#include "platform/OpenedFile.h"
 #include "support/GoldenImages.h"
 #include "support/StorageRoots.h"
 #include "support/TestFonts.h"
@@ -89,28 +88,45 @@ TEST_F(FontSystemTest, ListsAFamilysFacesByPostScriptName) {
     EXPECT_TRUE(fonts->listFamily("Arial").empty());
 }
 
-TEST_F(FontSystemTest, AddsReadableFontFilesOnly) {
-    testsupport::TemporaryFolder folder;
-    const std::string font = folder.path + "/GameFont.ttf";
-    boost::filesystem::copy_file(testsupport::dejaVuFolder() + "/DejaVuSansMono.ttf", font);
-    std::string name;
+// A font is added from bytes its caller read: fontconfig and FreeType never open it by a name, its faces come before
+// the machine's of the same name, and they are drawn from the bytes kept.
+TEST_F(FontSystemTest, AddsFontsFromTheirBytesOnly) {
+    const auto bytesOf = [](const std::string& text) {
+        const auto kept = std::make_shared<const std::string>(text);
+        FontFace::Bytes bytes;
+        bytes.start = std::shared_ptr<const uint8>(kept, reinterpret_cast<const uint8*>(kept->data()));
+        bytes.length = kept->size();
+        return bytes;
+    };
+    std::string font;
     std::string error;
-    ASSERT_TRUE(fonts->addFontFile(font, name, error)) << error;
+    {
+        platform::OpenedFile file;
+        ASSERT_TRUE(file.open(testsupport::dejaVuFolder() + "/DejaVuSansMono.ttf", error)) << error;
+        ASSERT_TRUE(file.readRest(font, error)) << error;
+    }
+    std::string name;
+    ASSERT_TRUE(fonts->addFont("/games/a/GameFont.ttf", bytesOf(font), name, error)) << error;
     EXPECT_EQ("DejaVuSansMono", name);
-    // A removed file is not answered any more, though fontconfig still lists it.
-    boost::filesystem::remove(font);
     FontSystem::Face face;
     ASSERT_TRUE(fonts->findPostScriptName("DejaVuSansMono", face));
-    EXPECT_EQ(testsupport::dejaVuFolder() + "/DejaVuSansMono.ttf", face.path);
+    EXPECT_NE('/', face.path.at(0)) << face.path;
+    EXPECT_NE(std::string::npos, face.path.find("/games/a/GameFont.ttf")) << face.path;
+    const std::unique_ptr<FontFace> opened = fonts->open(face, 20, error);
+    ASSERT_TRUE(opened) << error;
+    uint32 iii = 0;
+    uint32 www = 0;
+    uint32 height = 0;
+    EXPECT_TRUE(opened->measure("iii", iii, height));
+    EXPECT_TRUE(opened->measure("WWW", www, height));
+    EXPECT_EQ(iii, www);
 
-    const std::string notAFont = folder.path + "/notes.ttf";
-    std::FILE* file = std::fopen(notAFont.c_str(), "w");
-    std::fputs("not a font", file);
-    std::fclose(file);
     name = "unchanged";
-    EXPECT_FALSE(fonts->addFontFile(notAFont, name, error));
-    EXPECT_NE(std::string::npos, error.find(notAFont)) << error;
-    EXPECT_FALSE(fonts->addFontFile(folder.path + "/missing.ttf", name, error));
+    EXPECT_FALSE(fonts->addFont("/games/a/notes.ttf", bytesOf("not a font"), name, error));
+    EXPECT_NE(std::string::npos, error.find("/games/a/notes.ttf")) << error;
+    EXPECT_FALSE(fonts->addFont("/games/a/empty.ttf", bytesOf(""), name, error));
+    // Cut short: the font's tables lie past its end.
+    EXPECT_FALSE(fonts->addFont("/games/a/cut.ttf", bytesOf(font.substr(0, 1024)), name, error));
     EXPECT_EQ("unchanged", name);
 }
 

@@ -1,7 +1,7 @@
 #include "com/tessarine/core/io/StorageConfinement.h"
 
 #include <boost/algorithm/string/predicate.hpp>
-#include <boost/filesystem.hpp>
+#include <boost/filesystem/path.hpp>
 #include <limits>
 #include <memory>
 #include <new>
@@ -9,6 +9,7 @@
 #include "com/tessarine/core/IllegalArgumentException.h"
 #include "com/tessarine/core/IllegalStateException.h"
 #include "com/tessarine/core/util/StringUtils.h"
+#include "platform/PathBeneath.h"
 
 namespace com {
 namespace tessarine {
@@ -46,18 +47,11 @@ StorageConfinement::StorageConfinement(const FileSystem& fileSystem) : fileSyste
 std::string StorageConfinement::confine(FileSystem::StorageType storage, const std::string& path) const {
     // The file system's own rule: ".." may not climb above the root.
     const std::string fullPath = fileSystem.getFullPath(storage, path);
-    boost::system::error_code error;
-    const fs::path root = fs::canonical(fileSystem.getStoragePath(storage), error);
-    if (error) {
-        // Without its root folder the kind holds no file to read.
-        return fullPath;
-    }
-    const fs::path resolved = fs::weakly_canonical(fullPath, error);
-    if (error) {
-        QPLX_THROW(IllegalArgumentException,
-                   "The path '" + std::string(path.c_str()) + "' cannot be followed: " + error.message() + ".");
-    }
-    if (!liesIn(resolved.string(), root.string())) {
+    std::string why;
+    const platform::PathBeneath::Outcome outcome =
+        platform::PathBeneath::find(fileSystem.getStoragePath(storage), insideRoot(storage, fullPath), why);
+    // A path that is not found (or a kind without its root folder) is left for the read to fail.
+    if (outcome == platform::PathBeneath::LEADS_OUT) {
         QPLX_THROW(IllegalArgumentException,
                    "The path '" + std::string(path.c_str()) + "' leads out of its storage root through a link.");
     }
@@ -96,26 +90,25 @@ StorageConfinement::Location StorageConfinement::kindOf(const std::string& fullP
 platform::OpenedFile StorageConfinement::open(FileSystem::StorageType storage, const std::string& path) const {
     // The file system's own rule: ".." may not climb above the root.
     const std::string fullPath = fileSystem.getFullPath(storage, path);
-    boost::system::error_code error;
-    const fs::path root = fs::canonical(fileSystem.getStoragePath(storage), error);
-    if (error) {
-        QPLX_THROW(IllegalStateException, "The file '" + std::string(path.c_str()) +
-                                              "' cannot be read: its storage root has no folder.");
-    }
     platform::OpenedFile file;
+    bool leadsOut = false;
     std::string why;
-    if (!file.open(fullPath, why)) {
+    if (!file.openBeneath(fileSystem.getStoragePath(storage), insideRoot(storage, fullPath), leadsOut, why)) {
+        if (leadsOut) {
+            QPLX_THROW(IllegalArgumentException,
+                       "The path '" + std::string(path.c_str()) + "' leads out of its storage root through a link.");
+        }
         QPLX_THROW(IllegalStateException, "The file '" + std::string(path.c_str()) + "' cannot be read: " + why + ".");
-    }
-    if (!liesIn(file.getRealPath(), root.string())) {
-        QPLX_THROW(IllegalArgumentException,
-                   "The path '" + std::string(path.c_str()) + "' leads out of its storage root through a link.");
     }
     return file;
 }
 
 SPData StorageConfinement::load(FileSystem::StorageType storage, const std::string& path) const {
     platform::OpenedFile file = open(storage, path);
+    return readAll(file, path);
+}
+
+SPData StorageConfinement::readAll(platform::OpenedFile& file, const std::string& path) {
     const auto cannotRead = [&path](const std::string& why) {
         QPLX_THROW(IllegalStateException, "The file '" + std::string(path.c_str()) + "' cannot be read: " + why + ".");
     };
@@ -144,6 +137,12 @@ SPData StorageConfinement::load(FileSystem::StorageType storage, const std::stri
         cannotRead("its size changed while it was read");
     }
     return data;
+}
+
+std::string StorageConfinement::insideRoot(FileSystem::StorageType storage, const std::string& fullPath) const {
+    // The file system writes a full path as its root followed by the path inside it.
+    const std::string root = fileSystem.getStoragePath(storage);
+    return fullPath.compare(0, root.size(), root) == 0 ? fullPath.substr(root.size()) : fullPath;
 }
 
 platform::OpenedFile StorageConfinement::openLocated(const std::string& fullPath) const {

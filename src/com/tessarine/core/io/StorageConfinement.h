@@ -18,7 +18,9 @@ namespace io {
  given): a file is read only when its path stays inside its root, both as
  written (no ".." leads out of it, the file system's own rule) and with the
  links on its way resolved, so that a link inside the package cannot lend a
- game a file from elsewhere on the machine.
+ game a file from elsewhere on the machine. The links are resolved beneath
+ the root (platform::PathBeneath): a link that leads out is followed as text
+ only, so nothing outside is ever opened, not even to be refused.
 
  Every refusal is an IllegalArgumentException whose message names the path.
  Holds only a reference to the file system, which must outlive it. Any thread.
@@ -53,17 +55,18 @@ public:
     Location locate(const std::string& fullPath) const;
 
     /*!
-     Opens the file at path inside storage for reading, deciding by where
-     the file opened really lies: ".." may not lead out of the root (as
-     confine), and the file the system opened, its links resolved at the
-     open, must lie inside the root's real folder. Nothing walks or lists a
-     folder, and a link changed between a check and the read cannot lend a
-     file from elsewhere: what is read is what was opened. Throws an
-     IllegalArgumentException for a file that lies outside ("The path
+     Opens the file at path inside storage for reading: ".." may not lead
+     out of the root (as confine), and the file is looked up beneath the
+     root's folder element by element, so that a link out of it (to a file,
+     a pipe or a device) is refused without anything outside being opened.
+     Only a regular file is opened, and the very one looked at: a link
+     changed between the look-up and the read cannot lend a file from
+     elsewhere, and what is read is what was opened. Nothing lists a folder.
+     Throws an IllegalArgumentException for a path that leads out ("The path
      '<path>' leads out of its storage root through a link.", or confine's
      other texts), and an IllegalStateException ("The file '<path>' cannot
      be read: <why>.") for one that cannot be opened (missing, a folder, a
-     pipe or device, or a place that cannot be told).
+     pipe or device inside the root, or a place that cannot be told).
     */
     platform::OpenedFile open(FileSystem::StorageType storage, const std::string& path) const;
 
@@ -74,6 +77,9 @@ public:
      more bytes than a Data may.
     */
     SPData load(FileSystem::StorageType storage, const std::string& path) const;
+
+    /*! The bytes of a file that open opened, read whole; throws as load does, naming path in its messages. */
+    static SPData readAll(platform::OpenedFile& file, const std::string& path);
 
     /*! The file at an absolute path opened as open does, its storage kind found as locate finds it. */
     platform::OpenedFile openLocated(const std::string& fullPath) const;
@@ -93,6 +99,9 @@ public:
     static std::string pathOfFileURL(const std::string& url);
 
 private:
+    // The part of a full path that lies beneath its kind's root.
+    std::string insideRoot(FileSystem::StorageType storage, const std::string& fullPath) const;
+
     // The storage kind and path inside it of an absolute path, as locate finds them, without confining it.
     Location kindOf(const std::string& fullPath) const;
 

@@ -6,6 +6,10 @@
 #include <fstream>
 #include <string>
 
+#include <sys/inotify.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <boost/filesystem.hpp>
 
 #include "com/tessarine/core/IllegalArgumentException.h"
@@ -74,14 +78,40 @@ TEST(StorageConfinementTest, APathLiesInTheRootItBeginsWithAndStaysInsideItThrou
     }
 }
 
-// A file is opened, and then judged by where the file opened really lies: no spelling and no folder that cannot be
-// listed leads out, and what is read is what was opened, whatever a link becomes afterwards. A pipe or a folder is
-// no file to read, and its open never waits.
+// A file is looked up beneath its root, and only what lies there is opened: no spelling and no folder that cannot be
+// listed leads out, a link out to a file, a pipe or a device is refused without anything outside being opened, and
+// what is read is what was opened, whatever a link becomes afterwards. A pipe or a folder is no file to read, and its
+// open never waits. The root itself may be reached through a link of its own path.
 TEST(StorageConfinementTest, AFileOpensOnlyWhereItReallyLiesInsideItsRoot) {
     const testsupport::TemporaryFolder folder;
     const std::string package = folder.path + "/package";
+    const std::string outside = folder.path + "/outside";
     testsupport::RootedFileSystem files;
     files.roots = {{FileSystem::APP_STORAGE, package}};
+    testsupport::RootedFileSystem linkedFiles;
+    linkedFiles.roots = {{FileSystem::APP_STORAGE, folder.path + "/linked/package"}};
+    fs::create_directory_symlink(folder.path, folder.path + "/linked");
+    fs::create_directories(outside);
+    fs::create_directories(package + "/game");
+    std::ofstream(outside + "/file.txt") << "outside";
+    ASSERT_EQ(0, mkfifo((outside + "/pipe").c_str(), 0600));
+    fs::create_symlink("/dev/zero", package + "/game/zero");
+    fs::create_symlink(outside + "/pipe", package + "/game/outside-pipe");
+    fs::create_symlink(outside + "/file.txt", package + "/game/outside-file");
+    fs::create_symlink("../../outside/file.txt", package + "/game/outside-relative");
+    fs::create_symlink(package + "/game/a.txt", package + "/game/inside-absolute");
+    fs::create_symlink("../../package/game/a.txt", package + "/game/out-and-back");
+    fs::create_symlink("loop", package + "/game/loop");
+    std::string deep = "game";
+    for (int depth = 0; depth < 130; ++depth) {
+        deep += "/d";
+    }
+    fs::create_directories(package + "/" + deep);
+    std::ofstream(package + "/" + deep + "/a.txt") << "a";
+    // Whatever is opened in the outside folder, even unread, is told here.
+    const int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_LE(0, watch);
+    ASSERT_LE(0, inotify_add_watch(watch, outside.c_str(), IN_OPEN | IN_ACCESS));
     fs::create_directories(package + "/game/d0");
     fs::create_directories(package + "/game/unlisted/d");
     std::ofstream(package + "/game/a.txt") << "a";
@@ -108,16 +138,28 @@ TEST(StorageConfinementTest, AFileOpensOnlyWhereItReallyLiesInsideItsRoot) {
         {"game/unlisted/d/lk/secret.txt", "refused"},
         {"game/up/secret.txt", "refused"},
         {"game/../../secret.txt", "refused"},
+        {"game/zero", "refused"},
+        {"game/outside-pipe", "refused"},
+        {"game/outside-file", "refused"},
+        {"game/outside-relative", "refused"},
+        {"game/inside-absolute", "a"},
+        {"game/out-and-back", "a"},
         {"game/missing.txt", "unreadable"},
         {"game/d0", "unreadable"},
         {"game/pipe", "unreadable"},
+        {"game/loop", "unreadable"},
+        // Deeper than any game goes: the walk holds a descriptor for each folder on the way.
+        {deep + "/a.txt", "unreadable"},
     };
+    const StorageConfinement linkedConfinement(linkedFiles);
     for (const auto& c : cases) {
-        for (const std::string& way : {std::string("open"), std::string("openLocated")}) {
+        for (const std::string way : {"open", "openLocated", "open beneath a linked root"}) {
             std::string outcome;
             try {
                 platform::OpenedFile file = way == "open" ? confinement.open(FileSystem::APP_STORAGE, c.path)
-                                                          : confinement.openLocated(package + "/" + c.path);
+                                            : way == "openLocated"
+                                                ? confinement.openLocated(package + "/" + c.path)
+                                                : linkedConfinement.open(FileSystem::APP_STORAGE, c.path);
                 std::string error;
                 EXPECT_TRUE(file.readRest(outcome, error)) << error;
             } catch (const IllegalArgumentException&) {
@@ -129,6 +171,9 @@ TEST(StorageConfinementTest, AFileOpensOnlyWhereItReallyLiesInsideItsRoot) {
         }
     }
     fs::permissions(package + "/game/unlisted", fs::perms(0755));
+    char events[4096];
+    EXPECT_GT(0, read(watch, events, sizeof events)) << "a file outside the root was opened";
+    close(watch);
 
     // A link swapped after the open changes nothing of what is read.
     fs::create_symlink("a.txt", package + "/game/swapped");
@@ -147,12 +192,9 @@ TEST(StorageConfinementTest, AFileURLNamesItsDecodedPathOnThisMachineOnly) {
         const char* url;
         const char* path; // null: refused
     } cases[] = {
-        {"file:///games/a%20b.txt", "/games/a b.txt"},
-        {"file:///games/a.txt?v=1#top", "/games/a.txt"},
-        {"file://localhost/games/a.txt", "/games/a.txt"},
-        {"FILE://LocalHost/games/%2e%2e/a.txt", "/games/../a.txt"},
-        {"file://server/games/a.txt", nullptr},
-        {"file://localhost", nullptr},
+        {"file:///games/a%20b.txt", "/games/a b.txt"},    {"file:///games/a.txt?v=1#top", "/games/a.txt"},
+        {"file://localhost/games/a.txt", "/games/a.txt"}, {"FILE://LocalHost/games/%2e%2e/a.txt", "/games/../a.txt"},
+        {"file://server/games/a.txt", nullptr},           {"file://localhost", nullptr},
     };
     for (const auto& c : cases) {
         EXPECT_TRUE(StorageConfinement::isFileURL(c.url)) << c.url;

@@ -10,13 +10,16 @@
 
 #include "com/tessarine/core/ClassRegistration.h"
 #include "com/tessarine/core/Color4.h"
+#include "com/tessarine/core/Data.h"
 #include "com/tessarine/core/Font.h"
-#include "com/tessarine/core/Texture2D.h"
 #include "com/tessarine/core/Logger.h"
+#include "com/tessarine/core/Texture2D.h"
 #include "com/tessarine/core/framework/Application.h"
 #include "com/tessarine/core/io/FileSystem.h"
+#include "com/tessarine/core/io/StorageConfinement.h"
 #include "platform/FontFace.h"
 #include "platform/FontSystem.h"
+#include "platform/OpenedFile.h"
 
 QPLX_REGISTER_CLASS(ios::com::tessarine::core::util::IOSFontManager)
 
@@ -82,13 +85,37 @@ bool IOSFontManager::loadFont(int32 storageType, const std::string& path) {
 }
 
 bool IOSFontManager::registerFontFile(const std::string& fullPath) {
+    using ::com::tessarine::core::io::StorageConfinement;
     Registry& fonts = registry();
     if (fonts.paths.count(fullPath) != 0) {
         return true;
     }
+    const auto application = ::com::tessarine::core::framework::Application::getInstance();
+    const auto fileSystem = application ? application->getFileSystem() : nullptr;
+    if (!fileSystem) {
+        QPLX_LOG_ERROR("The font file cannot be registered: there is no file system to read '%s' from.", fullPath);
+        return false;
+    }
+    // Read as every file a game names is read, inside its storage root; the font libraries get only the bytes.
+    platform::FontFace::Bytes bytes;
+    try {
+        platform::OpenedFile file = StorageConfinement(*fileSystem).openLocated(fullPath);
+        if (file.getSize() > LARGEST_FONT_FILE) {
+            QPLX_LOG_ERROR("The font file cannot be registered: '%s' holds %llu bytes, more than a font file may "
+                           "(%u).",
+                           fullPath, file.getSize(), LARGEST_FONT_FILE);
+            return false;
+        }
+        const ::com::tessarine::core::SPData data = StorageConfinement::readAll(file, fullPath);
+        bytes.start = std::shared_ptr<const uint8>(data, data->getBytes());
+        bytes.length = data->getLength();
+    } catch (const std::exception& refusal) {
+        QPLX_LOG_ERROR("The font file cannot be registered: %s", refusal.what());
+        return false;
+    }
     std::string postScriptName;
     std::string error;
-    if (!fonts.fonts.addFontFile(fullPath, postScriptName, error)) {
+    if (!fonts.fonts.addFont(fullPath, bytes, postScriptName, error)) {
         QPLX_LOG_ERROR("The font file cannot be registered: %s", error);
         return false;
     }
@@ -204,7 +231,8 @@ IOSFontManager::SPCachedFont IOSFontManager::getPlatformFont(const SPFont& font)
         opened = fonts.fonts.open(face, font->getSize(), error);
     }
     if (!opened) {
-        QPLX_LOG_ERROR("No font can be had for %s: %s", font->toString(), error.empty() ? "no font is installed" : error);
+        QPLX_LOG_ERROR("No font can be had for %s: %s", font->toString(),
+                       error.empty() ? "no font is installed" : error);
         return SPCachedFont();
     }
     cached = std::make_shared<CachedFont>(std::move(opened), face.postScriptName);

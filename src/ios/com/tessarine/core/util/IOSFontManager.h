@@ -51,6 +51,13 @@ public:
     /*! How many looked-up fonts the cache keeps. */
     static constexpr uint32 FONT_CACHE_CAPACITY = 30;
 
+    /*!
+     The most bytes a registered font file may hold (64 MiB, above the
+     largest fonts with every script): a registered font is kept in memory
+     for the process's life.
+    */
+    static constexpr uint32 LARGEST_FONT_FILE = 64u << 20;
+
     IOSFontManager();
     ~IOSFontManager() override;
 
@@ -77,10 +84,13 @@ public:
 
     /*!
      Registers the font file at fullPath; a path registered before answers
-     true at once. The file's name without folder and extension becomes
-     another name of the font, through its PostScript name. Answers false,
-     with an ERROR line, and records nothing when the file cannot be opened
-     as a font.
+     true at once. The file is read as every file a game names is read
+     (StorageConfinement: it must lie in a storage root of the application's
+     file system, and no link may lead out of it), at most LARGEST_FONT_FILE
+     bytes, and the font libraries are handed its bytes, never its path. The
+     file's name without folder and extension becomes another name of the
+     font, through its PostScript name. Answers false, with an ERROR line,
+     and records nothing when the file cannot be read there or is no font.
     */
     bool registerFontFile(const std::string& fullPath);
 

@@ -49,7 +49,11 @@ TEST_F(IOSFontManagerTest, RegistersAFontFileOnceAndRefusesWhatIsNoFont) {
     std::FILE* file = std::fopen((fonts + "/Notes.ttf").c_str(), "w");
     std::fputs("not a font", file);
     std::fclose(file);
+    // Larger than a font may be: refused before a byte of it is read (the file is sparse, of no size on the disk).
+    std::fclose(std::fopen((fonts + "/Huge.ttf").c_str(), "w"));
+    boost::filesystem::resize_file(fonts + "/Huge.ttf", IOSFontManager::LARGEST_FONT_FILE + 1ull);
     ::testing::internal::CaptureStdout();
+    EXPECT_FALSE(fontManager.loadFont(FileSystem::INTERNAL_STORAGE, "fonts/Huge.ttf"));
     EXPECT_FALSE(fontManager.loadFont(FileSystem::INTERNAL_STORAGE, "fonts/Notes.ttf"));
     EXPECT_FALSE(fontManager.loadFont(FileSystem::INTERNAL_STORAGE, "fonts/Missing.ttf"));
     EXPECT_FALSE(fontManager.loadFont(77, "fonts/GameFont.ttf"));
@@ -59,6 +63,8 @@ TEST_F(IOSFontManagerTest, RegistersAFontFileOnceAndRefusesWhatIsNoFont) {
         << output;
     EXPECT_TRUE(testsupport::Logged(output, "QPLX_LOG_ERROR",
                                     "The font file 'fonts/GameFont.ttf' cannot be loaded: 77 is no storage kind."));
+    EXPECT_NE(std::string::npos, output.find("Huge.ttf' holds 67108865 bytes, more than a font file may (67108864)."))
+        << output;
     // Nothing was recorded for the file that is no font: once it is one, it registers.
     boost::filesystem::copy_file(testsupport::dejaVuFolder() + "/DejaVuSans.ttf", fonts + "/Notes.ttf",
                                  boost::filesystem::copy_option::overwrite_if_exists);
@@ -98,10 +104,10 @@ TEST_F(IOSFontManagerLookupTest, TellsWhichFaceNamesFitAStyle) {
         bool fits;
     };
     const Case cases[] = {
-        {"DejaVuSans", false, false, true},          {"DejaVuSans-Bold", false, false, true},
-        {"DejaVuSans", true, false, false},          {"DejaVuSans-BOLD", true, false, true},
-        {"DejaVuSans-Oblique", false, true, true},   {"Serif-Italic", false, true, true},
-        {"DejaVuSans-Bold", false, true, false},     {"DejaVuSans-BoldOblique", true, true, true},
+        {"DejaVuSans", false, false, true},        {"DejaVuSans-Bold", false, false, true},
+        {"DejaVuSans", true, false, false},        {"DejaVuSans-BOLD", true, false, true},
+        {"DejaVuSans-Oblique", false, true, true}, {"Serif-Italic", false, true, true},
+        {"DejaVuSans-Bold", false, true, false},   {"DejaVuSans-BoldOblique", true, true, true},
         {"DejaVuSans-Oblique", true, true, false},
     };
     for (const Case& c : cases) {
@@ -120,6 +126,30 @@ TEST_F(IOSFontManagerLookupTest, ServesARegisteredFileUnderItsFileName) {
     EXPECT_EQ("DejaVuSansMono", postScriptNameOf("GameFont", Font::PLAIN));
     EXPECT_EQ(fontManager().measureText(gameFont, "iii").width, fontManager().measureText(gameFont, "WWW").width);
     EXPECT_EQ("DejaVuSansMono-Bold", postScriptNameOf("GameFont", Font::BOLD));
+}
+
+// A font is read as every file a game names: one linked from elsewhere on the machine is refused, logged, and text
+// in its name is measured with the default face, while the game's own font beside it serves.
+TEST_F(IOSFontManagerLookupTest, ReadsAGamesFontsOnlyFromInsideItsStorage) {
+    testsupport::StorageRoots roots;
+    const std::string game = application->getFileSystem()->getStoragePath(FileSystem::INTERNAL_STORAGE) + "/game";
+    boost::filesystem::create_directories(game);
+    const std::string monospace = testsupport::dejaVuFolder() + "/DejaVuSansMono.ttf";
+    boost::filesystem::copy_file(monospace, game + "/own.ttf");
+    boost::filesystem::create_symlink(monospace, game + "/outside.ttf");
+    ::testing::internal::CaptureStdout();
+    EXPECT_FALSE(fontManager().loadFont(FileSystem::INTERNAL_STORAGE, "game/outside.ttf"));
+    const std::string output = ::testing::internal::GetCapturedStdout();
+    EXPECT_TRUE(testsupport::Logged(output, "QPLX_LOG_ERROR",
+                                    "The path 'game/outside.ttf' leads out of its storage root through a link."))
+        << output;
+    ASSERT_TRUE(fontManager().loadFont(FileSystem::INTERNAL_STORAGE, "game/own.ttf"));
+    const auto width = [this](const std::string& family, const std::string& text) {
+        return fontManager().measureText(std::make_shared<Font>(family, 20.0f, 0), text).width;
+    };
+    EXPECT_EQ(width("own", "iii"), width("own", "WWW"));
+    EXPECT_LT(width("outside", "iii"), width("outside", "WWW"));
+    EXPECT_EQ("DejaVuSans", postScriptNameOf("outside", Font::PLAIN));
 }
 
 TEST_F(IOSFontManagerLookupTest, MeasuresAndReportsMetricsInPoints) {
