@@ -410,6 +410,10 @@ TEST_F(WebKitContextMemoryBudgetTest, AnAttachedTextureOrRenderbufferKeepsItsCha
                                 "var first = gl.getError(); gl.bindFramebuffer(gl.FRAMEBUFFER, gl.createFramebuffer());"
                                 "gl.framebufferRenderbuffer(gl.FRAMEBUFFER, gl.COLOR_ATTACHMENT0, gl.RENDERBUFFER, r);"
                                 "first + ' ' + gl.getError()"));
+    // Nothing is allocated for a name bound through an object of another kind: no wrapper would hold its charge.
+    EXPECT_EQ("1285", text("var b = gl.createBuffer(); gl.bindTexture(gl.TEXTURE_2D, b);"
+                           "gl.texImage2D(gl.TEXTURE_2D, 0, gl.RGBA, 8, 8, 0, gl.RGBA, gl.UNSIGNED_BYTE, null);"
+                           "gl.deleteTexture(b); gl.getError()"));
     dropAndCollect(page, "kept = null; k = null; gl.bindFramebuffer(gl.FRAMEBUFFER, null);");
     EXPECT_EQ(start, budget().getUsed());
 }
