@@ -404,7 +404,9 @@ TEST_F(WebKitContextMemoryBudgetTest, AnAttachedTextureOrRenderbufferKeepsItsCha
                    "  gl.bindFramebuffer(gl.FRAMEBUFFER, null); gl.deleteTexture(k.o); kept.push(k.fb); }"
                    "errors.join()"));
     EXPECT_EQ(start + TEST_BUDGET, budget().getUsed());
-    // A framebuffer takes no attachment it could not be seen to hold: the canvas's own, or an object of another kind.
+    // A framebuffer takes no attachment it could not be seen to hold: the canvas's own, or an object of another kind;
+    // and one is bound for drawing and reading alike (0x8CA8 is OpenGL ES 3's READ_FRAMEBUFFER).
+    EXPECT_EQ("1280", text("gl.bindFramebuffer(0x8CA8, gl.createFramebuffer()); gl.getError()"));
     EXPECT_EQ("1282 1282", text("gl.bindFramebuffer(gl.FRAMEBUFFER, null); var r = gl.createTexture();"
                                 "gl.framebufferTexture2D(gl.FRAMEBUFFER, gl.COLOR_ATTACHMENT0, gl.TEXTURE_2D, r, 0);"
                                 "var first = gl.getError(); gl.bindFramebuffer(gl.FRAMEBUFFER, gl.createFramebuffer());"

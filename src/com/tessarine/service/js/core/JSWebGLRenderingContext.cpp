@@ -582,6 +582,10 @@ WEBGL(bindBuffer, 2, THROWS, {
 })
 
 WEBGL(bindFramebuffer, 2, THROWS, {
+    // OpenGL ES 3's read and draw targets bind one side only: what is noted of the bound framebuffer would be wrong.
+    if (c.e(0) != GL_FRAMEBUFFER) {
+        return c.refuse(GL_INVALID_ENUM);
+    }
     // null is the canvas's own framebuffer (the screen's is never 0); undefined is 0.
     GLuint framebuffer = c.obj(1);
     if (JSValueIsNull(c.ctx, c.at(1))) {
