@@ -1,21 +1,17 @@
 #include "com/tessarine/service/js/CollectionBeforeRefusal.h"
 
-#include <algorithm>
-
 namespace com {
 namespace tessarine {
 namespace service {
 namespace js {
 
-const uint64 CollectionBeforeRefusal::maxWaitFrames;
-
 CollectionBeforeRefusal::CollectionBeforeRefusal(const std::function<void()>& collect,
                                                  const std::function<uint64()>& frame,
-                                                 const std::function<uint64()>& used)
-    : collect(collect), frame(frame), used(used), collections(0), lastFrame(0), wait(1) {}
+                                                 const std::function<uint64()>& scriptRuns)
+    : collect(collect), frame(frame), scriptRuns(scriptRuns), collections(0), lastFrame(0), lastScriptRuns(0) {}
 
-bool CollectionBeforeRefusal::mayCollect(uint64 frameNow) const {
-    return collections == 0 || frameNow >= lastFrame + wait;
+bool CollectionBeforeRefusal::mayCollect(uint64 frameNow, uint64 runsNow) const {
+    return collections == 0 || (frameNow != lastFrame && runsNow != lastScriptRuns);
 }
 
 bool CollectionBeforeRefusal::attempt(const std::function<bool()>& allocate) {
@@ -23,14 +19,14 @@ bool CollectionBeforeRefusal::attempt(const std::function<bool()>& allocate) {
         return true;
     }
     const uint64 frameNow = frame();
-    if (!mayCollect(frameNow)) {
+    const uint64 runsNow = scriptRuns();
+    if (!mayCollect(frameNow, runsNow)) {
         return false;
     }
-    const uint64 before = used();
     collect();
     ++collections;
     lastFrame = frameNow;
-    wait = used() < before ? 1 : std::min(wait * 2, maxWaitFrames);
+    lastScriptRuns = runsNow;
     return allocate();
 }
 

@@ -18,27 +18,26 @@ namespace js {
  finalised, which the engine, blind to their native bytes, may put off for
  long.
 
- A full collection holds the frame for as long as it takes, so it is
- forced at most once a frame; and after one that gave nothing back (the
- game holds all it has), the next waits twice as many frames as the last
- wait, up to maxWaitFrames, so that a game asking for more every frame
- cannot stall every frame. A collection that gives bytes back allows the
- next one in the next frame.
+ A collection gives something back only when an object became unreachable
+ since the last one, and only the game's script lets go of its objects: so
+ a refusal forces a collection whenever the script ran since the last one
+ (a level that held the whole budget may have dropped it all), and never
+ while it did not (nothing can have become garbage). A full collection
+ holds the frame for as long as it takes, so it is forced at most once a
+ frame: a game asking for more every frame while it holds all it has waits
+ one collection a frame, not one a request.
 
  Main thread only; unsynchronised.
 */
 class CollectionBeforeRefusal {
 public:
-    /*! The most frames that pass between two forced collections that give nothing back. */
-    static const uint64 maxWaitFrames = 64;
-
     /*!
      collect makes the engine collect its garbage and finalise it before it
-     returns; frame answers the number of the frame that runs; used answers
-     the bytes the budget holds.
+     returns; frame answers the number of the frame that runs; scriptRuns
+     answers how many times the game's script was entered so far.
     */
     CollectionBeforeRefusal(const std::function<void()>& collect, const std::function<uint64()>& frame,
-                            const std::function<uint64()>& used);
+                            const std::function<uint64()>& scriptRuns);
 
     /*!
      allocate(), and when it answers false and a collection is allowed now,
@@ -51,14 +50,14 @@ public:
     uint64 getCollectionCount() const;
 
 private:
-    bool mayCollect(uint64 frameNow) const;
+    bool mayCollect(uint64 frameNow, uint64 runsNow) const;
 
     std::function<void()> collect;
     std::function<uint64()> frame;
-    std::function<uint64()> used;
+    std::function<uint64()> scriptRuns;
     uint64 collections;
     uint64 lastFrame;
-    uint64 wait;
+    uint64 lastScriptRuns;
 };
 
 } // namespace js

@@ -122,7 +122,7 @@ void WebKitContext::initGlobalContext() {
             const std::shared_ptr<WebKitVirtualTimeline> ticking = timeline.lock();
             return ticking ? ticking->getTickCount() : 0;
         },
-        [this] { return memoryBudget.getUsed(); });
+        [this] { return scriptRuns; });
     createSceneRenderer(virtualTimeline, getBody());
 }
 
@@ -206,6 +206,10 @@ bool WebKitContext::retryAfterCollection(const std::function<bool()>& allocate) 
 
 uint64 WebKitContext::getForcedCollectionCount() const {
     return collectionBeforeRefusal ? collectionBeforeRefusal->getCollectionCount() : 0;
+}
+
+void WebKitContext::noteScriptRun() {
+    ++scriptRuns;
 }
 
 com::tessarine::core::util::MemoryBudget& gameMemoryBudget() {
@@ -299,6 +303,7 @@ JSValueRef WebKitContext::evaluate(const std::string& script, const std::string&
         // Told to whoever watches the main thread: a script that never returns is named by its file.
         const platform::MainLoop::Activity activity(platform::MainLoop::getMain(),
                                                     "a script (" + (file.empty() ? tag : file) + ")");
+        noteScriptRun();
         JSValueRef exception = nullptr;
         const JSValueRef result = JSEvaluateScript(globalContext, text.get(), nullptr,
                                                    withSourceName && !file.empty() ? source.get() : nullptr, 0,

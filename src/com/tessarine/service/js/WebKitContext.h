@@ -127,7 +127,7 @@ public:
      the budget has no room, the engine first collects the global context's
      garbage, whose canvases and pictures then give their bytes back, and
      the take is tried once more; collections are forced at most once a
-     frame, and more seldom while they give nothing back
+     frame, and only when the game's script ran since the last one
      (CollectionBeforeRefusal). Main thread.
     */
     bool takeMemory(uint64 bytes, com::tessarine::core::util::MemoryBudget::Charge& charge);
@@ -141,6 +141,12 @@ public:
 
     /*! How many collections the memory budget forced in the current global context. */
     uint64 getForcedCollectionCount() const;
+
+    /*!
+     The host enters the game's script (a script evaluated, a callback
+     called): whatever it held may have become garbage. Main thread.
+    */
+    void noteScriptRun();
 
     /*!
      The page-loaded sequence, after the page's scripts ran: the document
@@ -513,6 +519,7 @@ private:
     com::tessarine::core::util::MemoryBudget memoryBudget;
     // Made with each global context, whose garbage it has collected.
     std::unique_ptr<CollectionBeforeRefusal> collectionBeforeRefusal;
+    uint64 scriptRuns = 0;
     std::vector<core::JSAbstractObject*> classes;
     float32 viewportScale;
     float32 screenScale;

@@ -112,6 +112,12 @@ __attribute__((noinline)) void dropAndCollect(testsupport::PageTestHost& page, c
     com::tessarine::service::js::engine::collectGarbageNow(page.context());
 }
 
+// Runs script in a frame of its own, leaving its garbage to the engine.
+__attribute__((noinline)) void dropWithoutCollecting(testsupport::PageTestHost& page, const std::string& script) {
+    page.script().evaluate(script);
+    clearStackBelowCaller();
+}
+
 // Ends the node of the element a global names, in a frame of its own: a build without optimisation would otherwise
 // keep the element's address in the test's frame, where every later collection finds it.
 __attribute__((noinline)) void endNodeOf(testsupport::PageTestHost& page, const char* global) {
@@ -341,6 +347,127 @@ TEST_F(WebKitContextMemoryBudgetTest, GarbageIsCollectedBeforeARefusal) {
         dropAndCollect(page, "c = null; m = null;");
         EXPECT_EQ(start, budget().getUsed());
     }
+}
+
+// GL keeps a texture's or renderbuffer's storage for as long as a framebuffer has it attached, deleted or not, its
+// name long given back: so does its charge, until that framebuffer lets go of it.
+TEST_F(WebKitContextMemoryBudgetTest, AnAttachedTextureOrRenderbufferKeepsItsChargeUntilNoFramebufferHoldsIt) {
+    const uint64 storage = 64 * 64 * 4;
+    page.script().evaluate(
+        "function target(kind, side) {"
+        "  var fb = gl.createFramebuffer(); gl.bindFramebuffer(gl.FRAMEBUFFER, fb); var o;"
+        "  if (kind == 'texture') { o = gl.createTexture(); gl.bindTexture(gl.TEXTURE_2D, o);"
+        "    gl.texImage2D(gl.TEXTURE_2D, 0, gl.RGBA, side || 64, side || 64, 0, gl.RGBA,"
+        "      gl.UNSIGNED_BYTE, null);"
+        "    gl.framebufferTexture2D(gl.FRAMEBUFFER, gl.COLOR_ATTACHMENT0, gl.TEXTURE_2D, o, 0);"
+        "    gl.bindTexture(gl.TEXTURE_2D, null); }"
+        "  else { o = gl.createRenderbuffer(); gl.bindRenderbuffer(gl.RENDERBUFFER, o);"
+        "    gl.renderbufferStorage(gl.RENDERBUFFER, gl.RGBA4, 64, 64);"
+        "    gl.framebufferRenderbuffer(gl.FRAMEBUFFER, gl.COLOR_ATTACHMENT0, gl.RENDERBUFFER, o);"
+        "    gl.bindRenderbuffer(gl.RENDERBUFFER, null); }"
+        "  return {fb: fb, o: o, kind: kind};"
+        "}"
+        "function detach(t) { gl.bindFramebuffer(gl.FRAMEBUFFER, t.fb); if (t.kind == 'texture')"
+        "  gl.framebufferTexture2D(gl.FRAMEBUFFER, gl.COLOR_ATTACHMENT0, gl.TEXTURE_2D, null, 0);"
+        "  else gl.framebufferRenderbuffer(gl.FRAMEBUFFER, gl.COLOR_ATTACHMENT0, gl.RENDERBUFFER, null);"
+        "  gl.bindFramebuffer(gl.FRAMEBUFFER, null); }"
+        "var t;");
+    const struct Case {
+        const char* kind;
+        const char* losesObject;      // the script loses the attached object while its framebuffer is not bound
+        const char* losesFramebuffer; // then the framebuffer lets go of it
+    } cases[] = {
+        {"texture", "gl.deleteTexture(t.o); t.o = null;", "gl.deleteFramebuffer(t.fb);"},
+        {"texture", "t.o = null;", "t = null;"},
+        {"texture", "t.o = null;", "detach(t);"},
+        {"renderbuffer", "gl.deleteRenderbuffer(t.o); t.o = null;", "detach(t);"},
+        {"renderbuffer", "t.o = null;", "gl.deleteFramebuffer(t.fb);"},
+        {"renderbuffer", "gl.deleteRenderbuffer(t.o);", "t = null;"},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(std::string(test.kind) + ": " + test.losesObject + " " + test.losesFramebuffer);
+        page.script().evaluate(std::string("t = target('") + test.kind +
+                               "'); gl.bindFramebuffer(gl.FRAMEBUFFER, null);");
+        EXPECT_EQ("0", text("gl.getError()"));
+        dropAndCollect(page, test.losesObject);
+        EXPECT_EQ(start + storage, budget().getUsed()) << "the framebuffer still holds it";
+        dropAndCollect(page, test.losesFramebuffer);
+        EXPECT_EQ(start, budget().getUsed());
+    }
+    // Deleted while its framebuffer is bound, GL detaches it: its storage goes at once.
+    page.script().evaluate("t = target('texture'); gl.deleteTexture(t.o);");
+    EXPECT_EQ(start, budget().getUsed());
+    // Render targets of a quarter of the budget whose textures are forgotten: four are made, the rest refused.
+    EXPECT_EQ("0,0,0,0,1285,1285,1285,1285,1285,1285",
+              text("var kept = [], errors = [];"
+                   "for (var i = 0; i < 10; ++i) { var k = target('texture', 256); errors.push(gl.getError());"
+                   "  gl.bindFramebuffer(gl.FRAMEBUFFER, null); gl.deleteTexture(k.o); kept.push(k.fb); }"
+                   "errors.join()"));
+    EXPECT_EQ(start + TEST_BUDGET, budget().getUsed());
+    // A framebuffer takes no attachment it could not be seen to hold: the canvas's own, or an object of another kind;
+    // and one is bound for drawing and reading alike (0x8CA8 is OpenGL ES 3's READ_FRAMEBUFFER).
+    EXPECT_EQ("1280", text("gl.bindFramebuffer(0x8CA8, gl.createFramebuffer()); gl.getError()"));
+    EXPECT_EQ("1282 1282", text("gl.bindFramebuffer(gl.FRAMEBUFFER, null); var r = gl.createTexture();"
+                                "gl.framebufferTexture2D(gl.FRAMEBUFFER, gl.COLOR_ATTACHMENT0, gl.TEXTURE_2D, r, 0);"
+                                "var first = gl.getError(); gl.bindFramebuffer(gl.FRAMEBUFFER, gl.createFramebuffer());"
+                                "gl.framebufferRenderbuffer(gl.FRAMEBUFFER, gl.COLOR_ATTACHMENT0, gl.RENDERBUFFER, r);"
+                                "first + ' ' + gl.getError()"));
+    // Nothing is allocated for a name bound through an object of another kind: no wrapper would hold its charge.
+    EXPECT_EQ("1285", text("var b = gl.createBuffer(); gl.bindTexture(gl.TEXTURE_2D, b);"
+                           "gl.texImage2D(gl.TEXTURE_2D, 0, gl.RGBA, 8, 8, 0, gl.RGBA, gl.UNSIGNED_BYTE, null);"
+                           "gl.deleteTexture(b); gl.getError()"));
+    dropAndCollect(page, "kept = null; k = null; gl.bindFramebuffer(gl.FRAMEBUFFER, null);");
+    EXPECT_EQ(start, budget().getUsed());
+}
+
+// A draw runs every vertex through the vertex shader, whose outputs the GL keeps: one that the budget has no room
+// for is refused before it reaches GL, with or without arrays to read, and the game draws on.
+TEST_F(WebKitContextMemoryBudgetTest, ADrawOfMoreVerticesThanTheBudgetHoldsIsOutOfMemoryAtOnce) {
+    page.script().evaluate(
+        "function shader(type, source) { var s = gl.createShader(type); gl.shaderSource(s, source);"
+        "  gl.compileShader(s); return s; }"
+        "var p = gl.createProgram();"
+        "gl.attachShader(p, shader(gl.VERTEX_SHADER, 'void main() { gl_Position = vec4(0.0, 0.0, 0.0, 1.0);"
+        "  gl_PointSize = 1.0; }'));"
+        "gl.attachShader(p, shader(gl.FRAGMENT_SHADER, 'void main() { gl_FragColor = vec4(1.0); }'));"
+        "gl.linkProgram(p); gl.useProgram(p);"
+        // Indices for a draw of 65536 vertices, which fit the budget while the draw does not.
+        "var e = gl.createBuffer(); gl.bindBuffer(gl.ELEMENT_ARRAY_BUFFER, e);"
+        "gl.bufferData(gl.ELEMENT_ARRAY_BUFFER, new Uint16Array(65536), gl.STATIC_DRAW);");
+    testsupport::logGLCalls(true);
+    for (const char* draw : {"gl.drawArrays(gl.POINTS, 0, 1e9)", "gl.drawArrays(gl.TRIANGLES, 0, Math.pow(2, 31) - 1)",
+                             "gl.drawElements(gl.POINTS, 65536, gl.UNSIGNED_SHORT, 0)"}) {
+        SCOPED_TRACE(draw);
+        EXPECT_EQ("1285 0", text(std::string(draw) + "; gl.getError() + ' ' + gl.getError()"));
+    }
+    EXPECT_TRUE(testsupport::loggedGLCallsNamed("glDrawArrays").empty());
+    EXPECT_TRUE(testsupport::loggedGLCallsNamed("glDrawElements").empty());
+    testsupport::logGLCalls(false);
+    EXPECT_EQ(start + 65536 * 2, budget().getUsed()) << "a draw holds nothing once it is done";
+    page.renderer().renderScene();
+    EXPECT_EQ("0", text("gl.drawArrays(gl.POINTS, 0, 100); gl.drawElements(gl.POINTS, 100, gl.UNSIGNED_SHORT, 0);"
+                        "gl.getError()"));
+}
+
+// A level holds the whole budget and asks for more every frame, rightly refused; once it lets go of everything, the
+// next level's canvases are made at once, however long the last one was refused.
+TEST_F(WebKitContextMemoryBudgetTest, ALevelDroppedAfterRefusalsLetsItsSuccessorMakeItsCanvasesAtOnce) {
+    page.renderer().setWebGLMode(false);
+    page.script().evaluate("function canvases(count) { var made = [];"
+                           "  for (var i = 0; i < count; ++i) { var c = document.createElement('canvas');"
+                           "    c.width = 256; c.height = 256; if (c.getContext('2d')) made.push(c); }"
+                           "  return made; }"
+                           "var level = canvases(4);");
+    EXPECT_EQ(start + TEST_BUDGET, budget().getUsed());
+    for (int frame = 0; frame < 40; ++frame) {
+        ASSERT_EQ("0", text("canvases(1).length"));
+        frames(1);
+    }
+    dropWithoutCollecting(page, "level = null;");
+    frames(1);
+    EXPECT_EQ("4", text("level = canvases(4); level.length"));
+    dropAndCollect(page, "level = null;");
+    EXPECT_EQ(start, budget().getUsed());
 }
 
 TEST_F(WebKitContextMemoryBudgetTest, AHugeBufferSizeIsOutOfMemoryAtOnceAndTheOldStoreStays) {

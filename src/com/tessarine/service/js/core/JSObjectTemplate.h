@@ -3,6 +3,8 @@
 
 #include <JavaScriptCore/JavaScript.h>
 
+#include <cstddef>
+
 #include "com/tessarine/service/js/ContextDestroyListener.h"
 #include "com/tessarine/service/js/WebKitContext.h"
 #include "com/tessarine/service/js/core/JSBindingClass.h"
@@ -28,24 +30,27 @@ void JSObjectTemplateEmptyFinalizer(JSObjectRef object);
  runs finalizer once for the object: when the engine collects the object,
  or when the global context ends, whichever comes first. finalizer reads the
  value through the object's private data at the moment it runs, so a value
- set to 0 (by a script's delete) releases nothing.
+ set to 0 (by a script's delete) releases nothing. What the object owns
+ beside its value (Holds: the budget its GL storage holds, a framebuffer's
+ attachments) is let go of right after finalizer ran.
 
  Each instance of the template is a lazily made singleton (JSClass). Main
  thread only: making, collecting and ending all run there.
 */
-template <const char* className, typename T, void (*finalizer)(JSObjectRef)>
-class JSObjectTemplate : public JSBindingClass<JSObjectTemplate<className, T, finalizer>> {
+template <const char* className, typename T, void (*finalizer)(JSObjectRef), typename Holds = std::nullptr_t>
+class JSObjectTemplate : public JSBindingClass<JSObjectTemplate<className, T, finalizer, Holds>> {
 public:
     /*!
      @class PrivateData
-     The private data of one object of the class: the value, and whether the
-     finalizer ran for it. Owned by the object (deleted by its finalize
+     The private data of one object of the class: the value, what the object
+     owns beside it, and whether the finalizer ran for it. Owned by the object (deleted by its finalize
      callback) and registered as a context-destroy listener from its making
      until then.
     */
     class PrivateData : public ContextDestroyListener {
     public:
-        PrivateData(const T& value, bool owning) : object(nullptr), finalized(false), value(value), owning(owning) {}
+        PrivateData(const T& value, bool owning)
+            : object(nullptr), finalized(false), value(value), holds(), owning(owning) {}
 
         /*! Leaves the context-destroy listeners, in case destroy did not run. */
         ~PrivateData() override { WebKitContext::getInstance()->removeContextDestroyListener(this); }
@@ -65,6 +70,7 @@ public:
         JSObjectRef object; // the object carrying this data; not protected
         bool finalized;
         T value;
+        Holds holds;
         // False for a second object of a value another object owns: it never releases the value.
         bool owning;
 
@@ -75,6 +81,7 @@ public:
                 if (owning) {
                     finalizer(finalizedObject);
                 }
+                holds = Holds();
             }
         }
     };

@@ -5,6 +5,7 @@
 
 #include "com/tessarine/core/Types.h"
 #include "com/tessarine/service/js/core/JSObjectTemplate.h"
+#include "com/tessarine/service/js/core/WebGLStorage.h"
 
 namespace com {
 namespace tessarine {
@@ -21,7 +22,13 @@ namespace core {
  or while the global context ends, and a name means nothing, or another
  object, outside the context that made it. A name that cannot be deleted
  then is logged at DEBUG and forgotten (its context took it along). GL
- errors are ignored. Main thread only.
+ errors are ignored. The wrappers of buffers, textures and renderbuffers
+ hold the budget of their storage, and those of framebuffers what they have
+ attached (WebGLStorage).
+
+ Deleting an object does the same whether the script deletes it or its
+ wrapper is collected: the delete functions below serve both. Main thread
+ only.
 */
 class JSWebGLDefinitionsHelper {
 public:
@@ -47,21 +54,37 @@ public:
     static void WebGLRenderbufferDestructor(JSObjectRef object);
     /*! glDeleteTextures of the wrapper's name. */
     static void WebGLTextureDestructor(JSObjectRef object);
+
+    /*! Deletes program name, and what draws know of it. */
+    static void deleteProgram(uint32 name);
+    /*! Deletes buffer name, which GL unbinds everywhere; storage is its wrapper's. */
+    static void deleteBuffer(uint32 name, const WebGLStorage* storage);
+    static void deleteFramebuffer(uint32 name);
+    /*!
+     Deletes texture or renderbuffer name; storage is its wrapper's. GL
+     unbinds it and detaches it from the framebuffer bound now; the other
+     framebuffers it is attached to keep it, and its storage, until they let
+     go of it.
+    */
+    static void deleteTexture(uint32 name, const WebGLStorage* storage);
+    static void deleteRenderbuffer(uint32 name, const WebGLStorage* storage);
 };
 
 typedef JSObjectTemplate<JSWebGLDefinitionsHelper::WebGLProgram, uint32, JSWebGLDefinitionsHelper::WebGLProgramDestructor>
     JSWebGLProgram;
 typedef JSObjectTemplate<JSWebGLDefinitionsHelper::WebGLShader, uint32, JSWebGLDefinitionsHelper::WebGLShaderDestructor>
     JSWebGLShader;
-typedef JSObjectTemplate<JSWebGLDefinitionsHelper::WebGLBuffer, uint32, JSWebGLDefinitionsHelper::WebGLBufferDestructor>
+typedef JSObjectTemplate<JSWebGLDefinitionsHelper::WebGLBuffer, uint32, JSWebGLDefinitionsHelper::WebGLBufferDestructor,
+                         SPWebGLStorage>
     JSWebGLBuffer;
 typedef JSObjectTemplate<JSWebGLDefinitionsHelper::WebGLFramebuffer, uint32,
-                         JSWebGLDefinitionsHelper::WebGLFramebufferDestructor>
+                         JSWebGLDefinitionsHelper::WebGLFramebufferDestructor, SPWebGLAttachments>
     JSWebGLFramebuffer;
 typedef JSObjectTemplate<JSWebGLDefinitionsHelper::WebGLRenderbuffer, uint32,
-                         JSWebGLDefinitionsHelper::WebGLRenderbufferDestructor>
+                         JSWebGLDefinitionsHelper::WebGLRenderbufferDestructor, SPWebGLStorage>
     JSWebGLRenderbuffer;
-typedef JSObjectTemplate<JSWebGLDefinitionsHelper::WebGLTexture, uint32, JSWebGLDefinitionsHelper::WebGLTextureDestructor>
+typedef JSObjectTemplate<JSWebGLDefinitionsHelper::WebGLTexture, uint32,
+                         JSWebGLDefinitionsHelper::WebGLTextureDestructor, SPWebGLStorage>
     JSWebGLTexture;
 typedef JSObjectTemplate<JSWebGLDefinitionsHelper::WebGLUniformLocation, int32, JSObjectTemplateEmptyFinalizer>
     JSWebGLUniformLocation;

@@ -18,20 +18,20 @@
 #include "com/tessarine/core/Rectangle.h"
 #include "com/tessarine/core/framework/Application.h"
 #include "com/tessarine/core/util/GLContext.h"
+#include "com/tessarine/service/js/WebKitContext.h"
 #include "com/tessarine/service/js/core/BindingCall.h"
 #include "com/tessarine/service/js/core/CanvasContextRecord.h"
 #include "com/tessarine/service/js/core/JSCanvas.h"
 #include "com/tessarine/service/js/core/JSImage.h"
 #include "com/tessarine/service/js/core/JSImageData.h"
-#include "com/tessarine/service/js/WebKitContext.h"
 #include "com/tessarine/service/js/core/JSWebGLDefinitionsHelper.h"
 #include "com/tessarine/service/js/core/WebGLConstants.h"
 #include "com/tessarine/service/js/core/WebGLDrawRanges.h"
 #include "com/tessarine/service/js/core/WebGLFrameFlags.h"
 #include "com/tessarine/service/js/core/WebGLImageSource.h"
-#include "com/tessarine/service/js/core/WebGLMemoryCharges.h"
 #include "com/tessarine/service/js/core/WebGLPixelTransfer.h"
 #include "com/tessarine/service/js/core/WebGLStateDefender.h"
+#include "com/tessarine/service/js/core/WebGLStorage.h"
 #include "com/tessarine/service/js/engine/TypedArrays.h"
 #include "com/tessarine/service/js/utils/JSUtilities.h"
 #include "com/tessarine/service/js/utils/TypedArrayOrSequence.h"
@@ -231,6 +231,27 @@ template <typename Wrapper> JSValueRef wrapName(const Call& call, GLuint name) {
     return Wrapper::JSClass()->makeObjectWithTypedData(call.ctx, name);
 }
 
+// The create pattern for an object whose wrapper holds what it owns beside its name (made by makeHeld).
+template <typename Wrapper, typename Make> JSValueRef wrapOwning(const Call& call, GLuint name, const Make& makeHeld) {
+    const JSValueRef wrapper = wrapName<Wrapper>(call, name);
+    typename Wrapper::PrivateData* const data = Wrapper::getPrivateData(call.ctx, wrapper);
+    if (data != nullptr) {
+        data->holds = makeHeld();
+    }
+    return wrapper;
+}
+
+// A buffer's, texture's or renderbuffer's wrapper: it holds its storage's budget.
+template <typename Wrapper> JSValueRef wrapWithStorage(const Call& call, GLuint name) {
+    return wrapOwning<Wrapper>(call, name, [] { return std::make_shared<WebGLStorage>(); });
+}
+
+// What an argument of Wrapper's kind holds beside its name; nothing for null, undefined and objects of other kinds.
+template <typename Wrapper> decltype(Wrapper::PrivateData::holds) heldBy(const Call& call, size_t index) {
+    const typename Wrapper::PrivateData* const data = Wrapper::getPrivateData(call.ctx, call.at(index));
+    return data != nullptr ? data->holds : decltype(Wrapper::PrivateData::holds)();
+}
+
 // createShader and createProgram: name 0 with a GL error raises it.
 JSValueRef wrapCreated(const Call& call, GLuint name, bool shader) {
     if (name == 0) {
@@ -245,19 +266,21 @@ JSValueRef wrapCreated(const Call& call, GLuint name, bool shader) {
                   : JSWebGLProgram::JSClass()->makeObjectWithTypedData(call.ctx, name);
 }
 
-// The delete pattern: the GL delete of an owned, live name, which the wrapper then forgets.
-template <typename Delete> void deleteHeld(const Call& call, Delete glDelete) {
-    const Held held = heldObject(call.ctx, call.at(0));
-    if (held.value == nullptr || *held.value == 0) {
+// The delete pattern: the GL delete of an owned, live name of Wrapper's kind, which the wrapper then forgets, letting
+// go of what it held beside it. An object of another kind deletes nothing: its name means another object here.
+template <typename Wrapper, typename Delete> void deleteHeld(const Call& call, Delete glDelete) {
+    typename Wrapper::PrivateData* const data = Wrapper::getPrivateData(call.ctx, call.at(0));
+    if (data == nullptr || data->value == 0) {
         return;
     }
-    if (!held.owning) {
+    if (!data->owning) {
         // A copy from getAttachedShaders: the object the script made owns the name.
-        QPLX_LOG_DEBUG_MODULE("JS", "Not deleting %u through an object that does not own it", *held.value);
+        QPLX_LOG_DEBUG_MODULE("JS", "Not deleting %u through an object that does not own it", data->value);
         return;
     }
-    glDelete(*held.value);
-    *held.value = 0;
+    glDelete(data->value, data);
+    data->value = 0;
+    data->holds = decltype(data->holds)();
 }
 
 std::string shaderInfoLogText(GLuint shader);
@@ -300,11 +323,17 @@ GLuint boundBuffer(GLenum target) {
     return target == GL_ARRAY_BUFFER ? webGLStateDefender.getArrayBuffer() : webGLStateDefender.getElementArrayBuffer();
 }
 
-// Makes the storage GL is about to allocate for an object hold bytes of the game's memory budget; false when the
-// budget has no room (the caller then refuses the call with OUT_OF_MEMORY, before GL allocates anything).
-bool chargeStorage(WebGLMemoryCharges::Kind kind, GLuint name, GLenum target, GLint level, uint64 bytes) {
-    return webGLStateDefender.memoryCharges().charge(WebKitContext::getInstance()->getMemoryBudget(), kind, name,
-                                                     target, level, bytes);
+com::tessarine::core::util::MemoryBudget& memoryBudget() {
+    return WebKitContext::getInstance()->getMemoryBudget();
+}
+
+// The storage of an object GL is about to allocate for; null when no wrapper owns the object GL has bound (then
+// nothing can hold its charge, and the call is refused with OUT_OF_MEMORY before GL allocates anything).
+SPWebGLStorage owned(SPWebGLStorage storage, GLuint name) {
+    if (!storage) {
+        QPLX_LOG_DEBUG_MODULE("JS", "No WebGL object owns the bound name %u: nothing is allocated for it", name);
+    }
+    return storage;
 }
 
 // allocate(), tried once more after the engine collected the game's garbage when the budget had no room
@@ -320,6 +349,31 @@ bool withCollection(const std::function<bool()>& allocate) {
     return allocated;
 }
 
+/*
+ The most a software GL allocates for each vertex a draw runs through the vertex shader: it keeps the outputs of all
+ the vertices of a draw at once, a header and 16 bytes for each output, which are at most every varying the GL offers
+ beside the position and the point size. A driver whose own buffers are smaller only gets more room.
+*/
+uint64 bytesPerDrawnVertex() {
+    static GLint varyings = 0;
+    if (varyings <= 0) {
+        glGetIntegerv(GL_MAX_VARYING_VECTORS, &varyings);
+    }
+    const uint64 header = 32;
+    return header + 16 * (static_cast<uint64>(std::max<GLint>(varyings, 8)) + 2);
+}
+
+/*
+ The game's memory budget taken, for the length of a draw, by what the GL allocates to run count vertices through the
+ vertex shader; empty, for a refusal with OUT_OF_MEMORY before GL is called, when the budget has no room for it. A
+ count that no budget holds would hold the frame for minutes and take more memory than the game was given.
+*/
+bool chargeDraw(GLint count, com::tessarine::core::util::MemoryBudget::Charge& work) {
+    return count == 0 || withCollection([&] {
+               return memoryBudget().take(static_cast<uint64>(count) * bytesPerDrawnVertex(), work);
+           });
+}
+
 // The name GL has bound at binding (a texture or renderbuffer binding point).
 GLuint boundName(GLenum binding) {
     GLint texture = 0;
@@ -327,28 +381,36 @@ GLuint boundName(GLenum binding) {
     return static_cast<GLuint>(texture);
 }
 
-// The binding point of a texture image target (TEXTURE_2D or a cube map face); 0 for any other value.
-GLenum textureBindingOf(GLenum target) {
+// The texture target whose binding an image target (TEXTURE_2D or a cube map face) writes; 0 for any other value.
+GLenum textureTargetOf(GLenum target) {
     if (target == GL_TEXTURE_2D) {
-        return GL_TEXTURE_BINDING_2D;
+        return GL_TEXTURE_2D;
     }
-    return target >= GL_TEXTURE_CUBE_MAP_POSITIVE_X && target <= GL_TEXTURE_CUBE_MAP_NEGATIVE_Z
-               ? GL_TEXTURE_BINDING_CUBE_MAP
-               : 0;
+    return target >= GL_TEXTURE_CUBE_MAP_POSITIVE_X && target <= GL_TEXTURE_CUBE_MAP_NEGATIVE_Z ? GL_TEXTURE_CUBE_MAP
+                                                                                                : 0;
+}
+
+// The storage of the texture GL has bound to textureTarget (TEXTURE_2D or TEXTURE_CUBE_MAP) of its active unit.
+SPWebGLStorage boundTexture(GLenum textureTarget) {
+    GLint unit = GL_TEXTURE0;
+    glGetIntegerv(GL_ACTIVE_TEXTURE, &unit);
+    const GLuint name = boundName(textureTarget == GL_TEXTURE_2D ? GL_TEXTURE_BINDING_2D : GL_TEXTURE_BINDING_CUBE_MAP);
+    return owned(
+        webGLStateDefender.storageBindings().texture(static_cast<uint32>(unit - GL_TEXTURE0), textureTarget, name),
+        name);
 }
 
 // Charges the image at target and level of the texture bound there with width × height pixels of pixelBytes each.
 // A request GL refuses by itself (a bad target, level, size or format) allocates nothing and is let through to GL.
 bool chargeTextureImage(GLenum target, GLint level, GLint width, GLint height, uint64 pixelBytes) {
-    const GLenum binding = textureBindingOf(target);
-    if (binding == 0 || level < 0 || width < 0 || height < 0 || pixelBytes == 0) {
+    const GLenum textureTarget = textureTargetOf(target);
+    if (textureTarget == 0 || level < 0 || width < 0 || height < 0 || pixelBytes == 0) {
         return true;
     }
     return withCollection([&] {
-        return webGLStateDefender.memoryCharges().chargeImage(WebKitContext::getInstance()->getMemoryBudget(),
-                                                              boundName(binding), target, level,
-                                                              static_cast<uint32>(width), static_cast<uint32>(height),
-                                                              pixelBytes);
+        const SPWebGLStorage storage = boundTexture(textureTarget);
+        return storage && storage->chargeImage(memoryBudget(), target, level, static_cast<uint32>(width),
+                                               static_cast<uint32>(height), pixelBytes);
     });
 }
 
@@ -464,7 +526,7 @@ void JSWebGLRenderingContext::releaseClass() {
     webGLStateDefenderReset = false;
     lastBoundTexture = nullptr;
     // The objects end with the global context, whether or not their names could still be deleted.
-    webGLStateDefender.memoryCharges().clear();
+    webGLStateDefender.storageBindings().clear();
     JSAbstractObject::releaseClass();
 }
 
@@ -515,10 +577,15 @@ WEBGL(bindBuffer, 2, THROWS, {
     }
     glBindBuffer(target, buffer);
     webGLStateDefender.setBuffer(target, buffer);
+    webGLStateDefender.storageBindings().bindBuffer(target, buffer, heldBy<JSWebGLBuffer>(c, 1));
     return nullptr;
 })
 
 WEBGL(bindFramebuffer, 2, THROWS, {
+    // OpenGL ES 3's read and draw targets bind one side only: what is noted of the bound framebuffer would be wrong.
+    if (c.e(0) != GL_FRAMEBUFFER) {
+        return c.refuse(GL_INVALID_ENUM);
+    }
     // null is the canvas's own framebuffer (the screen's is never 0); undefined is 0.
     GLuint framebuffer = c.obj(1);
     if (JSValueIsNull(c.ctx, c.at(1))) {
@@ -527,11 +594,14 @@ WEBGL(bindFramebuffer, 2, THROWS, {
     }
     glBindFramebuffer(c.e(0), framebuffer);
     webGLStateDefender.setFramebuffer(framebuffer);
+    webGLStateDefender.storageBindings().bindFramebuffer(framebuffer, heldBy<JSWebGLFramebuffer>(c, 1));
     return nullptr;
 })
 
 WEBGL(bindRenderbuffer, 2, THROWS, {
-    glBindRenderbuffer(c.e(0), c.obj(1));
+    const GLuint renderbuffer = c.obj(1);
+    glBindRenderbuffer(c.e(0), renderbuffer);
+    webGLStateDefender.storageBindings().bindRenderbuffer(renderbuffer, heldBy<JSWebGLRenderbuffer>(c, 1));
     return nullptr;
 })
 
@@ -540,6 +610,8 @@ WEBGL(bindTexture, 2, THROWS, {
     const GLuint texture = c.obj(1);
     glBindTexture(target, texture);
     webGLStateDefender.setTexture(target, texture);
+    webGLStateDefender.storageBindings().bindTexture(webGLStateDefender.getActiveTexture() - GL_TEXTURE0, target,
+                                                     texture, heldBy<JSWebGLTexture>(c, 1));
     const JSValueRef argument = c.at(1);
     lastBoundTexture = JSValueIsNull(c.ctx, argument) || JSValueIsUndefined(c.ctx, argument)
                            ? nullptr
@@ -622,7 +694,11 @@ WEBGL(bufferData, 3, SILENT, {
     }
     const bool charged = withCollection([&] {
         const GLuint bound = boundBuffer(target);
-        return bound != 0 && chargeStorage(WebGLMemoryCharges::BUFFER, bound, 0, 0, static_cast<uint64>(length));
+        if (bound == 0) {
+            return false;
+        }
+        const SPWebGLStorage storage = owned(webGLStateDefender.storageBindings().buffer(target, bound), bound);
+        return storage && storage->charge(memoryBudget(), 0, 0, static_cast<uint64>(length));
     });
     // A collection may have deleted the bound buffer (its object was garbage): then there is none to fill.
     const GLuint buffer = boundBuffer(target);
@@ -641,7 +717,10 @@ WEBGL(bufferData, 3, SILENT, {
     glGetBufferParameteriv(target, GL_BUFFER_SIZE, &held);
     if (held != length) {
         webGLStateDefender.drawRanges().setDataRefused(buffer, static_cast<uint32>(std::max<GLint>(held, 0)));
-        chargeStorage(WebGLMemoryCharges::BUFFER, buffer, 0, 0, static_cast<uint64>(std::max<GLint>(held, 0)));
+        const SPWebGLStorage storage = webGLStateDefender.storageBindings().buffer(target, buffer);
+        if (storage) {
+            storage->charge(memoryBudget(), 0, 0, static_cast<uint64>(std::max<GLint>(held, 0)));
+        }
     }
     return nullptr;
 })
@@ -804,25 +883,25 @@ WEBGL(createBuffer, 0, THROWS, {
     GLuint name = 0;
     glGenBuffers(1, &name);
     webGLStateDefender.drawRanges().bufferCreated(name);
-    return wrapName<JSWebGLBuffer>(c, name);
+    return wrapWithStorage<JSWebGLBuffer>(c, name);
 })
 
 WEBGL(createFramebuffer, 0, THROWS, {
     GLuint name = 0;
     glGenFramebuffers(1, &name);
-    return wrapName<JSWebGLFramebuffer>(c, name);
+    return wrapOwning<JSWebGLFramebuffer>(c, name, [] { return std::make_shared<WebGLAttachments>(); });
 })
 
 WEBGL(createRenderbuffer, 0, THROWS, {
     GLuint name = 0;
     glGenRenderbuffers(1, &name);
-    return wrapName<JSWebGLRenderbuffer>(c, name);
+    return wrapWithStorage<JSWebGLRenderbuffer>(c, name);
 })
 
 WEBGL(createTexture, 0, THROWS, {
     GLuint name = 0;
     glGenTextures(1, &name);
-    return wrapName<JSWebGLTexture>(c, name);
+    return wrapWithStorage<JSWebGLTexture>(c, name);
 })
 
 WEBGL(createProgram, 0, THROWS, {
@@ -840,46 +919,38 @@ WEBGL_FUNCTION(createShader) {
 }
 
 WEBGL(deleteBuffer, 1, THROWS, {
-    deleteHeld(c, [](GLuint name) {
-        glDeleteBuffers(1, &name);
-        webGLStateDefender.forgetBuffer(name);
-        webGLStateDefender.drawRanges().forgetBuffer(name);
-        webGLStateDefender.memoryCharges().forget(WebGLMemoryCharges::BUFFER, name);
+    deleteHeld<JSWebGLBuffer>(c, [](GLuint name, const JSWebGLBuffer::PrivateData* data) {
+        JSWebGLDefinitionsHelper::deleteBuffer(name, data->holds.get());
     });
     return nullptr;
 })
 
 WEBGL(deleteFramebuffer, 1, THROWS, {
-    deleteHeld(c, [](GLuint name) { glDeleteFramebuffers(1, &name); });
+    deleteHeld<JSWebGLFramebuffer>(c,
+                                   [](GLuint name, const void*) { JSWebGLDefinitionsHelper::deleteFramebuffer(name); });
     return nullptr;
 })
 
 WEBGL(deleteProgram, 1, THROWS, {
-    deleteHeld(c, [](GLuint name) {
-        glDeleteProgram(name);
-        webGLStateDefender.drawRanges().forgetProgram(name);
-    });
+    deleteHeld<JSWebGLProgram>(c, [](GLuint name, const void*) { JSWebGLDefinitionsHelper::deleteProgram(name); });
     return nullptr;
 })
 
 WEBGL(deleteRenderbuffer, 1, THROWS, {
-    deleteHeld(c, [](GLuint name) {
-        glDeleteRenderbuffers(1, &name);
-        webGLStateDefender.memoryCharges().forget(WebGLMemoryCharges::RENDERBUFFER, name);
+    deleteHeld<JSWebGLRenderbuffer>(c, [](GLuint name, const JSWebGLRenderbuffer::PrivateData* data) {
+        JSWebGLDefinitionsHelper::deleteRenderbuffer(name, data->holds.get());
     });
     return nullptr;
 })
 
 WEBGL(deleteShader, 1, THROWS, {
-    deleteHeld(c, [](GLuint name) { glDeleteShader(name); });
+    deleteHeld<JSWebGLShader>(c, [](GLuint name, const void*) { glDeleteShader(name); });
     return nullptr;
 })
 
 WEBGL(deleteTexture, 1, THROWS, {
-    deleteHeld(c, [](GLuint name) {
-        glDeleteTextures(1, &name);
-        webGLStateDefender.forgetTexture(name);
-        webGLStateDefender.memoryCharges().forget(WebGLMemoryCharges::TEXTURE, name);
+    deleteHeld<JSWebGLTexture>(c, [](GLuint name, const JSWebGLTexture::PrivateData* data) {
+        JSWebGLDefinitionsHelper::deleteTexture(name, data->holds.get());
     });
     return nullptr;
 })
@@ -893,14 +964,71 @@ WEBGL(isTexture, 1, THROWS, { return c.makeBoolean(glIsTexture(c.obj(0)) != GL_F
 
 // Framebuffers and renderbuffers.
 
-WEBGL(framebufferRenderbuffer, 4, THROWS, {
-    glFramebufferRenderbuffer(c.e(0), c.e(1), c.e(2), c.obj(3));
+namespace {
+
+// WebGL's attachment point of a depth and stencil object, which stands for both points.
+const GLenum depthStencilAttachment = 0x821A;
+
+bool isAttachmentPoint(GLenum attachment) {
+    return attachment == GL_COLOR_ATTACHMENT0 || attachment == GL_DEPTH_ATTACHMENT ||
+           attachment == GL_STENCIL_ATTACHMENT || attachment == depthStencilAttachment;
+}
+
+/*
+ Attaches an object (a texture when type is TEXTURE, a renderbuffer when RENDERBUFFER) at attachment of the bound
+ framebuffer with attachGL, and has that framebuffer's wrapper hold the object's storage, which GL keeps for as long
+ as it stays attached. Only a framebuffer the script made takes attachments, as in WebGL: GL would keep what is
+ attached to the canvas's own for as long as the canvas lives. An object of another kind is refused. What GL then
+ holds at each point is read back, so that a call GL refused changes nothing here either.
+*/
+template <typename Wrapper, typename Attach>
+JSValueRef attach(const Call& c, GLenum type, size_t objectIndex, const Attach& attachGL) {
+    const GLenum target = c.e(0);
+    const GLenum attachment = c.e(1);
+    const JSValueRef object = c.at(objectIndex);
+    const bool none = JSValueIsNull(c.ctx, object) || JSValueIsUndefined(c.ctx, object);
+    if (target != GL_FRAMEBUFFER || !isAttachmentPoint(attachment)) {
+        return c.refuse(GL_INVALID_ENUM);
+    }
+    const SPWebGLAttachments attachments =
+        webGLStateDefender.storageBindings().framebuffer(boundName(GL_FRAMEBUFFER_BINDING));
+    if (!attachments || (!none && Wrapper::getPrivateData(c.ctx, object) == nullptr)) {
+        return c.refuse(GL_INVALID_OPERATION);
+    }
+    const GLuint name = c.obj(objectIndex);
+    attachGL(name);
+    const bool both = attachment == depthStencilAttachment;
+    const GLenum points[] = {both ? GL_DEPTH_ATTACHMENT : attachment, GL_STENCIL_ATTACHMENT};
+    for (size_t index = 0; index < (both ? 2u : 1u); ++index) {
+        const GLenum point = points[index];
+        GLint attachedType = GL_NONE;
+        glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, point, GL_FRAMEBUFFER_ATTACHMENT_OBJECT_TYPE,
+                                              &attachedType);
+        GLint attachedName = 0;
+        if (attachedType != GL_NONE) {
+            glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, point, GL_FRAMEBUFFER_ATTACHMENT_OBJECT_NAME,
+                                                  &attachedName);
+        }
+        if (attachedType == GL_NONE) {
+            attachments->attach(point, SPWebGLStorage());
+        } else if (static_cast<GLenum>(attachedType) == type && static_cast<GLuint>(attachedName) == name) {
+            attachments->attach(point, heldBy<Wrapper>(c, objectIndex));
+        }
+    }
     return nullptr;
+}
+
+} // namespace
+
+WEBGL(framebufferRenderbuffer, 4, THROWS, {
+    return attach<JSWebGLRenderbuffer>(c, GL_RENDERBUFFER, 3, [&c](GLuint renderbuffer) {
+        glFramebufferRenderbuffer(c.e(0), c.e(1), c.e(2), renderbuffer);
+    });
 })
 
 WEBGL(framebufferTexture2D, 5, THROWS, {
-    glFramebufferTexture2D(c.e(0), c.e(1), c.e(2), c.obj(3), c.i(4));
-    return nullptr;
+    return attach<JSWebGLTexture>(
+        c, GL_TEXTURE, 3, [&c](GLuint texture) { glFramebufferTexture2D(c.e(0), c.e(1), c.e(2), texture, c.i(4)); });
 })
 
 WEBGL(renderbufferStorage, 4, THROWS, {
@@ -910,8 +1038,13 @@ WEBGL(renderbufferStorage, 4, THROWS, {
     // a pixel.
     const bool charged = c.e(0) != GL_RENDERBUFFER || width < 0 || height < 0 || withCollection([&] {
         const GLuint renderbuffer = boundName(GL_RENDERBUFFER_BINDING);
-        return renderbuffer == 0 || chargeStorage(WebGLMemoryCharges::RENDERBUFFER, renderbuffer, 0, 0,
-                                                  static_cast<uint64>(width) * static_cast<uint64>(height) * 4);
+        if (renderbuffer == 0) {
+            return true;
+        }
+        const SPWebGLStorage storage =
+            owned(webGLStateDefender.storageBindings().renderbuffer(renderbuffer), renderbuffer);
+        return storage &&
+               storage->charge(memoryBudget(), 0, 0, static_cast<uint64>(width) * static_cast<uint64>(height) * 4);
     });
     if (!charged) {
         return c.refuse(GL_OUT_OF_MEMORY);
@@ -1022,6 +1155,10 @@ WEBGL(drawArrays, 3, THROWS, {
         (count > 0 && static_cast<uint64>(first) + static_cast<uint64>(count) > arrays.vertexCount)) {
         return c.refuse(GL_INVALID_OPERATION);
     }
+    com::tessarine::core::util::MemoryBudget::Charge work;
+    if (!chargeDraw(count, work)) {
+        return c.refuse(GL_OUT_OF_MEMORY);
+    }
     glDrawArrays(mode, first, count);
     WebGLFrameFlags::drewThisFrame = true;
     return nullptr;
@@ -1056,6 +1193,10 @@ WEBGL(drawElements, 4, THROWS, {
         (count > 0 && !webGLStateDefender.drawRanges().elementsFit(elements, type, static_cast<uint32>(offset),
                                                                    static_cast<uint32>(count), arrays.vertexCount))) {
         return c.refuse(GL_INVALID_OPERATION);
+    }
+    com::tessarine::core::util::MemoryBudget::Charge work;
+    if (!chargeDraw(count, work)) {
+        return c.refuse(GL_OUT_OF_MEMORY);
     }
     glDrawElements(mode, count, type, reinterpret_cast<const void*>(static_cast<intptr_t>(offset)));
     WebGLFrameFlags::drewThisFrame = true;
@@ -1314,12 +1455,9 @@ WEBGL(compressedTexSubImage2D, 8, THROWS, {
 // The smaller levels GL makes take a third more than the picture: they are charged as one, before GL makes them.
 WEBGL(generateMipmap, 1, THROWS, {
     const GLenum target = c.e(0);
-    const GLenum binding = target == GL_TEXTURE_2D         ? GL_TEXTURE_BINDING_2D
-                           : target == GL_TEXTURE_CUBE_MAP ? GL_TEXTURE_BINDING_CUBE_MAP
-                                                           : 0;
-    if (binding != 0 && !withCollection([&] {
-            return webGLStateDefender.memoryCharges().chargeMipmaps(WebKitContext::getInstance()->getMemoryBudget(),
-                                                                    boundName(binding), target);
+    if ((target == GL_TEXTURE_2D || target == GL_TEXTURE_CUBE_MAP) && !withCollection([&] {
+            const SPWebGLStorage storage = boundTexture(target);
+            return storage && storage->chargeMipmaps(memoryBudget(), target);
         })) {
         return c.refuse(GL_OUT_OF_MEMORY);
     }

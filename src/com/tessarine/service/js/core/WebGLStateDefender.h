@@ -7,7 +7,7 @@
 #include "com/tessarine/core/Types.h"
 #include "com/tessarine/core/graphics/GraphicsContext.h"
 #include "com/tessarine/service/js/core/WebGLDrawRanges.h"
-#include "com/tessarine/service/js/core/WebGLMemoryCharges.h"
+#include "com/tessarine/service/js/core/WebGLStorageBindings.h"
 
 namespace com {
 namespace tessarine {
@@ -113,8 +113,8 @@ public:
     /*! What the buffers hold and which arrays the programs read, for keeping draws inside their buffers. */
     WebGLDrawRanges& drawRanges() { return ranges; }
 
-    /*! The game's memory budget held by the buffers', textures' and renderbuffers' storage. */
-    WebGLMemoryCharges& memoryCharges() { return charges; }
+    /*! Whose storage, holding the game's memory budget, each binding point holds. */
+    WebGLStorageBindings& storageBindings() { return bindings; }
 
     uint32 getFramebuffer() const { return framebuffer; }
     uint32 getArrayBuffer() const { return arrayBuffer; }
@@ -161,7 +161,7 @@ private:
     AttribPointer attribPointers[maxAttribs];
     uint64 arraysVersion;
     WebGLDrawRanges ranges;
-    WebGLMemoryCharges charges;
+    WebGLStorageBindings bindings;
 };
 
 /*! The process's single keeper. */

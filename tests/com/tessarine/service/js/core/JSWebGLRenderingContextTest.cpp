@@ -315,8 +315,9 @@ TEST_F(JSWebGLRenderingContextTest, ACollectedBufferFeedsNoDraw) {
 }
 
 TEST_F(JSWebGLRenderingContextTest, DeletesHappenOnceAndCompileFailuresAreLogged) {
+    // An object of another kind names another object: deleting it as a texture deletes nothing.
     EXPECT_EQ("undefined", run("var t = gl.createTexture(); gl.deleteTexture(t); gl.deleteTexture(t);"
-                               "gl.deleteTexture(null);"));
+                               "gl.deleteTexture(null); gl.deleteTexture(gl.createBuffer());"));
     EXPECT_EQ(1u, testsupport::glCallCounts().deletedTextures.size());
     page.script().beginLogCapture();
     run("var s = gl.createShader(gl.FRAGMENT_SHADER); gl.shaderSource(s, 'not glsl'); gl.compileShader(s);");
