@@ -131,6 +131,10 @@ ProgramOptions ProgramOptions::parse(int argc, char** argv) {
     return options;
 }
 
+uint64 ProgramOptions::memoryBudgetBytes() const {
+    return memoryBudgetMiB != 0 ? memoryBudgetMiB << 20 : ::com::tessarine::core::util::MemoryBudget::defaultLimit();
+}
+
 std::string ProgramOptions::usage() {
     return "Usage: pevrixjs [options] APP_DIR\n"
            "Runs the application package in APP_DIR (the folder that holds\n"
@@ -160,7 +164,8 @@ std::string ProgramOptions::usage() {
            "  --open-url URL     once started, ask the application to open URL, as when\n"
            "                     another program hands it one (a sign-in's return address)\n"
            "  --memory-budget MB the MiB a game may hold in canvases, images, WebGL textures\n"
-           "                     and buffers (default 512); what would go past it is refused\n"
+           "                     and buffers (default a quarter of the memory the process\n"
+           "                     has, at most 512); what would go past it is refused\n"
            "  --help             print this text\n";
 }
 

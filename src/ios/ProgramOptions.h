@@ -48,8 +48,14 @@ public:
     int32 logLevel = -1;
     /*! The URL the application is asked to open once started (as if another program handed it one); empty for none. */
     std::string openURL;
-    /*! The MiB a game may hold in canvases, images, WebGL textures and buffers (WebKitContext::getMemoryBudget). */
-    uint64 memoryBudgetMiB = ::com::tessarine::core::util::MemoryBudget::DEFAULT_LIMIT >> 20;
+    /*!
+     The MiB a game may hold in canvases, images, WebGL textures and buffers (WebKitContext::getMemoryBudget),
+     as the user chose; 0 when the user did not choose.
+    */
+    uint64 memoryBudgetMiB = 0;
+
+    /*! The bytes of the memory budget: the user's choice, even past what the process has, else the default. */
+    uint64 memoryBudgetBytes() const;
 };
 
 } // namespace ios

@@ -1,10 +1,10 @@
 #include "platform/BodyMemory.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <atomic>
 #include <cstdlib>
+
+#include "platform/ProcessMemory.h"
 
 namespace platform {
 
@@ -12,23 +12,13 @@ namespace {
 
 std::atomic<int64> held(0);
 
-// A quarter of the machine's memory, or LARGEST_SUM when the machine does not tell.
-int64 machineShare() {
-    const long pages = sysconf(_SC_PHYS_PAGES);
-    const long pageSize = sysconf(_SC_PAGESIZE);
-    if (pages <= 0 || pageSize <= 0) {
-        return BodyMemory::LARGEST_SUM;
-    }
-    return static_cast<int64>(pages) / 4 * pageSize;
-}
-
 } // namespace
 
 const int64 BodyMemory::LARGEST_SUM;
 const char* const BodyMemory::LARGEST_SUM_VARIABLE = "PEVRIXJS_TEST_LARGEST_BODIES";
 
 int64 BodyMemory::largestSum() {
-    const int64 bound = std::min(LARGEST_SUM, machineShare());
+    const int64 bound = ProcessMemory::shareOf(SHARE);
     const char* const value = std::getenv(LARGEST_SUM_VARIABLE);
     const long long bytes = value != nullptr ? std::atoll(value) : 0;
     return bytes > 0 && bytes < bound ? static_cast<int64>(bytes) : bound;

@@ -2,6 +2,7 @@
 #define PLATFORM_BODYMEMORY_H
 
 #include "platform/NumberTypes.h"
+#include "platform/ProcessMemory.h"
 
 namespace platform {
 
@@ -18,11 +19,11 @@ namespace platform {
 */
 class BodyMemory {
 public:
-    /*!
-     The most bytes the bodies in memory hold together unless the machine
-     has less than four times as much memory, in which case a quarter of it.
-    */
+    /*! The most bytes the bodies in memory hold together, however much memory the process has. */
     static const int64 LARGEST_SUM = 2048LL * 1024 * 1024;
+
+    /*! The bound's share of the memory the process has (ProcessMemory): a quarter, at most LARGEST_SUM. */
+    static constexpr ProcessMemory::Share SHARE = {4, LARGEST_SUM};
 
     /*!
      The environment variable that, set to a positive number of bytes below
@@ -32,7 +33,7 @@ public:
     */
     static const char* const LARGEST_SUM_VARIABLE;
 
-    /*! The bound: LARGEST_SUM, or a quarter of the machine's memory when less, or what LARGEST_SUM_VARIABLE says. */
+    /*! The bound: the SHARE of the memory the process has, or what LARGEST_SUM_VARIABLE says when less. */
     static int64 largestSum();
 
     /*! The bytes all live charges hold. */

@@ -5,10 +5,10 @@
 
 #include <cerrno>
 #include <cstring>
-#include <fstream>
 #include <sstream>
 
 #include "platform/Clock.h"
+#include "platform/ControlGroups.h"
 #include "platform/MainLoop.h"
 
 namespace platform {
@@ -25,51 +25,12 @@ std::string pressureErrorText(int number) {
     return std::strerror(number);
 }
 
-// The folder of this process's control group of the second version, from the mount table and the group's path;
-// empty when there is none.
-std::string controlGroupFolder() {
-    std::ifstream groups("/proc/self/cgroup");
-    std::string group;
-    for (std::string line; std::getline(groups, line);) {
-        if (line.compare(0, 3, "0::") == 0) {
-            group = line.substr(3);
-        }
-    }
-    if (group.empty()) {
-        return std::string();
-    }
-    std::ifstream mounts("/proc/self/mountinfo");
-    for (std::string line; std::getline(mounts, line);) {
-        // ID PARENT MAJOR:MINOR ROOT MOUNT-POINT OPTIONS... - TYPE SOURCE OPTIONS
-        const std::string::size_type separator = line.find(" - ");
-        if (separator == std::string::npos) {
-            continue;
-        }
-        std::istringstream after(line.substr(separator + 3));
-        std::string type;
-        after >> type;
-        if (type != "cgroup2") {
-            continue;
-        }
-        std::istringstream before(line.substr(0, separator));
-        std::string id, parent, device, root, point;
-        before >> id >> parent >> device >> root >> point;
-        // Within a mount of a group below the root, the process's path starts at that group.
-        std::string relative = group;
-        if (root != "/" && relative.compare(0, root.size(), root) == 0) {
-            relative = relative.substr(root.size());
-        }
-        return point + (relative == "/" ? std::string() : relative);
-    }
-    return std::string();
-}
-
 } // namespace
 
 MemoryPressure::Files MemoryPressure::systemFiles() {
     Files files;
     files.pressure = PRESSURE_FILE;
-    const std::string folder = controlGroupFolder();
+    const std::string folder = ControlGroups::ofThisProcess().unified.folder;
     if (!folder.empty()) {
         files.events = folder + "/memory.events";
     }

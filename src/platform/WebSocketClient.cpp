@@ -371,9 +371,9 @@ const char* const WebSocketClient::LARGEST_QUEUE_VARIABLE = "PEVRIXJS_TEST_LARGE
 size_t WebSocketClient::largestQueue() {
     const char* const value = std::getenv(LARGEST_QUEUE_VARIABLE);
     const long long bytes = value != nullptr ? std::atoll(value) : 0;
+    const size_t share = static_cast<size_t>(ProcessMemory::shareOf(SHARE));
     // It only ever lowers the bound.
-    return bytes > 0 && static_cast<unsigned long long>(bytes) < LARGEST_QUEUE ? static_cast<size_t>(bytes)
-                                                                                : LARGEST_QUEUE;
+    return bytes > 0 && static_cast<unsigned long long>(bytes) < share ? static_cast<size_t>(bytes) : share;
 }
 
 size_t WebSocketClient::queuedInSum() {

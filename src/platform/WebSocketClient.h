@@ -6,6 +6,8 @@
 #include <memory>
 #include <string>
 
+#include "platform/ProcessMemory.h"
+
 namespace platform {
 
 /*!
@@ -63,12 +65,16 @@ public:
      connection of the program together: a peer that reads nothing keeps
      what is sent to it, and a game may send without end. A send that would
      take the sum past it fails its connection (queueOverflowed, then closed).
+     This is the most, however much memory the process has.
     */
     static const size_t LARGEST_QUEUE = 512 * 1024 * 1024;
 
+    /*! The bound's share of the memory the process has (ProcessMemory): an eighth, at most LARGEST_QUEUE. */
+    static constexpr ProcessMemory::Share SHARE = {8, LARGEST_QUEUE};
+
     /*!
      The environment variable that, set to a positive number of bytes below
-     LARGEST_QUEUE, is the bound in its place. Tests only: it can lower the
+     the SHARE, is the bound in its place. Tests only: it can lower the
      bound, never raise it.
     */
     static const char* const LARGEST_QUEUE_VARIABLE;
@@ -76,7 +82,7 @@ public:
     /*! The error of a send on a connection that is not open. */
     static const char* const NOT_CONNECTED;
 
-    /*! LARGEST_QUEUE unless LARGEST_QUEUE_VARIABLE lowers it. */
+    /*! The SHARE of the memory the process has, unless LARGEST_QUEUE_VARIABLE lowers it. */
     static size_t largestQueue();
 
     /*! The bytes that messages still to be sent hold now, of every connection together. Any thread. */

@@ -38,6 +38,8 @@ TEST(ProgramOptionsTest, ReadsEveryOption) {
     EXPECT_EQ("app://signed-in?code=1", options.openURL);
     EXPECT_EQ(2048u, options.memoryBudgetMiB);
     EXPECT_EQ("game", options.applicationFolder);
+    // The user's choice wins, even past the share of the memory the process has that the default takes.
+    EXPECT_EQ(2048ULL << 20, options.memoryBudgetBytes());
     EXPECT_NE(std::string::npos, ProgramOptions::usage().find("--simulate FILE"));
     EXPECT_NE(std::string::npos, ProgramOptions::usage().find("--touches FILE"));
     EXPECT_NE(std::string::npos, ProgramOptions::usage().find("--open-url URL"));
@@ -57,7 +59,8 @@ TEST(ProgramOptionsTest, DefaultsFollowTheDisplay) {
         EXPECT_EQ("", options.simulate);
         EXPECT_EQ("", options.audioOutput);
         EXPECT_EQ(-1, options.logLevel);
-        EXPECT_EQ(512u, options.memoryBudgetMiB);
+        EXPECT_EQ(0u, options.memoryBudgetMiB);
+        EXPECT_EQ(::com::tessarine::core::util::MemoryBudget::defaultLimit(), options.memoryBudgetBytes());
     }
     testsupport::ScopedEnvironmentVariable x11("DISPLAY", ":7");
     EXPECT_FALSE(parse({"game"}).headless);

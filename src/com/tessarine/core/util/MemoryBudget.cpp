@@ -8,7 +8,11 @@ namespace tessarine {
 namespace core {
 namespace util {
 
-const uint64 MemoryBudget::DEFAULT_LIMIT;
+const uint64 MemoryBudget::LARGEST_DEFAULT_LIMIT;
+
+uint64 MemoryBudget::defaultLimit() {
+    return static_cast<uint64>(platform::ProcessMemory::shareOf(DEFAULT_SHARE));
+}
 
 // Shared by the budget and its charges, so that a charge ending after its budget still has a count to give to.
 struct MemoryBudget::Charge::Count {

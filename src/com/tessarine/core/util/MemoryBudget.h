@@ -5,6 +5,7 @@
 #include <string>
 
 #include "com/tessarine/core/Types.h"
+#include "platform/ProcessMemory.h"
 
 namespace com {
 namespace tessarine {
@@ -23,8 +24,14 @@ namespace util {
 */
 class MemoryBudget {
 public:
-    /*! The default limit, 512 MiB. */
-    static const uint64 DEFAULT_LIMIT = 512ULL * 1024 * 1024;
+    /*! The largest default limit, 512 MiB, however much memory the process has. */
+    static const uint64 LARGEST_DEFAULT_LIMIT = 512ULL * 1024 * 1024;
+
+    /*! The default limit's share of the process's memory (platform::ProcessMemory): a quarter, at most 512 MiB. */
+    static constexpr platform::ProcessMemory::Share DEFAULT_SHARE = {4, LARGEST_DEFAULT_LIMIT};
+
+    /*! The default limit: the DEFAULT_SHARE of the memory the process has. */
+    static uint64 defaultLimit();
 
     /*!
      Bytes taken from a budget, given back when the Charge ends or is
@@ -51,7 +58,8 @@ public:
         uint64 bytes = 0;
     };
 
-    explicit MemoryBudget(uint64 limit = DEFAULT_LIMIT);
+    /*! A budget of limit bytes; the user's choice, or defaultLimit(). */
+    explicit MemoryBudget(uint64 limit = defaultLimit());
     MemoryBudget(const MemoryBudget&) = delete;
     MemoryBudget& operator=(const MemoryBudget&) = delete;
 

@@ -57,7 +57,7 @@ protected:
         page.script().evaluate("var gl = document.createElement('canvas').getContext('webgl');");
     }
 
-    void TearDown() override { budget().setLimit(MemoryBudget::DEFAULT_LIMIT); }
+    void TearDown() override { budget().setLimit(MemoryBudget::defaultLimit()); }
 
     // A file of the game's package, which images load by name (through the image cache).
     void write(const std::string& name, const Bytes& bytes) {
@@ -492,7 +492,7 @@ TEST_F(WebKitContextMemoryBudgetTest, AHugeBufferSizeIsOutOfMemoryAtOnceAndTheOl
 }
 
 TEST_F(WebKitContextMemoryBudgetTest, APictureOfMoreThanAnEighthOfTheDefaultBudgetIsRefusedFromItsHeader) {
-    budget().setLimit(budget().getUsed() + MemoryBudget::DEFAULT_LIMIT);
+    budget().setLimit(budget().getUsed() + MemoryBudget::defaultLimit());
     // 5000 × 5000 pixels would be 100 MB: the GIF's few bytes are all it costs.
     page.script().evaluate("var events = []; var big = new Image(); big.onerror = function () { events.push('error'); };"
                            "big.onload = function () { events.push('load'); }; big.src = '" +

@@ -19,16 +19,20 @@
 #include "ios/com/tessarine/core/framework/QPLXUIViewController.h"
 #include "ios/com/tessarine/core/gui/IOSDialogResponder.h"
 #include "ios/com/tessarine/core/gui/IOSGUICreator.h"
+#include "platform/BodyMemory.h"
 #include "platform/Clock.h"
+#include "platform/ControlGroups.h"
 #include "platform/FolderLock.h"
 #include "platform/GLSurface.h"
 #include "platform/MainLoop.h"
 #include "platform/MainThreadWatchdog.h"
 #include "platform/MemoryPressure.h"
 #include "platform/PngWriter.h"
+#include "platform/ProcessMemory.h"
 #include "platform/SimulatedAdClient.h"
 #include "platform/StorageFolders.h"
 #include "platform/TerminationSignals.h"
+#include "platform/WebSocketClient.h"
 #include "platform/WindowEvents.h"
 
 namespace ios {
@@ -92,6 +96,23 @@ void logStorageNotice(platform::StorageFolders::NoticeLevel level, const std::st
     }
 }
 
+std::string mebibytes(int64 bytes) {
+    return bytes > 0 ? std::to_string(bytes >> 20) + " MiB" : "unknown";
+}
+
+// Once at the start: the memory the default bounds were taken from and the bounds themselves, so that a user who
+// sees a bound refuse a game's request can tell what it was made of.
+void logMemoryBounds(uint64 budgetBytes) {
+    const int64 group = platform::ProcessMemory::controlGroupLimit(platform::ControlGroups::ofThisProcess());
+    QPLX_LOG_INFO("The process has %s of memory (the machine %s, its control group %s): the game's memory budget is "
+                  "%s, response bodies in memory take at most %s together, and WebSockets' messages still to be sent "
+                  "%s.",
+                  mebibytes(platform::ProcessMemory::bytes()), mebibytes(platform::ProcessMemory::machineBytes()),
+                  group > 0 ? mebibytes(group) : "unlimited", mebibytes(static_cast<int64>(budgetBytes)),
+                  mebibytes(platform::BodyMemory::largestSum()),
+                  mebibytes(static_cast<int64>(platform::WebSocketClient::largestQueue())));
+}
+
 // Takes the package's data folder for this run: a second copy of the game running at the same time would write
 // over the first one's saves. Answers false when another copy holds it.
 bool lockDataFolder(platform::FolderLock& lock) {
@@ -136,8 +157,9 @@ int QPLXUIApplication::run() {
         loop.setAdvancesVirtualTimeWhenIdle(true);
     }
     // What the user lets the game hold, set before anything of the game is made.
-    const uint64 budgetBytes = options.memoryBudgetMiB << 20;
+    const uint64 budgetBytes = options.memoryBudgetBytes();
     ::com::tessarine::service::js::gameMemoryBudget().setLimit(budgetBytes);
+    logMemoryBounds(budgetBytes);
 
     if (!delegate) {
         QPLXUIApplicationDelegate::Screen screen;

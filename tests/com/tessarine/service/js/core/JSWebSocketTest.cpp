@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <boost/asio.hpp>
 #include <chrono>
 #include <condition_variable>
@@ -12,6 +13,8 @@
 
 #include "com/tessarine/service/js/core/WebSocketConnection.h"
 #include "support/BuildPaths.h"
+#include "support/LoopbackServer.h"
+#include "support/MemoryControlGroup.h"
 #include "support/RunningProgram.h"
 #include "support/ScriptFixturePackage.h"
 #include "support/TestCertificates.h"
@@ -84,14 +87,15 @@ protected:
      far faster than a network); 50 frames after done() the game ends the run through the test host's
      probe, so that what arrives just after still shows and a slow build never waits on a frame count.
     */
-    void prepare(const std::string& fixture, const std::string& server, unsigned short silentPort = 0) {
+    void prepare(const std::string& fixture, const std::string& server, unsigned short silentPort = 0,
+                 const std::string& endless = "") {
         copyFixture(fixture);
         writeGameFile("game/index.html", "<html><body><script src='harness.js'></script>"
                                          "<script src='game.js'></script></body></html>");
         writeGameFile("game/harness.js",
                       "var SERVER = '" + server + "', REFUSED_PORT = " + std::to_string(refusedPort()) +
-                          ", SILENT_PORT = " + std::to_string(silentPort) +
-                          ";\n"
+                          ", SILENT_PORT = " + std::to_string(silentPort) + ", ENDLESS = '" + endless +
+                          "';\n"
                           "var finished = false, framesLeft = 50;\n"
                           "function done() { if (!finished) { finished = true; console.log('done'); } }\n"
                           "(function pace() {\n"
@@ -166,6 +170,43 @@ TEST_F(JSWebSocketTest, SendsPastTheBoundOfWhatIsStillToBeSentCloseTheConnection
         run(PEVRIXJS_TEST_HOST, UNTIL_THE_GAME_ENDS, "", "PEVRIXJS_TEST_LARGEST_SOCKET_QUEUE=16777216");
     ASSERT_EQ(0, result.status) << result.output;
     expectGoldenTranscript("websocket-queue-bound", result.output);
+}
+
+// In a control group smaller than the defaults assume, the bounds are the group's shares: endless bodies fail at a
+// quarter of it together (read as arraybuffers: what text costs is bounded apart) and sends at an eighth, each with
+// its warning, before the group's limit is reached, and the game runs on to its end.
+TEST_F(JSWebSocketTest, InAControlGroupSmallerThanTheDefaultsBodiesAndSendsFailAtItsShares) {
+#ifdef TESTSUPPORT_SANITIZED
+    GTEST_SKIP() << "a sanitizer's own memory (its shadow, its quarantine of freed blocks) does not fit the group";
+#endif
+    const long long limit = 256LL << 20;
+    const testsupport::MemoryControlGroup group(limit);
+    if (!group.isMade()) {
+        GTEST_SKIP() << group.getWhyNot();
+    }
+    testsupport::LoopbackServer loopback;
+    ASSERT_TRUE(loopback.isRunning());
+    DeafWebSocketServer server;
+    prepare("bounds-in-a-small-group", server.url(), 0, loopback.url("/endless"));
+    const ProgramRun result = testsupport::runProgram(group.entering() + "timeout 120 " +
+                                                      commandLine(PEVRIXJS_TEST_HOST, UNTIL_THE_GAME_ENDS));
+    ASSERT_EQ(0, result.status) << result.output;
+    EXPECT_NE(std::string::npos, result.output.find("The process has 256 MiB of memory")) << result.output;
+    EXPECT_NE(std::string::npos, result.output.find("the game's memory budget is 64 MiB, response bodies in memory "
+                                                    "take at most 64 MiB together, and WebSockets' messages still to "
+                                                    "be sent 32 MiB"))
+        << result.output;
+    const std::vector<std::string> transcript = scriptTranscript(result.output);
+    EXPECT_EQ(4, std::count(transcript.begin(), transcript.end(), "INFO a body failed")) << result.output;
+    EXPECT_EQ(1, std::count(transcript.begin(), transcript.end(), "INFO the socket closed")) << result.output;
+    ASSERT_FALSE(transcript.empty()) << result.output;
+    EXPECT_EQ("INFO done", transcript.back()) << result.output;
+    EXPECT_NE(std::string::npos,
+              result.output.find("The responses kept in memory would pass " + std::to_string(limit / 4) + " bytes"))
+        << result.output;
+    EXPECT_NE(std::string::npos,
+              result.output.find("the messages still to be sent would pass " + std::to_string(limit / 8) + " bytes"))
+        << result.output;
 }
 
 // The program always verifies: it trusts the tests' authority only when SSL_CERT_FILE names it, and a
