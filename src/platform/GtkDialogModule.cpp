@@ -1,5 +1,5 @@
-// GTK's text and progress dialogs, built as a module of their own (GtkDialogToolkit): only runs that show dialogs
-// in a window load it.
+// GTK's message boxes, text and progress dialogs, built as a module of their own (GtkDialogToolkit): only runs that
+// show dialogs in a window load it.
 
 #include "platform/GtkDialogToolkit.h"
 
@@ -122,6 +122,58 @@ private:
     gulong id;
 };
 
+class MessageBox : public GtkDialogToolkit::Dialog {
+public:
+    MessageBox(const GtkDialogToolkit::MessageContent& content, const GtkDialogToolkit::MessageAnswer& answer);
+
+    void update(const GtkDialogToolkit::ProgressContent&) override {}
+
+private:
+    static void respond(GtkDialog* dialog, gint response, gpointer self);
+
+    GtkDialogToolkit::MessageAnswer answer;
+    const int buttons;
+    GtkWidget* dialog;
+    OwnerWindow owner; // outlives the dialog, which the connection destroys
+    Connection connection;
+};
+
+MessageBox::MessageBox(const GtkDialogToolkit::MessageContent& content, const GtkDialogToolkit::MessageAnswer& answer)
+    : answer(answer), buttons(static_cast<int>(content.buttons.size())), dialog(makeDialog(content.title)),
+      owner(dialog, content.ownerWindow), connection(dialog, G_CALLBACK(&MessageBox::respond), this) {
+    addMessage(dialog, content.message);
+    GtkWidget* first = nullptr;
+    for (int i = 0; i < buttons; ++i) {
+        // The game's words as they are: a plain label reads no underscore as a mnemonic.
+        GtkWidget* button = gtk_button_new_with_label(content.buttons[i].c_str());
+        gtk_dialog_add_action_widget(GTK_DIALOG(dialog), button, i);
+        first = first != nullptr ? first : button;
+    }
+    // The return key presses the first button, as on the device.
+    if (first != nullptr) {
+        gtk_widget_set_can_default(first, TRUE);
+        gtk_dialog_set_default_response(GTK_DIALOG(dialog), 0);
+    }
+    g_signal_connect(dialog, "map-event", G_CALLBACK(takeKeyboardWhenMapped), nullptr);
+    gtk_widget_show_all(dialog);
+    if (first != nullptr) {
+        gtk_widget_grab_focus(first);
+    }
+}
+
+void MessageBox::respond(GtkDialog*, gint response, gpointer self) {
+    MessageBox& box = *static_cast<MessageBox*>(self);
+    if (!box.answer) {
+        return;
+    }
+    // Answered once: the box leaves the screen at once, and its owner, told last, may let this object go. Escape
+    // and the window's close button press no button.
+    gtk_widget_hide(box.dialog);
+    GtkDialogToolkit::MessageAnswer answer;
+    answer.swap(box.answer);
+    answer(response >= 0 && response < box.buttons ? response : -1);
+}
+
 class TextDialog : public GtkDialogToolkit::Dialog {
 public:
     TextDialog(const GtkDialogToolkit::TextContent& content, const GtkDialogToolkit::TextAnswer& answer);
@@ -234,6 +286,7 @@ void ProgressDialog::respond(GtkDialog*, gint response, gpointer self) {
 class GtkToolkit : public GtkDialogToolkit {
 public:
     bool start() override;
+    std::unique_ptr<Dialog> showMessageBox(const MessageContent& content, const MessageAnswer& answer) override;
     std::unique_ptr<Dialog> showTextDialog(const TextContent& content, const TextAnswer& answer) override;
     std::unique_ptr<Dialog> showProgressDialog(const ProgressContent& content, const Cancelled& cancelled) override;
 
@@ -253,6 +306,11 @@ bool GtkToolkit::start() {
         started = gtk_init_check(nullptr, nullptr);
     }
     return started;
+}
+
+std::unique_ptr<GtkDialogToolkit::Dialog> GtkToolkit::showMessageBox(const MessageContent& content,
+                                                                     const MessageAnswer& answer) {
+    return std::unique_ptr<Dialog>(new MessageBox(content, answer));
 }
 
 std::unique_ptr<GtkDialogToolkit::Dialog> GtkToolkit::showTextDialog(const TextContent& content,

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
 
+#include "platform/GtkMessageBox.h"
 #include "platform/GtkProgressDialog.h"
 #include "platform/GtkTextDialog.h"
 #include "support/GtkDialogUser.h"
@@ -123,6 +124,53 @@ TEST_F(GtkDialogsTest, TheUsersKeysAndClicksAnswerATextDialog) {
         EXPECT_EQ(answer.accepted, test.accepted);
         EXPECT_EQ(answer.text, test.text);
         // Answered once, and off the screen by the time the answer came.
+        EXPECT_EQ(answers, 1);
+        EXPECT_FALSE(gtk_widget_get_visible(window));
+    }
+}
+
+TEST_F(GtkDialogsTest, AMessageBoxAnswersTheButtonTheUserPressesOrNoneWhenClosed) {
+    // What the user does once the box is up: press a key, or click a button.
+    struct Case {
+        const char* name;
+        guint key;          // 0: click button instead
+        const char* button; // a button's label
+        int answer;
+    };
+    const std::vector<Case> cases = {
+        {"return presses the first button", GDK_KEY_Return, "", 0},
+        {"a click presses its button", 0, "_No <b>", 1},
+        {"escape closes it without a button", GDK_KEY_Escape, "", -1},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        GtkDialogToolkit::MessageContent content;
+        content.title = "Quit?";
+        content.message = "Leave the game?";
+        // A game's words, shown as they are: no mnemonic, no markup.
+        content.buttons = {"Yes", "_No <b>"};
+        int answer = -2;
+        int answers = 0;
+        platform::GtkMessageBox box(content, [&answer, &answers](int button) {
+            ++answers;
+            answer = button;
+        });
+        GtkWidget* window = shownDialog();
+        ASSERT_NE(window, nullptr);
+        EXPECT_EQ(std::string(gtk_window_get_title(GTK_WINDOW(window))), "Quit?");
+        const std::vector<GtkWidget*> buttons = GtkDialogUser::widgetsOf(window, GTK_TYPE_BUTTON);
+        ASSERT_EQ(buttons.size(), 2u);
+        EXPECT_EQ(std::string(gtk_button_get_label(GTK_BUTTON(buttons[0]))), "Yes");
+        EXPECT_FALSE(gtk_button_get_use_underline(GTK_BUTTON(buttons[1])));
+        if (test.key != 0) {
+            ASSERT_TRUE(GtkDialogUser::pressKey(buttons[0], test.key));
+        } else {
+            GtkWidget* button = GtkDialogUser::buttonLabelled(window, test.button);
+            ASSERT_NE(button, nullptr);
+            ASSERT_TRUE(GtkDialogUser::click(button));
+        }
+        runUntil([&answers]() { return answers > 0; });
+        EXPECT_EQ(answer, test.answer);
         EXPECT_EQ(answers, 1);
         EXPECT_FALSE(gtk_widget_get_visible(window));
     }

@@ -33,6 +33,19 @@ private:
     std::vector<std::string>& log;
 };
 
+// Writes the button index it hears to a shared log: "pressed N".
+class PressRecorder : public MessageBoxListener {
+public:
+    explicit PressRecorder(std::vector<std::string>& log) : log(log) {}
+    void messageBoxButtonPressed(const SPMessageBoxEvent& event) override {
+        log.push_back("pressed " + std::to_string(event->getButtonIndex()));
+    }
+    SPClass getClass() const override { return MessageBoxListener::classObject; }
+
+private:
+    std::vector<std::string>& log;
+};
+
 // The creator of a run in a window: GTK's dialogs, their clicks brought in by the main loop's GLib source. The
 // clicks here are the buttons' own signal, which GTK emits for a user's click (the made-up X events of the
 // platform's tests need GDK set up for them before GTK starts, and GTK may have started before these tests).
@@ -110,6 +123,49 @@ TEST_F(IOSDialogsOnGtkTest, AnAnswerOnItsWayWhenTheDialogIsDismissedAndShownAgai
     EXPECT_NE(shownDialog(), nullptr);
     EXPECT_EQ(creator.getOpenDialogs()->size(), 1u);
     dialog->dismiss();
+}
+
+TEST_F(IOSDialogsOnGtkTest, AMessageBoxTellsItsListenersTheButtonPressedAndAClosedBoxItsClosingButton) {
+    struct Case {
+        const char* name;
+        int32 kind;
+        const char* button; // the label clicked; null: the box is closed
+        const char* heard;
+    };
+    const std::vector<Case> cases = {
+        {"the first button", MessageBox::TWO_BUTTONS, "Yes", "pressed 0"},
+        {"the second button", MessageBox::TWO_BUTTONS, "No", "pressed 1"},
+        {"the third button", MessageBox::THREE_BUTTONS, "Cancel", "pressed 2"},
+        {"closed: the deny button answers", MessageBox::TWO_BUTTONS, nullptr, "pressed 1"},
+        {"closed with one button: it answers", MessageBox::ONE_BUTTON, nullptr, "pressed 0"},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        log.clear();
+        SPMessageBox box = creator.createMessageBox("Quit?", "Leave?", std::make_shared<PressRecorder>(log), test.kind,
+                                                    "Yes", "No", "Cancel");
+        box->show();
+        // Shown while it is there: nothing more comes up, and one answer comes.
+        box->show();
+        // Nobody holds the box but the creator's queue, as nobody holds an alert but the platform.
+        box.reset();
+        GtkWidget* window = shownDialog();
+        ASSERT_NE(window, nullptr);
+        EXPECT_EQ(creator.getOpenDialogs()->size(), 1u);
+        if (test.button != nullptr) {
+            GtkWidget* button = GtkDialogUser::buttonLabelled(window, test.button);
+            ASSERT_NE(button, nullptr);
+            gtk_button_clicked(GTK_BUTTON(button));
+        } else {
+            gtk_dialog_response(GTK_DIALOG(window), GTK_RESPONSE_DELETE_EVENT);
+        }
+        EXPECT_TRUE(log.empty());
+        EXPECT_TRUE(platform::MainLoop::getMain().runUntil([this]() { return !log.empty(); }, HALF_A_MINUTE));
+        platform::MainLoop::getMain().runUntilIdle();
+        EXPECT_EQ(log, std::vector<std::string>{test.heard});
+        EXPECT_EQ(creator.getOpenDialogs()->size(), 0u);
+        EXPECT_EQ(GtkDialogUser::findShownDialog(), nullptr);
+    }
 }
 
 TEST_F(IOSDialogsOnGtkTest, AProgressDialogsBarFollowsItsValueAndItsCancelReachesTheCallbackOnce) {
