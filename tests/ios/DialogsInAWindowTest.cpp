@@ -294,13 +294,14 @@ TEST_F(DialogsInAWindowTest, TheGameHearsTheAnswerToEachMessageBox) {
             program.signal(SIGTERM);
         }
         EXPECT_TRUE(program.waitForEnd(AWHILE)) << program.getOutput();
-        // Heard once each, in order.
+        // Heard once each, in order; and on a machine without a sound card, the sound card library printed nothing.
         const std::string& output = program.getOutput();
         const std::string::size_type first = output.find("heard ");
         const std::string::size_type second = output.find("heard ", first + 1);
         EXPECT_EQ(first, output.find(test.firstHeard)) << output;
         EXPECT_EQ(second, output.find(test.secondHeard, first + 1)) << output;
         EXPECT_EQ(std::string::npos, output.find("heard ", second + 1)) << output;
+        EXPECT_EQ(std::string::npos, output.find("ALSA lib")) << output;
     }
 }
 
