@@ -22,7 +22,9 @@ const char* const GTK_DIALOG_MODULE_ENTRY = "pevrixjs_gtk_dialog_toolkit";
  with it is defined here.
 
  What each call does is told at GtkMessageBox's, GtkTextDialog's and
- GtkProgressDialog's.
+ GtkProgressDialog's. Every dialog shows a game's texts as valid UTF-8 (a
+ wrong byte as a replacement character) and cuts, with an ellipsis, a
+ message past 2,000 bytes and a title or message box button past 200.
  One toolkit for the process, owned by the module. Main thread only, the
  thread that runs GLib's default main context.
 */

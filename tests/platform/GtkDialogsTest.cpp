@@ -176,6 +176,38 @@ TEST_F(GtkDialogsTest, AMessageBoxAnswersTheButtonTheUserPressesOrNoneWhenClosed
     }
 }
 
+// A game's texts, however long or broken: laid out whole, a megabyte would hold the main thread for seconds.
+TEST_F(GtkDialogsTest, AMessageBoxShowsAGamesLongOrBrokenTextsValidAndCut) {
+    GtkDialogToolkit::MessageContent content;
+    content.title = "Bad \xC3 title";
+    content.message = "\xFF" + std::string(1 << 20, 'a');
+    std::string button = "x";
+    for (int i = 0; i < 300; ++i) {
+        button += "\xC3\xA9"; // é: cut between two of them, never inside one
+    }
+    content.buttons = {button};
+    int answers = 0;
+    platform::GtkMessageBox box(content, [&answers](int) { ++answers; });
+    GtkWidget* window = shownDialog();
+    ASSERT_NE(window, nullptr);
+    const std::string title = gtk_window_get_title(GTK_WINDOW(window));
+    EXPECT_TRUE(g_utf8_validate(title.c_str(), -1, nullptr)) << title;
+    EXPECT_EQ(title, "Bad \xEF\xBF\xBD title"); // the replacement character
+    const std::vector<GtkWidget*> labels = GtkDialogUser::widgetsOf(window, GTK_TYPE_LABEL);
+    ASSERT_FALSE(labels.empty());
+    const std::string message = gtk_label_get_text(GTK_LABEL(labels[0]));
+    EXPECT_TRUE(g_utf8_validate(message.c_str(), -1, nullptr));
+    EXPECT_EQ(message.substr(0, 4), "\xEF\xBF\xBD"
+                                    "a");
+    EXPECT_EQ(message.size(), 2000u + 3u); // the first 2,000 bytes, then an ellipsis
+    EXPECT_EQ(message.substr(message.size() - 3), "\xE2\x80\xA6");
+    const std::string shownButton =
+        gtk_button_get_label(GTK_BUTTON(GtkDialogUser::widgetsOf(window, GTK_TYPE_BUTTON)[0]));
+    EXPECT_TRUE(g_utf8_validate(shownButton.c_str(), -1, nullptr));
+    EXPECT_EQ(shownButton, button.substr(0, 199) + "\xE2\x80\xA6"); // byte 200 lies inside an é
+    EXPECT_EQ(answers, 0);
+}
+
 TEST_F(GtkDialogsTest, CancelOfAProgressDialogHidesItThenReachesItsListener) {
     GtkDialogToolkit::ProgressContent content;
     content.message = "Loading";
