@@ -25,10 +25,16 @@ namespace {
 
 const std::chrono::seconds AWHILE(60);
 
+// A window may go between the list of windows and a look at one of them (a dialog answered, a program ending):
+// Xlib's own handler would end the test for it. A window that is gone is simply not found.
+int ignoreGoneWindows(Display*, XErrorEvent*) {
+    return 0;
+}
+
 /*! A user at the X server's keyboard and mouse. */
 class XUser {
 public:
-    XUser() : display(XOpenDisplay(nullptr)) {}
+    XUser() : display(XOpenDisplay(nullptr)) { XSetErrorHandler(ignoreGoneWindows); }
     ~XUser() {
         if (display) {
             XCloseDisplay(display);
