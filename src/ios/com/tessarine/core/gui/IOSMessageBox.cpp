@@ -14,6 +14,8 @@ namespace tessarine {
 namespace core {
 namespace gui {
 
+const std::size_t IOSMessageBox::MOST_OPEN_DIALOGS;
+
 IOSMessageBox::IOSMessageBox(const std::string& title, const std::string& message, int32 kind, const std::string& text1,
                              const std::string& text2, const std::string& text3)
     : IOSMessageBox(title, message, kind, text1, text2, text3, nullptr, QUEUE, "") {
@@ -50,11 +52,15 @@ void IOSMessageBox::show() {
         showInGtk(self);
         break;
     case NOBODY:
-        QPLX_LOG_ERROR("The message box '%s' cannot be shown: %s", title, unshownBecause);
-        // Answered after the caller goes on, as a box on the screen would be.
-        platform::MainLoop::getMain().post([self]() { self->answerUnpressed("not shown"); });
+        answerUnshown(self, unshownBecause);
         break;
     }
+}
+
+void IOSMessageBox::answerUnshown(const std::shared_ptr<IOSMessageBox>& self, const std::string& why) {
+    QPLX_LOG_ERROR("The message box '%s' cannot be shown: %s", title, why);
+    // Answered after the caller goes on, as a box on the screen would be.
+    platform::MainLoop::getMain().post([self]() { self->answerUnpressed("not shown"); });
 }
 
 void IOSMessageBox::showInGtk(const std::shared_ptr<IOSMessageBox>& self) {
@@ -62,6 +68,10 @@ void IOSMessageBox::showInGtk(const std::shared_ptr<IOSMessageBox>& self) {
         return;
     }
     if (const std::shared_ptr<IOSDialogQueue> queue = openDialogs.lock()) {
+        if (queue->size() >= MOST_OPEN_DIALOGS) {
+            answerUnshown(self, std::to_string(MOST_OPEN_DIALOGS) + " dialogs are open already");
+            return;
+        }
         queue->add(self);
     }
     platform::GtkDialogToolkit::MessageContent content;

@@ -1,6 +1,7 @@
 #ifndef IOS_COM_TESSARINE_CORE_GUI_IOSMESSAGEBOX_H
 #define IOS_COM_TESSARINE_CORE_GUI_IOSMESSAGEBOX_H
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <vector>
@@ -29,7 +30,8 @@ class IOSDialogQueue;
  - USER: it comes up in GTK's box (GtkMessageBox) and waits in the queue
    while it is there; the button the user presses is the answer, heard on a
    later pass of the main loop. One box is on the screen once at most: a
-   show while it is there shows nothing more;
+   show while it is there shows nothing more. With MOST_OPEN_DIALOGS in the
+   queue, it answers as NOBODY's;
  - NOBODY: no box can be shown; it logs an ERROR and answers itself on a
    later pass of the main loop, as if closed.
  Button indexes: 0 the first text (confirm), 1 the second (deny), 2 the
@@ -41,6 +43,12 @@ class IOSDialogQueue;
 class IOSMessageBox : public ::com::tessarine::core::gui::MessageBox, public IOSOpenDialog {
     QPLX_CLASS_OBJECT
 public:
+    /*!
+     The most dialogs on the screen at once when a box comes up in GTK's: a game that shows boxes without end
+     would fill the window system with them. A box past them answers as one that cannot be shown.
+    */
+    static const std::size_t MOST_OPEN_DIALOGS = 16;
+
     /*! Who answers a box (see the class). */
     enum Answerer { QUEUE, USER, NOBODY };
 
@@ -76,6 +84,8 @@ public:
 
 private:
     void showInGtk(const std::shared_ptr<IOSMessageBox>& self);
+    // Logs the ERROR that the box cannot be shown, for why, and answers it on a later pass of the main loop.
+    void answerUnshown(const std::shared_ptr<IOSMessageBox>& self, const std::string& why);
     // The user pressed button (an index), or closed the box (-1).
     void answerNatively(int32 button);
     // Presses the closing button, for why no button was pressed.

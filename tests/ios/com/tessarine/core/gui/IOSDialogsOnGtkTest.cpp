@@ -7,6 +7,7 @@
 
 #include "ios/com/tessarine/core/gui/IOSDialogQueue.h"
 #include "ios/com/tessarine/core/gui/IOSGUICreator.h"
+#include "ios/com/tessarine/core/gui/IOSMessageBox.h"
 #include "platform/GLibMainContextSource.h"
 #include "platform/GtkDialogs.h"
 #include "platform/MainLoop.h"
@@ -165,6 +166,24 @@ TEST_F(IOSDialogsOnGtkTest, AMessageBoxTellsItsListenersTheButtonPressedAndAClos
         EXPECT_EQ(log, std::vector<std::string>{test.heard});
         EXPECT_EQ(creator.getOpenDialogs()->size(), 0u);
         EXPECT_EQ(GtkDialogUser::findShownDialog(), nullptr);
+    }
+}
+
+// A game that shows boxes without end does not fill the window system with them: past the most dialogs open at
+// once, a box answers as one that cannot be shown.
+TEST_F(IOSDialogsOnGtkTest, ABoxPastTheMostDialogsOpenAnswersAsNotShown) {
+    const std::size_t most = ios::com::tessarine::core::gui::IOSMessageBox::MOST_OPEN_DIALOGS;
+    for (std::size_t i = 0; i <= most; ++i) {
+        creator
+            .createMessageBox("Box " + std::to_string(i), "", std::make_shared<PressRecorder>(log),
+                              MessageBox::TWO_BUTTONS, "Yes", "No", "Cancel")
+            ->show();
+    }
+    EXPECT_EQ(creator.getOpenDialogs()->size(), most);
+    EXPECT_TRUE(platform::MainLoop::getMain().runUntil([this]() { return !log.empty(); }, HALF_A_MINUTE));
+    EXPECT_EQ(log, std::vector<std::string>{"pressed 1"});
+    while (const auto open = creator.getOpenDialogs()->getOldest()) {
+        creator.getOpenDialogs()->remove(open.get());
     }
 }
 
