@@ -1,5 +1,5 @@
-// GTK's text and progress dialogs, built as a module of their own (GtkDialogToolkit): only runs that show dialogs
-// in a window load it.
+// GTK's message boxes, text and progress dialogs, built as a module of their own (GtkDialogToolkit): only runs that
+// show dialogs in a window load it.
 
 #include "platform/GtkDialogToolkit.h"
 
@@ -14,6 +14,27 @@ namespace {
 
 // Wide enough for a title and a line of typing.
 const int DIALOG_WIDTH = 320;
+// The most of a game's text a dialog shows, in bytes: a label lays its whole text out on the main thread, a
+// megabyte of it for seconds, and a message longer than a screenful is read by nobody.
+const std::size_t LONGEST_MESSAGE = 2000;
+const std::size_t LONGEST_LABEL = 200; // of a title or a button
+
+// A game's text as a dialog shows it: valid UTF-8 (a wrong byte shows as a replacement character) and at most
+// longest bytes, cut between two characters, an ellipsis telling that more was given.
+std::string shownText(const std::string& text, std::size_t longest) {
+    gchar* valid = g_utf8_make_valid(text.data(), static_cast<gssize>(text.size()));
+    std::string shown(valid);
+    g_free(valid);
+    if (shown.size() > longest) {
+        std::size_t cut = longest;
+        while (cut > 0 && (static_cast<unsigned char>(shown[cut]) & 0xC0) == 0x80) {
+            --cut;
+        }
+        shown.resize(cut);
+        shown += "\u2026";
+    }
+    return shown;
+}
 
 GtkInputPurpose inputPurposeOf(int keyboardType) {
     // The keyboard kinds' own numbers: 2 numbers and punctuation, 3 addresses of the web, 4 digits, 5 telephone
@@ -39,7 +60,7 @@ GtkInputPurpose inputPurposeOf(int keyboardType) {
 
 GtkWidget* makeDialog(const std::string& title) {
     GtkWidget* dialog = gtk_dialog_new();
-    gtk_window_set_title(GTK_WINDOW(dialog), title.c_str());
+    gtk_window_set_title(GTK_WINDOW(dialog), shownText(title, LONGEST_LABEL).c_str());
     gtk_window_set_resizable(GTK_WINDOW(dialog), FALSE);
     gtk_window_set_position(GTK_WINDOW(dialog), GTK_WIN_POS_CENTER);
     gtk_window_set_default_size(GTK_WINDOW(dialog), DIALOG_WIDTH, -1);
@@ -51,7 +72,7 @@ GtkWidget* makeDialog(const std::string& title) {
 }
 
 GtkWidget* addMessage(GtkWidget* dialog, const std::string& message) {
-    GtkWidget* label = gtk_label_new(message.c_str());
+    GtkWidget* label = gtk_label_new(shownText(message, LONGEST_MESSAGE).c_str());
     gtk_label_set_line_wrap(GTK_LABEL(label), TRUE);
     gtk_label_set_max_width_chars(GTK_LABEL(label), 40);
     gtk_widget_set_no_show_all(label, message.empty());
@@ -121,6 +142,58 @@ private:
     GtkWidget* dialog;
     gulong id;
 };
+
+class MessageBox : public GtkDialogToolkit::Dialog {
+public:
+    MessageBox(const GtkDialogToolkit::MessageContent& content, const GtkDialogToolkit::MessageAnswer& answer);
+
+    void update(const GtkDialogToolkit::ProgressContent&) override {}
+
+private:
+    static void respond(GtkDialog* dialog, gint response, gpointer self);
+
+    GtkDialogToolkit::MessageAnswer answer;
+    const int buttons;
+    GtkWidget* dialog;
+    OwnerWindow owner; // outlives the dialog, which the connection destroys
+    Connection connection;
+};
+
+MessageBox::MessageBox(const GtkDialogToolkit::MessageContent& content, const GtkDialogToolkit::MessageAnswer& answer)
+    : answer(answer), buttons(static_cast<int>(content.buttons.size())), dialog(makeDialog(content.title)),
+      owner(dialog, content.ownerWindow), connection(dialog, G_CALLBACK(&MessageBox::respond), this) {
+    addMessage(dialog, content.message);
+    GtkWidget* first = nullptr;
+    for (int i = 0; i < buttons; ++i) {
+        // The game's words as they are: a plain label reads no underscore as a mnemonic.
+        GtkWidget* button = gtk_button_new_with_label(shownText(content.buttons[i], LONGEST_LABEL).c_str());
+        gtk_dialog_add_action_widget(GTK_DIALOG(dialog), button, i);
+        first = first != nullptr ? first : button;
+    }
+    // The return key presses the first button, as on the device.
+    if (first != nullptr) {
+        gtk_widget_set_can_default(first, TRUE);
+        gtk_dialog_set_default_response(GTK_DIALOG(dialog), 0);
+    }
+    g_signal_connect(dialog, "map-event", G_CALLBACK(takeKeyboardWhenMapped), nullptr);
+    gtk_widget_show_all(dialog);
+    if (first != nullptr) {
+        gtk_widget_grab_focus(first);
+    }
+}
+
+void MessageBox::respond(GtkDialog*, gint response, gpointer self) {
+    MessageBox& box = *static_cast<MessageBox*>(self);
+    if (!box.answer) {
+        return;
+    }
+    // Answered once: the box leaves the screen at once, and its owner, told last, may let this object go. Escape
+    // and the window's close button press no button.
+    gtk_widget_hide(box.dialog);
+    GtkDialogToolkit::MessageAnswer answer;
+    answer.swap(box.answer);
+    answer(response >= 0 && response < box.buttons ? response : -1);
+}
 
 class TextDialog : public GtkDialogToolkit::Dialog {
 public:
@@ -207,7 +280,7 @@ ProgressDialog::ProgressDialog(const GtkDialogToolkit::ProgressContent& content,
 }
 
 void ProgressDialog::update(const GtkDialogToolkit::ProgressContent& content) {
-    gtk_label_set_text(GTK_LABEL(label), content.message.c_str());
+    gtk_label_set_text(GTK_LABEL(label), shownText(content.message, LONGEST_MESSAGE).c_str());
     gtk_widget_set_visible(label, !content.message.empty());
     gtk_progress_bar_set_fraction(GTK_PROGRESS_BAR(bar), content.fraction);
     gtk_widget_set_visible(bar, !content.indeterminate);
@@ -234,6 +307,7 @@ void ProgressDialog::respond(GtkDialog*, gint response, gpointer self) {
 class GtkToolkit : public GtkDialogToolkit {
 public:
     bool start() override;
+    std::unique_ptr<Dialog> showMessageBox(const MessageContent& content, const MessageAnswer& answer) override;
     std::unique_ptr<Dialog> showTextDialog(const TextContent& content, const TextAnswer& answer) override;
     std::unique_ptr<Dialog> showProgressDialog(const ProgressContent& content, const Cancelled& cancelled) override;
 
@@ -253,6 +327,11 @@ bool GtkToolkit::start() {
         started = gtk_init_check(nullptr, nullptr);
     }
     return started;
+}
+
+std::unique_ptr<GtkDialogToolkit::Dialog> GtkToolkit::showMessageBox(const MessageContent& content,
+                                                                     const MessageAnswer& answer) {
+    return std::unique_ptr<Dialog>(new MessageBox(content, answer));
 }
 
 std::unique_ptr<GtkDialogToolkit::Dialog> GtkToolkit::showTextDialog(const TextContent& content,

@@ -51,13 +51,12 @@ class LoadableModule;
     FUNCTION(NumJoysticks)                                                                                             \
     FUNCTION(PollEvent)                                                                                                \
     FUNCTION(QuitSubSystem)                                                                                            \
-    FUNCTION(SetHint)                                                                                                  \
-    FUNCTION(ShowMessageBox)
+    FUNCTION(SetHint)
 
 /*!
  @class SDLFunctions
  SDL's functions, reached through pointers found in the library when a run
- first needs SDL (a window, window events, game controllers, a message box):
+ first needs SDL (a window, window events, game controllers):
  SDL and the window system, sound and input libraries it links are not
  loaded by runs that use none of these. Each member has the type of the SDL
  function it names (sdl.CreateWindow is SDL_CreateWindow), so calls are

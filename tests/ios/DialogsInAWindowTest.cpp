@@ -1,6 +1,7 @@
 // A dialog the game shows in a window, answered as a user at the keyboard answers it: the keys are the X server's
 // own (XTest), sent to whatever window has the keyboard, with the pointer resting on the game's window. Run under
-// Xvfb, which has no window manager to hand the keyboard to a new window: the dialog must take it itself.
+// Xvfb, which has no window manager to hand the keyboard to a new window: the dialog must take it itself. Beside
+// them, the same game headless, and in a window where no dialog can be shown.
 
 #include <gtest/gtest.h>
 
@@ -24,10 +25,16 @@ namespace {
 
 const std::chrono::seconds AWHILE(60);
 
+// A window may go between the list of windows and a look at one of them (a dialog answered, a program ending):
+// Xlib's own handler would end the test for it. A window that is gone is simply not found.
+int ignoreGoneWindows(Display*, XErrorEvent*) {
+    return 0;
+}
+
 /*! A user at the X server's keyboard and mouse. */
 class XUser {
 public:
-    XUser() : display(XOpenDisplay(nullptr)) {}
+    XUser() : display(XOpenDisplay(nullptr)) { XSetErrorHandler(ignoreGoneWindows); }
     ~XUser() {
         if (display) {
             XCloseDisplay(display);
@@ -164,21 +171,44 @@ protected:
         }
     }
 
-    /*! A copy of the sample that also shows a text dialog once started, and logs its answer. */
-    std::string sampleAskingForAName() const {
-        const std::string package = folder.path + "/sample";
+    /*! A copy of the sample in folder name whose script goes on with script, which uses app. */
+    std::string sampleGoingOnWith(const std::string& name, const std::string& script) const {
+        const std::string package = folder.path + "/" + name;
         boost::filesystem::copy(PEVRIXJS_SAMPLE_PACKAGE, package, boost::filesystem::copy_options::recursive);
-        std::ofstream(package + "/game/main.js", std::ios::app)
-            << "\nvar app = ext.QPLX_APP;\n"
-               "app.addEventListener('ontextdialogfinish', function (text) { console.log('answered ' + text); });\n"
-               "app.addEventListener('ontextdialogcancel', function () { console.log('answered nothing'); });\n"
-               "setTimeout(function () { app.makeCall('showTextDialog', 'Your name', 'Who plays?', ''); }, 100);\n";
+        std::ofstream(package + "/game/main.js", std::ios::app) << "\nvar app = ext.QPLX_APP;\n" << script;
         return package;
     }
 
-    std::string command(const std::string& package) const {
+    /*! A copy of the sample that also shows a text dialog once started, and logs its answer. */
+    std::string sampleAskingForAName() const {
+        return sampleGoingOnWith(
+            "sample",
+            "app.addEventListener('ontextdialogfinish', function (text) { console.log('answered ' + text); });\n"
+            "app.addEventListener('ontextdialogcancel', function () { console.log('answered nothing'); });\n"
+            "setTimeout(function () { app.makeCall('showTextDialog', 'Your name', 'Who plays?', ''); }, 100);\n");
+    }
+
+    /*!
+     A copy of the sample that asks "Quit?" once started and "Really?" once that is answered, and logs each
+     answer it hears, numbered: "heard 1 onmessageboxdenied".
+    */
+    std::string sampleAskingToQuit() const {
+        return sampleGoingOnWith(
+            "quitting", "var boxes = ['Really?'];\n"
+                        "var answers = 0;\n"
+                        "['onmessageboxconfirmed', 'onmessageboxdenied'].forEach(function (name) {\n"
+                        "  app.addEventListener(name, function () {\n"
+                        "    console.log('heard ' + ++answers + ' ' + name);\n"
+                        "    if (boxes.length > 0) { app.makeCall('showMessageBox', boxes.shift(), 'Leave?'); }\n"
+                        "  });\n"
+                        "});\n"
+                        "setTimeout(function () { app.makeCall('showMessageBox', 'Quit?', 'Leave?'); }, 100);\n");
+    }
+
+    std::string command(const std::string& package, const std::string& environment = "",
+                        const std::string& options = "") const {
         return "env -u WAYLAND_DISPLAY XDG_DATA_HOME='" + folder.path + "/data' TMPDIR='" + folder.path + "' " +
-               PEVRIXJS_PROGRAM + " '" + package + "'";
+               environment + " " + PEVRIXJS_PROGRAM + " " + options + " '" + package + "'";
     }
 
     testsupport::TemporaryFolder folder;
@@ -205,6 +235,77 @@ TEST_F(DialogsInAWindowTest, ATextDialogTakesTheKeyboardFromTheGameWhenItShows) 
     EXPECT_TRUE(program.waitForOutput("answered ada", AWHILE)) << program.getOutput();
     program.signal(SIGTERM);
     EXPECT_TRUE(program.waitForEnd(AWHILE)) << program.getOutput();
+}
+
+// The game always hears an answer to its box: the simulation file's headless, the user's in a window (the first
+// button, or, for a box closed without one, the deny button), and where no box can be shown, the deny button's.
+TEST_F(DialogsInAWindowTest, TheGameHearsTheAnswerToEachMessageBox) {
+    struct Case {
+        const char* name;
+        const char* environment;
+        bool headless;
+        std::vector<KeySym> keys; // for each box, the key that answers it; none: the user does nothing
+        const char* firstHeard;
+        const char* secondHeard;
+        const char* logged; // a line the run must log; empty: none
+    };
+    const std::vector<Case> cases = {
+        {"headless, the simulation file presses the buttons",
+         "",
+         true,
+         {},
+         "heard 1 onmessageboxconfirmed",
+         "heard 2 onmessageboxdenied",
+         ""},
+        {"in a window, return presses the first button and escape closes the box",
+         "",
+         false,
+         {XK_Return, XK_Escape},
+         "heard 1 onmessageboxconfirmed",
+         "heard 2 onmessageboxdenied",
+         ""},
+        // GTK finds no display of its own kind, while the game's window opens on X.
+        {"in a window where no box can be shown",
+         "GDK_BACKEND=wayland",
+         false,
+         {},
+         "heard 1 onmessageboxdenied",
+         "heard 2 onmessageboxdenied",
+         "The message box 'Quit?' cannot be shown: no display"},
+    };
+    const std::string package = sampleAskingToQuit();
+    const std::string simulation = folder.path + "/answers.simulate";
+    std::ofstream(simulation) << "100 dialog button 0\n130 dialog button 1\n";
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        XUser user;
+        ASSERT_TRUE(user.canType()) << "the X server has no XTest extension";
+        testsupport::RunningProgram program(command(
+            package, test.environment, test.headless ? "--headless --frames 160 --simulate '" + simulation + "'" : ""));
+        const char* const boxes[] = {"Quit?", "Really?"};
+        const char* const heard[] = {test.firstHeard, test.secondHeard};
+        for (std::size_t box = 0; box < 2; ++box) {
+            if (box < test.keys.size()) {
+                const Window dialog = user.waitForWindowTitled(boxes[box]);
+                ASSERT_NE(0u, dialog) << boxes[box] << " never showed\n" << program.getOutput();
+                ASSERT_TRUE(user.waitForKeyboardIn(dialog)) << "the box never took the keyboard\n"
+                                                            << program.getOutput();
+                user.type({test.keys[box]});
+            }
+            ASSERT_TRUE(program.waitForOutput(heard[box], AWHILE)) << program.getOutput();
+        }
+        if (*test.logged != '\0') {
+            EXPECT_NE(std::string::npos, program.getOutput().find(test.logged)) << program.getOutput();
+        }
+        if (!test.headless) {
+            program.signal(SIGTERM);
+        }
+        EXPECT_TRUE(program.waitForEnd(AWHILE)) << program.getOutput();
+        // Each box answered once; and on a machine without a sound card, the sound card library printed nothing.
+        const std::string& output = program.getOutput();
+        EXPECT_EQ(std::string::npos, output.find("heard 3")) << output;
+        EXPECT_EQ(std::string::npos, output.find("ALSA lib")) << output;
+    }
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
 
+#include "platform/GtkMessageBox.h"
 #include "platform/GtkProgressDialog.h"
 #include "platform/GtkTextDialog.h"
 #include "support/GtkDialogUser.h"
@@ -126,6 +127,85 @@ TEST_F(GtkDialogsTest, TheUsersKeysAndClicksAnswerATextDialog) {
         EXPECT_EQ(answers, 1);
         EXPECT_FALSE(gtk_widget_get_visible(window));
     }
+}
+
+TEST_F(GtkDialogsTest, AMessageBoxAnswersTheButtonTheUserPressesOrNoneWhenClosed) {
+    // What the user does once the box is up: press a key, or click a button.
+    struct Case {
+        const char* name;
+        guint key;          // 0: click button instead
+        const char* button; // a button's label
+        int answer;
+    };
+    const std::vector<Case> cases = {
+        {"return presses the first button", GDK_KEY_Return, "", 0},
+        {"a click presses its button", 0, "_No <b>", 1},
+        {"escape closes it without a button", GDK_KEY_Escape, "", -1},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        GtkDialogToolkit::MessageContent content;
+        content.title = "Quit?";
+        content.message = "Leave the game?";
+        // A game's words, shown as they are: no mnemonic, no markup.
+        content.buttons = {"Yes", "_No <b>"};
+        int answer = -2;
+        int answers = 0;
+        platform::GtkMessageBox box(content, [&answer, &answers](int button) {
+            ++answers;
+            answer = button;
+        });
+        GtkWidget* window = shownDialog();
+        ASSERT_NE(window, nullptr);
+        EXPECT_EQ(std::string(gtk_window_get_title(GTK_WINDOW(window))), "Quit?");
+        const std::vector<GtkWidget*> buttons = GtkDialogUser::widgetsOf(window, GTK_TYPE_BUTTON);
+        ASSERT_EQ(buttons.size(), 2u);
+        EXPECT_EQ(std::string(gtk_button_get_label(GTK_BUTTON(buttons[0]))), "Yes");
+        EXPECT_FALSE(gtk_button_get_use_underline(GTK_BUTTON(buttons[1])));
+        if (test.key != 0) {
+            ASSERT_TRUE(GtkDialogUser::pressKey(buttons[0], test.key));
+        } else {
+            GtkWidget* button = GtkDialogUser::buttonLabelled(window, test.button);
+            ASSERT_NE(button, nullptr);
+            ASSERT_TRUE(GtkDialogUser::click(button));
+        }
+        runUntil([&answers]() { return answers > 0; });
+        EXPECT_EQ(answer, test.answer);
+        EXPECT_EQ(answers, 1);
+        EXPECT_FALSE(gtk_widget_get_visible(window));
+    }
+}
+
+// A game's texts, however long or broken: laid out whole, a megabyte would hold the main thread for seconds.
+TEST_F(GtkDialogsTest, AMessageBoxShowsAGamesLongOrBrokenTextsValidAndCut) {
+    GtkDialogToolkit::MessageContent content;
+    content.title = "Bad \xC3 title";
+    content.message = "\xFF" + std::string(1 << 20, 'a');
+    std::string button = "x";
+    for (int i = 0; i < 300; ++i) {
+        button += "\xC3\xA9"; // é: cut between two of them, never inside one
+    }
+    content.buttons = {button};
+    int answers = 0;
+    platform::GtkMessageBox box(content, [&answers](int) { ++answers; });
+    GtkWidget* window = shownDialog();
+    ASSERT_NE(window, nullptr);
+    const std::string title = gtk_window_get_title(GTK_WINDOW(window));
+    EXPECT_TRUE(g_utf8_validate(title.c_str(), -1, nullptr)) << title;
+    EXPECT_EQ(title, "Bad \xEF\xBF\xBD title"); // the replacement character
+    const std::vector<GtkWidget*> labels = GtkDialogUser::widgetsOf(window, GTK_TYPE_LABEL);
+    ASSERT_FALSE(labels.empty());
+    const std::string message = gtk_label_get_text(GTK_LABEL(labels[0]));
+    EXPECT_TRUE(g_utf8_validate(message.c_str(), -1, nullptr));
+    EXPECT_EQ(message.substr(0, 4), "\xEF\xBF\xBD"
+                                    "a");
+    EXPECT_EQ(message.size(), 2000u + 3u); // the first 2,000 bytes, then an ellipsis
+    EXPECT_EQ(message.substr(message.size() - 3), "\xE2\x80\xA6");
+    const std::string shownButton =
+        gtk_button_get_label(GTK_BUTTON(GtkDialogUser::widgetsOf(window, GTK_TYPE_BUTTON)[0]));
+    EXPECT_TRUE(g_utf8_validate(shownButton.c_str(), -1, nullptr));
+    EXPECT_EQ(shownButton, button.substr(0, 199) + "\xE2\x80\xA6"); // byte 200 lies inside an é
+    EXPECT_EQ(answers, 0);
 }
 
 TEST_F(GtkDialogsTest, CancelOfAProgressDialogHidesItThenReachesItsListener) {

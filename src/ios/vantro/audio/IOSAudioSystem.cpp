@@ -8,6 +8,7 @@
 #include "com/tessarine/core/ClassRegistration.h"
 #include "com/tessarine/core/Logger.h"
 #include "ios/vantro/audio/SystemAudioDecoder.h"
+#include "platform/AlsaErrors.h"
 #include "platform/Clock.h"
 #include "platform/FloatWavWriter.h"
 
@@ -23,6 +24,12 @@ const char* const PLAYABLE_TYPES[] = {"audio/mpeg", "audio/mp4", "audio/mp3", "a
 const int64 NANOSECONDS_PER_SECOND = 1000000000;
 // Frames of the longest render between two passes of the audio thread: well inside a stream's two queued chunks.
 const uint64 LONGEST_BLOCK = 2048;
+
+// What the sound card library says while the sound library looks for an output: on a machine without a sound
+// card, a dozen lines the WARNING of the silent output sums up.
+void logAlsaLine(const char* line) {
+    QPLX_LOG_DEBUG("SOUND: ALSA: %s", line);
+}
 
 } // namespace
 
@@ -43,6 +50,9 @@ void IOSAudioSystem::configureOutput(bool headless, const std::string& outputFil
     this->outputFile = headless ? outputFile : std::string();
     rendersOutput = headless;
     useLoopbackOutput(headless ? HEADLESS_SAMPLE_RATE : 0, HEADLESS_CHANNELS);
+    if (!headless) {
+        platform::AlsaErrors::sendTo(logAlsaLine);
+    }
 }
 
 ALCdevice* IOSAudioSystem::openDevice() {

@@ -48,7 +48,8 @@ public:
     /*!
      Where the sound goes from the next start: headless, the loopback device,
      whose render is written to outputFile when it is not empty; otherwise
-     the default device.
+     the default device, while the sound card library's error lines go to
+     the log at DEBUG, not to standard error.
     */
     void configureOutput(bool headless, const std::string& outputFile);
 

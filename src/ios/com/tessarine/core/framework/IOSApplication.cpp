@@ -106,14 +106,18 @@ void IOSApplication::createPlatformLayer() {
     } else if (!toolkitError.empty()) {
         QPLX_LOG_ERROR_MODULE("WebView", "Web views run pages of scripts only: %s", toolkitError);
     }
-    // Where the window system answers message boxes, the user answers text and progress dialogs in GTK's.
+    // Where the user answers dialogs, they come up in GTK's.
+    const bool userAnswers = window && delegate->getScreen().userAnswersDialogs;
     bool nativeDialogs = false;
-    if (window && delegate->getScreen().nativeMessageBoxes) {
-        std::string dialogsError;
-        nativeDialogs = ::platform::GtkDialogs::start(dialogsError);
+    std::string noDialogsBecause;
+    if (userAnswers) {
+        nativeDialogs = ::platform::GtkDialogs::start(noDialogsBecause);
         if (!nativeDialogs) {
-            QPLX_LOG_ERROR_MODULE("GUI", "Text and progress dialogs are only logged: %s",
-                                  dialogsError.empty() ? std::string("no display") : dialogsError);
+            noDialogsBecause = noDialogsBecause.empty() ? std::string("no display") : noDialogsBecause;
+            QPLX_LOG_ERROR_MODULE("GUI",
+                                  "No dialog can be shown (%s): text and progress dialogs are only logged, and message "
+                                  "boxes answer as if closed",
+                                  noDialogsBecause);
         } else if (!glibSource) {
             glibSource.reset(new ::platform::GLibMainContextSource());
             ::platform::MainLoop::getMain().addSource(glibSource.get());
@@ -141,8 +145,7 @@ void IOSApplication::createPlatformLayer() {
     webUtils = std::make_shared<util::IOSWebUtils>();
     systemInfo = std::make_shared<IOSSystemInfo>();
     dateTime = std::make_shared<::ios_osx::com::tessarine::core::util::IOSAndOSXDateTime>();
-    guiCreator =
-        std::make_shared<gui::IOSGUICreator>(delegate && delegate->getScreen().nativeMessageBoxes, nativeDialogs);
+    guiCreator = std::make_shared<gui::IOSGUICreator>(userAnswers, nativeDialogs, noDialogsBecause);
     preferences = std::make_shared<::com::tessarine::core::util::PreferencesToCipheredFile>();
     fontManager = std::make_shared<util::IOSFontManager>();
     locationManager = std::make_shared<location::IOSLocationManager>();

@@ -167,8 +167,8 @@ int QPLXUIApplication::run() {
         screen.width = options.width;
         screen.height = options.height;
         screen.openGLES1Only = options.openGLES1;
-        // With a simulation file, the file answers the message boxes, in a window too.
-        screen.nativeMessageBoxes = !options.headless && options.simulate.empty();
+        // With a simulation file, the file answers the dialogs, in a window too.
+        screen.userAnswersDialogs = !options.headless && options.simulate.empty();
         screen.audioOutput = options.audioOutput;
         delegate.reset(new QPLXUIApplicationDelegate(screen));
     }

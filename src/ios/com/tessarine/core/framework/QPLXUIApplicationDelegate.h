@@ -33,8 +33,8 @@ public:
         uint32 width = 1024;
         uint32 height = 768;
         bool openGLES1Only = false;
-        /*! Message boxes in the window system's own box, answered by the user (else they wait to be answered). */
-        bool nativeMessageBoxes = false;
+        /*! In a window: the user answers the dialogs, in GTK's (else they wait to be answered). */
+        bool userAnswersDialogs = false;
         /*! Headless: the WAV file the sound is written to; empty for none. */
         std::string audioOutput;
     };

@@ -22,12 +22,12 @@ namespace gui {
 
 using namespace ::com::tessarine::core::gui;
 
-IOSGUICreator::IOSGUICreator() : IOSGUICreator(false) {
+IOSGUICreator::IOSGUICreator() : IOSGUICreator(false, false) {
 }
 
-IOSGUICreator::IOSGUICreator(bool nativeMessageBoxes, bool nativeDialogs)
-    : openDialogs(std::make_shared<IOSDialogQueue>()), nativeMessageBoxes(nativeMessageBoxes),
-      nativeDialogs(nativeDialogs) {
+IOSGUICreator::IOSGUICreator(bool userAnswers, bool nativeDialogs, const std::string& noDialogsBecause)
+    : openDialogs(std::make_shared<IOSDialogQueue>()), userAnswers(userAnswers), nativeDialogs(nativeDialogs),
+      noDialogsBecause(noDialogsBecause) {
 }
 
 IOSGUICreator::~IOSGUICreator() = default;
@@ -43,8 +43,11 @@ SPTextDialog IOSGUICreator::createTextDialog() {
 SPMessageBox IOSGUICreator::createMessageBox(const std::string& title, const std::string& message,
                                              const SPMessageBoxListener& listener, int32 kind, const std::string& text1,
                                              const std::string& text2, const std::string& text3) {
-    const auto box = std::make_shared<IOSMessageBox>(title, message, kind, text1, text2, text3,
-                                                     nativeMessageBoxes ? nullptr : openDialogs, nativeMessageBoxes);
+    const IOSMessageBox::Answerer answerer = !userAnswers    ? IOSMessageBox::QUEUE
+                                             : nativeDialogs ? IOSMessageBox::USER
+                                                             : IOSMessageBox::NOBODY;
+    const auto box = std::make_shared<IOSMessageBox>(title, message, kind, text1, text2, text3, openDialogs, answerer,
+                                                     noDialogsBecause);
     if (listener) {
         box->addMessageBoxListener(listener);
     }

@@ -2,6 +2,7 @@
 #define IOS_COM_TESSARINE_CORE_GUI_IOSGUICREATOR_H
 
 #include <memory>
+#include <string>
 
 #include "com/tessarine/core/gui/GUICreator.h"
 
@@ -19,10 +20,10 @@ class IOSDialogQueue;
  and no maps: dialogs are written to the log and wait, in show order, in the
  creator's queue of open dialogs, where the simulation file answers them
  (IOSDialogResponder); maps are models that are never drawn (IOSMapView).
- A creator with native message boxes shows message boxes in the window
- system's own box instead, answered by the user; one with native dialogs
- shows text and progress dialogs in GTK's dialogs, answered by the user,
- while they wait in the queue all the same.
+ A creator whose dialogs the user answers (a run in a window) shows them
+ in GTK's dialogs, while they wait in the queue all the same; where GTK's
+ dialogs cannot be shown, text and progress dialogs are only logged and a
+ message box answers itself as if closed (IOSMessageBox).
 
  It is no Object: the registry knows it by name but cannot create it; the
  application constructs it directly. Main thread only.
@@ -33,10 +34,10 @@ public:
     /*! A creator whose dialogs wait in its queue. */
     IOSGUICreator();
     /*!
-     The same, with message boxes in the window system's box when nativeMessageBoxes, and text and progress
-     dialogs in GTK's when nativeDialogs (GtkDialogs must have started).
+     A creator whose dialogs the user answers when userAnswers: in GTK's dialogs when nativeDialogs (GtkDialogs
+     must have started); otherwise none can be shown, for the reason noDialogsBecause.
     */
-    explicit IOSGUICreator(bool nativeMessageBoxes, bool nativeDialogs = false);
+    IOSGUICreator(bool userAnswers, bool nativeDialogs, const std::string& noDialogsBecause = std::string());
     ~IOSGUICreator() override;
 
     ::com::tessarine::core::gui::SPProgressDialog createProgressDialog() override;
@@ -55,8 +56,9 @@ public:
 
 private:
     const std::shared_ptr<IOSDialogQueue> openDialogs;
-    const bool nativeMessageBoxes;
+    const bool userAnswers;
     const bool nativeDialogs;
+    const std::string noDialogsBecause;
 };
 
 } // namespace gui

@@ -3,8 +3,8 @@
 #include "com/tessarine/core/ClassRegistration.h"
 #include "com/tessarine/core/Logger.h"
 #include "ios/com/tessarine/core/gui/IOSDialogQueue.h"
+#include "platform/GtkMessageBox.h"
 #include "platform/MainLoop.h"
-#include "platform/NativeMessageBox.h"
 
 QPLX_REGISTER_ABSTRACT_CLASS(ios::com::tessarine::core::gui::IOSMessageBox)
 
@@ -14,23 +14,26 @@ namespace tessarine {
 namespace core {
 namespace gui {
 
+const std::size_t IOSMessageBox::MOST_OPEN_DIALOGS;
+
 IOSMessageBox::IOSMessageBox(const std::string& title, const std::string& message, int32 kind, const std::string& text1,
                              const std::string& text2, const std::string& text3)
-    : IOSMessageBox(title, message, kind, text1, text2, text3, nullptr, false) {
+    : IOSMessageBox(title, message, kind, text1, text2, text3, nullptr, QUEUE, "") {
 }
 
 IOSMessageBox::IOSMessageBox(const std::string& title, const std::string& message, int32 kind, const std::string& text1,
                              const std::string& text2, const std::string& text3,
-                             const std::shared_ptr<IOSDialogQueue>& openDialogs, bool nativeBox)
+                             const std::shared_ptr<IOSDialogQueue>& openDialogs, Answerer answerer,
+                             const std::string& unshownBecause)
     : title(title), message(message), kind(kind), texts{text1, text2, text3}, openDialogs(openDialogs),
-      nativeBox(nativeBox) {
+      answerer(answerer), unshownBecause(unshownBecause) {
 }
 
 IOSMessageBox::~IOSMessageBox() = default;
 
 void IOSMessageBox::show() {
     const std::vector<std::string> buttons = getShownButtonTexts();
-    if (!nativeBox) {
+    if (answerer == QUEUE) {
         QPLX_LOG_INFO("Message box '%s': %s %s (no native dialogs here: no button will be pressed)", title, message,
                       describeButtons(buttons));
     }
@@ -39,29 +42,81 @@ void IOSMessageBox::show() {
     if (!self) {
         return;
     }
-    if (nativeBox) {
-        // The window system's box waits for its answer: the caller goes on first, as with a device's alert.
-        platform::MainLoop::getMain().post([self]() { self->showNativeBox(); });
-    } else if (const std::shared_ptr<IOSDialogQueue> queue = openDialogs.lock()) {
-        queue->add(self);
+    switch (answerer) {
+    case QUEUE:
+        if (const std::shared_ptr<IOSDialogQueue> queue = openDialogs.lock()) {
+            queue->add(self);
+        }
+        break;
+    case USER:
+        showInGtk(self);
+        break;
+    case NOBODY:
+        answerUnshown(self, unshownBecause);
+        break;
     }
 }
 
-void IOSMessageBox::showNativeBox() {
-    int pressed = -1;
-    std::string error;
-    if (!platform::NativeMessageBox::ask(title, message, getShownButtonTexts(), pressed, error)) {
-        QPLX_LOG_ERROR("The message box '%s' cannot be shown: %s", title, error);
+void IOSMessageBox::answerUnshown(const std::shared_ptr<IOSMessageBox>& self, const std::string& why) {
+    QPLX_LOG_ERROR("The message box '%s' cannot be shown: %s", title, why);
+    // Answered after the caller goes on, as a box on the screen would be.
+    platform::MainLoop::getMain().post([self]() { self->answerUnpressed("not shown"); });
+}
+
+void IOSMessageBox::showInGtk(const std::shared_ptr<IOSMessageBox>& self) {
+    if (nativeWindow) {
         return;
     }
-    if (pressed >= 0) {
-        pressButton(pressed);
+    if (const std::shared_ptr<IOSDialogQueue> queue = openDialogs.lock()) {
+        if (queue->size() >= MOST_OPEN_DIALOGS) {
+            answerUnshown(self, std::to_string(MOST_OPEN_DIALOGS) + " dialogs are open already");
+            return;
+        }
+        queue->add(self);
     }
+    platform::GtkDialogToolkit::MessageContent content;
+    content.title = title;
+    content.message = message;
+    content.buttons = getShownButtonTexts();
+    const std::weak_ptr<IOSMessageBox> weakSelf = self;
+    // The listeners hear the answer on a later pass, outside GTK's handling of the click or key.
+    nativeWindow.reset(new platform::GtkMessageBox(content, [weakSelf](int button) {
+        platform::MainLoop::getMain().post([weakSelf, button]() {
+            if (const std::shared_ptr<IOSMessageBox> box = weakSelf.lock()) {
+                box->answerNatively(button);
+            }
+        });
+    }));
+}
+
+void IOSMessageBox::answerNatively(int32 button) {
+    nativeWindow.reset();
+    if (const std::shared_ptr<IOSDialogQueue> queue = openDialogs.lock()) {
+        queue->remove(this);
+    }
+    if (button >= 0) {
+        QPLX_LOG_INFO_MODULE("GUI", "%s \"%s\": button %d [%s] pressed", getKindName(), title, button,
+                             getShownButtonTexts()[button]);
+        pressButton(button);
+    } else {
+        answerUnpressed("closed without a button");
+    }
+}
+
+void IOSMessageBox::answerUnpressed(const std::string& why) {
+    const int32 button = getClosingButton();
+    QPLX_LOG_INFO_MODULE("GUI", "%s \"%s\": %s, which answers button %d [%s]", getKindName(), title, why, button,
+                         getShownButtonTexts()[button]);
+    pressButton(button);
 }
 
 std::vector<std::string> IOSMessageBox::getShownButtonTexts() const {
     const int32 shown = kind == THREE_BUTTONS ? 3 : kind == TWO_BUTTONS ? 2 : 1;
     return std::vector<std::string>(texts, texts + shown);
+}
+
+int32 IOSMessageBox::getClosingButton() const {
+    return kind == TWO_BUTTONS || kind == THREE_BUTTONS ? 1 : 0;
 }
 
 std::string IOSMessageBox::getKindName() const {

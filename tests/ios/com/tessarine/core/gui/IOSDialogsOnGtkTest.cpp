@@ -7,6 +7,7 @@
 
 #include "ios/com/tessarine/core/gui/IOSDialogQueue.h"
 #include "ios/com/tessarine/core/gui/IOSGUICreator.h"
+#include "ios/com/tessarine/core/gui/IOSMessageBox.h"
 #include "platform/GLibMainContextSource.h"
 #include "platform/GtkDialogs.h"
 #include "platform/MainLoop.h"
@@ -28,6 +29,19 @@ public:
     void textDialogFinished(const SPTextDialog& dialog) override { log.push_back("finished " + dialog->getText()); }
     void textDialogCancelled(const SPTextDialog& dialog) override { log.push_back("cancelled " + dialog->getText()); }
     SPClass getClass() const override { return TextDialogListener::classObject; }
+
+private:
+    std::vector<std::string>& log;
+};
+
+// Writes the button index it hears to a shared log: "pressed N".
+class PressRecorder : public MessageBoxListener {
+public:
+    explicit PressRecorder(std::vector<std::string>& log) : log(log) {}
+    void messageBoxButtonPressed(const SPMessageBoxEvent& event) override {
+        log.push_back("pressed " + std::to_string(event->getButtonIndex()));
+    }
+    SPClass getClass() const override { return MessageBoxListener::classObject; }
 
 private:
     std::vector<std::string>& log;
@@ -110,6 +124,67 @@ TEST_F(IOSDialogsOnGtkTest, AnAnswerOnItsWayWhenTheDialogIsDismissedAndShownAgai
     EXPECT_NE(shownDialog(), nullptr);
     EXPECT_EQ(creator.getOpenDialogs()->size(), 1u);
     dialog->dismiss();
+}
+
+TEST_F(IOSDialogsOnGtkTest, AMessageBoxTellsItsListenersTheButtonPressedAndAClosedBoxItsClosingButton) {
+    struct Case {
+        const char* name;
+        int32 kind;
+        const char* button; // the label clicked; null: the box is closed
+        const char* heard;
+    };
+    const std::vector<Case> cases = {
+        {"the first button", MessageBox::TWO_BUTTONS, "Yes", "pressed 0"},
+        {"the second button", MessageBox::TWO_BUTTONS, "No", "pressed 1"},
+        {"the third button", MessageBox::THREE_BUTTONS, "Cancel", "pressed 2"},
+        {"closed: the deny button answers", MessageBox::TWO_BUTTONS, nullptr, "pressed 1"},
+        {"closed with one button: it answers", MessageBox::ONE_BUTTON, nullptr, "pressed 0"},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        log.clear();
+        SPMessageBox box = creator.createMessageBox("Quit?", "Leave?", std::make_shared<PressRecorder>(log), test.kind,
+                                                    "Yes", "No", "Cancel");
+        box->show();
+        // Shown while it is there: nothing more comes up, and one answer comes.
+        box->show();
+        // Nobody holds the box but the creator's queue, as nobody holds an alert but the platform.
+        box.reset();
+        GtkWidget* window = shownDialog();
+        ASSERT_NE(window, nullptr);
+        EXPECT_EQ(creator.getOpenDialogs()->size(), 1u);
+        if (test.button != nullptr) {
+            GtkWidget* button = GtkDialogUser::buttonLabelled(window, test.button);
+            ASSERT_NE(button, nullptr);
+            gtk_button_clicked(GTK_BUTTON(button));
+        } else {
+            gtk_dialog_response(GTK_DIALOG(window), GTK_RESPONSE_DELETE_EVENT);
+        }
+        EXPECT_TRUE(log.empty());
+        EXPECT_TRUE(platform::MainLoop::getMain().runUntil([this]() { return !log.empty(); }, HALF_A_MINUTE));
+        platform::MainLoop::getMain().runUntilIdle();
+        EXPECT_EQ(log, std::vector<std::string>{test.heard});
+        EXPECT_EQ(creator.getOpenDialogs()->size(), 0u);
+        EXPECT_EQ(GtkDialogUser::findShownDialog(), nullptr);
+    }
+}
+
+// A game that shows boxes without end does not fill the window system with them: past the most dialogs open at
+// once, a box answers as one that cannot be shown.
+TEST_F(IOSDialogsOnGtkTest, ABoxPastTheMostDialogsOpenAnswersAsNotShown) {
+    const std::size_t most = ios::com::tessarine::core::gui::IOSMessageBox::MOST_OPEN_DIALOGS;
+    for (std::size_t i = 0; i <= most; ++i) {
+        creator
+            .createMessageBox("Box " + std::to_string(i), "", std::make_shared<PressRecorder>(log),
+                              MessageBox::TWO_BUTTONS, "Yes", "No", "Cancel")
+            ->show();
+    }
+    EXPECT_EQ(creator.getOpenDialogs()->size(), most);
+    EXPECT_TRUE(platform::MainLoop::getMain().runUntil([this]() { return !log.empty(); }, HALF_A_MINUTE));
+    EXPECT_EQ(log, std::vector<std::string>{"pressed 1"});
+    while (const auto open = creator.getOpenDialogs()->getOldest()) {
+        creator.getOpenDialogs()->remove(open.get());
+    }
 }
 
 TEST_F(IOSDialogsOnGtkTest, AProgressDialogsBarFollowsItsValueAndItsCancelReachesTheCallbackOnce) {

@@ -6,9 +6,11 @@
 
 #include "com/tessarine/core/IllegalArgumentException.h"
 #include "com/tessarine/core/NullPointerException.h"
+#include "ios/com/tessarine/core/gui/IOSDialogQueue.h"
 #include "ios/com/tessarine/core/gui/IOSGUICreator.h"
 #include "ios/com/tessarine/core/gui/IOSMessageBox.h"
 #include "ios/com/tessarine/core/gui/IOSProgressDialog.h"
+#include "platform/MainLoop.h"
 #include "support/ExceptionAssertions.h"
 #include "support/LogAssertions.h"
 
@@ -39,8 +41,8 @@ TEST(IOSGUICreatorTest, MessageBoxesShowTheButtonsOfTheirKindAndTellTheirListene
     std::vector<std::string> log;
     const auto first = std::make_shared<PressRecorder>(log, "first");
     const auto second = std::make_shared<PressRecorder>(log, "second");
-    const SPMessageBox box = creator.createMessageBox("Quit?", "Really?", first, MessageBox::TWO_BUTTONS, "Yes", "No",
-                                                      "Cancel");
+    const SPMessageBox box =
+        creator.createMessageBox("Quit?", "Really?", first, MessageBox::TWO_BUTTONS, "Yes", "No", "Cancel");
     EXPECT_EQ((std::vector<std::string>{"Yes", "No"}),
               std::static_pointer_cast<IOSMessageBox>(box)->getShownButtonTexts());
     box->addMessageBoxListener(second);
@@ -75,6 +77,38 @@ TEST(IOSGUICreatorTest, MessageBoxesShowTheButtonsOfTheirKindAndTellTheirListene
     EXPECT_EQ(3u, std::static_pointer_cast<IOSMessageBox>(quiet)->getShownButtonTexts().size());
     quiet->notifyMessageBoxListeners(2);
     EXPECT_EQ(2u, log.size());
+}
+
+// In a window where no box can be shown (no display, no GTK), the game still hears an answer: the one a user
+// closing the box gives, after the caller went on.
+TEST(IOSGUICreatorTest, AMessageBoxThatCannotBeShownAnswersWithItsClosingButtonAndAnError) {
+    IOSGUICreator creator(true, false, "no display");
+    struct Case {
+        int32 kind;
+        const char* heard;
+    };
+    const std::vector<Case> cases = {
+        {MessageBox::ONE_BUTTON, "box 0"},
+        {MessageBox::TWO_BUTTONS, "box 1"},
+        {MessageBox::THREE_BUTTONS, "box 1"},
+        {7, "box 0"}, // an unknown kind shows one button
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.kind);
+        std::vector<std::string> log;
+        SPMessageBox box = creator.createMessageBox("Quit?", "Really?", std::make_shared<PressRecorder>(log, "box"),
+                                                    test.kind, "Yes", "No", "Cancel");
+        ::testing::internal::CaptureStdout();
+        box->show();
+        box.reset();
+        EXPECT_TRUE(log.empty());
+        platform::MainLoop::getMain().runUntilIdle();
+        const std::string output = ::testing::internal::GetCapturedStdout();
+        EXPECT_EQ(log, std::vector<std::string>{test.heard});
+        EXPECT_TRUE(
+            testsupport::Logged(output, "QPLX_LOG_ERROR", "The message box 'Quit?' cannot be shown: no display"));
+        EXPECT_EQ(0u, creator.getOpenDialogs()->size());
+    }
 }
 
 TEST(IOSGUICreatorTest, ProgressDialogsKeepTheirValues) {

@@ -118,7 +118,7 @@ TEST_F(SimulatedDialogsTest, WithoutASimulationFileDialogsStayOpen) {
     EXPECT_EQ(std::string::npos, result.output.find("dialogtest: ")) << result.output;
 }
 
-// The window system's box is checked by hand; in a window, the simulation file answers instead of it.
+// In a window the user answers GTK's box (DialogsInAWindowTest); with a simulation file, the file answers instead.
 TEST_F(SimulatedDialogsTest, InAWindowTheSimulationFileAnswersTheBoxes) {
     if (system("command -v xvfb-run > /dev/null 2>&1") != 0) {
         GTEST_SKIP() << "xvfb-run is not installed";
