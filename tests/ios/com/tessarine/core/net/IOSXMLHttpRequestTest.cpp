@@ -20,6 +20,8 @@
 #include "com/tessarine/core/io/FileSystem.h"
 #include "com/tessarine/core/net/XMLHttpRequest.h"
 #include "ios/com/tessarine/core/net/IOSXMLHttpRequest.h"
+#include "platform/BodyMemory.h"
+#include "platform/GrowingBlock.h"
 #include "platform/HttpTransfer.h"
 #include "platform/MainLoop.h"
 #include "support/FakeSystemInfo.h"
@@ -347,7 +349,8 @@ TEST_F(IOSXMLHttpRequestTest, AResponseFileGetsTheBodyAndItsFolders) {
 }
 
 // A body past the bound ends its request with an error, at the block that would take it past the bound or, when
-// the response announces such a length, at once: in memory and in a response file alike.
+// the response announces such a length, at once: in memory and in a response file alike. On its way to the bound
+// a body in memory never takes more than the bound and a step of its growth, not two copies of itself.
 TEST_F(IOSXMLHttpRequestTest, ABodyPastWhatMemoryMayHoldFailsTheRequest) {
     ASSERT_TRUE(server.isRunning());
     const int64 bound = 4 * 1024 * 1024;
@@ -375,10 +378,14 @@ TEST_F(IOSXMLHttpRequestTest, ABodyPastWhatMemoryMayHoldFailsTheRequest) {
         bounded->setResponseFilePath(c.toFile ? file : "", true);
         bounded->open("GET", server.url(c.path), c.async, "", "");
         ::testing::internal::CaptureStdout();
+        const int64 heldBefore = platform::BodyMemory::heldInSum();
+        platform::BodyMemory::resetPeak();
         bounded->send(SPData());
         const bool ended = platform::MainLoop::getMain().runUntil([&heard]() { return heard->ended; }, 20000000000LL);
         const std::string log = ::testing::internal::GetCapturedStdout();
         ASSERT_TRUE(ended);
+        EXPECT_LE(platform::BodyMemory::peakInSum() - heldBefore,
+                  bound + static_cast<int64>(platform::GrowingBlock::STEP));
         ASSERT_GE(heard->calls.size(), 3u);
         const Calls end(heard->calls.end() - 3, heard->calls.end());
         if (c.error == nullptr) {
