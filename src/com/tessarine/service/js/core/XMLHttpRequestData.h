@@ -74,10 +74,12 @@ public:
      little; one without a length, which may never end, is decoded only when
      read. The text held is charged to the bodies' bound
      (platform::BodyMemory), at two bytes for each byte of the body it was
-     decoded from: text decoded ahead is decoded only while the charge fits
-     (then the body, which shares the bound, fails before memory runs out),
-     and the text a script asked for is charged whatever the bound, so that
-     other bodies find the memory taken. Any
+     decoded from. Text is decoded ahead of a reader only while its charge
+     fits under the bound (else it waits for the read, and the bodies, which
+     share the bound, are refused first); the text a script reads is
+     charged whatever the bound, so that other bodies find the memory taken.
+     The text of a request that fails, times out or is aborted goes with its
+     charge at once. Any
      other body (another declared encoding, bytes that are no
      UTF-8, a deciphered twin) is read as the request reads it, its encoding
      detected where the request detects it, with the encoding warning. The
