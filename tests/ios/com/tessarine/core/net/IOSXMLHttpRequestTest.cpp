@@ -409,6 +409,43 @@ TEST_F(IOSXMLHttpRequestTest, ABodyPastWhatMemoryMayHoldFailsTheRequest) {
     }
 }
 
+// A body read and consumed as it arrives (a stream of text, a read leaving a character cut between two blocks for
+// the next) runs on past the bound of a body while the bytes of every read are kept, shared with the transfer: the
+// rest of a read stays in place for the next, and the text comes whole, once and in order.
+TEST_F(IOSXMLHttpRequestTest, ABodyConsumedAsItArrivesRunsPastItsBoundWhileTheBytesReadAreKept) {
+    ASSERT_TRUE(server.isRunning());
+    const int64 bound = 1024 * 1024;
+    const std::string line = "caf\u00e9 \u00fcber \u20ac5 \U0001F600 " + std::string(41, 'x') + "\n";
+    const auto streamed = std::make_shared<IOSXMLHttpRequest>(platform::MainLoop::getMain(), bound);
+    const auto heard = std::make_shared<RecordingListener>();
+    streamed->addXMLHttpRequestListener(heard);
+    std::vector<SPData> kept;
+    std::string text;
+    heard->action = [&](const std::string& call, const SPXMLHttpRequest& request) {
+        if (call != "progress") {
+            return;
+        }
+        kept.push_back(request->getResponseData(false));
+        text += request->getResponseText(nullptr, true);
+        if (static_cast<int64>(text.size()) > 5 * bound) {
+            request->abort();
+        }
+    };
+    streamed->open("GET", server.url("/endless?text=utf8"), true, "", "");
+    streamed->send(SPData());
+    ASSERT_TRUE(platform::MainLoop::getMain().runUntil([&heard]() { return heard->ended; }, 20000000000LL));
+    EXPECT_FALSE(heard->error) << heard->error->getMessage();
+    EXPECT_NE(heard->calls.end(), std::find(heard->calls.begin(), heard->calls.end(), "abort:4"));
+    ASSERT_GT(static_cast<int64>(text.size()), 5 * bound);
+    size_t wrongAt = std::string::npos;
+    for (size_t at = 0; at + line.size() <= text.size() && wrongAt == std::string::npos; at += line.size()) {
+        if (text.compare(at, line.size(), line) != 0) {
+            wrongAt = at;
+        }
+    }
+    EXPECT_EQ(std::string::npos, wrongAt);
+}
+
 TEST_F(IOSXMLHttpRequestTest, AnAsynchronousRequestLivesUntilItsLoadEndWhateverItsListenersDrop) {
     ASSERT_TRUE(server.isRunning());
     const std::weak_ptr<IOSXMLHttpRequest> watch = request;
