@@ -5,6 +5,9 @@
 // and "text-progressive" the lines of "text" read as `responseText` at every
 // readystatechange while they arrive, as a script showing its progress would;
 // a text's last character is read too, as a script that uses the text would.
+// "endless-arraybuffer" and "endless-text" fetch a body without a length that
+// never ends (bytes, and text/plain lines), never read, under a largest body of
+// N MiB: the request fails once the body reaches that bound.
 // Prints the longest pass of the main loop (a frame that stalls), the whole
 // transfer's seconds and the peak of the process's resident memory above what
 // it held before the request.
@@ -17,6 +20,7 @@
 #include <fstream>
 #include <string>
 
+#include "platform/HttpTransfer.h"
 #include "support/LoopbackServer.h"
 #include "support/ResourceTestApplication.h"
 #include "support/ScriptTestHost.h"
@@ -54,21 +58,31 @@ int main(int argc, char** argv) {
     }
     testsupport::PublishedResourceApplication application;
     testsupport::ScriptTestHost host;
-    for (const std::string kind : {"arraybuffer", "text", "text-stray", "text-progressive"}) {
+    for (const std::string kind :
+         {"arraybuffer", "text", "text-stray", "text-progressive", "endless-arraybuffer", "endless-text"}) {
         if (!only.empty() && only != kind) {
             continue;
         }
-        const std::string query = "/large?mb=" + std::to_string(mebibytes) +
-                                  (kind == "text" || kind == "text-progressive" ? "&text=utf8"
-                                   : kind == "text-stray"                     ? "&text=stray"
-                                                                              : "");
+        const bool endless = kind.compare(0, 8, "endless-") == 0;
+        // The bound an endless body reaches; the other kinds load under the program's own.
+        if (endless) {
+            setenv(platform::HttpTransfer::LARGEST_BODY_VARIABLE,
+                   std::to_string(static_cast<long long>(mebibytes) * 1024 * 1024).c_str(), 1);
+        } else {
+            unsetenv(platform::HttpTransfer::LARGEST_BODY_VARIABLE);
+        }
+        const std::string query = endless ? (kind == "endless-text" ? "/endless?text=utf8" : "/endless")
+                                          : "/large?mb=" + std::to_string(mebibytes) +
+                                                (kind == "text" || kind == "text-progressive" ? "&text=utf8"
+                                                 : kind == "text-stray"                     ? "&text=stray"
+                                                                                            : "");
         const std::string progressive = kind == "text-progressive"
                                             ? "    request.onreadystatechange = function () {\n"
                                               "        if (request.readyState === 3) { seen = request.responseText.length; }\n"
                                               "    };\n"
                                             : "";
-        const std::string type = kind == "arraybuffer" ? "arraybuffer" : "text";
-        host.evaluate("var finished = false, length = -1, last = 0, seen = 0;\n"
+        const std::string type = kind == "arraybuffer" || kind == "endless-arraybuffer" ? "arraybuffer" : "text";
+        host.evaluate("var finished = false, failed = false, length = -1, last = 0, seen = 0;\n"
                       "(function () {\n"
                       "    var request = new XMLHttpRequest();\n"
                       "    request.open('GET', '" + server.url(query) + "');\n"
@@ -78,6 +92,7 @@ int main(int argc, char** argv) {
                       "        length = body === null ? -1 : (body.byteLength !== undefined ? body.byteLength : body.length);\n"
                       "        last = typeof body === 'string' ? body.charCodeAt(body.length - 1) : 0;\n"
                       "    };\n"
+                      "    request.onerror = function () { failed = true; };\n"
                       "    request.onloadend = function () { finished = true; };\n"
                       "    request.send();\n"
                       "})();\n",
@@ -94,8 +109,9 @@ int main(int argc, char** argv) {
         }
         const double seconds = std::chrono::duration<double>(Clock::now() - started).count();
         const double peak = statusMebibytes("VmHWM") - before;
-        std::printf("%-11s %5d MiB: length %.0f, longest pass %.3f s, transfer %.2f s, peak +%.0f MiB\n", kind.c_str(),
-                    mebibytes, JSValueToNumber(host.context(), host.global("length"), nullptr), longestPass, seconds,
+        std::printf("%-19s %5d MiB: length %.0f%s, longest pass %.3f s, transfer %.2f s, peak +%.0f MiB\n",
+                    kind.c_str(), mebibytes, JSValueToNumber(host.context(), host.global("length"), nullptr),
+                    JSValueToBoolean(host.context(), host.global("failed")) ? " (failed)" : "", longestPass, seconds,
                     peak);
         JSGarbageCollect(host.context());
     }

@@ -11,6 +11,14 @@ namespace platform {
 namespace {
 
 std::atomic<int64> held(0);
+std::atomic<int64> peak(0);
+
+// Raises the peak to sum when sum is higher.
+void notePeak(int64 sum) {
+    int64 highest = peak.load();
+    while (sum > highest && !peak.compare_exchange_weak(highest, sum)) {
+    }
+}
 
 } // namespace
 
@@ -26,6 +34,14 @@ int64 BodyMemory::largestSum() {
 
 int64 BodyMemory::heldInSum() {
     return held.load();
+}
+
+int64 BodyMemory::peakInSum() {
+    return peak.load();
+}
+
+void BodyMemory::resetPeak() {
+    peak = held.load();
 }
 
 BodyMemory::Charge::Charge() : bytes(0) {
@@ -58,6 +74,7 @@ bool BodyMemory::Charge::take(int64 wanted) {
                 return false;
             }
         } while (!held.compare_exchange_weak(sum, sum + more));
+        notePeak(sum + more);
     } else {
         held += more;
     }
@@ -66,7 +83,7 @@ bool BodyMemory::Charge::take(int64 wanted) {
 }
 
 void BodyMemory::Charge::force(int64 wanted) {
-    held += wanted - bytes;
+    notePeak(held += wanted - bytes);
     bytes = wanted;
 }
 

@@ -39,6 +39,12 @@ public:
     /*! The bytes all live charges hold. */
     static int64 heldInSum();
 
+    /*! The most bytes the live charges held together at any moment since the last resetPeak (or the start). */
+    static int64 peakInSum();
+
+    /*! Starts peakInSum again from what the charges hold now. */
+    static void resetPeak();
+
     /*! Bytes held by one body; given back when it ends. Move-only. */
     class Charge {
     public:

@@ -19,8 +19,6 @@ namespace platform {
 namespace {
 
 const long MAXIMUM_REDIRECTS = 20;
-// The body buffer's first size when the response does not announce its length.
-const size_t UNKNOWN_LENGTH_CAPACITY = 10240;
 // The longest a synchronous transfer sleeps before it looks at curl's timers again.
 const int SYNCHRONOUS_WAIT_MILLISECONDS = 1000;
 
@@ -149,6 +147,19 @@ struct CurlHttpTransfer::Handles {
     bool easyInMulti;
     char errorBuffer[CURL_ERROR_SIZE];
 };
+
+CurlHttpTransfer::HeldBody::HeldBody() : start(0), end(0) {
+}
+
+void CurlHttpTransfer::HeldBody::compact() {
+    if (start > 0) {
+        std::memmove(block.data(), block.data() + start, size());
+        end -= start;
+        start = 0;
+    }
+    block.shrink(end);
+    charge.take(static_cast<int64>(block.getHeld()));
+}
 
 CurlHttpTransfer::Response::Response() : received(false), http(false), status(0), expectedLength(-1) {
 }
@@ -356,45 +367,66 @@ bool CurlHttpTransfer::keepBody(const uint8* bytes, size_t length, std::string& 
         return responseFile.write(bytes, length, error);
     }
     if (expected > largestBodyInMemory ||
-        static_cast<int64>(body->bytes.size()) > largestBodyInMemory - static_cast<int64>(length)) {
+        static_cast<int64>(body->size()) > largestBodyInMemory - static_cast<int64>(length)) {
         error = "The response is larger than the " + std::to_string(largestBodyInMemory) +
                 " bytes a request keeps in memory";
         return false;
     }
-    if (!makeRoomInBody(body->bytes.size() + length, error)) {
+    if (!makeRoomInBody(length, error)) {
         return false;
     }
-    body->bytes.append(reinterpret_cast<const char*>(bytes), length);
+    if (length > 0) {
+        std::memcpy(body->block.data() + body->end, bytes, length);
+        body->end += length;
+    }
     bodyKept = true;
     return true;
 }
 
-bool CurlHttpTransfer::makeRoomInBody(size_t needed, std::string& error) {
-    const std::string& kept = body->bytes;
-    if (body.use_count() == 1 && needed <= kept.capacity()) {
+bool CurlHttpTransfer::makeRoomInBody(size_t more, std::string& error) {
+    const auto noMemory = [this, more, &error]() {
+        error = "There is not enough memory for the response (" + std::to_string(body->size() + more) + " bytes)";
+        return false;
+    };
+    if (body->block.data() == nullptr && !body->block.reserve(static_cast<size_t>(largestBodyInMemory))) {
+        return noMemory();
+    }
+    if (body->end + more > body->block.getReserved()) {
+        // Only bytes consumed at the front take the room: the rest moves to the start, or, while shareBody's
+        // holders keep the block, to a block of its own.
+        if (body.use_count() == 1) {
+            body->compact();
+        } else {
+            std::shared_ptr<HeldBody> rest = std::make_shared<HeldBody>();
+            if (!rest->block.reserve(static_cast<size_t>(largestBodyInMemory))) {
+                return noMemory();
+            }
+            std::swap(body, rest);
+            if (!makeRoomInBody(rest->size() + more, error)) {
+                std::swap(body, rest);
+                return false;
+            }
+            std::memcpy(body->block.data(), rest->block.data() + rest->start, rest->size());
+            body->end = rest->size();
+            return true;
+        }
+    }
+    // An announced length is given its memory at once: a body that would pass the sum fails at its first block.
+    const int64 expected = response.expectedLength;
+    const size_t wanted = std::max(body->end + more, !bodyKept && expected > 0 ? static_cast<size_t>(expected) : 0);
+    if (wanted <= body->block.getHeld()) {
         return true;
     }
-    // An announced length is taken whole: growing by doubling would cost up to twice the body.
-    const int64 expected = response.expectedLength;
-    size_t capacity = !bodyKept ? (expected > 0 ? static_cast<size_t>(expected) : UNKNOWN_LENGTH_CAPACITY)
-                                : std::min(std::max(kept.capacity(), UNKNOWN_LENGTH_CAPACITY) * 2,
-                                           static_cast<size_t>(largestBodyInMemory));
-    capacity = std::max(capacity, needed);
-    const std::shared_ptr<HeldBody> grown = std::make_shared<HeldBody>();
-    // Charged before it is allocated, the old block still counting until it goes.
-    if (!grown->charge.take(static_cast<int64>(capacity))) {
+    // Charged before the memory is taken.
+    if (!body->charge.take(static_cast<int64>(GrowingBlock::heldFor(wanted)))) {
         error = "The responses kept in memory would pass " + std::to_string(BodyMemory::largestSum()) +
                 " bytes, the most that all requests may hold together";
         return false;
     }
-    try {
-        grown->bytes.reserve(capacity);
-    } catch (const std::bad_alloc&) {
-        error = "There is not enough memory for the response (" + std::to_string(needed) + " bytes)";
-        return false;
+    if (!body->block.grow(wanted)) {
+        body->charge.take(static_cast<int64>(body->block.getHeld()));
+        return noMemory();
     }
-    grown->bytes.append(kept);
-    body = grown;
     return true;
 }
 
@@ -402,35 +434,30 @@ bool CurlHttpTransfer::hasBody() const {
     return bodyKept;
 }
 
-const std::string& CurlHttpTransfer::getBody() const {
-    return body->bytes;
-}
-
-std::shared_ptr<const std::string> CurlHttpTransfer::shareBody() const {
-    return std::shared_ptr<const std::string>(body, &body->bytes);
+HttpTransfer::BodyBytes CurlHttpTransfer::shareBody() const {
+    BodyBytes shared;
+    if (body->size() > 0) {
+        shared.start = std::shared_ptr<const uint8>(body, body->block.data() + body->start);
+        shared.length = body->size();
+    }
+    return shared;
 }
 
 void CurlHttpTransfer::consumeBody(size_t length) {
-    if (length >= body->bytes.size()) {
+    if (length >= body->size()) {
         // All of it: a new empty body, whoever shares the old one.
         body = std::make_shared<HeldBody>();
         return;
     }
-    if (body.use_count() > 1) {
-        // The rest is copied for the transfer, whoever shares the whole; memory it takes whatever the bound.
-        const std::shared_ptr<HeldBody> rest = std::make_shared<HeldBody>();
-        rest->bytes.assign(body->bytes, length, std::string::npos);
-        rest->charge.force(static_cast<int64>(rest->bytes.capacity()));
-        body = rest;
-        return;
+    body->start += length;
+    if (body.use_count() == 1) {
+        body->compact();
     }
-    body->bytes.erase(0, length);
 }
 
 bool CurlHttpTransfer::saveBody(const std::string& path, std::string& error) {
     ResponseFile file;
-    if (!file.create(path, error) ||
-        !file.write(reinterpret_cast<const uint8*>(body->bytes.data()), body->bytes.size(), error)) {
+    if (!file.create(path, error) || !file.write(body->block.data() + body->start, body->size(), error)) {
         return false;
     }
     if (!file.close()) {

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "platform/BodyMemory.h"
+#include "platform/GrowingBlock.h"
 #include "platform/HttpTransfer.h"
 #include "platform/MainLoopSource.h"
 #include "platform/ResponseFile.h"
@@ -68,8 +69,7 @@ public:
     void closeResponseFile() override;
     bool keepBody(const uint8* bytes, size_t length, std::string& error) override;
     bool hasBody() const override;
-    const std::string& getBody() const override;
-    std::shared_ptr<const std::string> shareBody() const override;
+    BodyBytes shareBody() const override;
     void consumeBody(size_t length) override;
     bool saveBody(const std::string& path, std::string& error) override;
 
@@ -118,8 +118,8 @@ private:
     void resume();
     // The response of a transfer that is not HTTP (a file), at its first block or its end.
     void receiveResponseWithoutHeaders();
-    // Makes the body room for needed bytes, its own (not shared) and charged; false, with error, when refused.
-    bool makeRoomInBody(size_t needed, std::string& error);
+    // Makes the body room for more bytes at its end, charged; false, with error, when refused.
+    bool makeRoomInBody(size_t more, std::string& error);
     void queue(Event::Type type, const std::string& data = std::string(), const Failure& failure = Failure());
     Failure failureOf(int code) const;
 
@@ -154,12 +154,21 @@ private:
     Response incoming;
     bool readingHeaders;
 
-    // The body's bytes and the charge of the memory they take (its capacity), which goes with the last holder.
+    // The body's bytes, [start, end) of its block, and the charge of the memory the block holds, which goes with
+    // the last holder. Bytes are only ever added past the end, so that what shareBody's holders see never changes.
     struct HeldBody {
-        std::string bytes;
+        HeldBody();
+        // The bytes kept.
+        size_t size() const { return end - start; }
+        // Moves the bytes to the block's start and gives back the memory past them; only while nothing shares them.
+        void compact();
+
+        GrowingBlock block;
+        size_t start;
+        size_t end;
         BodyMemory::Charge charge;
     };
-    // Never null; replaced rather than changed while shareBody's holders keep it.
+    // Never null; replaced rather than changed where shareBody's holders would see it.
     std::shared_ptr<HeldBody> body;
     bool bodyKept;
     // Why a synchronous transfer stopped taking its body (too large for memory); empty otherwise.

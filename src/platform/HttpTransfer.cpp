@@ -23,6 +23,9 @@ int64 HttpTransfer::defaultLargestBody() {
 HttpTransfer::Request::Request() : isPath(false), hasBody(false), timeoutMilliseconds(0) {
 }
 
+HttpTransfer::BodyBytes::BodyBytes() : length(0) {
+}
+
 HttpTransfer::Failure::Failure() : code(0), timedOut(false) {
 }
 

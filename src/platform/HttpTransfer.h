@@ -31,13 +31,15 @@ class MainLoop;
  the loop's other work (frames) keeps its pace and what waits to be reported
  stays small.
 
- A body kept in memory costs about its own size, and never grows past the
- largest body the transfer was made with: keepBody refuses the block that
- would take it further. The bodies of all transfers in memory together stay
- within BodyMemory::largestSum(): each block of memory a body takes is
- charged before it is allocated (and given back when the last holder of the
- body lets go), and keepBody refuses the block whose memory would pass it. A
- body written to a response file has the largest body's bound only.
+ A body kept in memory costs its own size and at most a small step more
+ (GrowingBlock::STEP), however it grows: it grows in place, without copying
+ what came before and without holding two copies while it grows. It never
+ grows past the largest body the transfer was made with: keepBody refuses the
+ block that would take it further. The bodies of all transfers in memory
+ together stay within BodyMemory::largestSum(): each step of memory a body
+ takes is charged before it is taken (and given back when the last holder of
+ the body lets go), and keepBody refuses the block whose memory would pass it.
+ A body written to a response file has the largest body's bound only.
 
  Synchronous transfers block the calling thread until they end, or until
  the program is asked to end.
@@ -208,16 +210,23 @@ public:
     */
     virtual bool keepBody(const uint8* bytes, size_t length, std::string& error) = 0;
 
+    /*! Bytes of a body kept in memory, shared with the transfer instead of copied. */
+    struct BodyBytes {
+        BodyBytes();
+        /*! The first byte; it holds the bytes' memory for as long as it is held. Null for an empty body. */
+        std::shared_ptr<const uint8> start;
+        size_t length;
+    };
+
     /*! True once a body is kept in memory (possibly empty). */
     virtual bool hasBody() const = 0;
-    virtual const std::string& getBody() const = 0;
     /*!
      The body kept in memory, shared instead of copied: the shared bytes stay
      as they are for as long as they are held, whatever the transfer does
      next (a later block, a consumption or a new transfer leaves them alone).
     */
-    virtual std::shared_ptr<const std::string> shareBody() const = 0;
-    /*! Drops the body's first length bytes. */
+    virtual BodyBytes shareBody() const = 0;
+    /*! Drops the body's first length bytes; the memory they took goes back once nothing shares them. */
     virtual void consumeBody(size_t length) = 0;
 
     /*! Writes the body kept in memory to a new file at path (its folders created); false, with error, when that fails. */

@@ -66,7 +66,9 @@ bool convert(const char* from, const char* to, const char* input, size_t length,
         size_t outLeft = sizeof chunk;
         const size_t status = iconv(converter, &in, &inLeft, &out, &outLeft);
         result.append(chunk, static_cast<size_t>(out - chunk));
-        if (status == static_cast<size_t>(-1) && errno != E2BIG) {
+        // A signal handled meanwhile (the script engine's collector stops threads with one) may leave EINTR in
+        // errno: the conversion goes on where it stood, as it does when the chunk is full.
+        if (status == static_cast<size_t>(-1) && errno != E2BIG && errno != EINTR) {
             converted = false;
         }
     }

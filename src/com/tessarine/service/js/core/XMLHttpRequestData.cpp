@@ -103,6 +103,9 @@ const size_t DECODED_PART_BYTES = 64 * 1024 * 1024;
 // frame each time, and a read at the end that decodes no more than this.
 const size_t DECODED_AHEAD_BYTES = 4 * 1024 * 1024;
 
+// The memory of the text of a body's byte at most: one UTF-16 unit (the engine's string of a UTF-8 text).
+const int64 TEXT_BYTES_PER_BODY_BYTE = 2;
+
 // A function of ctx that joins two strings: the engine keeps the join as a rope, without copying either.
 JSObjectRef makeJoin(JSContextRef ctx) {
     const utils::ScopedJSString first = utils::ScopedJSString::adopt(JSStringCreateWithUTF8CString("first"));
@@ -138,8 +141,7 @@ void XMLHttpRequestData::open(const std::string& method, const std::string& addr
                               const std::string& user, const std::string& password) {
     url = address;
     deciphered = false;
-    responseText.reset();
-    decodedSoFar.reset();
+    forgetText();
     WebKitContext* context = WebKitContext::getInstance();
     std::string target = context->resolveResourcePath(address);
     const auto application = Application::getInstance();
@@ -158,9 +160,14 @@ void XMLHttpRequestData::open(const std::string& method, const std::string& addr
 }
 
 void XMLHttpRequestData::send(const SPData& body) {
+    forgetText();
+    request->send(body);
+}
+
+void XMLHttpRequestData::forgetText() {
     responseText.reset();
     decodedSoFar.reset();
-    request->send(body);
+    textCharge.take(0);
 }
 
 SPData XMLHttpRequestData::decipher(const SPData& data) const {
@@ -192,6 +199,7 @@ JSValueRef XMLHttpRequestData::getResponseText(JSContextRef ctx) {
         const JSObjectRef holder = JSObjectMakeArray(ctx, 1, &text, nullptr);
         if (holder != nullptr) {
             responseText = std::make_shared<JSProtectedObject>(ctx, holder);
+            textCharge.force(std::max(textCharge.getBytes(), TEXT_BYTES_PER_BODY_BYTE * request->getLoadedBytes()));
         }
     }
     return text;
@@ -204,7 +212,7 @@ JSValueRef XMLHttpRequestData::decodeResponseText(JSContextRef ctx) {
         const SPData data = request->getResponseData(false);
         const char* bytes = data ? reinterpret_cast<const char*>(data->getBytes()) : "";
         const JSValueRef text =
-            decodeUTF8Since(ctx, bytes, data ? data->getLength() : 0, request->getReadyState() == 4);
+            decodeUTF8Since(ctx, bytes, data ? data->getLength() : 0, request->getReadyState() == 4, false);
         if (text != nullptr) {
             return text;
         }
@@ -225,8 +233,18 @@ JSValueRef XMLHttpRequestData::decodeResponseText(JSContextRef ctx) {
     return scriptString(ctx, engineStringTakingUTF8(text));
 }
 
-JSValueRef XMLHttpRequestData::decodeUTF8Since(JSContextRef ctx, const char* bytes, size_t length, bool complete) {
+JSValueRef XMLHttpRequestData::decodeUTF8Since(JSContextRef ctx, const char* bytes, size_t length, bool complete,
+                                                bool ahead) {
     const size_t end = complete ? length : StringUtils::completeUTF8Length(bytes, length);
+    // Charged before it is made, the text decoded before counting until it goes.
+    const int64 textBytes = TEXT_BYTES_PER_BODY_BYTE * static_cast<int64>(end);
+    if (ahead) {
+        if (!textCharge.take(std::max(textCharge.getBytes(), textBytes))) {
+            return nullptr;
+        }
+    } else {
+        textCharge.force(std::max(textCharge.getBytes(), textBytes));
+    }
     JSValueRef text = nullptr;
     JSObjectRef join = nullptr;
     size_t start = 0;
@@ -246,6 +264,9 @@ JSValueRef XMLHttpRequestData::decodeUTF8Since(JSContextRef ctx, const char* byt
                                    : start + StringUtils::completeUTF8Length(bytes + start, DECODED_PART_BYTES);
         const JSValueRef part = scriptString(ctx, engineStringOfWellFormedUTF8(bytes + start, partEnd - start));
         if (part == nullptr || partEnd == start) {
+            if (part == nullptr && !responseText) {
+                textCharge.take(0); // no text is held
+            }
             return part; // no UTF-8, or nothing to decode
         }
         if (text == nullptr) {
@@ -274,12 +295,16 @@ void XMLHttpRequestData::decodeAsTheBodyArrives() {
         request->getResponseEncoding() != com::tessarine::core::util::STRING_ENCODING_UTF8) {
         return;
     }
+    // A body without a length may never end: its text would only double what it holds on its way to the bound.
+    if (request->getTotalBytes() <= 0) {
+        return;
+    }
     const SPData data = request->getResponseData(false);
     if (!data || data->getLength() - std::min<size_t>(decodedBytes, data->getLength()) < DECODED_AHEAD_BYTES) {
         return;
     }
     // Bytes that are no UTF-8 leave it to the read, which detects their encoding.
-    decodeUTF8Since(ctx, reinterpret_cast<const char*>(data->getBytes()), data->getLength(), false);
+    decodeUTF8Since(ctx, reinterpret_cast<const char*>(data->getBytes()), data->getLength(), false, true);
 }
 
 SPData XMLHttpRequestData::getResponseData() {
@@ -344,10 +369,13 @@ void XMLHttpRequestData::onProgress(const SPXMLHttpRequest&) {
 }
 
 void XMLHttpRequestData::onAbort(const SPXMLHttpRequest&) {
+    forgetText();
     dispatchEvent("abort");
 }
 
 void XMLHttpRequestData::onError(const SPXMLHttpRequest&, const SPError& error) {
+    // A failed request has no text to read: what was decoded ahead of its reader goes with its charge.
+    forgetText();
     logFailure(error);
     dispatchEvent("error");
 }
@@ -357,6 +385,7 @@ void XMLHttpRequestData::onLoad(const SPXMLHttpRequest&) {
 }
 
 void XMLHttpRequestData::onTimeout(const SPXMLHttpRequest&, const SPError& error) {
+    forgetText();
     logFailure(error);
     dispatchEvent("timeout");
 }

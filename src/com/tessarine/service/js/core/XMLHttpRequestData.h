@@ -11,6 +11,7 @@
 #include "com/tessarine/core/net/XMLHttpRequestListener.h"
 #include "com/tessarine/service/js/WebKitNode.h"
 #include "com/tessarine/service/js/JSProtectedObject.h"
+#include "platform/BodyMemory.h"
 
 namespace com {
 namespace tessarine {
@@ -68,8 +69,17 @@ public:
      came since the last one (a character cut by the end of what came waits
      for its rest) and joins them to the text decoded before, so reading
      the text at every change costs what came, not the whole body. A text
-     response (type "" or "text") is decoded so as its body arrives, a few
-     MiB at a time, so the read at its end decodes little. Any
+     response (type "" or "text") that announced its length is decoded so as
+     its body arrives, a few MiB at a time, so the read at its end decodes
+     little; one without a length, which may never end, is decoded only when
+     read. The text held is charged to the bodies' bound
+     (platform::BodyMemory), at two bytes for each byte of the body it was
+     decoded from. Text is decoded ahead of a reader only while its charge
+     fits under the bound (else it waits for the read, and the bodies, which
+     share the bound, are refused first); the text a script reads is
+     charged whatever the bound, so that other bodies find the memory taken.
+     The text of a request that fails, times out or is aborted goes with its
+     charge at once. Any
      other body (another declared encoding, bytes that are no
      UTF-8, a deciphered twin) is read as the request reads it, its encoding
      detected where the request detects it, with the encoding warning. The
@@ -112,8 +122,11 @@ private:
     // the read at its end then finds the text nearly whole instead of decoding all of it in one frame.
     void decodeAsTheBodyArrives();
     // The text of the body's first length bytes of UTF-8, the part decoded before kept and the rest joined to it
-    // (complete: the body ends there; else a character cut at the end waits); null when they are no UTF-8.
-    JSValueRef decodeUTF8Since(JSContextRef ctx, const char* bytes, size_t length, bool complete);
+    // (complete: the body ends there; else a character cut at the end waits); null when they are no UTF-8, or
+    // when ahead (no script asked for it) and its charge does not fit.
+    JSValueRef decodeUTF8Since(JSContextRef ctx, const char* bytes, size_t length, bool complete, bool ahead);
+    // Lets go of the text kept and its charge.
+    void forgetText();
 
     const com::tessarine::core::net::SPXMLHttpRequest request;
     std::string url;
@@ -126,6 +139,8 @@ private:
     SPJSProtectedObject decodedSoFar;
     // The body's bytes that decodedSoFar holds.
     size_t decodedBytes = 0;
+    // The memory of the text that decodedSoFar and responseText hold.
+    platform::BodyMemory::Charge textCharge;
 };
 
 } // namespace core

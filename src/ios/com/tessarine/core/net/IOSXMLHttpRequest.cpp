@@ -61,11 +61,15 @@ bool equalsIgnoringCase(const std::string& first, const std::string& second) {
 // The bytes of a response body, shared with the transfer that received them instead of copied.
 class SharedBody : public Data {
 public:
-    explicit SharedBody(const std::shared_ptr<const std::string>& body)
-        : Data(const_cast<char*>(body->data()), static_cast<uint32>(body->size()), false), body(body) {}
+    explicit SharedBody(const platform::HttpTransfer::BodyBytes& body)
+        : Data(const_cast<char*>(bytesOf(body)), static_cast<uint32>(body.length), false), body(body.start) {}
 
 private:
-    const std::shared_ptr<const std::string> body;
+    static const char* bytesOf(const platform::HttpTransfer::BodyBytes& body) {
+        return body.start ? reinterpret_cast<const char*>(body.start.get()) : "";
+    }
+
+    const std::shared_ptr<const uint8> body;
 };
 
 } // namespace
@@ -229,33 +233,34 @@ std::string IOSXMLHttpRequest::getResponseText(StringEncoding* encodingOut, bool
         return std::string();
     }
     const StringEncoding encoding = getResponseEncoding();
-    const std::string& body = transfer->getBody();
-    // A clearing read of UTF-8 leaves a character cut by the end of the last block for the next read.
-    const size_t length = clearBuffer && encoding == ::com::tessarine::core::util::STRING_ENCODING_UTF8
-                              ? StringUtils::completeUTF8Length(body.data(), body.size())
-                              : body.size();
-    const util::IOSStringUtils stringUtils;
-    // The decoders read the body where it lies: a large body is not copied on its way to the text.
-    const auto bodyBytes = [&body](size_t count) {
-        return std::make_shared<Data>(const_cast<char*>(body.data()), static_cast<uint32>(count), false);
-    };
-    const std::string text = stringUtils.dataToString(bodyBytes(length), encoding);
-    if (!text.empty() || length == 0) {
-        if (encodingOut != nullptr) {
+    std::string text;
+    size_t length = 0;
+    {
+        // The decoders read the body where it lies: a large body is not copied on its way to the text. The share
+        // ends before the body is consumed, which then gives back the memory at once.
+        const SPData body = std::make_shared<SharedBody>(transfer->shareBody());
+        const char* const bytes = reinterpret_cast<const char*>(body->getBytes());
+        // A clearing read of UTF-8 leaves a character cut by the end of the last block for the next read.
+        length = clearBuffer && encoding == ::com::tessarine::core::util::STRING_ENCODING_UTF8
+                     ? StringUtils::completeUTF8Length(bytes, body->getLength())
+                     : body->getLength();
+        const util::IOSStringUtils stringUtils;
+        text = stringUtils.dataToString(std::make_shared<Data>(const_cast<char*>(bytes), static_cast<uint32>(length),
+                                                               false),
+                                        encoding);
+        if (text.empty() && length > 0) {
+            QPLX_LOG_WARNING("The response of '%s' is not %s text; its encoding is detected.", getURL().c_str(),
+                             ::com::tessarine::core::util::stringEncodingName(encoding).c_str());
+            text = stringUtils.dataToStringDetectingEncoding(body, encodingOut);
+            length = body->getLength();
+        } else if (encodingOut != nullptr) {
             *encodingOut = encoding;
         }
-        if (clearBuffer) {
-            transfer->consumeBody(length);
-        }
-        return text;
     }
-    QPLX_LOG_WARNING("The response of '%s' is not %s text; its encoding is detected.", getURL().c_str(),
-                     ::com::tessarine::core::util::stringEncodingName(encoding).c_str());
-    const std::string detected = stringUtils.dataToStringDetectingEncoding(bodyBytes(body.size()), encodingOut);
     if (clearBuffer) {
-        transfer->consumeBody(body.size());
+        transfer->consumeBody(length);
     }
-    return detected;
+    return text;
 }
 
 StringEncoding IOSXMLHttpRequest::getResponseEncoding() const {

@@ -8,6 +8,9 @@
 #include "com/tessarine/core/net/AbstractXMLHttpRequest.h"
 #include "com/tessarine/core/util/Cipher.h"
 #include "com/tessarine/service/js/WebKitContext.h"
+#include "platform/BodyMemory.h"
+#include "platform/GrowingBlock.h"
+#include "platform/HttpTransfer.h"
 #include "platform/MainLoop.h"
 #include "platform/Sha1.h"
 #include "support/GoldenTranscripts.h"
@@ -240,6 +243,45 @@ TEST_F(JSXMLHttpRequestTest, TextReadWhileItArrivesIsAlwaysTheStartOfTheWhole) {
     // Read in the encoding detected once the stray byte came: the earlier reads were of UTF-8, the last one not.
     EXPECT_EQ("the whole", evaluate("outcome['/large?mb=2&text=stray'].split(', ')[2]"));
     EXPECT_EQ("true", evaluate("whole('/split') === 'caf\\u00e9 au lait'"));
+}
+
+// Text responses that no script reads: one without a length that never ends is not decoded ahead of a reader and
+// fails at its body's bound holding no more than it; the text decoded ahead of a reader of those with a length is
+// charged beside their bodies, so that once texts and bodies together would pass the bound of all bodies the next
+// bodies fail. Everything is given back when the requests open again.
+TEST_F(JSXMLHttpRequestTest, TextsNoScriptReadsShareTheBoundOfAllBodies) {
+    ASSERT_TRUE(server.isRunning());
+    const int64 mebibyte = 1024 * 1024;
+    setenv(platform::HttpTransfer::LARGEST_BODY_VARIABLE, std::to_string(4 * mebibyte).c_str(), 1);
+    setenv(platform::BodyMemory::LARGEST_SUM_VARIABLE, std::to_string(26 * mebibyte).c_str(), 1);
+    const int64 heldBefore = platform::BodyMemory::heldInSum();
+    platform::BodyMemory::resetPeak();
+    host.beginLogCapture();
+    host.evaluate("var outcomes = [], kept = [];"
+                  "function fetchText(path, then) {"
+                  "  var x = new XMLHttpRequest(); kept.push(x);"
+                  "  x.onload = function () { outcomes.push('load'); };"
+                  "  x.onerror = function () { outcomes.push('error'); };"
+                  "  x.onloadend = then;"
+                  "  x.open('GET', base + path); x.send();"
+                  "}"
+                  "function chain(left) {"
+                  "  if (left === 0) { done = true; return; }"
+                  "  fetchText('/large?mb=4&text=utf8', function () { chain(left - 1); });"
+                  "}"
+                  "done = false; fetchText('/endless?text=utf8', function () { done = true; });");
+    const bool endlessEnded = runUntilDone();
+    const int64 endlessPeak = platform::BodyMemory::peakInSum() - heldBefore;
+    host.evaluate("outcomes.push('|'); done = false; chain(6);");
+    const bool finished = runUntilDone();
+    host.endLogCapture();
+    unsetenv(platform::HttpTransfer::LARGEST_BODY_VARIABLE);
+    unsetenv(platform::BodyMemory::LARGEST_SUM_VARIABLE);
+    ASSERT_TRUE(endlessEnded && finished) << evaluate("outcomes.join(' ')");
+    EXPECT_LE(endlessPeak, 4 * mebibyte + static_cast<int64>(platform::GrowingBlock::STEP));
+    EXPECT_EQ("error | load load error error error error", evaluate("outcomes.join(' ')"));
+    evaluate("kept.forEach(function (x) { x.open('GET', base + '/status/200'); })");
+    EXPECT_EQ(heldBefore, platform::BodyMemory::heldInSum());
 }
 
 TEST_F(JSXMLHttpRequestTest, EachArrayBufferReadIsACopyOfItsOwn) {

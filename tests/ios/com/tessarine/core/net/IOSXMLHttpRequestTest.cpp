@@ -20,6 +20,8 @@
 #include "com/tessarine/core/io/FileSystem.h"
 #include "com/tessarine/core/net/XMLHttpRequest.h"
 #include "ios/com/tessarine/core/net/IOSXMLHttpRequest.h"
+#include "platform/BodyMemory.h"
+#include "platform/GrowingBlock.h"
 #include "platform/HttpTransfer.h"
 #include "platform/MainLoop.h"
 #include "support/FakeSystemInfo.h"
@@ -347,7 +349,8 @@ TEST_F(IOSXMLHttpRequestTest, AResponseFileGetsTheBodyAndItsFolders) {
 }
 
 // A body past the bound ends its request with an error, at the block that would take it past the bound or, when
-// the response announces such a length, at once: in memory and in a response file alike.
+// the response announces such a length, at once: in memory and in a response file alike. On its way to the bound
+// a body in memory never takes more than the bound and a step of its growth, not two copies of itself.
 TEST_F(IOSXMLHttpRequestTest, ABodyPastWhatMemoryMayHoldFailsTheRequest) {
     ASSERT_TRUE(server.isRunning());
     const int64 bound = 4 * 1024 * 1024;
@@ -375,10 +378,14 @@ TEST_F(IOSXMLHttpRequestTest, ABodyPastWhatMemoryMayHoldFailsTheRequest) {
         bounded->setResponseFilePath(c.toFile ? file : "", true);
         bounded->open("GET", server.url(c.path), c.async, "", "");
         ::testing::internal::CaptureStdout();
+        const int64 heldBefore = platform::BodyMemory::heldInSum();
+        platform::BodyMemory::resetPeak();
         bounded->send(SPData());
         const bool ended = platform::MainLoop::getMain().runUntil([&heard]() { return heard->ended; }, 20000000000LL);
         const std::string log = ::testing::internal::GetCapturedStdout();
         ASSERT_TRUE(ended);
+        EXPECT_LE(platform::BodyMemory::peakInSum() - heldBefore,
+                  bound + static_cast<int64>(platform::GrowingBlock::STEP));
         ASSERT_GE(heard->calls.size(), 3u);
         const Calls end(heard->calls.end() - 3, heard->calls.end());
         if (c.error == nullptr) {
@@ -400,6 +407,43 @@ TEST_F(IOSXMLHttpRequestTest, ABodyPastWhatMemoryMayHoldFailsTheRequest) {
         const SPData kept = bounded->getResponseData(false);
         EXPECT_LE(kept ? static_cast<int64>(kept->getLength()) : 0, bound);
     }
+}
+
+// A body read and consumed as it arrives (a stream of text, a read leaving a character cut between two blocks for
+// the next) runs on past the bound of a body while the bytes of every read are kept, shared with the transfer: the
+// rest of a read stays in place for the next, and the text comes whole, once and in order.
+TEST_F(IOSXMLHttpRequestTest, ABodyConsumedAsItArrivesRunsPastItsBoundWhileTheBytesReadAreKept) {
+    ASSERT_TRUE(server.isRunning());
+    const int64 bound = 1024 * 1024;
+    const std::string line = "caf\u00e9 \u00fcber \u20ac5 \U0001F600 " + std::string(41, 'x') + "\n";
+    const auto streamed = std::make_shared<IOSXMLHttpRequest>(platform::MainLoop::getMain(), bound);
+    const auto heard = std::make_shared<RecordingListener>();
+    streamed->addXMLHttpRequestListener(heard);
+    std::vector<SPData> kept;
+    std::string text;
+    heard->action = [&](const std::string& call, const SPXMLHttpRequest& request) {
+        if (call != "progress") {
+            return;
+        }
+        kept.push_back(request->getResponseData(false));
+        text += request->getResponseText(nullptr, true);
+        if (static_cast<int64>(text.size()) > 5 * bound) {
+            request->abort();
+        }
+    };
+    streamed->open("GET", server.url("/endless?text=utf8"), true, "", "");
+    streamed->send(SPData());
+    ASSERT_TRUE(platform::MainLoop::getMain().runUntil([&heard]() { return heard->ended; }, 20000000000LL));
+    EXPECT_FALSE(heard->error) << heard->error->getMessage();
+    EXPECT_NE(heard->calls.end(), std::find(heard->calls.begin(), heard->calls.end(), "abort:4"));
+    ASSERT_GT(static_cast<int64>(text.size()), 5 * bound);
+    size_t wrongAt = std::string::npos;
+    for (size_t at = 0; at + line.size() <= text.size() && wrongAt == std::string::npos; at += line.size()) {
+        if (text.compare(at, line.size(), line) != 0) {
+            wrongAt = at;
+        }
+    }
+    EXPECT_EQ(std::string::npos, wrongAt);
 }
 
 TEST_F(IOSXMLHttpRequestTest, AnAsynchronousRequestLivesUntilItsLoadEndWhateverItsListenersDrop) {
