@@ -126,16 +126,16 @@ bool makeFolder(const std::string& folder) {
     return boost::filesystem::is_directory(folder, error);
 }
 
+StorageFolders::Notices currentNotices() {
+    const std::lock_guard<std::mutex> lock(packageFolderMutex);
+    return notices;
+}
+
 // A notice to give once no lock is held.
 struct Notice {
     StorageFolders::NoticeLevel level;
     std::string text;
 };
-
-StorageFolders::Notices currentNotices() {
-    const std::lock_guard<std::mutex> lock(packageFolderMutex);
-    return notices;
-}
 
 void notify(StorageFolders::NoticeLevel level, const std::string& text) {
     const StorageFolders::Notices report = currentNotices();
@@ -354,8 +354,8 @@ std::string takeOver(const std::string& earlier, const std::string& folder, cons
 // The data folder of a package that has none in root under its present name: one the same identity made (its mark
 // says so) under an earlier name of the package, taken over; or else one named after the package's name alone, as
 // data folders were named before packages had identities, which the first package of that name to ask takes over. A
-// folder named as folders are now named, or marked (only folders of the present naming are), is never taken as one
-// of that old naming: it belongs to the package of its digits.
+// folder named as folders are now named, or marked (no folder of that old naming is), is never taken as one of that
+// old naming: it belongs to the package of its digits, or of its mark.
 std::string earlierDataFolder(const std::string& root, const Naming& named, const std::string& folder,
                               std::vector<Notice>& notices) {
     const std::string own = boost::filesystem::path(folder).filename().string();
