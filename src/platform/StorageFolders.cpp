@@ -417,8 +417,7 @@ std::string ownDataFolder(const std::string& root, const Naming& named, std::vec
     // An earlier folder that a running copy holds stays as it is (it is answered for the caller to find it held).
     if (folder == chosen && !markFolder(folder, named)) {
         notices.push_back({StorageFolders::NOTICE_WARNING,
-                           "Could not mark the data folder " + folder + " as this package's (" +
-                               std::strerror(errno) +
+                           "Could not mark the data folder " + folder + " as this package's (" + std::strerror(errno) +
                                "): until it is marked, another package of its name and digits may take it."});
     }
     return folder;

@@ -365,11 +365,11 @@ TEST(StorageFoldersTest, APackageOfAnothersNameAndDigitsKeepsOutOfItsMarkedFolde
         EXPECT_FALSE(fs::exists(second + "/save.dat"));
         std::ofstream(second + "/save.dat") << "second's save";
         EXPECT_EQ(second, StorageFolders::getDataFolder());
-        EXPECT_EQ(std::vector<std::string>{"WARNING The data folder " + first +
-                                           " bears this package's name and digits, but " + c.maker +
-                                           ": this game neither reads nor writes the saves in it, and keeps its own "
-                                           "in " + second + "."},
-                  heard);
+        EXPECT_EQ(
+            std::vector<std::string>{
+                "WARNING The data folder " + first + " bears this package's name and digits, but " + c.maker +
+                ": this game neither reads nor writes the saves in it, and keeps its own in " + second + "."},
+            heard);
 
         // Each keeps its own saves; the first's folder keeps its mark.
         StorageFolders::setApplicationPackageFolder(firstPlace);

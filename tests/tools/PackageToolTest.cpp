@@ -456,9 +456,9 @@ TEST_F(PackageToolTest, APackageOfAnotherGamesPlaceDigitsTakesNothingOfItsSaves)
     const ProgramRun third = runPackage(sameName, 3);
     ASSERT_EQ(0, third.status) << third.output;
     EXPECT_EQ("INFO found null\n", logged(third));
-    EXPECT_NE(std::string::npos, third.output.find("The data folder " + first + " bears this package's name and "
-                                                   "digits, but a package without an identity that lies elsewhere "
-                                                   "made it"))
+    EXPECT_NE(std::string::npos, third.output.find("The data folder " + first +
+                                                   " bears this package's name and digits, but a package without an "
+                                                   "identity that lies elsewhere made it"))
         << third.output;
     EXPECT_TRUE(fs::exists(folder.path + "/data/pevrixjs/package-" + thirdIdentity + "/ls.cdf"));
 
