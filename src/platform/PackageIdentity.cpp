@@ -59,11 +59,8 @@ std::string PackageIdentity::fileText(const std::string& identity) {
 }
 
 PackageIdentity::Reading PackageIdentity::read(const std::string& packageFolder, std::string& identity) {
-    return readFile(packageFolder + "/" + FILE_NAME, identity);
-}
-
-PackageIdentity::Reading PackageIdentity::readFile(const std::string& path, std::string& identity) {
     identity.clear();
+    const std::string path = packageFolder + "/" + FILE_NAME;
     struct stat status;
     if (lstat(path.c_str(), &status) != 0 && errno == ENOENT) {
         return ABSENT;

@@ -46,9 +46,6 @@ public:
      a pipe or device in its place is not read at all: both are MALFORMED.
     */
     static Reading read(const std::string& packageFolder, std::string& identity);
-
-    /*! Reads an identity from the file at path, as read does from a package's identity file. */
-    static Reading readFile(const std::string& path, std::string& identity);
 };
 
 } // namespace platform

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <ctime>
 #include <mutex>
+#include <set>
 #include <vector>
 
 #include <boost/filesystem.hpp>
@@ -19,6 +20,7 @@
 #include "platform/FolderLock.h"
 #include "platform/PackageIdentity.h"
 #include "platform/Sha1.h"
+#include "platform/SmallFile.h"
 
 namespace platform {
 
@@ -33,6 +35,12 @@ const std::size_t LONGEST_FOLDER_NAME = 255;
 // What the temporary folder's name begins with: the shared temporary folder holds other programs' files too.
 const char TEMPORARY_PREFIX[] = "pevrixjs-";
 
+// What the mark of a package without an identity holds before its place's digest.
+const char PLACE_MARK_WORD[] = "place ";
+
+// The digits of a place's digest (SHA-1).
+const std::size_t PLACE_DIGITS = 40;
+
 // How a package's storage folders are named.
 struct Naming {
     std::string applicationName;
@@ -40,8 +48,10 @@ struct Naming {
     std::string digits;
     // The digits are the package's identity, which stays with it when it is moved or renamed.
     bool identified = false;
-    // The whole identity, when identified.
-    std::string identity;
+    // All the digits of the identity, or of the digest of the place.
+    std::string wholeDigits;
+    // The text of the mark that tells the package's data folder (StorageFolders::MARK).
+    std::string mark;
 };
 
 std::mutex packageFolderMutex;
@@ -50,6 +60,7 @@ std::string packageFolder; // empty while none was set
 StorageFolders::Notices notices;
 std::string namedFolder; // the package folder that naming was worked out for
 Naming naming;
+std::set<std::string> toldOfDataFolder; // the notices about the data folder given since the package was set
 
 // Only absolute values count: a relative one would name a different folder from each working directory.
 std::string absoluteEnvironmentValue(const char* name) {
@@ -133,6 +144,17 @@ void notify(StorageFolders::NoticeLevel level, const std::string& text) {
     }
 }
 
+// Gives a notice about the data folder once for each package: the folder is asked for before every file it holds.
+void notifyOnce(const Notice& notice) {
+    {
+        const std::lock_guard<std::mutex> lock(packageFolderMutex);
+        if (!toldOfDataFolder.insert(notice.text).second) {
+            return;
+        }
+    }
+    notify(notice.level, notice.text);
+}
+
 std::string applicationNameOf(const std::string& folder) {
     const std::string name = boost::filesystem::path(folder).filename().string();
     // The package may be the file-system root, or unknown.
@@ -155,7 +177,6 @@ Naming namingAndWarning(const std::string& folder, std::string& warning) {
     switch (PackageIdentity::read(folder, identity)) {
     case PackageIdentity::VALID:
         found.identified = true;
-        found.identity = identity;
         break;
     case PackageIdentity::MALFORMED:
         warning = "The package's identity file " + folder + "/" + PackageIdentity::FILE_NAME +
@@ -168,6 +189,8 @@ Naming namingAndWarning(const std::string& folder, std::string& warning) {
         break;
     }
     found.digits = identity.substr(0, NAME_DIGITS);
+    found.wholeDigits = identity;
+    found.mark = found.identified ? PackageIdentity::fileText(identity) : PLACE_MARK_WORD + identity + "\n";
     return found;
 }
 
@@ -189,6 +212,10 @@ bool isHexadecimalDigit(char c) {
     return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
 }
 
+bool endsWith(const std::string& text, const std::string& ending) {
+    return text.size() >= ending.size() && text.compare(text.size() - ending.size(), ending.size(), ending) == 0;
+}
+
 // Whether name is a storage folder's name as they are given now ("<name>-<digits>"): such a folder belongs to the
 // package whose identity (or place) gave the digits, and to no other.
 bool isPresentNaming(const std::string& name) {
@@ -207,21 +234,45 @@ bool isRealFolder(const std::string& path, struct stat& status) {
     return lstat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
 }
 
-// The identity that folder's mark holds; empty when it has no valid mark.
-std::string markedIdentity(const std::string& folder) {
-    std::string identity;
-    PackageIdentity::readFile(folder + "/" + StorageFolders::IDENTITY_MARK, identity);
-    return identity;
+// The mark in folder: an identity as its file holds it, or a place's digest after PLACE_MARK_WORD and a newline.
+// The empty text when folder has no mark, or one that is neither (a mark cut short, by a full disk or a crash).
+std::string markOf(const std::string& folder) {
+    const std::size_t placeMarkSize = sizeof PLACE_MARK_WORD - 1 + PLACE_DIGITS + 1;
+    std::string text;
+    // One byte more than the longest mark shows a longer file.
+    if (!SmallFile::read(folder + "/" + StorageFolders::MARK, placeMarkSize + 1, text)) {
+        return std::string();
+    }
+    if (!PackageIdentity::parse(text).empty()) {
+        return text;
+    }
+    if (text.size() != placeMarkSize || text.compare(0, sizeof PLACE_MARK_WORD - 1, PLACE_MARK_WORD) != 0 ||
+        text[placeMarkSize - 1] != '\n') {
+        return std::string();
+    }
+    for (std::size_t i = sizeof PLACE_MARK_WORD - 1; i < placeMarkSize - 1; ++i) {
+        if (!isHexadecimalDigit(text[i])) {
+            return std::string();
+        }
+    }
+    return text;
 }
 
-// Marks folder as made by the package of identity. Written afresh rather than in place: a mark cut short (the disk
-// full, a crash) reads as none, which only keeps the folder from being taken over. Answers false, errno telling
-// why, when the mark could not be written.
-bool markFolder(const std::string& folder, const std::string& identity) {
-    if (markedIdentity(folder) == identity) {
+// Who made a folder of the mark, for a reader.
+std::string makerOf(const std::string& mark) {
+    return mark.compare(0, sizeof PLACE_MARK_WORD - 1, PLACE_MARK_WORD) == 0
+               ? "a package without an identity that lies elsewhere made it"
+               : "a package of another identity made it";
+}
+
+// Marks folder as the data folder of the package named so. Written afresh rather than in place: a mark cut short
+// (the disk full, a crash) reads as none, and the next start writes it again. Answers false, errno telling why,
+// when the mark could not be written.
+bool markFolder(const std::string& folder, const Naming& named) {
+    if (markOf(folder) == named.mark) {
         return true;
     }
-    const std::string mark = folder + "/" + StorageFolders::IDENTITY_MARK;
+    const std::string mark = folder + "/" + StorageFolders::MARK;
     if (unlink(mark.c_str()) != 0 && errno != ENOENT) {
         return false;
     }
@@ -229,8 +280,8 @@ bool markFolder(const std::string& folder, const std::string& identity) {
     if (descriptor < 0) {
         return false;
     }
-    const std::string text = PackageIdentity::fileText(identity);
-    const bool written = write(descriptor, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+    const bool written =
+        write(descriptor, named.mark.data(), named.mark.size()) == static_cast<ssize_t>(named.mark.size());
     const int writeError = errno;
     close(descriptor);
     if (!written) {
@@ -244,7 +295,6 @@ bool markFolder(const std::string& folder, const std::string& identity) {
 // the one changed last. The empty text when there is none. Folders of the same digits without a mark go to unmarked.
 std::string folderOfTheSameIdentity(const std::string& root, const Naming& named, const std::string& own,
                                     std::vector<std::string>& unmarked) {
-    const std::string ending = "-" + named.digits;
     std::string found;
     struct timespec latest = {0, 0};
     boost::system::error_code error;
@@ -252,14 +302,17 @@ std::string folderOfTheSameIdentity(const std::string& root, const Naming& named
          entry.increment(error)) {
         const std::string name = entry->path().filename().string();
         struct stat status;
-        if (name == own || !isPresentNaming(name) ||
-            name.compare(name.size() - ending.size(), ending.size(), ending) != 0 ||
+        // Named after the identity's digits, or after the whole identity as a folder is named where another
+        // package's bore its name and digits.
+        if (name == own ||
+            !((isPresentNaming(name) && endsWith(name, "-" + named.digits)) ||
+              endsWith(name, "-" + named.wholeDigits)) ||
             !isRealFolder(entry->path().string(), status)) {
             continue;
         }
         // Only a mark tells a folder this identity made from one named after a place of the same digits.
-        const std::string marked = markedIdentity(entry->path().string());
-        if (marked != named.identity) {
+        const std::string marked = markOf(entry->path().string());
+        if (marked != named.mark) {
             if (marked.empty()) {
                 unmarked.push_back(entry->path().string());
             }
@@ -301,8 +354,8 @@ std::string takeOver(const std::string& earlier, const std::string& folder, cons
 // The data folder of a package that has none in root under its present name: one the same identity made (its mark
 // says so) under an earlier name of the package, taken over; or else one named after the package's name alone, as
 // data folders were named before packages had identities, which the first package of that name to ask takes over. A
-// folder named as folders are now named is never taken as one of that old naming: it belongs to the package of its
-// digits.
+// folder named as folders are now named, or marked (no folder of that old naming is), is never taken as one of that
+// old naming: it belongs to the package of its digits, or of its mark.
 std::string earlierDataFolder(const std::string& root, const Naming& named, const std::string& folder,
                               std::vector<Notice>& notices) {
     const std::string own = boost::filesystem::path(folder).filename().string();
@@ -322,15 +375,57 @@ std::string earlierDataFolder(const std::string& root, const Naming& named, cons
     }
     const std::string old = root + "/" + named.applicationName;
     struct stat status;
-    if (isPresentNaming(named.applicationName) || !isRealFolder(old, status)) {
+    if (isPresentNaming(named.applicationName) || !isRealFolder(old, status) || !markOf(old).empty()) {
         return folder;
     }
     return takeOver(old, folder, "a package of the same name", notices);
 }
 
+// The package's data folder in root, made or taken over, and marked as the package's; the empty text when it cannot
+// be made. It is the folder of the present name, unless another package's mark is in it: that package's saves are
+// neither read nor written, and the folder is then one named after the package's whole digits, which the name of no
+// other package's folder bears. A folder without a mark under the package's own name is its own (one made before
+// folders were marked), and is marked.
+std::string ownDataFolder(const std::string& root, const Naming& named, std::vector<Notice>& notices) {
+    const std::string present = root + "/" + folderName("", named);
+    Naming whole = named;
+    whole.digits = named.wholeDigits;
+    const std::string candidates[] = {present, root + "/" + folderName("", whole)};
+    std::string chosen;
+    for (const std::string& candidate : candidates) {
+        const std::string mark = markOf(candidate);
+        if (mark.empty() || mark == named.mark) {
+            chosen = candidate;
+            break;
+        }
+        notices.push_back({StorageFolders::NOTICE_WARNING,
+                           "The data folder " + candidate + " bears this package's name and digits, but " +
+                               makerOf(mark) + ": this game neither reads nor writes the saves in it" +
+                               (candidate == present ? ", and keeps its own in " + candidates[1] + "." : ".")});
+    }
+    if (chosen.empty()) {
+        return chosen;
+    }
+    std::string folder = chosen;
+    struct stat status;
+    if (lstat(chosen.c_str(), &status) != 0 && errno == ENOENT) {
+        folder = earlierDataFolder(root, named, chosen, notices);
+    }
+    if (!makeFolder(folder)) {
+        return std::string();
+    }
+    // An earlier folder that a running copy holds stays as it is (it is answered for the caller to find it held).
+    if (folder == chosen && !markFolder(folder, named)) {
+        notices.push_back({StorageFolders::NOTICE_WARNING,
+                           "Could not mark the data folder " + folder + " as this package's (" + std::strerror(errno) +
+                               "): until it is marked, another package of its name and digits may take it."});
+    }
+    return folder;
+}
+
 } // namespace
 
-const char StorageFolders::IDENTITY_MARK[] = ".pevrixjs-package-id";
+const char StorageFolders::MARK[] = ".pevrixjs-package-id";
 
 namespace {
 
@@ -366,6 +461,7 @@ void StorageFolders::setApplicationPackageFolder(const std::string& folder, cons
         notices = report;
         namedFolder.clear();
         naming = Naming();
+        toldOfDataFolder.clear();
     }
     // The identity is read now, so that a faulty identity file is told at once, and once.
     if (!absolute.empty()) {
@@ -412,32 +508,18 @@ std::string StorageFolders::getDataFolder() {
     }
     const std::string root = below(absoluteFolder(base), "pevrixjs");
     const Naming named = currentNaming();
-    const std::string present = root + "/" + folderName("", named);
-    std::string folder = present;
     std::vector<Notice> notices;
-    bool made;
+    std::string folder;
     {
         // One taking over at a time: another thread must not find the earlier folder while it is being renamed.
         static std::mutex takeOverMutex;
         const std::lock_guard<std::mutex> lock(takeOverMutex);
-        struct stat status;
-        const bool missing = lstat(present.c_str(), &status) != 0 && errno == ENOENT;
-        if (missing) {
-            folder = earlierDataFolder(root, named, present, notices);
-        }
-        made = makeFolder(folder);
-        // Marked only as it is made or taken over: a folder found under the present name may be one named after a
-        // place, which no mark may ever make an identity's.
-        if (made && missing && folder == present && named.identified && !markFolder(folder, named.identity)) {
-            notices.push_back({NOTICE_WARNING, "Could not mark the data folder " + folder + " as this package's (" +
-                                                   std::strerror(errno) +
-                                                   "): renamed, the package would not find it again."});
-        }
+        folder = ownDataFolder(root, named, notices);
     }
     for (const Notice& notice : notices) {
-        notify(notice.level, notice.text);
+        notifyOnce(notice);
     }
-    return made ? folder : std::string();
+    return folder;
 }
 
 std::string StorageFolders::getTemporaryFolder() {

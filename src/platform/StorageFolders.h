@@ -35,16 +35,22 @@ namespace platform {
  of the game holds is not moved: it is answered as the data folder, for the
  caller to find it held.
 
- What an identity made is told by a mark in the folder (IDENTITY_MARK, the
- identity as its file holds it), written when a package with an identity
- makes a data folder or takes one over. The digits of a folder's name alone
- prove nothing: a package without an identity names its folder after a
- digest of its place, and anybody may write those digits into an identity
- file. So a folder without the mark (one named after a place, or one made
- before folders were marked) is never taken over by identity, and never
- marked afterwards; it stays where it is, still the data folder of the
- package whose present name it bears, and a package that finds one under an
- earlier name of its digits is told where it lies.
+ Whose a data folder is, is told by a mark in it (MARK): the identity as its
+ file holds it, or, for a package without one, "place " and the whole digest
+ of its place. The digits of a folder's name alone prove nothing: a package
+ without an identity names its folder after a digest of its place, and
+ anybody may write those digits into an identity file. A package marks the
+ data folder it makes or takes over, and one without a mark that it finds
+ under its present name (one made before folders were marked: nothing tells
+ whose it is, so the first package of that name and digits to start takes
+ it, and its mark protects it from then on). A
+ folder of the package's present name that another package's mark is in is
+ neither read nor written (a warning tells so): the package's data folder is
+ then "<name>-<all the digits of its identity or place>", a name that no
+ other package's folder bears. Only a folder that the package's own identity
+ marked is taken over by identity; a folder without a mark found under an
+ earlier name of its digits is never moved, and the package is told where it
+ lies. A marked folder is never taken as one of the old naming.
 
  The environment is read on every call. The data and temporary folders are
  made when asked for; folders are answered as absolute paths without a
@@ -52,16 +58,17 @@ namespace platform {
 */
 class StorageFolders {
 public:
-    /*! The mark of a data folder that a package with an identity made or took over, in the folder. */
-    static const char IDENTITY_MARK[];
+    /*! The mark, in a data folder, of the package whose folder it is. */
+    static const char MARK[];
 
     /*! How much a notice matters. */
     enum NoticeLevel { NOTICE_INFO, NOTICE_WARNING };
 
     /*!
      Hears what a user should know about the storage folders: a faulty
-     identity file (a warning), a data folder taken over. Called on the
-     thread that asked, without any lock of this class held.
+     identity file (a warning), a data folder taken over or another
+     package's refused (a warning), each once for the package set. Called on
+     the thread that asked, without any lock of this class held.
     */
     typedef std::function<void(NoticeLevel level, const std::string& text)> Notices;
 

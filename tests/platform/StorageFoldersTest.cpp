@@ -253,8 +253,8 @@ TEST(StorageFoldersTest, APackageNamedAfterAnothersDataFolderTakesNothingOfIt) {
 // Only a folder that the package's identity made (its mark says so) is taken over by identity. The digits of a
 // name prove nothing: a package without an identity names its folder after its place, and anybody may copy those
 // digits into an identity file; a folder made before folders were marked cannot be told from such a one. Neither is
-// moved nor marked: it keeps its saves for the package whose present name it bears, and the package that finds it
-// under an earlier name of its digits is told where it lies.
+// moved: it keeps its saves for the package whose present name it bears, which marks it when it starts again, and
+// the package that finds it unmarked under an earlier name of its digits is told where it lies.
 TEST(StorageFoldersTest, OnlyAFolderThatTheIdentityMadeIsTakenOverByIdentity) {
     const testsupport::StorageRoots roots;
     const std::string pevrixjs = roots.dataHome + "/pevrixjs/";
@@ -270,7 +270,9 @@ TEST(StorageFoldersTest, OnlyAFolderThatTheIdentityMadeIsTakenOverByIdentity) {
                               // digits and others
         bool told;
     } cases[] = {
-        {"named after a place", roots.folder.path + "/placed/first", "", false, "", true},
+        {"named after a place", roots.folder.path + "/placed/first", "", false, "", false},
+        {"named after a place before folders were marked", roots.folder.path + "/placed-unmarked/first", "", true, "",
+         true},
         {"made before folders were marked", roots.folder.path + "/unmarked/first", sameIdentity, true, sameIdentity,
          true},
         {"marked by another identity", roots.folder.path + "/other/first", otherIdentity, false,
@@ -280,12 +282,13 @@ TEST(StorageFoldersTest, OnlyAFolderThatTheIdentityMadeIsTakenOverByIdentity) {
         SCOPED_TRACE(c.what);
         setPackage(c.earlier, c.identity, heard);
         const std::string first = StorageFolders::getDataFolder();
-        EXPECT_EQ(c.identity, firstLine(first + "/.pevrixjs-package-id"));
+        const std::string digits = first.substr(first.size() - 16);
+        const std::string mark = firstLine(first + "/.pevrixjs-package-id");
+        EXPECT_EQ(0u, mark.find(c.identity.empty() ? "place " + digits : c.identity)) << mark;
         if (c.markRemoved) {
             fs::remove(first + "/.pevrixjs-package-id");
         }
         std::ofstream(first + "/save.dat") << "first's save";
-        const std::string digits = first.substr(first.size() - 16);
 
         heard.clear();
         setPackage(roots.folder.path + "/later/" + digits + "/second",
@@ -301,12 +304,97 @@ TEST(StorageFoldersTest, OnlyAFolderThatTheIdentityMadeIsTakenOverByIdentity) {
                                             second + " while the game is not running."};
         EXPECT_EQ(c.told ? told : std::vector<std::string>(), heard);
 
-        // The earlier package keeps its folder, and one without a mark is not marked later.
+        // The earlier package keeps its folder, and marks it if it had no mark.
         StorageFolders::setApplicationPackageFolder(c.earlier);
         EXPECT_EQ(first, StorageFolders::getDataFolder());
         EXPECT_EQ("first's save", firstLine(first + "/save.dat"));
-        EXPECT_EQ(c.markRemoved ? std::string() : c.identity, firstLine(first + "/.pevrixjs-package-id"));
+        EXPECT_EQ(mark, firstLine(first + "/.pevrixjs-package-id"));
     }
+}
+
+// A package of another's name whose identity begins with the digits of the other's place or identity finds the
+// other's folder under its own present name. The other's mark keeps it out: it neither reads nor writes those saves
+// and keeps its own in a folder named after all its digits, which no other package's name bears (nor is that folder
+// taken as one of the old naming). An unmarked folder cannot be told: the package whose name it bears takes it as
+// its own when it starts, and marks it, which protects it from then on.
+TEST(StorageFoldersTest, APackageOfAnothersNameAndDigitsKeepsOutOfItsMarkedFolder) {
+    const testsupport::StorageRoots roots;
+    const std::string pevrixjs = roots.dataHome + "/pevrixjs/";
+    std::vector<std::string> heard;
+    const std::string fromPlace = "a package without an identity that lies elsewhere made it";
+    const std::string fromIdentity = "a package of another identity made it";
+    const struct {
+        const char* what;
+        const char* first;     // under the test's folder: the package that starts first, named "game"
+        std::string identity;  // its identity; empty: none; "*": the digits of the second's place, and others
+        bool unmarked;         // its folder as made before folders were marked, then started again
+        const char* second;    // the package of the same name that finds its folder
+        std::string identity2; // the second's identity; empty: none; "*": the first's digits and others
+        std::string maker;     // what the second is told of the first's folder
+    } cases[] = {
+        {"a place's digits in an identity", "a/game", "", false, "a2/game", "*", fromPlace},
+        {"a place's digits in an identity, the folder made before marks", "b/game", "", true, "b2/game", "*",
+         fromPlace},
+        {"an identity's digits in another", "c/game", "1111111111111111aaaaaaaaaaaaaaaa", false, "c2/game",
+         "1111111111111111bbbbbbbbbbbbbbbb", fromIdentity},
+        {"an identity of a place's digits, started first", "d/game", "*", false, "d2/game", "", fromIdentity},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string firstPlace = roots.folder.path + "/" + c.first;
+        const std::string secondPlace = roots.folder.path + "/" + c.second;
+        fs::create_directories(secondPlace);
+        const std::string secondName = StorageFolders::storageNameOf(secondPlace);
+        setPackage(firstPlace, c.identity == "*" ? secondName.substr(5) + "0123456789abcdef" : c.identity, heard);
+        const std::string first = StorageFolders::getDataFolder();
+        std::ofstream(first + "/save.dat") << "first's save";
+        if (c.unmarked) {
+            fs::remove(first + "/.pevrixjs-package-id");
+            StorageFolders::setApplicationPackageFolder(firstPlace);
+            EXPECT_EQ(first, StorageFolders::getDataFolder());
+        }
+        const std::string mark = firstLine(first + "/.pevrixjs-package-id");
+        EXPECT_NE("", mark);
+
+        heard.clear();
+        const std::string digits = first.substr(first.size() - 16);
+        setPackage(secondPlace, c.identity2 == "*" ? digits + "0123456789abcdef" : c.identity2, heard);
+        const std::string second = StorageFolders::getDataFolder();
+        EXPECT_TRUE(std::regex_match(second, std::regex(pevrixjs + "game-" + digits + "[0-9a-f]{16}([0-9a-f]{8})?")))
+            << second;
+        EXPECT_FALSE(fs::exists(second + "/save.dat"));
+        std::ofstream(second + "/save.dat") << "second's save";
+        EXPECT_EQ(second, StorageFolders::getDataFolder());
+        EXPECT_EQ(
+            std::vector<std::string>{
+                "WARNING The data folder " + first + " bears this package's name and digits, but " + c.maker +
+                ": this game neither reads nor writes the saves in it, and keeps its own in " + second + "."},
+            heard);
+
+        // Each keeps its own saves; the first's folder keeps its mark.
+        StorageFolders::setApplicationPackageFolder(firstPlace);
+        EXPECT_EQ(first, StorageFolders::getDataFolder());
+        EXPECT_EQ("first's save", firstLine(first + "/save.dat"));
+        EXPECT_EQ(mark, firstLine(first + "/.pevrixjs-package-id"));
+        StorageFolders::setApplicationPackageFolder(secondPlace);
+        EXPECT_EQ(second, StorageFolders::getDataFolder());
+        EXPECT_EQ("second's save", firstLine(second + "/save.dat"));
+
+        // A package named after the folder of all the digits takes nothing of it.
+        const std::string named = roots.folder.path + "/" + c.second + "-named/" + fs::path(second).filename().string();
+        fs::create_directories(named);
+        StorageFolders::setApplicationPackageFolder(named);
+        EXPECT_NE(second, StorageFolders::getDataFolder());
+        EXPECT_EQ("second's save", firstLine(second + "/save.dat"));
+    }
+
+    // Another's mark in the folder of all the digits too (no package names a folder so): there is no data folder.
+    heard.clear();
+    setPackage(roots.folder.path + "/c2/game", "1111111111111111bbbbbbbbbbbbbbbb", heard);
+    std::ofstream(pevrixjs + "game-1111111111111111bbbbbbbbbbbbbbbb/.pevrixjs-package-id", std::ios::trunc)
+        << "1111111111111111cccccccccccccccc\n";
+    EXPECT_EQ("", StorageFolders::getDataFolder());
+    EXPECT_EQ(2u, heard.size());
 }
 
 // A folder's name holds at most 255 bytes: a package's name is cut, between two of its characters, so that each of

@@ -420,18 +420,22 @@ TEST_F(PackageToolTest, EachPackageKeepsItsOwnSavesThroughPackagingAgainAndMovin
 }
 
 // A package without an identity names its data folder after a digest of its place: a package whose identity file
-// holds those digits is another game, which starts without the first game's saves and takes nothing of them.
+// holds those digits is another game, which starts without the first game's saves and takes nothing of them, even
+// under the first game's own name once the first game has marked its folder.
 TEST_F(PackageToolTest, APackageOfAnotherGamesPlaceDigitsTakesNothingOfItsSaves) {
     ASSERT_EQ(0, packageGame(shellQuoted(savingGame(work + "/first", "first")) + " " + shellQuoted(package)).status);
     fs::remove(package + "/pevrixjs-package-id");
     ASSERT_EQ(0, run(PEVRIXJS_PROGRAM, 3).status);
     const std::string first = dataStorage();
     ASSERT_TRUE(fs::exists(first + "/ls.cdf"));
+    // As made before folders were marked.
+    fs::remove(first + "/.pevrixjs-package-id");
+    const std::string hostileIdentity = first.substr(first.size() - 16) + "0123456789abcdef";
 
     const std::string other = work + "/other/second";
     fs::create_directories(work + "/other");
     ASSERT_EQ(0, packageGame(shellQuoted(savingGame(work + "/second", "second")) + " " + shellQuoted(other)).status);
-    writeFile(other + "/pevrixjs-package-id", first.substr(first.size() - 16) + "0123456789abcdef\n");
+    writeFile(other + "/pevrixjs-package-id", hostileIdentity + "\n");
     const ProgramRun second = runPackage(other, 3);
     ASSERT_EQ(0, second.status) << second.output;
     EXPECT_EQ("INFO found null\n", logged(second));
@@ -442,6 +446,25 @@ TEST_F(PackageToolTest, APackageOfAnotherGamesPlaceDigitsTakesNothingOfItsSaves)
     const ProgramRun again = run(PEVRIXJS_PROGRAM, 3);
     ASSERT_EQ(0, again.status) << again.output;
     EXPECT_EQ("INFO found first\n", logged(again));
+
+    // The first game has marked its folder: a package of its name and those digits keeps out of it.
+    const std::string sameName = work + "/hostile/package";
+    fs::create_directories(work + "/hostile");
+    ASSERT_EQ(0, packageGame(shellQuoted(savingGame(work + "/third", "third")) + " " + shellQuoted(sameName)).status);
+    const std::string thirdIdentity = first.substr(first.size() - 16) + "fedcba9876543210";
+    writeFile(sameName + "/pevrixjs-package-id", thirdIdentity + "\n");
+    const ProgramRun third = runPackage(sameName, 3);
+    ASSERT_EQ(0, third.status) << third.output;
+    EXPECT_EQ("INFO found null\n", logged(third));
+    EXPECT_NE(std::string::npos, third.output.find("The data folder " + first +
+                                                   " bears this package's name and digits, but a package without an "
+                                                   "identity that lies elsewhere made it"))
+        << third.output;
+    EXPECT_TRUE(fs::exists(folder.path + "/data/pevrixjs/package-" + thirdIdentity + "/ls.cdf"));
+
+    const ProgramRun last = run(PEVRIXJS_PROGRAM, 3);
+    ASSERT_EQ(0, last.status) << last.output;
+    EXPECT_EQ("INFO found first\n", logged(last));
 }
 
 // A package's name as long as a folder name may be: its data and temporary folders cut it to fit, and the game
@@ -467,6 +490,8 @@ TEST_F(PackageToolTest, SavesOfADataFolderOfTheOldNamingAreStillRead) {
     ASSERT_EQ(0, run(PEVRIXJS_PROGRAM, 3).status);
     const std::string old = folder.path + "/data/pevrixjs/package";
     fs::rename(dataStorage(), old);
+    // Folders were not marked then.
+    fs::remove(old + "/.pevrixjs-package-id");
 
     const ProgramRun result = run(PEVRIXJS_PROGRAM, 3);
     ASSERT_EQ(0, result.status) << result.output;

@@ -36,7 +36,7 @@ struct KeptFile {
 
 const KeptFile KEPT_FILES[] = {
     {FileSystem::INTERNAL_STORAGE, platform::FolderLock::FILE_NAME, false},
-    {FileSystem::INTERNAL_STORAGE, platform::StorageFolders::IDENTITY_MARK, false},
+    {FileSystem::INTERNAL_STORAGE, platform::StorageFolders::MARK, false},
     {FileSystem::INTERNAL_STORAGE, HostFiles::LOCAL_STORAGE, false},
     {FileSystem::INTERNAL_STORAGE, HostFiles::LOCAL_STORAGE_TEMPORARY, false},
     {FileSystem::INTERNAL_STORAGE, HostFiles::PREFERENCES, false},

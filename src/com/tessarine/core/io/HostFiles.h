@@ -17,9 +17,9 @@ namespace io {
 
  In the data folder (internal storage, which external storage shares) the
  host keeps the lock that keeps a second copy of the game out
- (platform::FolderLock), the mark of the identity that made the folder
- (platform::StorageFolders::IDENTITY_MARK), the localStorage store and its temporary twin, the
- preferences and a downloaded resource list; in the temporary folder the
+ (platform::FolderLock), the mark of the package whose folder it is
+ (platform::StorageFolders::MARK), the localStorage store and its temporary
+ twin, the preferences and a downloaded resource list; in the temporary folder the
  picture a canvas is read back through, the analytics and the folder of
  downloaded sounds; anywhere, the temporary files of saves under way
  (platform::SaveTemporaryFile). Their owners take their names from here.
