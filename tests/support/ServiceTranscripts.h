@@ -18,8 +18,8 @@ namespace testsupport {
  A game package whose run is read as a transcript: the lines of the scripts
  (module "JS"), the dialogs ("GUI") and the web views ("WebView") above
  DEBUG, the simulation file's warnings and the test services' notices
- ("shelltest: ...") but the launcher's decisions, with every storage folder
- named by its kind instead of its place on this machine. Golden transcripts
+ ("shelltest: ...") but the launcher's decisions and the memory warnings, with
+ every storage folder named by its kind instead of its place on this machine. Golden transcripts
  are PEVRIXJS_SERVICE_FIXTURES/<name>.transcript.
 */
 class ServiceTranscriptPackage : public GamePackage {
@@ -39,6 +39,11 @@ protected:
             } else if (std::regex_match(line, match, logLine) && match[1] != "DEBUG") {
                 const std::string module = match[2];
                 const std::string message = std::regex_replace(match[3].str(), thrownAt, "");
+                // A memory warning the machine's own pressure raised in a window tells of the machine the
+                // tests run on (another test filling its small control group stalls everyone), not of the game.
+                if (module == "JS" && message == "Received memory warning") {
+                    continue;
+                }
                 if (module == "JS" || module == "GUI" || module == "WebView" ||
                     message.find(".simulate line ") != std::string::npos) {
                     lines.push_back(std::string(match[1]) + " [" + module + "] " + message);

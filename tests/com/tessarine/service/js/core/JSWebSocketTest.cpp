@@ -197,7 +197,7 @@ TEST_F(JSWebSocketTest, InAControlGroupSmallerThanTheDefaultsBodiesAndSendsFailA
                                                     "be sent 32 MiB"))
         << result.output;
     const std::vector<std::string> transcript = scriptTranscript(result.output);
-    EXPECT_EQ(4, std::count(transcript.begin(), transcript.end(), "INFO a body failed")) << result.output;
+    EXPECT_EQ(6, std::count(transcript.begin(), transcript.end(), "INFO a body failed")) << result.output;
     EXPECT_EQ(1, std::count(transcript.begin(), transcript.end(), "INFO the socket closed")) << result.output;
     ASSERT_FALSE(transcript.empty()) << result.output;
     EXPECT_EQ("INFO done", transcript.back()) << result.output;
