@@ -76,9 +76,19 @@ int64 ProcessMemory::smallerKnown(int64 machine, int64 groupLimit) {
     return groupLimit > 0 ? std::min(machine, groupLimit) : machine;
 }
 
-int64 ProcessMemory::bytes() {
-    static const int64 read = smallerKnown(machineBytes(), controlGroupLimit(ControlGroups::ofThisProcess()));
+const ProcessMemory::Reading& ProcessMemory::reading() {
+    static const Reading read = [] {
+        Reading made;
+        made.machine = machineBytes();
+        made.groupLimit = controlGroupLimit(ControlGroups::ofThisProcess());
+        made.process = smallerKnown(made.machine, made.groupLimit);
+        return made;
+    }();
     return read;
+}
+
+int64 ProcessMemory::bytes() {
+    return reading().process;
 }
 
 int64 ProcessMemory::shareOf(const Share& share, int64 processBytes) {

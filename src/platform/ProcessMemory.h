@@ -50,7 +50,15 @@ public:
     /*! The smaller of machine and groupLimit, either 0 when unknown; 0 when both are. */
     static int64 smallerKnown(int64 machine, int64 groupLimit);
 
-    /*! The bytes this process has, read once: smallerKnown of the machine and its groups; 0 when unknown. */
+    /*! The one reading, made when first asked for: the machine's bytes, its groups' limit and the smaller of them. */
+    struct Reading {
+        int64 machine;
+        int64 groupLimit;
+        int64 process;
+    };
+    static const Reading& reading();
+
+    /*! The bytes this process has: reading().process; 0 when unknown. */
     static int64 bytes();
 
     /*! share of processBytes: processBytes / parts, at most share.most; share.most when processBytes is unknown (0). */

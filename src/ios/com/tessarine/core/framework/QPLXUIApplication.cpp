@@ -21,7 +21,6 @@
 #include "ios/com/tessarine/core/gui/IOSGUICreator.h"
 #include "platform/BodyMemory.h"
 #include "platform/Clock.h"
-#include "platform/ControlGroups.h"
 #include "platform/FolderLock.h"
 #include "platform/GLSurface.h"
 #include "platform/MainLoop.h"
@@ -103,12 +102,12 @@ std::string mebibytes(int64 bytes) {
 // Once at the start: the memory the default bounds were taken from and the bounds themselves, so that a user who
 // sees a bound refuse a game's request can tell what it was made of.
 void logMemoryBounds(uint64 budgetBytes) {
-    const int64 group = platform::ProcessMemory::controlGroupLimit(platform::ControlGroups::ofThisProcess());
+    const platform::ProcessMemory::Reading& memory = platform::ProcessMemory::reading();
     QPLX_LOG_INFO("The process has %s of memory (the machine %s, its control group %s): the game's memory budget is "
                   "%s, response bodies in memory take at most %s together, and WebSockets' messages still to be sent "
                   "%s.",
-                  mebibytes(platform::ProcessMemory::bytes()), mebibytes(platform::ProcessMemory::machineBytes()),
-                  group > 0 ? mebibytes(group) : "unlimited", mebibytes(static_cast<int64>(budgetBytes)),
+                  mebibytes(memory.process), mebibytes(memory.machine),
+                  memory.groupLimit > 0 ? mebibytes(memory.groupLimit) : "unlimited", mebibytes(static_cast<int64>(budgetBytes)),
                   mebibytes(platform::BodyMemory::largestSum()),
                   mebibytes(static_cast<int64>(platform::WebSocketClient::largestQueue())));
 }
