@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <map>
 #include <set>
 #include <vector>
@@ -43,7 +44,18 @@ struct Registry {
     // A registered file's name without folder and extension -> its font's PostScript name.
     std::map<std::string, std::string> names;
     std::set<std::string> paths;
+    // The bytes the registered files hold, kept for the process's life.
+    uint64 heldBytes = 0;
 };
+
+// LARGEST_FONT_BYTES, or less where the tests' environment lowers it (never more).
+uint64 largestFontBytes() {
+    const char* const value = std::getenv("PEVRIXJS_TEST_LARGEST_FONT_BYTES");
+    const long long bytes = value != nullptr ? std::atoll(value) : 0;
+    return bytes > 0 && static_cast<uint64>(bytes) < IOSFontManager::LARGEST_FONT_BYTES
+               ? static_cast<uint64>(bytes)
+               : IOSFontManager::LARGEST_FONT_BYTES;
+}
 
 Registry& registry() {
     static Registry shared;
@@ -106,6 +118,14 @@ bool IOSFontManager::registerFontFile(const std::string& fullPath) {
                            fullPath, file.getSize(), LARGEST_FONT_FILE);
             return false;
         }
+        const uint64 largest = largestFontBytes();
+        if (fonts.heldBytes + file.getSize() > largest) {
+            QPLX_LOG_ERROR("The font file cannot be registered: '%s' holds %llu bytes, and the fonts registered "
+                           "before already hold %llu of the %llu all fonts may hold together.",
+                           fullPath, file.getSize(), static_cast<unsigned long long>(fonts.heldBytes),
+                           static_cast<unsigned long long>(largest));
+            return false;
+        }
         const ::com::tessarine::core::SPData data = StorageConfinement::readAll(file, fullPath);
         bytes.start = std::shared_ptr<const uint8>(data, data->getBytes());
         bytes.length = data->getLength();
@@ -121,6 +141,7 @@ bool IOSFontManager::registerFontFile(const std::string& fullPath) {
     }
     fonts.names[boost::filesystem::path(fullPath).stem().string()] = postScriptName;
     fonts.paths.insert(fullPath);
+    fonts.heldBytes += bytes.length;
     return true;
 }
 

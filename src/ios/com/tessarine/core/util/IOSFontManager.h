@@ -58,6 +58,13 @@ public:
     */
     static constexpr uint32 LARGEST_FONT_FILE = 64u << 20;
 
+    /*!
+     The most bytes all registered font files may hold together (256 MiB):
+     a game that ships font after font is refused the rest rather than
+     holding the process's memory in them.
+    */
+    static constexpr uint64 LARGEST_FONT_BYTES = uint64(256) << 20;
+
     IOSFontManager();
     ~IOSFontManager() override;
 
@@ -87,7 +94,8 @@ public:
      true at once. The file is read as every file a game names is read
      (StorageConfinement: it must lie in a storage root of the application's
      file system, and no link may lead out of it), at most LARGEST_FONT_FILE
-     bytes, and the font libraries are handed its bytes, never its path. The
+     bytes, and LARGEST_FONT_BYTES with the files registered before; the font
+     libraries are handed its bytes, never its path. The
      file's name without folder and extension becomes another name of the
      font, through its PostScript name. Answers false, with an ERROR line,
      and records nothing when the file cannot be read there or is no font.

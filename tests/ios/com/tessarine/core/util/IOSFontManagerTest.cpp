@@ -69,6 +69,16 @@ TEST_F(IOSFontManagerTest, RegistersAFontFileOnceAndRefusesWhatIsNoFont) {
     boost::filesystem::copy_file(testsupport::dejaVuFolder() + "/DejaVuSans.ttf", fonts + "/Notes.ttf",
                                  boost::filesystem::copy_option::overwrite_if_exists);
     EXPECT_TRUE(fontManager.loadFont(FileSystem::INTERNAL_STORAGE, "fonts/Notes.ttf"));
+
+    // Fonts are held for the process's life: past what all of them may hold together, a further one is refused.
+    boost::filesystem::copy_file(testsupport::dejaVuFolder() + "/DejaVuSans.ttf", fonts + "/OneTooMany.ttf");
+    setenv("PEVRIXJS_TEST_LARGEST_FONT_BYTES", "1", 1);
+    ::testing::internal::CaptureStdout();
+    EXPECT_FALSE(fontManager.loadFont(FileSystem::INTERNAL_STORAGE, "fonts/OneTooMany.ttf"));
+    const std::string pastTheSum = ::testing::internal::GetCapturedStdout();
+    unsetenv("PEVRIXJS_TEST_LARGEST_FONT_BYTES");
+    EXPECT_NE(std::string::npos, pastTheSum.find("of the 1 all fonts may hold together.")) << pastTheSum;
+    EXPECT_TRUE(fontManager.loadFont(FileSystem::INTERNAL_STORAGE, "fonts/OneTooMany.ttf"));
 }
 
 namespace {
