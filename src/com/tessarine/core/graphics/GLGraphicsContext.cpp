@@ -79,6 +79,12 @@ void GLGraphicsContext::applyBlendFunction() {
     glBlendFunc(source, destination);
 }
 
+bool GLGraphicsContext::paintsNothing(StyleType style, const Gradient& gradient) const {
+    // A gradient without stops is transparent black: over the picture it leaves every pixel as it was, and its
+    // shape's mask would cost two clears of the whole stencil buffer for nothing.
+    return style == STYLE_TYPE_GRADIENT && gradient.getStops().empty() && !isClearingOperation();
+}
+
 bool GLGraphicsContext::isClearingOperation() const {
     return CompositeBlending::isClearing(currentState->globalCompositeOperation);
 }
@@ -135,6 +141,14 @@ void GLGraphicsContext::fillRect(float32 x, float32 y, float32 width, float32 he
         return;
     }
     batch.flushTextured();
+    if (currentState->fillStyleType == STYLE_TYPE_GRADIENT && !isClearingOperation()) {
+        // The gradient's quad through the rectangle's corners is the shape itself: no mask in the stencil buffer,
+        // whose clears touch the whole target. A game that fills many small rectangles with a gradient would
+        // otherwise pay two clears of the whole canvas for each.
+        batch.flushColoredTriangles();
+        drawGradientRect(x, y, width, height, currentState->fillGradient, true);
+        return;
+    }
     drawStyledTriangles(corners, 4, DrawingGeometry::QUAD_INDICES, 6, currentState->fillStyleType,
                         getPremultipliedFillColor(), currentState->fillGradient, currentState->fillPattern,
                         Rectangle(x, y, width, height), false);
@@ -379,6 +393,9 @@ void GLGraphicsContext::drawImage(const SPTextureFrame& frame, float32 sx, float
 template <typename DrawMask>
 void GLGraphicsContext::fillStyleInShape(const DrawMask& drawMask, bool filled, StyleType style,
                                          const Rectangle& bounds, const Gradient& gradient, const Pattern& pattern) {
+    if (paintsNothing(style, gradient)) {
+        return;
+    }
     if (filled) {
         if (isClearingOperation()) {
             clearOutside(drawMask);
@@ -491,6 +508,9 @@ void GLGraphicsContext::drawPathFromBuffers(const path::SPTessellationData& tess
                                             StyleType style, const Color4<unsigned char>& color,
                                             const Gradient& gradient, const Pattern& pattern, bool stroke,
                                             float32 lineWidth) {
+    if (paintsNothing(style, gradient)) {
+        return;
+    }
     beginUserSpace();
     if (style == STYLE_TYPE_COLOR) {
         batch.drawTessellation(*tessellation, &color.r);

@@ -179,6 +179,8 @@ protected:
     void clearOutside(const std::function<void()>& drawShape);
     void applyBlendFunction();
     bool isClearingOperation() const;
+    /*! Whether drawing in style (with gradient, when that is the style) leaves the target as it is. */
+    bool paintsNothing(StyleType style, const Gradient& gradient) const;
     /*! The line width as the current transform draws it. */
     float32 transformedLineWidth() const;
     void rebuildClip();

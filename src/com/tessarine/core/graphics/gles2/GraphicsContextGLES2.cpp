@@ -332,6 +332,14 @@ void GraphicsContextGLES2::finishRead() {
 }
 
 void GraphicsContextGLES2::flush() {
+    // Only the renderer's current context has drawing waiting in the shared batches: another's was drawn, and its
+    // samples resolved, when it stopped being current. Binding its framebuffer anyway, as every drawImage of a
+    // canvas does, would end the software rasteriser's pass over the target being drawn on, which then loads and
+    // stores the whole target once more for each canvas drawn from.
+    if (renderer->getGraphicsContext() != this) {
+        resolveMultisample();
+        return;
+    }
     makeCurrent(false);
     renderer->flush();
 }
