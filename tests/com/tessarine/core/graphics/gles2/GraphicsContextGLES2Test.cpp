@@ -5,6 +5,7 @@
 #include <GLES2/gl2.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <limits>
@@ -152,6 +153,85 @@ TEST_F(GraphicsContextGLES2Test, CopyEmptiesTheClipRegionOutsideTheShape) {
     EXPECT_EQ(RGBA({255, 0, 0, 255}), pixelAt(*context, 15, 15)) << "the shape";
     EXPECT_EQ(RGBA({0, 0, 0, 0}), pixelAt(*context, 100, 100)) << "inside the clip, outside the shape";
     EXPECT_EQ(RGBA({0, 0, 255, 255}), pixelAt(*context, 200, 100)) << "outside the clip";
+}
+
+// A rectangle filled with a gradient is drawn without a mask: it must give the pixels of the same rectangle filled
+// as a path, which is masked, turned, clipped or not.
+TEST_F(GraphicsContextGLES2Test, ARectangleFilledWithAGradientIsTheSameRectangleFilledAsAPath) {
+    Gradient gradient(Point2D(0, 0), Point2D(0, 200));
+    gradient.addColorStop(0.0f, Color4<float>(1.0f, 0.0f, 0.0f, 1.0f));
+    gradient.addColorStop(1.0f, Color4<float>(0.0f, 0.0f, 1.0f, 0.5f));
+    struct Case {
+        const char* name;
+        float32 angle;
+        bool clipped;
+    };
+    const Case cases[] = {{"plain", 0.0f, false}, {"turned", 0.4f, false}, {"clipped", 0.0f, true},
+                          {"turned and clipped", 0.4f, true}};
+    for (const Case& c : cases) {
+        SPImageData pictures[2];
+        for (int asPath = 0; asPath < 2; ++asPath) {
+            SPContext context = target();
+            if (c.clipped) {
+                context->beginPath();
+                context->rect(0, 0, 120, SIDE);
+                context->clip();
+            }
+            context->translate(60, 20);
+            context->rotate(c.angle);
+            context->setFillGradient(gradient);
+            context->setFillStyleType(GraphicsContext::STYLE_TYPE_GRADIENT);
+            if (asPath != 0) {
+                context->beginPath();
+                context->rect(10, 10, 150, 180);
+                context->fill();
+            } else {
+                context->fillRect(10, 10, 150, 180);
+            }
+            context->flush();
+            pictures[asPath] = context->getImageData(0, 0, SIDE, SIDE, false, nullptr);
+        }
+        const uint8* fast = pictures[0]->pixels;
+        const uint8* masked = pictures[1]->pixels;
+        uint32 differing = 0, painted = 0;
+        for (uint32 i = 0; i < SIDE * SIDE; ++i) {
+            painted += masked[4 * i + 3] != 0 ? 1 : 0;
+            for (int k = 0; k < 4; ++k) {
+                differing += std::abs(fast[4 * i + k] - masked[4 * i + k]) > 2 ? 1 : 0;
+            }
+        }
+        EXPECT_GT(painted, 5000u) << c.name;
+        // Edge pixels of a turned rectangle may be rasterised a hair apart by the two ways.
+        EXPECT_LE(differing, c.angle == 0.0f ? 0u : 400u) << c.name;
+        if (c.clipped) {
+            EXPECT_EQ(RGBA({0, 0, 0, 0}), RGBA(fast + 4 * (100 * SIDE + 200), fast + 4 * (100 * SIDE + 200) + 4))
+                << c.name << ": outside the clip";
+        }
+    }
+}
+
+// A gradient without stops is transparent black: over the picture it changes nothing, while an operation that
+// clears (copy) still empties what the shape covers.
+TEST_F(GraphicsContextGLES2Test, AGradientWithoutStopsPaintsNothingUnlessTheOperationClears) {
+    const Gradient empty(Point2D(0, 0), Point2D(0, 100));
+    for (const bool copy : {false, true}) {
+        SPContext context = target();
+        context->setFillColor(Color4<unsigned char>(0, 255, 0, 255));
+        context->fillRect(0, 0, SIDE, SIDE);
+        context->setFillGradient(empty);
+        context->setFillStyleType(GraphicsContext::STYLE_TYPE_GRADIENT);
+        if (copy) {
+            context->setGlobalCompositeOperation(GraphicsContext::BLEND_MODE_COPY);
+        }
+        context->fillRect(10, 10, 50, 50);
+        context->beginPath();
+        context->arc(150, 150, 40, 0, 6.3f, 0);
+        context->fill();
+        context->flush();
+        const RGBA kept = {0, 255, 0, 255}, cleared = {0, 0, 0, 0};
+        EXPECT_EQ(copy ? cleared : kept, pixelAt(*context, 30, 30)) << copy;
+        EXPECT_EQ(copy ? cleared : kept, pixelAt(*context, 150, 150)) << copy;
+    }
 }
 
 TEST_F(GraphicsContextGLES2Test, TwoClipsIntersect) {
