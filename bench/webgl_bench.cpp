@@ -4,15 +4,20 @@
 // by a script (the script's loop included); 5,000 quads drawn one call each
 // through the binding and straight through GL; one switch from 2D drawing
 // to WebGL and back; and the milliseconds per frame of texImage2D from a
-// 1024 × 1024 canvas redrawn each frame and of a full readPixels.
+// 1024 × 1024 canvas redrawn each frame and of a full readPixels; and, for
+// large draws (a million points, a mesh of 1.5 M 16-bit indices, two
+// million points), the growth of the process's peak resident memory while
+// the GL draws against what the draw holds of the game's memory budget.
 //
 //   pevrixjs-bench-webgl [calls]
 
 #include <GLES2/gl2.h>
+#include <malloc.h>
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <string>
 
 #include "CountedAllocations.h"
@@ -53,6 +58,35 @@ var f4 = new Float32Array([0, 1, 0, 1]), a4 = [0, 1, 0, 1];
 var identity = new Float32Array([1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1]);
 gl.uniformMatrix4fv(m, false, identity);
 )";
+
+// A field of /proc/self/status in kB ("VmRSS:", "VmHWM:"); 0 when unreadable.
+long statusKilobytes(const std::string& field) {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.compare(0, field.size(), field) == 0) {
+            return std::atol(line.c_str() + field.size());
+        }
+    }
+    return 0;
+}
+
+// Runs the draw once more after a warm-up, the peak resident size reset to the current one: prints how far the
+// peak rose while the GL drew, beside what the draw is charged.
+void drawPeak(testsupport::PageTestHost& page, const char* label, const std::string& draw, int32 count) {
+    page.script().evaluate(draw);
+    glFinish();
+    // The GL's blocks of the warm-up go back to the system, so that the draw's own show in the peak.
+    malloc_trim(0);
+    std::ofstream("/proc/self/clear_refs") << "5";
+    const long before = statusKilobytes("VmRSS:");
+    page.script().evaluate(draw);
+    glFinish();
+    const double peak = (statusKilobytes("VmHWM:") - before) / 1024.0;
+    const double charged = JSWebGLRenderingContext::drawCharge(count) / (1024.0 * 1024.0);
+    std::printf("%-34s peak +%7.1f MiB, charged %7.1f MiB (%.2f x the peak)\n", label, peak, charged,
+                peak > 0 ? charged / peak : 0.0);
+}
 
 double millisecondsSince(Clock::time_point start) {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
@@ -151,5 +185,21 @@ int main(int argc, char** argv) {
     }
     std::printf("texImage2D of a 1024 x 1024 canvas: %.2f ms per frame\n", uploads / frames);
     std::printf("readPixels of 1024 x 768: %.2f ms per frame\n", reads / frames);
+
+    // Large draws, with the program above, from arrays filled beforehand.
+    std::printf("Large draws: peak resident growth while the GL draws, and the draw's charge\n");
+    page.script().evaluate("var big = gl.createBuffer(); gl.bindBuffer(gl.ARRAY_BUFFER, big);"
+                           "var xy = new Float32Array(4000000); for (var i = 0; i < xy.length; ++i)"
+                           "  xy[i] = (i % 2000) / 1000 - 1; gl.bufferData(gl.ARRAY_BUFFER, xy, gl.STATIC_DRAW);"
+                           "xy = null; gl.vertexAttribPointer(0, 2, gl.FLOAT, false, 0, 0);"
+                           "var indices = new Uint16Array(1500000); for (var i = 0; i < indices.length; ++i)"
+                           "  indices[i] = (i * 7919) % 65536; var mesh = gl.createBuffer();"
+                           "gl.bindBuffer(gl.ELEMENT_ARRAY_BUFFER, mesh);"
+                           "gl.bufferData(gl.ELEMENT_ARRAY_BUFFER, indices, gl.STATIC_DRAW); indices = null;");
+    drawPeak(page, "1 M points", "gl.drawArrays(gl.POINTS, 0, 1000000);", 1000000);
+    drawPeak(page, "1.5 M-index mesh", "gl.drawElements(gl.TRIANGLES, 1500000, gl.UNSIGNED_SHORT, 0);", 1500000);
+    drawPeak(page, "2 M points", "gl.drawArrays(gl.POINTS, 0, 2000000);", 2000000);
+    const std::string error = page.script().text(page.script().evaluate("String(gl.getError())"));
+    std::printf("GL error after the large draws: %s\n", error.c_str());
     return 0;
 }

@@ -15,6 +15,7 @@
 #include "support/GLCallCounter.h"
 #include "support/ImageFixtures.h"
 #include "support/PageTestHost.h"
+#include "support/StackClearing.h"
 #include "support/StorageRoots.h"
 
 using com::tessarine::core::Data;
@@ -96,14 +97,7 @@ protected:
     uint64 start = 0;
 };
 
-// The collector takes any word on the stack that looks like an object's address for a reference to it. Calls that
-// ended leave such words below the live frames, where the collection's own frames then lie without overwriting them
-// all: this zeroes that stretch first.
-__attribute__((noinline)) void clearStackBelowCaller() {
-    char stretch[64 * 1024];
-    explicit_bzero(stretch, sizeof stretch);
-    asm volatile("" : : "r"(stretch) : "memory");
-}
+using testsupport::clearStackBelowCaller;
 
 // Runs script in a frame of its own, so that no value of it stays on the stack a collection scans.
 __attribute__((noinline)) void dropAndCollect(testsupport::PageTestHost& page, const std::string& script) {
@@ -412,8 +406,9 @@ TEST_F(WebKitContextMemoryBudgetTest, AnAttachedTextureOrRenderbufferKeepsItsCha
                                 "var first = gl.getError(); gl.bindFramebuffer(gl.FRAMEBUFFER, gl.createFramebuffer());"
                                 "gl.framebufferRenderbuffer(gl.FRAMEBUFFER, gl.COLOR_ATTACHMENT0, gl.RENDERBUFFER, r);"
                                 "first + ' ' + gl.getError()"));
-    // Nothing is allocated for a name bound through an object of another kind: no wrapper would hold its charge.
-    EXPECT_EQ("1285", text("var b = gl.createBuffer(); gl.bindTexture(gl.TEXTURE_2D, b);"
+    // Nothing is allocated for a name bound through an object of another kind: no wrapper would hold its charge. That
+    // is the wrong object, not memory exhausted.
+    EXPECT_EQ("1282", text("var b = gl.createBuffer(); gl.bindTexture(gl.TEXTURE_2D, b);"
                            "gl.texImage2D(gl.TEXTURE_2D, 0, gl.RGBA, 8, 8, 0, gl.RGBA, gl.UNSIGNED_BYTE, null);"
                            "gl.deleteTexture(b); gl.getError()"));
     dropAndCollect(page, "kept = null; k = null; gl.bindFramebuffer(gl.FRAMEBUFFER, null);");
@@ -447,6 +442,58 @@ TEST_F(WebKitContextMemoryBudgetTest, ADrawOfMoreVerticesThanTheBudgetHoldsIsOut
     page.renderer().renderScene();
     EXPECT_EQ("0", text("gl.drawArrays(gl.POINTS, 0, 100); gl.drawElements(gl.POINTS, 100, gl.UNSIGNED_SHORT, 0);"
                         "gl.getError()"));
+}
+
+// A draw is charged what the GL takes to run it, not what every varying of every vertex at once would take: a million
+// points, a mesh of half a million triangles and a draw beside a budget mostly held by textures all draw, while a
+// count no array bounds, past what any budget holds, is refused at once, without collecting first.
+TEST_F(WebKitContextMemoryBudgetTest, ADrawIsChargedWhatTheGLTakesAndOnlyAnUnboundedCountIsRefusedAtOnce) {
+    budget().setLimit(MemoryBudget::defaultLimit());
+    page.script().evaluate(
+        "function shader(type, source) { var s = gl.createShader(type); gl.shaderSource(s, source);"
+        "  gl.compileShader(s); return s; }"
+        "var p = gl.createProgram();"
+        "gl.attachShader(p, shader(gl.VERTEX_SHADER, 'attribute vec2 pos;"
+        "  void main() { gl_Position = vec4(pos, 0.0, 1.0); gl_PointSize = 1.0; }'));"
+        "gl.attachShader(p, shader(gl.FRAGMENT_SHADER, 'void main() { gl_FragColor = vec4(1.0); }'));"
+        "gl.bindAttribLocation(p, 0, 'pos'); gl.linkProgram(p); gl.useProgram(p);"
+        "function points(count) { var b = gl.createBuffer(); gl.bindBuffer(gl.ARRAY_BUFFER, b);"
+        "  gl.bufferData(gl.ARRAY_BUFFER, new Float32Array(2 * count), gl.STATIC_DRAW);"
+        "  gl.enableVertexAttribArray(0); gl.vertexAttribPointer(0, 2, gl.FLOAT, false, 0, 0); return b; }"
+        "var indices = new Uint16Array(1500000); for (var i = 0; i < indices.length; ++i) indices[i] = i % 65536;"
+        "var mesh = gl.createBuffer(); gl.bindBuffer(gl.ELEMENT_ARRAY_BUFFER, mesh);"
+        "gl.bufferData(gl.ELEMENT_ARRAY_BUFFER, indices, gl.STATIC_DRAW); indices = null;"
+        "var held = points(1000000);");
+    const uint64 held = budget().getUsed();
+    const uint64 collections = WebKitContext::getInstance()->getForcedCollectionCount();
+    testsupport::logGLCalls(true);
+    const struct Case {
+        const char* draw;
+        const char* error;
+    } cases[] = {
+        {"gl.drawArrays(gl.POINTS, 0, 1000000)", "0"},
+        {"gl.drawElements(gl.TRIANGLES, 1500000, gl.UNSIGNED_SHORT, 0)", "0"},
+        {"gl.disableVertexAttribArray(0); gl.drawArrays(gl.POINTS, 0, 1e9)", "1285"},
+        {"gl.drawArrays(gl.TRIANGLES, 0, Math.pow(2, 31) - 1)", "1285"},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.draw);
+        EXPECT_EQ(std::string(test.error) + " 0", text(std::string(test.draw) + "; gl.getError() + ' ' + gl.getError()"));
+    }
+    EXPECT_EQ(1u, testsupport::loggedGLCallsNamed("glDrawArrays").size());
+    EXPECT_EQ(1u, testsupport::loggedGLCallsNamed("glDrawElements").size());
+    EXPECT_EQ(collections, WebKitContext::getInstance()->getForcedCollectionCount()) << "no collection could help";
+    EXPECT_EQ(held, budget().getUsed()) << "a draw holds nothing once it is done";
+
+    // A budget of 64 MiB three quarters held by textures: a draw of 30,000 vertices fits its room, a million do not.
+    budget().setLimit(budget().getUsed() + 64 * 1024 * 1024);
+    EXPECT_EQ("0,0,0", text("var textures = [], errors = []; for (var i = 0; i < 3; ++i) {"
+                            "  textures.push(gl.createTexture()); gl.bindTexture(gl.TEXTURE_2D, textures[i]);"
+                            "  gl.texImage2D(gl.TEXTURE_2D, 0, gl.RGBA, 2048, 2048, 0, gl.RGBA, gl.UNSIGNED_BYTE, null);"
+                            "  errors.push(gl.getError()); } errors.join()"));
+    EXPECT_EQ("0 1285", text("gl.enableVertexAttribArray(0); gl.drawArrays(gl.POINTS, 0, 30000); var e = gl.getError();"
+                             "gl.drawArrays(gl.POINTS, 0, 1000000); e + ' ' + gl.getError()"));
+    testsupport::logGLCalls(false);
 }
 
 // A level holds the whole budget and asks for more every frame, rightly refused; once it lets go of everything, the

@@ -25,6 +25,7 @@
 #include "com/tessarine/service/js/core/JSImage.h"
 #include "com/tessarine/service/js/core/JSImageData.h"
 #include "com/tessarine/service/js/core/JSWebGLDefinitionsHelper.h"
+#include "com/tessarine/service/js/core/WebGLBoundObjects.h"
 #include "com/tessarine/service/js/core/WebGLConstants.h"
 #include "com/tessarine/service/js/core/WebGLDrawRanges.h"
 #include "com/tessarine/service/js/core/WebGLFrameFlags.h"
@@ -95,6 +96,8 @@ public:
 bool webGLStateDefenderReset = false;
 // Only compared with null: whether a texture was bound at all.
 JSObjectRef lastBoundTexture = nullptr;
+// The wrappers of what GL has bound, kept from collection as long as it stays bound.
+WebGLBoundObjects boundObjects;
 
 const uint32 clearBuffersMask = GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT;
 
@@ -127,6 +130,11 @@ Held heldObject(JSContextRef ctx, JSValueRef value) {
         findHeld<JSWebGLBuffer>(ctx, value, held) || findHeld<JSWebGLTexture>(ctx, value, held) ||
         findHeld<JSWebGLFramebuffer>(ctx, value, held) || findHeld<JSWebGLRenderbuffer>(ctx, value, held);
     return held;
+}
+
+// The wrapper a binding call was given, which the binding then keeps alive; null for anything that is no GL object.
+JSObjectRef boundWrapper(JSContextRef ctx, JSValueRef value) {
+    return heldObject(ctx, value).value != nullptr ? JSValueToObject(ctx, value, nullptr) : nullptr;
 }
 
 // A binding call with WebGL's readings: GL numbers, WebGL objects as their GL names, arrays of numbers.
@@ -217,6 +225,15 @@ uint32 maxVertexAttribs() {
     return count > 0 ? static_cast<uint32>(count) : WebGLStateDefender::maxAttribs;
 }
 
+// The texture units of the GL context, asked once.
+uint32 textureUnitCount() {
+    static GLint count = 0;
+    if (count <= 0) {
+        glGetIntegerv(GL_MAX_COMBINED_TEXTURE_IMAGE_UNITS, &count);
+    }
+    return count > 0 ? static_cast<uint32>(count) : 8;
+}
+
 void defineConstants(JSContextRef ctx, JSObjectRef object) {
     for (const WebGLConstants::Entry* entry = WebGLConstants::begin(); entry != WebGLConstants::end(); ++entry) {
         JSUtilities::setPropertyAsValue(ctx, object, entry->name, JSValueMakeNumber(ctx, entry->value), false);
@@ -281,6 +298,8 @@ template <typename Wrapper, typename Delete> void deleteHeld(const Call& call, D
     glDelete(data->value, data);
     data->value = 0;
     data->holds = decltype(data->holds)();
+    // GL unbound it: nothing keeps its wrapper for GL's sake any more.
+    boundObjects.release(call.ctx, JSValueToObject(call.ctx, call.at(0), nullptr));
 }
 
 std::string shaderInfoLogText(GLuint shader);
@@ -327,13 +346,21 @@ com::tessarine::core::util::MemoryBudget& memoryBudget() {
     return WebKitContext::getInstance()->getMemoryBudget();
 }
 
-// The storage of an object GL is about to allocate for; null when no wrapper owns the object GL has bound (then
-// nothing can hold its charge, and the call is refused with OUT_OF_MEMORY before GL allocates anything).
-SPWebGLStorage owned(SPWebGLStorage storage, GLuint name) {
+// The storage of an object GL is about to allocate for; null when no wrapper owns the object GL has bound (a name
+// bound through an object of another kind). Then nothing could hold its charge and the call is refused before GL
+// allocates anything, with INVALID_OPERATION as for any object of the wrong kind: the budget's room has nothing to
+// do with it.
+SPWebGLStorage owned(SPWebGLStorage storage, GLuint name, bool& ownerMissing) {
+    ownerMissing = !storage;
     if (!storage) {
         QPLX_LOG_DEBUG_MODULE("JS", "No WebGL object owns the bound name %u: nothing is allocated for it", name);
     }
     return storage;
+}
+
+// The error refusing an allocation: no owner for its charge, or no room in the budget.
+GLenum refusalOf(bool ownerMissing) {
+    return ownerMissing ? GL_INVALID_OPERATION : GL_OUT_OF_MEMORY;
 }
 
 // allocate(), tried once more after the engine collected the game's garbage when the budget had no room
@@ -350,28 +377,25 @@ bool withCollection(const std::function<bool()>& allocate) {
 }
 
 /*
- The most a software GL allocates for each vertex a draw runs through the vertex shader: it keeps the outputs of all
- the vertices of a draw at once, a header and 16 bytes for each output, which are at most every varying the GL offers
- beside the position and the point size. A driver whose own buffers are smaller only gets more room.
+ What the GL takes, for the length of a draw, for each vertex it runs: llvmpipe shades vertices in batches and keeps
+ the primitives binned for their tiles until it draws them, whatever the program's varyings. The figure is above the
+ peaks measured (bench/webgl_bench.cpp prints them beside this charge): about 110 bytes a vertex at a million points,
+ less for larger draws and for indexed meshes.
 */
-uint64 bytesPerDrawnVertex() {
-    static GLint varyings = 0;
-    if (varyings <= 0) {
-        glGetIntegerv(GL_MAX_VARYING_VECTORS, &varyings);
-    }
-    const uint64 header = 32;
-    return header + 16 * (static_cast<uint64>(std::max<GLint>(varyings, 8)) + 2);
-}
+const uint64 bytesPerDrawnVertex = 128;
 
 /*
- The game's memory budget taken, for the length of a draw, by what the GL allocates to run count vertices through the
- vertex shader; empty, for a refusal with OUT_OF_MEMORY before GL is called, when the budget has no room for it. A
- count that no budget holds would hold the frame for minutes and take more memory than the game was given.
+ The game's memory budget taken, for the length of a draw, by what the GL allocates to run count vertices; empty, for
+ a refusal with OUT_OF_MEMORY before GL is called, when the budget has no room for it. A draw that could not fit even
+ an empty budget (a count no array bounds, 1e9 and up) is refused without collecting garbage first, which could not
+ make room for it: it would hold the frame for minutes and take more memory than the game was given.
 */
 bool chargeDraw(GLint count, com::tessarine::core::util::MemoryBudget::Charge& work) {
-    return count == 0 || withCollection([&] {
-               return memoryBudget().take(static_cast<uint64>(count) * bytesPerDrawnVertex(), work);
-           });
+    const uint64 bytes = JSWebGLRenderingContext::drawCharge(count);
+    if (bytes > memoryBudget().getLimit()) {
+        return false;
+    }
+    return count == 0 || withCollection([&] { return memoryBudget().take(bytes, work); });
 }
 
 // The name GL has bound at binding (a texture or renderbuffer binding point).
@@ -390,34 +414,47 @@ GLenum textureTargetOf(GLenum target) {
                                                                                                 : 0;
 }
 
-// The storage of the texture GL has bound to textureTarget (TEXTURE_2D or TEXTURE_CUBE_MAP) of its active unit.
-SPWebGLStorage boundTexture(GLenum textureTarget) {
-    GLint unit = GL_TEXTURE0;
-    glGetIntegerv(GL_ACTIVE_TEXTURE, &unit);
-    const GLuint name = boundName(textureTarget == GL_TEXTURE_2D ? GL_TEXTURE_BINDING_2D : GL_TEXTURE_BINDING_CUBE_MAP);
-    return owned(
-        webGLStateDefender.storageBindings().texture(static_cast<uint32>(unit - GL_TEXTURE0), textureTarget, name),
-        name);
+// The binding of textureTarget (TEXTURE_2D or TEXTURE_CUBE_MAP).
+GLenum textureBindingOf(GLenum textureTarget) {
+    return textureTarget == GL_TEXTURE_2D ? GL_TEXTURE_BINDING_2D : GL_TEXTURE_BINDING_CUBE_MAP;
 }
 
-// Charges the image at target and level of the texture bound there with width × height pixels of pixelBytes each.
-// A request GL refuses by itself (a bad target, level, size or format) allocates nothing and is let through to GL.
-bool chargeTextureImage(GLenum target, GLint level, GLint width, GLint height, uint64 pixelBytes) {
+// The storage of the texture GL has bound to textureTarget (TEXTURE_2D or TEXTURE_CUBE_MAP) of its active unit.
+SPWebGLStorage boundTexture(GLenum textureTarget, bool& ownerMissing) {
+    GLint unit = GL_TEXTURE0;
+    glGetIntegerv(GL_ACTIVE_TEXTURE, &unit);
+    const GLuint name = boundName(textureBindingOf(textureTarget));
+    return owned(
+        webGLStateDefender.storageBindings().texture(static_cast<uint32>(unit - GL_TEXTURE0), textureTarget, name),
+        name, ownerMissing);
+}
+
+// Charges the image at target and level of the texture bound there with width × height pixels of pixelBytes each:
+// the error refusing it, or NO_ERROR. A request GL refuses by itself (a bad target, level, size or format) allocates
+// nothing and is let through to GL.
+GLenum chargeTextureImage(GLenum target, GLint level, GLint width, GLint height, uint64 pixelBytes) {
     const GLenum textureTarget = textureTargetOf(target);
     if (textureTarget == 0 || level < 0 || width < 0 || height < 0 || pixelBytes == 0) {
-        return true;
+        return GL_NO_ERROR;
     }
-    return withCollection([&] {
-        const SPWebGLStorage storage = boundTexture(textureTarget);
-        return storage && storage->chargeImage(memoryBudget(), target, level, static_cast<uint32>(width),
-                                               static_cast<uint32>(height), pixelBytes);
+    bool ownerMissing = false;
+    const bool charged = withCollection([&] {
+        const SPWebGLStorage storage = boundTexture(textureTarget, ownerMissing);
+        // No collection gives the bound name an owner: nothing to retry.
+        return !storage || storage->chargeImage(memoryBudget(), target, level, static_cast<uint32>(width),
+                                                static_cast<uint32>(height), pixelBytes);
     });
+    return ownerMissing || !charged ? refusalOf(ownerMissing) : GL_NO_ERROR;
 }
 
 } // namespace
 
 JSWebGLRenderingContext::JSWebGLRenderingContext() : JSBindingClass(false) {
     constructorName = "WebGLRenderingContext";
+}
+
+uint64 JSWebGLRenderingContext::drawCharge(int32 count) {
+    return static_cast<uint64>(std::max<int32>(count, 0)) * bytesPerDrawnVertex;
 }
 
 bool JSWebGLRenderingContext::isAvailable() {
@@ -527,6 +564,8 @@ void JSWebGLRenderingContext::releaseClass() {
     lastBoundTexture = nullptr;
     // The objects end with the global context, whether or not their names could still be deleted.
     webGLStateDefender.storageBindings().clear();
+    // The engine still runs: the bound objects' wrappers, finalized already, go with the context.
+    boundObjects.clear(WebKitContext::getInstance()->getGlobalContext());
     JSAbstractObject::releaseClass();
 }
 
@@ -543,9 +582,14 @@ void JSWebGLRenderingContext::releaseClass() {
 
 // Capability, buffer binding and blending.
 
+// A unit GL refuses (activeTexture(0) for TEXTURE0 is a common slip) leaves GL's unit selected, and so the shadow:
+// what is bound next is noted on the unit GL binds it to.
 WEBGL(activeTexture, 1, THROWS, {
-    glActiveTexture(c.e(0));
-    webGLStateDefender.setActiveTexture(c.e(0));
+    const GLenum unit = c.e(0);
+    glActiveTexture(unit);
+    if (unit >= GL_TEXTURE0 && unit - GL_TEXTURE0 < textureUnitCount()) {
+        webGLStateDefender.setActiveTexture(unit);
+    }
     return nullptr;
 })
 
@@ -578,6 +622,9 @@ WEBGL(bindBuffer, 2, THROWS, {
     glBindBuffer(target, buffer);
     webGLStateDefender.setBuffer(target, buffer);
     webGLStateDefender.storageBindings().bindBuffer(target, buffer, heldBy<JSWebGLBuffer>(c, 1));
+    boundObjects.hold(c.ctx, target == GL_ARRAY_BUFFER ? WebGLBoundObjects::ARRAY_BUFFER
+                                                       : WebGLBoundObjects::ELEMENT_ARRAY_BUFFER,
+                      buffer != 0 ? boundWrapper(c.ctx, c.at(1)) : nullptr);
     return nullptr;
 })
 
@@ -595,23 +642,35 @@ WEBGL(bindFramebuffer, 2, THROWS, {
     glBindFramebuffer(c.e(0), framebuffer);
     webGLStateDefender.setFramebuffer(framebuffer);
     webGLStateDefender.storageBindings().bindFramebuffer(framebuffer, heldBy<JSWebGLFramebuffer>(c, 1));
+    boundObjects.hold(c.ctx, WebGLBoundObjects::FRAMEBUFFER, boundWrapper(c.ctx, c.at(1)));
     return nullptr;
 })
 
 WEBGL(bindRenderbuffer, 2, THROWS, {
+    const GLenum target = c.e(0);
     const GLuint renderbuffer = c.obj(1);
-    glBindRenderbuffer(c.e(0), renderbuffer);
-    webGLStateDefender.storageBindings().bindRenderbuffer(renderbuffer, heldBy<JSWebGLRenderbuffer>(c, 1));
+    glBindRenderbuffer(target, renderbuffer);
+    // GL binds nothing for another target, and keeps what it had bound.
+    if (target == GL_RENDERBUFFER) {
+        webGLStateDefender.storageBindings().bindRenderbuffer(renderbuffer, heldBy<JSWebGLRenderbuffer>(c, 1));
+        boundObjects.hold(c.ctx, WebGLBoundObjects::RENDERBUFFER, boundWrapper(c.ctx, c.at(1)));
+    }
     return nullptr;
 })
 
+// GL refuses a texture first bound to the other target, and a target it does not have: then what it had bound stays,
+// and so does what is noted of it.
 WEBGL(bindTexture, 2, THROWS, {
     const GLenum target = c.e(0);
     const GLuint texture = c.obj(1);
     glBindTexture(target, texture);
-    webGLStateDefender.setTexture(target, texture);
-    webGLStateDefender.storageBindings().bindTexture(webGLStateDefender.getActiveTexture() - GL_TEXTURE0, target,
-                                                     texture, heldBy<JSWebGLTexture>(c, 1));
+    if ((target == GL_TEXTURE_2D || target == GL_TEXTURE_CUBE_MAP) && boundName(textureBindingOf(target)) == texture) {
+        const uint32 unit = webGLStateDefender.getActiveTexture() - GL_TEXTURE0;
+        webGLStateDefender.setTexture(target, texture);
+        webGLStateDefender.storageBindings().bindTexture(unit, target, texture, heldBy<JSWebGLTexture>(c, 1));
+        boundObjects.hold(c.ctx, WebGLBoundObjects::textureSlot(unit, target == GL_TEXTURE_2D ? 0 : 1),
+                          texture != 0 ? boundWrapper(c.ctx, c.at(1)) : nullptr);
+    }
     const JSValueRef argument = c.at(1);
     lastBoundTexture = JSValueIsNull(c.ctx, argument) || JSValueIsUndefined(c.ctx, argument)
                            ? nullptr
@@ -692,21 +751,23 @@ WEBGL(bufferData, 3, SILENT, {
     if (length > std::numeric_limits<int32>::max()) {
         return c.refuse(GL_OUT_OF_MEMORY);
     }
+    bool ownerMissing = false;
     const bool charged = withCollection([&] {
         const GLuint bound = boundBuffer(target);
         if (bound == 0) {
             return false;
         }
-        const SPWebGLStorage storage = owned(webGLStateDefender.storageBindings().buffer(target, bound), bound);
-        return storage && storage->charge(memoryBudget(), 0, 0, static_cast<uint64>(length));
+        const SPWebGLStorage storage =
+            owned(webGLStateDefender.storageBindings().buffer(target, bound), bound, ownerMissing);
+        return !storage || storage->charge(memoryBudget(), 0, 0, static_cast<uint64>(length));
     });
     // A collection may have deleted the bound buffer (its object was garbage): then there is none to fill.
     const GLuint buffer = boundBuffer(target);
     if (buffer == 0) {
         return c.refuse(GL_INVALID_OPERATION);
     }
-    if (!charged) {
-        return c.refuse(GL_OUT_OF_MEMORY);
+    if (ownerMissing || !charged) {
+        return c.refuse(refusalOf(ownerMissing));
     }
     // Indices are read from a copy; GL gets the copy's bytes (zeros for a size) so that both hold the same.
     const void* bytes = webGLStateDefender.drawRanges().setData(buffer, static_cast<uint32>(length), data,
@@ -1036,18 +1097,19 @@ WEBGL(renderbufferStorage, 4, THROWS, {
     const GLint height = c.i(3);
     // Without a bound renderbuffer GL allocates nothing. Every renderable format of OpenGL ES 2 takes at most 4 bytes
     // a pixel.
+    bool ownerMissing = false;
     const bool charged = c.e(0) != GL_RENDERBUFFER || width < 0 || height < 0 || withCollection([&] {
         const GLuint renderbuffer = boundName(GL_RENDERBUFFER_BINDING);
         if (renderbuffer == 0) {
             return true;
         }
         const SPWebGLStorage storage =
-            owned(webGLStateDefender.storageBindings().renderbuffer(renderbuffer), renderbuffer);
-        return storage &&
+            owned(webGLStateDefender.storageBindings().renderbuffer(renderbuffer), renderbuffer, ownerMissing);
+        return !storage ||
                storage->charge(memoryBudget(), 0, 0, static_cast<uint64>(width) * static_cast<uint64>(height) * 4);
     });
-    if (!charged) {
-        return c.refuse(GL_OUT_OF_MEMORY);
+    if (ownerMissing || !charged) {
+        return c.refuse(refusalOf(ownerMissing));
     }
     glRenderbufferStorage(c.e(0), c.e(1), width, height);
     return nullptr;
@@ -1106,10 +1168,14 @@ WEBGL(linkProgram, 1, THROWS, {
     return nullptr;
 })
 
+// GL keeps the program in use when it refuses another (one that failed to link, a name of no program).
 WEBGL(useProgram, 1, THROWS, {
     const GLuint program = c.obj(0);
     glUseProgram(program);
-    webGLStateDefender.setProgram(program);
+    if (boundName(GL_CURRENT_PROGRAM) == program) {
+        webGLStateDefender.setProgram(program);
+        boundObjects.hold(c.ctx, WebGLBoundObjects::PROGRAM, program != 0 ? boundWrapper(c.ctx, c.at(0)) : nullptr);
+    }
     return nullptr;
 })
 
@@ -1250,6 +1316,10 @@ WEBGL(vertexAttribPointer, 6, THROWS, {
     glVertexAttribPointer(index, size, type, normalized, stride,
                           reinterpret_cast<const void*>(static_cast<intptr_t>(offset)));
     webGLStateDefender.setVertexAttribPointer(index, size, type, normalized != GL_FALSE, stride, offset);
+    if (index < WebGLBoundObjects::attribs) {
+        boundObjects.hold(c.ctx, WebGLBoundObjects::attribSlot(index),
+                          boundObjects.heldAt(WebGLBoundObjects::ARRAY_BUFFER));
+    }
     return nullptr;
 })
 
@@ -1420,8 +1490,8 @@ WEBGL(uniformMatrix4fv, 3, SILENT, {
 // Textures.
 
 WEBGL(copyTexImage2D, 8, THROWS, {
-    if (!chargeTextureImage(c.e(0), c.i(1), c.i(5), c.i(6), 4)) {
-        return c.refuse(GL_OUT_OF_MEMORY);
+    if (const GLenum refused = chargeTextureImage(c.e(0), c.i(1), c.i(5), c.i(6), 4)) {
+        return c.refuse(refused);
     }
     glCopyTexImage2D(c.e(0), c.i(1), c.e(2), c.i(3), c.i(4), c.i(5), c.i(6), c.i(7));
     return nullptr;
@@ -1436,8 +1506,8 @@ WEBGL(compressedTexImage2D, 7, THROWS, {
     void* data = nullptr;
     uint32 length = 0;
     WebGLPixelTransfer::getArrayBufferData(c.ctx, c.at(6), &data, &length);
-    if (!chargeTextureImage(c.e(0), c.i(1), 1, 1, length)) {
-        return c.refuse(GL_OUT_OF_MEMORY);
+    if (const GLenum refused = chargeTextureImage(c.e(0), c.i(1), 1, 1, length)) {
+        return c.refuse(refused);
     }
     glCompressedTexImage2D(c.e(0), c.i(1), c.e(2), c.i(3), c.i(4), c.i(5), static_cast<GLsizei>(length), data);
     return nullptr;
@@ -1455,11 +1525,15 @@ WEBGL(compressedTexSubImage2D, 8, THROWS, {
 // The smaller levels GL makes take a third more than the picture: they are charged as one, before GL makes them.
 WEBGL(generateMipmap, 1, THROWS, {
     const GLenum target = c.e(0);
-    if ((target == GL_TEXTURE_2D || target == GL_TEXTURE_CUBE_MAP) && !withCollection([&] {
-            const SPWebGLStorage storage = boundTexture(target);
-            return storage && storage->chargeMipmaps(memoryBudget(), target);
-        })) {
-        return c.refuse(GL_OUT_OF_MEMORY);
+    if (target == GL_TEXTURE_2D || target == GL_TEXTURE_CUBE_MAP) {
+        bool ownerMissing = false;
+        const bool charged = withCollection([&] {
+            const SPWebGLStorage storage = boundTexture(target, ownerMissing);
+            return !storage || storage->chargeMipmaps(memoryBudget(), target);
+        });
+        if (ownerMissing || !charged) {
+            return c.refuse(refusalOf(ownerMissing));
+        }
     }
     glGenerateMipmap(target);
     return nullptr;
@@ -1604,8 +1678,8 @@ WEBGL(texImage2D, 0, THROWS, {
         const GLenum type = c.e(7);
         const uint32 pixelBytes = WebGLPixelTransfer::bytesPerPixel(format, type);
         if (JSValueIsNull(c.ctx, c.at(8))) {
-            if (!chargeTextureImage(target, level, width, height, pixelBytes)) {
-                return c.refuse(GL_OUT_OF_MEMORY);
+            if (const GLenum refused = chargeTextureImage(target, level, width, height, pixelBytes)) {
+                return c.refuse(refused);
             }
             glTexImage2D(target, level, internalformat, width, height, border, format, type, nullptr);
             return nullptr;
@@ -1614,8 +1688,8 @@ WEBGL(texImage2D, 0, THROWS, {
         if (upload.error != GL_NO_ERROR) {
             return c.refuse(upload.error);
         }
-        if (!chargeTextureImage(target, level, width, height, pixelBytes)) {
-            return c.refuse(GL_OUT_OF_MEMORY);
+        if (const GLenum refused = chargeTextureImage(target, level, width, height, pixelBytes)) {
+            return c.refuse(refused);
         }
         glTexImage2D(target, level, internalformat, width, height, border, format, type, upload.data);
         return nullptr;
@@ -1624,9 +1698,9 @@ WEBGL(texImage2D, 0, THROWS, {
         if (const auto block = imageDataArgument(c, 5)) {
             const GLenum format = c.e(3);
             const GLenum type = c.e(4);
-            if (!chargeTextureImage(target, level, static_cast<GLint>(block->width), static_cast<GLint>(block->height),
+            if (const GLenum refused = chargeTextureImage(target, level, static_cast<GLint>(block->width), static_cast<GLint>(block->height),
                                     WebGLPixelTransfer::bytesPerPixel(format, type))) {
-                return c.refuse(GL_OUT_OF_MEMORY);
+                return c.refuse(refused);
             }
             return uploadImageData(c, *block, format, type, [&](GLint width, GLint height, const void* pixels) {
                 glTexImage2D(target, level, static_cast<GLint>(internalformat), width, height, 0, format, type, pixels);
@@ -1634,9 +1708,9 @@ WEBGL(texImage2D, 0, THROWS, {
         }
         GLenum format = internalformat;
         const com::tessarine::core::SPImage image = elementPixels(c, 5, format);
-        if (!chargeTextureImage(target, level, image->getWidth(), image->getHeight(), format == GL_RGB ? 3 : 4)) {
+        if (const GLenum refused = chargeTextureImage(target, level, image->getWidth(), image->getHeight(), format == GL_RGB ? 3 : 4)) {
             glPixelStorei(GL_UNPACK_ALIGNMENT, webGLStateDefender.unpackAlignment);
-            return c.refuse(GL_OUT_OF_MEMORY);
+            return c.refuse(refused);
         }
         glTexImage2D(target, level, static_cast<GLint>(format), image->getWidth(), image->getHeight(), 0, format,
                      GL_UNSIGNED_BYTE, image->getPixels());

@@ -85,6 +85,9 @@ public:
                                com::tessarine::core::graphics::GraphicsContext::InitializationOptions& options,
                                float32& renderQuality);
 
+    /*! The bytes of the game's memory budget a draw of count vertices holds while the GL runs it. */
+    static uint64 drawCharge(int32 count);
+
     /*! The record of a context object; null for any other value. */
     static CanvasContextRecord* getRecord(JSContextRef ctx, JSValueRef value);
 

@@ -12,9 +12,11 @@
 #include "com/tessarine/service/js/core/JSCanvas.h"
 #include "com/tessarine/service/js/core/WebGLFrameFlags.h"
 #include "com/tessarine/service/js/core/WebGLStateDefender.h"
+#include "com/tessarine/service/js/engine/GarbageCollection.h"
 #include "com/tessarine/service/js/utils/JSUtilities.h"
 #include "com/tessarine/service/js/utils/TypedArrayUtilities.h"
 #include "support/GLCallCounter.h"
+#include "support/StackClearing.h"
 #include "support/WebGLTestPage.h"
 
 extern "C" void JSSynchronousGarbageCollectForDebugging(JSContextRef ctx);
@@ -299,19 +301,93 @@ function feed(location, floats, stride, offset) {
     }
 }
 
-// Array 0 reads from a buffer the script keeps nowhere.
-__attribute__((noinline)) void pointAtAnUnkeptBuffer(testsupport::PageTestHost& page) {
-    page.script().evaluate("(function() { gl.useProgram(makeProgram()); gl.enableVertexAttribArray(0);"
-                           "makeBuffer(gl.ARRAY_BUFFER, new Float32Array(6));"
-                           "gl.vertexAttribPointer(0, 2, gl.FLOAT, false, 0, 0);"
-                           "gl.bindBuffer(gl.ARRAY_BUFFER, null); })()");
+// Runs script in a frame of its own, then collects with nothing of it left on the stack.
+__attribute__((noinline)) void runAndCollect(testsupport::PageTestHost& page, const std::string& script) {
+    page.script().evaluate(script);
+    testsupport::clearStackBelowCaller();
+    com::tessarine::service::js::engine::collectGarbageNow(page.context());
 }
 
-TEST_F(JSWebGLRenderingContextTest, ACollectedBufferFeedsNoDraw) {
-    pointAtAnUnkeptBuffer(page);
-    JSSynchronousGarbageCollectForDebugging(ctx());
-    // GL unbinds a deleted buffer from the arrays, which would then read client memory.
-    EXPECT_EQ("1282", run("gl.drawArrays(gl.TRIANGLES, 0, 3); return gl.getError();"));
+// As tutorials write it: a program, a texture and buffers the script binds inline and keeps nowhere, the array buffer
+// held by array 0 alone.
+const char unkeptObjects[] = R"((function() {
+    gl.useProgram(makeProgram('attribute vec2 pos; varying vec2 uv;' +
+                              'void main() { uv = pos * 0.5 + 0.5; gl_Position = vec4(pos, 0.0, 1.0); }',
+                              'precision mediump float; uniform sampler2D s; varying vec2 uv;' +
+                              'void main() { gl_FragColor = texture2D(s, uv); }'));
+    gl.bindBuffer(gl.ARRAY_BUFFER, gl.createBuffer());
+    gl.bufferData(gl.ARRAY_BUFFER, new Float32Array([-1, -1, 1, -1, -1, 1, 1, 1]), gl.STATIC_DRAW);
+    gl.enableVertexAttribArray(0);
+    gl.vertexAttribPointer(0, 2, gl.FLOAT, false, 0, 0);
+    gl.bindBuffer(gl.ARRAY_BUFFER, null);
+    gl.bindBuffer(gl.ELEMENT_ARRAY_BUFFER, gl.createBuffer());
+    gl.bufferData(gl.ELEMENT_ARRAY_BUFFER, new Uint16Array([0, 1, 2, 2, 1, 3]), gl.STATIC_DRAW);
+    gl.bindTexture(gl.TEXTURE_2D, gl.createTexture());
+    gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_MIN_FILTER, gl.NEAREST);
+    gl.texImage2D(gl.TEXTURE_2D, 0, gl.RGBA, 1, 1, 0, gl.RGBA, gl.UNSIGNED_BYTE, new Uint8Array([0, 255, 0, 255]));
+})())";
+
+const char drawUnkept[] = "gl.clearColor(1, 0, 0, 1); gl.clear(gl.COLOR_BUFFER_BIT);"
+                          "gl.drawElements(gl.TRIANGLES, 6, gl.UNSIGNED_SHORT, 0); var px = new Uint8Array(4);"
+                          "gl.readPixels(160, 240, 1, 1, gl.RGBA, gl.UNSIGNED_BYTE, px);"
+                          "return gl.getError() + ' ' + Array.prototype.join.call(px);";
+
+TEST_F(JSWebGLRenderingContextTest, WhatIsBoundOutlivesTheScriptsReferencesUntilUnboundOrDeleted) {
+    runAndCollect(page, unkeptObjects);
+    EXPECT_EQ("0 0,255,0,255", run(drawUnkept)) << "still bound, nothing was deleted";
+    EXPECT_TRUE(testsupport::glCallCounts().deletedTextures.empty());
+    // Once nothing binds them they are garbage like any other object.
+    runAndCollect(page, "gl.bindTexture(gl.TEXTURE_2D, null); gl.bindBuffer(gl.ELEMENT_ARRAY_BUFFER, null);"
+                        "gl.useProgram(null); makeBuffer(gl.ARRAY_BUFFER, new Float32Array(8));"
+                        "gl.vertexAttribPointer(0, 2, gl.FLOAT, false, 0, 0); gl.bindBuffer(gl.ARRAY_BUFFER, null);");
+    EXPECT_EQ(1u, testsupport::glCallCounts().deletedTextures.size());
+    // A delete deletes at once, bound or not, and GL draws no more with what it deleted.
+    runAndCollect(page, unkeptObjects);
+    EXPECT_EQ("0 0,255,0,255", run(drawUnkept));
+    EXPECT_EQ("1282 0", run("var b = gl.createBuffer(); gl.bindBuffer(gl.ARRAY_BUFFER, b);"
+                            "gl.bufferData(gl.ARRAY_BUFFER, new Float32Array(8), gl.STATIC_DRAW);"
+                            "gl.vertexAttribPointer(0, 2, gl.FLOAT, false, 0, 0); var t = gl.createTexture();"
+                            "gl.bindTexture(gl.TEXTURE_2D, t); gl.deleteTexture(t); gl.deleteBuffer(b);"
+                            "gl.drawElements(gl.TRIANGLES, 6, gl.UNSIGNED_SHORT, 0);"
+                            "return gl.getError() + ' ' + gl.getParameter(gl.TEXTURE_BINDING_2D);"));
+    EXPECT_EQ(2u, testsupport::glCallCounts().deletedTextures.size());
+}
+
+// A call GL refuses changes nothing GL has bound: uploads go on to the texture or renderbuffer bound before it, and a
+// name no object of its kind owns is refused as GL refuses a wrong object, not as memory exhausted.
+TEST_F(JSWebGLRenderingContextTest, UploadsGoOnAfterABindingCallGLRefused) {
+    page.script().evaluate("function upload() { gl.texImage2D(gl.TEXTURE_2D, 0, gl.RGBA, 2, 2, 0, gl.RGBA,"
+                           "  gl.UNSIGNED_BYTE, new Uint8Array(16)); return gl.getError(); }");
+    const struct Case {
+        const char* name;
+        const char* script; // answers the refused call's error, then the upload's
+        const char* errors;
+    } cases[] = {
+        {"a valid unit", "gl.activeTexture(gl.TEXTURE1); var e = gl.getError();"
+                         "gl.bindTexture(gl.TEXTURE_2D, gl.createTexture()); return [e, upload()].join();",
+         "0,0"},
+        {"unit 0 for TEXTURE0", "gl.activeTexture(gl.TEXTURE1); gl.activeTexture(0); var e = gl.getError();"
+                                "gl.bindTexture(gl.TEXTURE_2D, gl.createTexture()); return [e, upload()].join();",
+         "1280,0"},
+        {"a unit past the last", "gl.activeTexture(gl.TEXTURE0 + 100000); var e = gl.getError();"
+                                 "gl.bindTexture(gl.TEXTURE_2D, gl.createTexture()); return [e, upload()].join();",
+         "1280,0"},
+        {"a cube map bound as 2D", "var c = gl.createTexture(); gl.bindTexture(gl.TEXTURE_CUBE_MAP, c);"
+                                   "gl.bindTexture(gl.TEXTURE_2D, gl.createTexture()); gl.bindTexture(gl.TEXTURE_2D, c);"
+                                   "return [gl.getError(), upload()].join();",
+         "1282,0"},
+        {"a renderbuffer on another target",
+         "gl.bindRenderbuffer(gl.RENDERBUFFER, gl.createRenderbuffer()); gl.bindRenderbuffer(0x1234, null);"
+         "var e = gl.getError(); gl.renderbufferStorage(gl.RENDERBUFFER, gl.RGBA4, 2, 2);"
+         "return [e, gl.getError()].join();",
+         "1280,0"},
+        {"a buffer bound as a texture", "gl.bindTexture(gl.TEXTURE_2D, gl.createBuffer());"
+                                        "return [gl.getError(), upload()].join();",
+         "0,1282"},
+    };
+    for (const Case& test : cases) {
+        EXPECT_EQ(test.errors, run(std::string("gl.activeTexture(gl.TEXTURE0);") + test.script)) << test.name;
+    }
 }
 
 TEST_F(JSWebGLRenderingContextTest, DeletesHappenOnceAndCompileFailuresAreLogged) {
