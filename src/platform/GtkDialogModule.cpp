@@ -18,6 +18,8 @@ const int DIALOG_WIDTH = 320;
 // megabyte of it for seconds, and a message longer than a screenful is read by nobody.
 const std::size_t LONGEST_MESSAGE = 2000;
 const std::size_t LONGEST_LABEL = 200; // of a title or a button
+// The longest line of a dialog's text, in characters (of an average width).
+const int WRAPPED_CHARS = 40;
 
 // A game's text as a dialog shows it: valid UTF-8 (a wrong byte shows as a replacement character) and at most
 // longest bytes, cut between two characters, an ellipsis telling that more was given.
@@ -73,8 +75,11 @@ GtkWidget* makeDialog(const std::string& title) {
 
 GtkWidget* addMessage(GtkWidget* dialog, const std::string& message) {
     GtkWidget* label = gtk_label_new(shownText(message, LONGEST_MESSAGE).c_str());
+    // A word longer than a line (a web address, a string of digits, a language written without spaces) is broken
+    // between two characters: whole, it would make the dialog as wide as itself, past the screen's edge.
     gtk_label_set_line_wrap(GTK_LABEL(label), TRUE);
-    gtk_label_set_max_width_chars(GTK_LABEL(label), 40);
+    gtk_label_set_line_wrap_mode(GTK_LABEL(label), PANGO_WRAP_WORD_CHAR);
+    gtk_label_set_max_width_chars(GTK_LABEL(label), WRAPPED_CHARS);
     gtk_widget_set_no_show_all(label, message.empty());
     gtk_box_pack_start(GTK_BOX(gtk_dialog_get_content_area(GTK_DIALOG(dialog))), label, FALSE, FALSE, 0);
     return label;

@@ -24,7 +24,9 @@ const char* const GTK_DIALOG_MODULE_ENTRY = "pevrixjs_gtk_dialog_toolkit";
  What each call does is told at GtkMessageBox's, GtkTextDialog's and
  GtkProgressDialog's. Every dialog shows a game's texts as valid UTF-8 (a
  wrong byte as a replacement character) and cuts, with an ellipsis, a
- message past 2,000 bytes and a title or message box button past 200.
+ message past 2,000 bytes and a title or message box button past 200. A
+ message wraps to lines of at most 40 characters, a longer word broken
+ between two of them.
  One toolkit for the process, owned by the module. Main thread only, the
  thread that runs GLib's default main context.
 */

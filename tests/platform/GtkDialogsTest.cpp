@@ -208,6 +208,56 @@ TEST_F(GtkDialogsTest, AMessageBoxShowsAGamesLongOrBrokenTextsValidAndCut) {
     EXPECT_EQ(answers, 0);
 }
 
+// However long the message, the box fits the screen's width with its buttons: the text wraps, a word longer than a
+// line between two of its characters. A short message keeps its one line.
+TEST_F(GtkDialogsTest, AMessageBoxWrapsItsTextToTheScreensWidth) {
+    std::string words;
+    while (words.size() < 2000) {
+        words += "a sentence of words ";
+    }
+    std::string digitsWithWords;
+    for (int i = 0; i < 5; ++i) {
+        digitsWithWords += std::string(390, '7') + " and ";
+    }
+    const struct {
+        const char* name;
+        std::string message;
+        bool oneLine;
+    } cases[] = {
+        {"a short message", "Leave the game?", true},
+        {"2,000 bytes of words", words, false},
+        {"2,000 bytes of one word", std::string(2000, 'w'), false},
+        {"words longer than a line between short ones", digitsWithWords, false},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.name);
+        GtkDialogToolkit::MessageContent content;
+        content.title = "Quit?";
+        content.message = test.message;
+        content.buttons = {"Yes", "No", "Later"};
+        platform::GtkMessageBox box(content, [](int) {});
+        GtkWidget* window = shownDialog();
+        ASSERT_NE(window, nullptr);
+        GdkWindow* shown = gtk_widget_get_window(window);
+        GdkRectangle screen;
+        gdk_monitor_get_geometry(gdk_display_get_monitor_at_window(gdk_window_get_display(shown), shown), &screen);
+        EXPECT_LE(gdk_window_get_width(shown), screen.width);
+        // Every button lies on the screen, the last one too.
+        const std::vector<GtkWidget*> buttons = GtkDialogUser::widgetsOf(window, GTK_TYPE_BUTTON);
+        ASSERT_EQ(buttons.size(), 3u);
+        int x = 0, y = 0;
+        gdk_window_get_origin(shown, &x, &y);
+        GtkAllocation last;
+        gtk_widget_get_allocation(buttons[2], &last);
+        EXPECT_LE(x + last.x + last.width, screen.x + screen.width);
+        const std::vector<GtkWidget*> labels = GtkDialogUser::widgetsOf(window, GTK_TYPE_LABEL);
+        ASSERT_FALSE(labels.empty());
+        EXPECT_EQ(gtk_label_get_text(GTK_LABEL(labels[0])), test.message) << "shown whole";
+        const int lines = pango_layout_get_line_count(gtk_label_get_layout(GTK_LABEL(labels[0])));
+        EXPECT_EQ(test.oneLine, lines == 1) << lines << " lines";
+    }
+}
+
 TEST_F(GtkDialogsTest, CancelOfAProgressDialogHidesItThenReachesItsListener) {
     GtkDialogToolkit::ProgressContent content;
     content.message = "Loading";

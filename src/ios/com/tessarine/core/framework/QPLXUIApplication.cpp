@@ -61,10 +61,8 @@ QPLXUIApplication::~QPLXUIApplication() {
 
 namespace {
 
-// Whether folder is an application package; when it is not, says so and what the program runs. Asked before
-// anything is made for the package: a mistyped path or a game folder given as it is gets no data folder, nor
-// another package's data folder of the same name.
-bool isApplicationPackage(const std::string& folder) {
+// Whether folder is an application package; when it is not, says why and what the program runs.
+bool isPackageSayingWhyNot(const std::string& folder) {
     static const char* const whatRuns =
         "pevrixjs runs packages, folders that hold QPLXApplicationFrameworkConfiguration.cf; make one of a game "
         "folder with pevrixjs-package (pevrixjs-package GAME_FOLDER PACKAGE).";
@@ -85,6 +83,18 @@ bool isApplicationPackage(const std::string& folder) {
         return false;
     }
     return true;
+}
+
+// Whether folder is an application package; when it is not, says why and what the program runs, then ends with
+// the start's own words for a missing configuration, which is what a run on it would have said. Asked before
+// anything is made for the package: a mistyped path or a game folder given as it is gets no data folder, nor
+// another package's data folder of the same name.
+bool isApplicationPackage(const std::string& folder) {
+    if (isPackageSayingWhyNot(folder)) {
+        return true;
+    }
+    QPLX_LOG_ERROR("Ciphered framework configuration file (or data) not found.");
+    return false;
 }
 
 void logStorageNotice(platform::StorageFolders::NoticeLevel level, const std::string& text) {

@@ -94,6 +94,46 @@ TEST_F(JSCanvasHostTest, PatternsTakeTheRepetitionTheyName) {
     }
 }
 
+// A colour's numbers are read as whole numbers up to the first character out of place: a percentage or a fraction is
+// misread, not refused, and draws the numbers read before it with 0 for the rest, on a canvas and as the page's
+// background alike. A name the program does not know draws the colour drawn before on a canvas, and no background.
+TEST_F(JSCanvasHostTest, AColourStringDrawsTheNumbersItsScanReadsOnACanvasAndAsABackground) {
+    typedef std::string RGB;
+    const RGB before = "0,0,255";
+    const struct {
+        const char* colour;
+        RGB canvas;
+        RGB background;
+    } cases[] = {
+        {"rgb(128,64,32)", "128,64,32", "128,64,32"},
+        {"rgb(50%,50%,50%)", "50,0,0", "50,0,0"},
+        {"rgb(100%,0%,0%)", "100,0,0", "100,0,0"},
+        {"rgb(10, 20, 30.5)", "10,20,30", "10,20,30"},
+        {"hsl(120,100%,50%)", "0,255,0", "0,255,0"},
+        {"hsl(120.5,100%,50%)", "0,0,0", "0,0,0"},
+        {"hsl(240deg,100%,50%)", "0,0,0", "0,0,0"},
+        {"hsl(0.5turn,100%,50%)", "0,0,0", "0,0,0"},
+        {"orangered", before, "0,0,0"},
+        {"rebeccapurple", before, "0,0,0"},
+    };
+    page.script().evaluate("var canvas = document.createElement('canvas'); var ctx = canvas.getContext('2d');"
+                           "function drawn() { var d = ctx.getImageData(0, 0, 1, 1).data; return d[0] + ',' + d[1] +"
+                           "  ',' + d[2]; }");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.colour);
+        const std::string colour = std::string("'") + c.colour + "'";
+        EXPECT_EQ(c.canvas, page.script().text(page.script().evaluate(
+                                "ctx.fillStyle = '#0000ff'; ctx.fillRect(0, 0, 4, 4); ctx.fillStyle = " + colour +
+                                "; ctx.fillRect(0, 0, 4, 4); drawn()")));
+        page.script().evaluate("document.body.style.setProperty('background-color', '#0000ff');"
+                               "document.body.style.setProperty('background-color', " + colour + ");");
+        page.renderer().renderScene();
+        const std::vector<uint8> pixels = page.screenPixels();
+        EXPECT_EQ(c.background, std::to_string(pixels[0]) + "," + std::to_string(pixels[1]) + "," +
+                                    std::to_string(pixels[2]));
+    }
+}
+
 // Without a typed array the block's bytes show through an external array: indices read and write bytes (writes
 // keep the low 8 bits), every other name is an ordinary property.
 TEST_F(JSCanvasHostTest, AnExternalArrayShowsTheBlocksBytes) {

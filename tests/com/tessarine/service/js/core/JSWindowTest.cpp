@@ -291,6 +291,36 @@ TEST_F(WindowTest, AnimationFramesRunTheLastRequestFromTheGlobalObject) {
     expectGoldenRun("window-frames");
 }
 
+// One animation frame waits at a time, the last one asked for: of two animation loops (an engine's and the page's own)
+// only the one that asked last runs, and the other, never called again, never asks again.
+TEST_F(WindowTest, OfTwoAnimationLoopsOnlyTheLastOneAskedForRuns) {
+    host->evaluate("var runs;"
+                   "function loop(name) { return function step() { ++runs[name]; requestAnimationFrame(step); }; }");
+    const struct {
+        const char* name;
+        const char* atStart;
+        const char* afterTwoFrames;
+        int engineRuns; // of five frames
+        int pageRuns;
+    } cases[] = {
+        {"one loop runs every frame", "requestAnimationFrame(loop('engine'));", "", 5, 0},
+        {"two loops started together", "requestAnimationFrame(loop('engine')); requestAnimationFrame(loop('page'));", "",
+         0, 5},
+        {"the page's loop started while the engine's runs", "requestAnimationFrame(loop('engine'));",
+         "requestAnimationFrame(loop('page'));", 2, 3},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.name);
+        host->evaluate(std::string("runs = {engine: 0, page: 0};") + each.atStart);
+        runFrames(2);
+        host->evaluate(each.afterTwoFrames);
+        runFrames(3);
+        EXPECT_EQ(each.engineRuns, number("runs.engine"));
+        EXPECT_EQ(each.pageRuns, number("runs.page"));
+        host->evaluate("cancelRequestAnimationFrame();");
+    }
+}
+
 TEST_F(WindowTest, SizesFollowTheViewTheContentScaleAndTheInterfaceOrientation) {
     application->contentScale = 2;
     info->screenScale = 2;

@@ -409,7 +409,7 @@ TEST_F(QPLXUIApplicationTest, AURLToOpenIsAskedOfTheDecisionMakerOnceStarted) {
 
 // What is no package ends the run at once, before anything is made for it: a game folder given as it is, or a
 // mistyped path, gets no data folder (nor takes over one of a package of its name). The run says what it runs and
-// names the tool that makes a package.
+// names the tool that makes a package, then ends with the start's own error for a missing configuration.
 TEST_F(QPLXUIApplicationTest, WhatIsNoPackageEndsTheRunSayingWhatIsThereAndMakesNothing) {
     const std::string game = folder.path + "/game";
     boost::filesystem::create_directories(game);
@@ -420,6 +420,7 @@ TEST_F(QPLXUIApplicationTest, WhatIsNoPackageEndsTheRunSayingWhatIsThereAndMakes
     const std::string whatRuns = "pevrixjs runs packages, folders that hold QPLXApplicationFrameworkConfiguration.cf; "
                                  "make one of a game folder with pevrixjs-package (pevrixjs-package GAME_FOLDER "
                                  "PACKAGE).";
+    const std::string missingConfiguration = "Ciphered framework configuration file (or data) not found.";
     const struct {
         std::string path;
         std::string error;
@@ -435,6 +436,10 @@ TEST_F(QPLXUIApplicationTest, WhatIsNoPackageEndsTheRunSayingWhatIsThereAndMakes
         const ProgramRun result = runHostOn(c.path, "--headless --frames 10");
         EXPECT_EQ(1, result.status) << result.output;
         EXPECT_TRUE(testsupport::Logged(result.output, "QPLX_LOG_ERROR", c.error));
+        EXPECT_TRUE(testsupport::Logged(result.output, "QPLX_LOG_ERROR", missingConfiguration));
+        EXPECT_LT(testsupport::positionOf(result.output, c.error),
+                  testsupport::positionOf(result.output, missingConfiguration));
+        EXPECT_EQ(1u, testsupport::timesLogged(result.output, missingConfiguration)) << result.output;
         EXPECT_EQ(std::string::npos, at(result, "init")) << result.output;
         EXPECT_EQ((std::vector<std::string>{folder.path + "/data/pevrixjs", oldData}),
                   entriesBelow(folder.path + "/data"));
@@ -453,6 +458,7 @@ TEST_F(QPLXUIApplicationTest, ABrokenConfigurationEndsTheRunWithAnError) {
         << result.output;
     EXPECT_EQ(std::string::npos, at(result, "init"));
     EXPECT_EQ(std::string::npos, result.output.find("is no application package")) << "it is one";
+    EXPECT_EQ(std::string::npos, result.output.find("(or data) not found.")) << "it is there";
 }
 
 // The touches file's fingers reach the application's input before their frames' ticks, and their taps on a
