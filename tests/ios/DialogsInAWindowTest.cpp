@@ -86,6 +86,20 @@ public:
         return found;
     }
 
+    /*! How far window reaches to the right of the screen's left edge, in pixels. */
+    int rightEdgeOf(Window window) {
+        XWindowAttributes attributes;
+        Window child = 0;
+        int x = 0, y = 0;
+        if (!XGetWindowAttributes(display, window, &attributes) ||
+            !XTranslateCoordinates(display, window, DefaultRootWindow(display), 0, 0, &x, &y, &child)) {
+            return 0;
+        }
+        return x + attributes.width;
+    }
+
+    int screenWidth() const { return DisplayWidth(display, DefaultScreen(display)); }
+
     /*! Rests the pointer on window, x and y pixels from its top-left corner. */
     void movePointerInto(Window window, int x, int y) {
         Window child = 0;
@@ -233,6 +247,25 @@ TEST_F(DialogsInAWindowTest, ATextDialogTakesTheKeyboardFromTheGameWhenItShows) 
     user.type({XK_a, XK_d, XK_a, XK_Return});
 
     EXPECT_TRUE(program.waitForOutput("answered ada", AWHILE)) << program.getOutput();
+    program.signal(SIGTERM);
+    EXPECT_TRUE(program.waitForEnd(AWHILE)) << program.getOutput();
+}
+
+// A message box of a long message, one word of 2,000 bytes, wraps it: the box and its buttons stay on the screen.
+TEST_F(DialogsInAWindowTest, AMessageBoxOfALongMessageStaysOnTheScreen) {
+    XUser user;
+    ASSERT_TRUE(user.canType()) << "the X server has no XTest extension";
+    const std::string package = sampleGoingOnWith(
+        "long", "app.addEventListener('onmessageboxconfirmed', function () { console.log('confirmed'); });\n"
+                "setTimeout(function () { app.makeCall('showMessageBox', 'Long', 'w'.repeat(2000)); }, 100);\n");
+    testsupport::RunningProgram program(command(package));
+    const Window box = user.waitForWindowTitled("Long");
+    ASSERT_NE(0u, box) << "the box never showed\n" << program.getOutput();
+    EXPECT_LE(user.rightEdgeOf(box), user.screenWidth());
+    EXPECT_GT(user.rightEdgeOf(box), 0);
+    ASSERT_TRUE(user.waitForKeyboardIn(box)) << program.getOutput();
+    user.type({XK_Return});
+    EXPECT_TRUE(program.waitForOutput("confirmed", AWHILE)) << program.getOutput();
     program.signal(SIGTERM);
     EXPECT_TRUE(program.waitForEnd(AWHILE)) << program.getOutput();
 }

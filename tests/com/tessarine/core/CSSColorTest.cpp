@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
-#include <vector>
 
 #include "com/tessarine/core/CSSColor.h"
 #include "com/tessarine/core/Color4.h"
@@ -63,42 +63,41 @@ TEST(CSSColorTest, ParsesTheHexRgbAndHslForms) {
 
 // Of CSS 3's 147 colour names the program knows 118; the others, and CSS 4's one more, do not parse.
 TEST(CSSColorTest, KnowsAllButTwentyNineOfTheCss3ColourNames) {
-    const char* css3[] = {
-        "aliceblue", "antiquewhite", "aqua", "aquamarine", "azure", "beige", "bisque", "black",
-        "blanchedalmond", "blue", "blueviolet", "brown", "burlywood", "cadetblue", "chartreuse", "chocolate",
-        "coral", "cornflowerblue", "cornsilk", "crimson", "cyan", "darkblue", "darkcyan", "darkgoldenrod",
-        "darkgray", "darkgreen", "darkgrey", "darkkhaki", "darkmagenta", "darkolivegreen", "darkorange",
-        "darkorchid", "darkred", "darksalmon", "darkseagreen", "darkslateblue", "darkslategray",
-        "darkslategrey", "darkturquoise", "darkviolet", "deeppink", "deepskyblue", "dimgray", "dimgrey",
-        "dodgerblue", "firebrick", "floralwhite", "forestgreen", "fuchsia", "gainsboro", "ghostwhite", "gold",
-        "goldenrod", "gray", "green", "greenyellow", "grey", "honeydew", "hotpink", "indianred", "indigo",
-        "ivory", "khaki", "lavender", "lavenderblush", "lawngreen", "lemonchiffon", "lightblue", "lightcoral",
-        "lightcyan", "lightgoldenrodyellow", "lightgray", "lightgreen", "lightgrey", "lightpink",
-        "lightsalmon", "lightseagreen", "lightskyblue", "lightslategray", "lightslategrey", "lightsteelblue",
-        "lightyellow", "lime", "limegreen", "linen", "magenta", "maroon", "mediumaquamarine", "mediumblue",
-        "mediumorchid", "mediumpurple", "mediumseagreen", "mediumslateblue", "mediumspringgreen",
-        "mediumturquoise", "mediumvioletred", "midnightblue", "mintcream", "mistyrose", "moccasin",
-        "navajowhite", "navy", "oldlace", "olive", "olivedrab", "orange", "orangered", "orchid",
-        "palegoldenrod", "palegreen", "paleturquoise", "palevioletred", "papayawhip", "peachpuff", "peru",
-        "pink", "plum", "powderblue", "purple", "red", "rosybrown", "royalblue", "saddlebrown", "salmon",
-        "sandybrown", "seagreen", "seashell", "sienna", "silver", "skyblue", "slateblue", "slategray",
-        "slategrey", "snow", "springgreen", "steelblue", "tan", "teal", "thistle", "tomato", "turquoise",
-        "violet", "wheat", "white", "whitesmoke", "yellow", "yellowgreen",
-    };
-    std::vector<std::string> unknown;
-    for (const char* name : css3) {
+    std::istringstream css3("aliceblue antiquewhite aqua aquamarine azure beige bisque black blanchedalmond "
+                            "blue blueviolet brown burlywood cadetblue chartreuse chocolate coral "
+                            "cornflowerblue cornsilk crimson cyan darkblue darkcyan darkgoldenrod darkgray "
+                            "darkgreen darkgrey darkkhaki darkmagenta darkolivegreen darkorange darkorchid "
+                            "darkred darksalmon darkseagreen darkslateblue darkslategray darkslategrey "
+                            "darkturquoise darkviolet deeppink deepskyblue dimgray dimgrey dodgerblue firebrick "
+                            "floralwhite forestgreen fuchsia gainsboro ghostwhite gold goldenrod gray green "
+                            "greenyellow grey honeydew hotpink indianred indigo ivory khaki lavender "
+                            "lavenderblush lawngreen lemonchiffon lightblue lightcoral lightcyan "
+                            "lightgoldenrodyellow lightgray lightgreen lightgrey lightpink lightsalmon "
+                            "lightseagreen lightskyblue lightslategray lightslategrey lightsteelblue "
+                            "lightyellow lime limegreen linen magenta maroon mediumaquamarine mediumblue "
+                            "mediumorchid mediumpurple mediumseagreen mediumslateblue mediumspringgreen "
+                            "mediumturquoise mediumvioletred midnightblue mintcream mistyrose moccasin "
+                            "navajowhite navy oldlace olive olivedrab orange orangered orchid palegoldenrod "
+                            "palegreen paleturquoise palevioletred papayawhip peachpuff peru pink plum "
+                            "powderblue purple red rosybrown royalblue saddlebrown salmon sandybrown seagreen "
+                            "seashell sienna silver skyblue slateblue slategray slategrey snow springgreen "
+                            "steelblue tan teal thistle tomato turquoise violet wheat white whitesmoke yellow "
+                            "yellowgreen");
+    int known = 0;
+    std::string unknown;
+    for (std::string name; css3 >> name;) {
         Color4<unsigned char> color(1, 2, 3, 4);
-        if (!color.parseColor(name)) {
-            unknown.push_back(name);
+        if (color.parseColor(name)) {
+            ++known;
+        } else {
+            unknown += (unknown.empty() ? "" : " ") + name;
         }
     }
-    EXPECT_EQ((std::vector<std::string>{
-                  "darkgrey", "darkslategrey", "dimgrey", "grey", "lightgray", "lightslategrey",
-                  "mediumaquamarine", "mediumseagreen", "mediumslateblue", "mediumspringgreen",
-                  "mediumturquoise", "mediumvioletred", "mintcream", "navajowhite", "olivedrab", "orangered",
-                  "palegoldenrod", "palegreen", "paleturquoise", "palevioletred", "papayawhip", "powderblue",
-                  "saddlebrown", "seashell", "slategray", "slategrey", "snow", "springgreen", "turquoise",
-              }),
+    EXPECT_EQ(118, known);
+    EXPECT_EQ("darkgrey darkslategrey dimgrey grey lightgray lightslategrey mediumaquamarine mediumseagreen "
+              "mediumslateblue mediumspringgreen mediumturquoise mediumvioletred mintcream navajowhite "
+              "olivedrab orangered palegoldenrod palegreen paleturquoise palevioletred papayawhip powderblue "
+              "saddlebrown seashell slategray slategrey snow springgreen turquoise",
               unknown);
     Color4<unsigned char> color(1, 2, 3, 4);
     EXPECT_FALSE(color.parseColor("rebeccapurple"));

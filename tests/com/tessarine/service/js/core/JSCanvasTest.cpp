@@ -126,11 +126,12 @@ TEST_F(JSCanvasHostTest, AColourStringDrawsTheNumbersItsScanReadsOnACanvasAndAsA
                                 "ctx.fillStyle = '#0000ff'; ctx.fillRect(0, 0, 4, 4); ctx.fillStyle = " + colour +
                                 "; ctx.fillRect(0, 0, 4, 4); drawn()")));
         page.script().evaluate("document.body.style.setProperty('background-color', '#0000ff');"
-                               "document.body.style.setProperty('background-color', " + colour + ");");
+                               "document.body.style.setProperty('background-color', " +
+                               colour + ");");
         page.renderer().renderScene();
         const std::vector<uint8> pixels = page.screenPixels();
-        EXPECT_EQ(c.background, std::to_string(pixels[0]) + "," + std::to_string(pixels[1]) + "," +
-                                    std::to_string(pixels[2]));
+        EXPECT_EQ(c.background,
+                  std::to_string(pixels[0]) + "," + std::to_string(pixels[1]) + "," + std::to_string(pixels[2]));
     }
 }
 

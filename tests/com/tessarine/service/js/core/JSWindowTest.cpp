@@ -304,8 +304,8 @@ TEST_F(WindowTest, OfTwoAnimationLoopsOnlyTheLastOneAskedForRuns) {
         int pageRuns;
     } cases[] = {
         {"one loop runs every frame", "requestAnimationFrame(loop('engine'));", "", 5, 0},
-        {"two loops started together", "requestAnimationFrame(loop('engine')); requestAnimationFrame(loop('page'));", "",
-         0, 5},
+        {"two loops started together", "requestAnimationFrame(loop('engine')); requestAnimationFrame(loop('page'));",
+         "", 0, 5},
         {"the page's loop started while the engine's runs", "requestAnimationFrame(loop('engine'));",
          "requestAnimationFrame(loop('page'));", 2, 3},
     };
