@@ -105,6 +105,12 @@ PathBeneath::Outcome PathBeneath::find(const std::string& folder, const std::str
         return elements == rootElements || (!folder.empty() && folder[0] == '/' && elements == givenElements);
     };
 
+    // The system reads a name up to its first NUL: "..<NUL>" would climb out where ".." is watched for.
+    if (path.find('\0') != std::string::npos) {
+        error = "a name in it holds a NUL character";
+        return NOT_FOUND;
+    }
+
     std::deque<std::string> pending;
     for (const std::string& element : elementsOf(path)) {
         pending.push_back(element);

@@ -17,7 +17,7 @@ namespace platform {
  only when that text comes back into the folder (a link out to the folder's
  parent and back down into it), naming the folder as it really lies or as it
  was given. So no file, pipe or device outside is ever opened, not even to
- be looked at. Any thread.
+ be looked at. A name holding a NUL character is found nowhere. Any thread.
 */
 class PathBeneath {
 public:
