@@ -94,6 +94,9 @@ int main(int argc, char** argv) {
             break;
         }
         useLogLevels(options);
+        // The sound library's lines tell nothing the program's own warning of a silent output does not; ALSA's,
+        // which tell why, go to the log. Set before any thread starts, as below.
+        platform::OpenALOutputs::printNothing();
         if (options.headless) {
             // The program renders a headless run's sound itself: the sound library need not look for outputs to
             // play it on. Set before any thread starts, as the environment is not safe to change beside readers.

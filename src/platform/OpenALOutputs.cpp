@@ -10,4 +10,11 @@ void OpenALOutputs::lookForNone() {
     setenv("ALSOFT_DRIVERS", "null", 0);
 }
 
+void OpenALOutputs::printNothing() {
+    // Read once, at the library's first call. A log file of the user's takes the lines at the library's own level.
+    if (getenv("ALSOFT_LOGFILE") == nullptr) {
+        setenv("ALSOFT_LOGLEVEL", "0", 0);
+    }
+}
+
 } // namespace platform

@@ -19,6 +19,16 @@ public:
      library's first call, after which it has no effect).
     */
     static void lookForNone();
+
+    /*!
+     Keeps the library's own lines ("AL lib: (EE) ..." on standard error, one
+     for each output it cannot open on a machine without a sound card) off
+     the terminal, unless the user named its log level or log file
+     (ALSOFT_LOGLEVEL, ALSOFT_LOGFILE). The library has no way to hand its
+     lines to the program: the caller logs what a failed open tells instead.
+     It changes the process's environment: call it as lookForNone.
+    */
+    static void printNothing();
 };
 
 } // namespace platform

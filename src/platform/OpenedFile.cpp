@@ -45,17 +45,12 @@ bool OpenedFile::open(const std::string& path, std::string& error) {
     return adopt(opened, error);
 }
 
-bool OpenedFile::openBeneath(const std::string& folder, const std::string& path, bool& leadsOut, std::string& error) {
+bool OpenedFile::openBeneath(const std::string& folder, const std::string& path, PathBeneath::Outcome& outcome,
+                             std::string& error) {
     close();
-    leadsOut = false;
     int found = -1;
-    switch (PathBeneath::find(folder, path, found, error)) {
-    case PathBeneath::FOUND:
-        break;
-    case PathBeneath::LEADS_OUT:
-        leadsOut = true;
-        return false;
-    case PathBeneath::NOT_FOUND:
+    outcome = PathBeneath::find(folder, path, found, error);
+    if (outcome != PathBeneath::FOUND) {
         return false;
     }
     // Only a regular file is opened for reading, and it is the very one looked at: its handle opens it again,
@@ -67,6 +62,7 @@ bool OpenedFile::openBeneath(const std::string& folder, const std::string& path,
     const int why = errno;
     ::close(found);
     if (!regular) {
+        outcome = PathBeneath::NOT_FOUND;
         error = "it is no regular file";
         return false;
     }

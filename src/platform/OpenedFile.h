@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <string>
 
+#include "platform/PathBeneath.h"
+
 namespace platform {
 
 /*!
@@ -36,10 +38,12 @@ public:
      Opens the file that path names beneath folder, found as PathBeneath
      finds it: nothing outside the folder is opened or looked at, and only a
      regular file is opened at all. False, with the reason in error and
-     nothing held, as open; leadsOut tells whether the path leads out of the
-     folder.
+     nothing held, as open; found tells what the walk found: LEADS_OUT,
+     NOT_FOUND when nothing is there or it is no regular file, FOUND for a
+     regular file (which may still fail to open).
     */
-    bool openBeneath(const std::string& folder, const std::string& path, bool& leadsOut, std::string& error);
+    bool openBeneath(const std::string& folder, const std::string& path, PathBeneath::Outcome& found,
+                     std::string& error);
 
     bool isOpen() const;
     /*! The descriptor, -1 when nothing is held. */

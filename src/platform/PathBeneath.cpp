@@ -67,6 +67,15 @@ std::vector<std::string> elementsOf(const std::string& path) {
     return elements;
 }
 
+// The absolute path of elements.
+std::string pathOf(const std::vector<std::string>& elements) {
+    std::string path;
+    for (const std::string& element : elements) {
+        path += '/' + element;
+    }
+    return path.empty() ? "/" : path;
+}
+
 // The text of the link that name names in folder (with name empty: the link that folder is a descriptor of).
 bool readLink(int folder, const char* name, std::string& text, std::string& error) {
     std::vector<char> buffer(4096 + 1);
@@ -105,6 +114,12 @@ PathBeneath::Outcome PathBeneath::find(const std::string& folder, const std::str
         return elements == rootElements || (!folder.empty() && folder[0] == '/' && elements == givenElements);
     };
 
+    // The system reads a name up to its first NUL: "..<NUL>" would climb out where ".." is watched for.
+    if (path.find('\0') != std::string::npos) {
+        error = "a name in it holds a NUL character";
+        return NOT_FOUND;
+    }
+
     std::deque<std::string> pending;
     for (const std::string& element : elementsOf(path)) {
         pending.push_back(element);
@@ -124,10 +139,28 @@ PathBeneath::Outcome PathBeneath::find(const std::string& folder, const std::str
             return NOT_FOUND;
         }
         if (outside) {
-            if (element != "..") {
+            if (element == "..") {
+                if (!place.empty()) {
+                    place.pop_back();
+                }
+            } else {
                 place.push_back(element);
-            } else if (!place.empty()) {
-                place.pop_back();
+                // A link of the machine's (a linked home folder) may spell the way back in: its text is walked in its
+                // place. The link alone is read; what it leads to is neither opened nor looked at.
+                std::string text;
+                std::string notLink;
+                if (readLink(AT_FDCWD, pathOf(place).c_str(), text, notLink)) {
+                    if (++links > MOST_LINKS) {
+                        error = std::strerror(ELOOP);
+                        return NOT_FOUND;
+                    }
+                    place.pop_back();
+                    if (!text.empty() && text[0] == '/') {
+                        place.clear();
+                    }
+                    const std::vector<std::string> target = elementsOf(text);
+                    pending.insert(pending.begin(), target.begin(), target.end());
+                }
             }
             // Back at the root: the walk goes on beneath it.
             outside = !isRoot(place);

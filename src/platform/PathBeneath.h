@@ -13,11 +13,14 @@ namespace platform {
  not a game's). Beneath it, each element is looked up in the folder reached
  so far with no link followed; a link is read and its text walked in its
  place, and ".." goes back to the folder walked before. A link or ".." that
- leads out is followed as text only, never looked up, and the path is found
- only when that text comes back into the folder (a link out to the folder's
- parent and back down into it), naming the folder as it really lies or as it
- was given. So no file, pipe or device outside is ever opened, not even to
- be looked at. Any thread.
+ leads out is followed as text only, and the path is found only when that
+ text comes back into the folder (a link out to the folder's parent and back
+ down into it), naming the folder as it really lies, as it was given, or
+ through links of the machine's on the way (a linked home folder): outside,
+ each element is only asked whether it is a link, and a link's text is
+ walked in its place. So no file, pipe or device outside is ever opened,
+ not even to be looked at. A name holding a NUL character is found nowhere.
+ Any thread.
 */
 class PathBeneath {
 public:

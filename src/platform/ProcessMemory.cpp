@@ -16,6 +16,14 @@ namespace {
 // A limit file holds one number and a line's end.
 const std::size_t LARGEST_LIMIT_TEXT = 64;
 
+// 4 EiB, past any machine's memory: the first version says "unlimited" with the largest number that is a whole
+// count of pages, which lies above this whatever the page size.
+const int64 NO_MACHINE_HOLDS = static_cast<int64>(1) << 62;
+
+std::string mebibytes(int64 bytes) {
+    return bytes > 0 ? std::to_string(bytes >> 20) + " MiB" : "unknown";
+}
+
 // The limit that the file at path holds; 0 when it holds none (missing, "max", or not a positive number).
 int64 limitIn(const std::string& path) {
     std::string text;
@@ -85,6 +93,12 @@ const ProcessMemory::Reading& ProcessMemory::reading() {
         return made;
     }();
     return read;
+}
+
+std::string ProcessMemory::describe(const Reading& reading) {
+    const bool limited = reading.groupLimit > 0 && reading.groupLimit < NO_MACHINE_HOLDS;
+    return mebibytes(reading.process) + " of memory (the machine " + mebibytes(reading.machine) +
+           ", its control group " + (limited ? mebibytes(reading.groupLimit) : std::string("unlimited")) + ")";
 }
 
 int64 ProcessMemory::bytes() {

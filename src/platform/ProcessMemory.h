@@ -58,6 +58,15 @@ public:
     };
     static const Reading& reading();
 
+    /*!
+     A reading as the start's log line tells it: "<process> of memory (the
+     machine <machine>, its control group <limit>)", each in whole MiB or
+     "unknown", and the group "unlimited" when it has no limit: none was
+     found, or it is the first version's "unlimited", a number past any
+     machine's memory.
+    */
+    static std::string describe(const Reading& reading);
+
     /*! The bytes this process has: reading().process; 0 when unknown. */
     static int64 bytes();
 

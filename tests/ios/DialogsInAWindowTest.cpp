@@ -334,10 +334,12 @@ TEST_F(DialogsInAWindowTest, TheGameHearsTheAnswerToEachMessageBox) {
             program.signal(SIGTERM);
         }
         EXPECT_TRUE(program.waitForEnd(AWHILE)) << program.getOutput();
-        // Each box answered once; and on a machine without a sound card, the sound card library printed nothing.
+        // Each box answered once; and on a machine without a sound card, neither the sound card library nor the
+        // sound library printed anything.
         const std::string& output = program.getOutput();
         EXPECT_EQ(std::string::npos, output.find("heard 3")) << output;
         EXPECT_EQ(std::string::npos, output.find("ALSA lib")) << output;
+        EXPECT_EQ(std::string::npos, output.find("AL lib:")) << output;
     }
 }
 

@@ -159,3 +159,22 @@ TEST(ProcessMemoryTest, TheDefaultBoundsTakeSharesThatFitTogetherInTheMemoryTher
 }
 
 } // namespace
+
+// The start's line tells a group's limit, and says a group has none where none was found or where the first version
+// says "unlimited" with the largest number there is.
+TEST(ProcessMemoryTest, TheLineOfTheReadingSaysAGroupWithoutALimitIsUnlimited) {
+    const struct {
+        ProcessMemory::Reading reading;
+        const char* line;
+    } cases[] = {
+        {{16 * GiB, 512 * MiB, 512 * MiB}, "512 MiB of memory (the machine 16384 MiB, its control group 512 MiB)"},
+        {{16 * GiB, 64 * GiB, 16 * GiB}, "16384 MiB of memory (the machine 16384 MiB, its control group 65536 MiB)"},
+        {{16 * GiB, 0, 16 * GiB}, "16384 MiB of memory (the machine 16384 MiB, its control group unlimited)"},
+        {{16 * GiB, 9223372036854771712LL, 16 * GiB},
+         "16384 MiB of memory (the machine 16384 MiB, its control group unlimited)"},
+        {{0, 0, 0}, "unknown of memory (the machine unknown, its control group unlimited)"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.line, ProcessMemory::describe(c.reading));
+    }
+}

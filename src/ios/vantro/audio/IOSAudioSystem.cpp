@@ -123,7 +123,13 @@ void IOSAudioSystem::openDefaultOutputEarly() {
 }
 
 ALCdevice* IOSAudioSystem::openDefaultDevice() {
-    return alcOpenDevice(nullptr);
+    ALCdevice* const device = alcOpenDevice(nullptr);
+    if (device == nullptr) {
+        // In the place of the sound library's own lines, which it is asked to keep to itself.
+        QPLX_LOG_DEBUG("SOUND: OpenAL: the default output cannot be opened (error %d).",
+                       static_cast<int>(alcGetError(nullptr)));
+    }
+    return device;
 }
 
 bool IOSAudioSystem::joinEarlyOpening() {

@@ -88,15 +88,27 @@ StorageConfinement::Location StorageConfinement::kindOf(const std::string& fullP
 }
 
 platform::OpenedFile StorageConfinement::open(FileSystem::StorageType storage, const std::string& path) const {
+    return openBeneathRoot(storage, path, true);
+}
+
+platform::OpenedFile StorageConfinement::openIfFile(FileSystem::StorageType storage, const std::string& path) const {
+    return openBeneathRoot(storage, path, false);
+}
+
+platform::OpenedFile StorageConfinement::openBeneathRoot(FileSystem::StorageType storage, const std::string& path,
+                                                         bool missingThrows) const {
     // The file system's own rule: ".." may not climb above the root.
     const std::string fullPath = fileSystem.getFullPath(storage, path);
     platform::OpenedFile file;
-    bool leadsOut = false;
+    platform::PathBeneath::Outcome found = platform::PathBeneath::NOT_FOUND;
     std::string why;
-    if (!file.openBeneath(fileSystem.getStoragePath(storage), insideRoot(storage, fullPath), leadsOut, why)) {
-        if (leadsOut) {
+    if (!file.openBeneath(fileSystem.getStoragePath(storage), insideRoot(storage, fullPath), found, why)) {
+        if (found == platform::PathBeneath::LEADS_OUT) {
             QPLX_THROW(IllegalArgumentException,
                        "The path '" + std::string(path.c_str()) + "' leads out of its storage root through a link.");
+        }
+        if (found == platform::PathBeneath::NOT_FOUND && !missingThrows) {
+            return file;
         }
         QPLX_THROW(IllegalStateException, "The file '" + std::string(path.c_str()) + "' cannot be read: " + why + ".");
     }

@@ -71,6 +71,14 @@ public:
     platform::OpenedFile open(FileSystem::StorageType storage, const std::string& path) const;
 
     /*!
+     As open, except for a path that names no regular file inside its root
+     (nothing is there, or a folder, a pipe or a device is): the file given
+     back then holds nothing. So the walk beneath the root is the only look
+     at a path that may not be there. Throws as open does otherwise.
+    */
+    platform::OpenedFile openIfFile(FileSystem::StorageType storage, const std::string& path) const;
+
+    /*!
      The bytes of the file at path inside storage, read from the file open
      opens. Throws as open does, and an IllegalStateException ("The file
      '<path>' cannot be read: <why>.") when a read fails or the file holds
@@ -99,6 +107,10 @@ public:
     static std::string pathOfFileURL(const std::string& url);
 
 private:
+    // Opens as open does; a path that names no regular file throws only when missingThrows is true.
+    platform::OpenedFile openBeneathRoot(FileSystem::StorageType storage, const std::string& path,
+                                         bool missingThrows) const;
+
     // The part of a full path that lies beneath its kind's root.
     std::string insideRoot(FileSystem::StorageType storage, const std::string& fullPath) const;
 

@@ -948,12 +948,15 @@ SPData WebKitContext::readLocalData(FileSystem::StorageType storage, const std::
             return declared;
         }
         const auto fileSystem = application ? application->getFileSystem() : nullptr;
-        if (!fileSystem || !fileSystem->isFile(storage, path)) {
+        // The walk beneath the root is the one look at the path: a link out is refused before anything it leads to
+        // is looked at, whether or not that is there. What is read is the very file the walk found.
+        platform::OpenedFile file =
+            fileSystem ? StorageConfinement(*fileSystem).openIfFile(storage, path) : platform::OpenedFile();
+        if (!file.isOpen()) {
             error = makeError(fileNotFound);
             return SPData();
         }
-        // Read from the file the system opened, decided by where that file really lies.
-        return StorageConfinement(*fileSystem).load(storage, path);
+        return StorageConfinement::readAll(file, path);
     } catch (const std::exception& failure) {
         error = makeError(failure.what());
     } catch (...) {
@@ -969,17 +972,18 @@ std::string WebKitContext::readLocalText(const std::string& address, const Resou
     std::string path = target.path;
     const auto application = Application::getInstance();
     const auto fileSystem = application ? application->getFileSystem() : nullptr;
-    const bool deciphering =
-        !decipherKey.empty() && fileSystem && fileSystem->isFile(storage, path + cipheredTwinSuffix);
-    if (deciphering) {
-        path += cipheredTwinSuffix;
+    bool deciphering = false;
+    if (!decipherKey.empty() && fileSystem) {
         try {
-            // The twin is read in the file's place, so it must stay inside the storage root as the file does.
-            StorageConfinement(*fileSystem).confine(storage, path);
+            // The twin is read in the file's place, so it is looked for inside the storage root as the file is.
+            deciphering = StorageConfinement(*fileSystem).openIfFile(storage, path + cipheredTwinSuffix).isOpen();
         } catch (const std::exception& refused) {
             error = makeError(refused.what());
             return std::string();
         }
+    }
+    if (deciphering) {
+        path += cipheredTwinSuffix;
     }
     SPData data = readLocalData(storage, path, false, error);
     if (error && error->getMessage() != fileNotFound) {

@@ -81,7 +81,7 @@ TEST(StorageConfinementTest, APathLiesInTheRootItBeginsWithAndStaysInsideItThrou
 // A file is looked up beneath its root, and only what lies there is opened: no spelling and no folder that cannot be
 // listed leads out, a link out to a file, a pipe or a device is refused without anything outside being opened, and
 // what is read is what was opened, whatever a link becomes afterwards. A pipe or a folder is no file to read, and its
-// open never waits. The root itself may be reached through a link of its own path.
+// open never waits. The root itself may be reached through a link of its own path, and so may a link back into it.
 TEST(StorageConfinementTest, AFileOpensOnlyWhereItReallyLiesInsideItsRoot) {
     const testsupport::TemporaryFolder folder;
     const std::string package = folder.path + "/package";
@@ -102,6 +102,9 @@ TEST(StorageConfinementTest, AFileOpensOnlyWhereItReallyLiesInsideItsRoot) {
     fs::create_symlink(package + "/game/a.txt", package + "/game/inside-absolute");
     fs::create_symlink("../../package/game/a.txt", package + "/game/out-and-back");
     fs::create_symlink("loop", package + "/game/loop");
+    // Absolute links that spell the package's path through a link of the machine's, as a linked home folder does.
+    fs::create_symlink(folder.path + "/linked/package/game/a.txt", package + "/game/through-alias");
+    fs::create_symlink(folder.path + "/linked/outside/file.txt", package + "/game/out-through-alias");
     std::string deep = "game";
     for (int depth = 0; depth < 130; ++depth) {
         deep += "/d";
@@ -144,6 +147,8 @@ TEST(StorageConfinementTest, AFileOpensOnlyWhereItReallyLiesInsideItsRoot) {
         {"game/outside-relative", "refused"},
         {"game/inside-absolute", "a"},
         {"game/out-and-back", "a"},
+        {"game/through-alias", "a"},
+        {"game/out-through-alias", "refused"},
         {"game/missing.txt", "unreadable"},
         {"game/d0", "unreadable"},
         {"game/pipe", "unreadable"},

@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/inotify.h>
+#include <unistd.h>
+
 #include <boost/filesystem.hpp>
 
 #include <string>
@@ -76,14 +79,17 @@ TEST_F(JavaScriptServiceJSCoreConfinementTest, AGameReadsItsOwnStorageAndNoFileO
              {"inside." + ext, "/inside." + ext, "in%73ide." + ext, "file://" + game + "/inside." + ext}) {
             expect(loader.name, address, loader.read + words);
         }
-        // A link that stays inside the package is followed; one that leads out is not.
+        // A link that stays inside the package is followed; one that leads out is not, and is refused alike
+        // whether what it leads to is there or not: nothing outside is looked at to tell.
         boost::filesystem::create_symlink("inside." + ext, game + "/near." + ext);
         expect(loader.name, "near." + ext, loader.read + words);
         boost::filesystem::create_symlink(outside + "/secret." + ext, game + "/link." + ext);
+        boost::filesystem::create_symlink(outside + "/missing." + ext, game + "/gone." + ext);
         const std::string refused = loader.name == "xhr" ? refusedRequest : "error";
         for (const std::string& address :
              {"../../outside/secret." + ext, "..%2F..%2Foutside%2Fsecret." + ext, "/../../outside/secret." + ext,
-              "file://" + outside + "/secret." + ext, "file://localhost" + outside + "/secret." + ext, "link." + ext}) {
+              "file://" + outside + "/secret." + ext, "file://localhost" + outside + "/secret." + ext, "link." + ext,
+              "gone." + ext}) {
             expect(loader.name, address, refused);
         }
     }
@@ -105,7 +111,14 @@ TEST_F(JavaScriptServiceJSCoreConfinementTest, AGameReadsItsOwnStorageAndNoFileO
     }
     writeGameFile("game/cases.js", list + "];\n");
     configure(withProbe());
+    // Whatever is opened in the outside folder, even unread, is told here.
+    const int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_LE(0, watch);
+    ASSERT_LE(0, inotify_add_watch(watch, outside.c_str(), IN_OPEN | IN_ACCESS));
     const ProgramRun result = run(PEVRIXJS_TEST_HOST, UNTIL_THE_GAME_ENDS);
+    char events[4096];
+    EXPECT_GT(0, read(watch, events, sizeof events)) << "a file outside the package was opened";
+    close(watch);
     ASSERT_EQ(0, result.status) << result.output;
     expectLines(expected, consoleLines(result.output), result.output);
     EXPECT_EQ(std::string::npos, result.output.find("SECRET")) << result.output;

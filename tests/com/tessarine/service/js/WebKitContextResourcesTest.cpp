@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <stdlib.h>
+#include <sys/inotify.h>
+#include <unistd.h>
+
+#include <fstream>
 
 #include <memory>
 #include <string>
@@ -217,6 +221,55 @@ TEST_F(WebKitContextResourcesTest, CipheredTwinsServeTextsOnlyWithAKey) {
     const std::string log = ::testing::internal::GetCapturedStdout();
     EXPECT_NE("twin", text);
     EXPECT_NE(std::string::npos, log.find("Error deciphering 'game.js': ")) << log;
+}
+
+// A script's or an image's file is looked up beneath the package and nowhere else: a ciphered twin that links out is
+// refused alike whether what it leads to is there or not, since nothing outside is looked at to tell, and nothing
+// outside is opened; ordinary files and twins still load.
+TEST_F(WebKitContextResourcesTest, LoadsLookAtNothingOutsideThePackage) {
+    // Beside the package.
+    const std::string outside = appRoot() + "/../outside";
+    boost::filesystem::create_directories(outside);
+    app.writePackageFile("www/plain.js", "plain");
+    app.writePackageFile("www/twinned.js", "plain");
+    app.writePackageFile("www/twinned.js.cdf", enciphered("twin", "the key"));
+    app.writePackageFile("www/picture.png", "picture");
+    std::ofstream(outside + "/secret.cdf") << enciphered("SECRET", "the key");
+    std::ofstream(outside + "/secret.png") << "SECRET";
+    for (const char* script : {"there.js", "gone.js"}) {
+        app.writePackageFile(std::string("www/") + script, "plain");
+    }
+    boost::filesystem::create_symlink(outside + "/secret.cdf", appRoot() + "/www/there.js.cdf");
+    boost::filesystem::create_symlink(outside + "/missing.cdf", appRoot() + "/www/gone.js.cdf");
+    boost::filesystem::create_symlink(outside + "/secret.png", appRoot() + "/www/out.png");
+    // Whatever is opened in the outside folder, even unread, is told here.
+    const int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_LE(0, watch);
+    ASSERT_LE(0, inotify_add_watch(watch, outside.c_str(), IN_OPEN | IN_ACCESS));
+    context->setDecipherKey("the key");
+    const std::string refused = "leads out of its storage root through a link.";
+
+    ::testing::internal::CaptureStdout();
+    const std::string texts[] = {loadText("plain.js"), loadText("twinned.js"), loadText("there.js"),
+                                 loadText("gone.js")};
+    const std::string picture = context->loadResource("picture.png")->toString();
+    std::string outsidePicture = "read";
+    try {
+        context->loadResource("out.png");
+    } catch (const com::tessarine::core::IllegalStateException& failure) {
+        outsidePicture = failure.what();
+    }
+    const std::string log = ::testing::internal::GetCapturedStdout();
+    EXPECT_EQ("plain", texts[0]);
+    EXPECT_EQ("twin", texts[1]);
+    EXPECT_NE(std::string::npos, texts[2].find(refused)) << texts[2];
+    EXPECT_NE(std::string::npos, texts[3].find(refused)) << texts[3];
+    EXPECT_EQ("picture", picture);
+    EXPECT_NE(std::string::npos, outsidePicture.find(refused)) << outsidePicture;
+    EXPECT_EQ(std::string::npos, log.find("SECRET")) << log;
+    char events[4096];
+    EXPECT_GT(0, read(watch, events, sizeof events)) << "a file outside the package was opened";
+    close(watch);
 }
 
 TEST_F(WebKitContextResourcesTest, MissingLocalFilesThrowOrReportFileNotFound) {

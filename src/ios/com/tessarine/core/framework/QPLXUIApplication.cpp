@@ -112,12 +112,10 @@ std::string mebibytes(int64 bytes) {
 // Once at the start: the memory the default bounds were taken from and the bounds themselves, so that a user who
 // sees a bound refuse a game's request can tell what it was made of.
 void logMemoryBounds(uint64 budgetBytes) {
-    const platform::ProcessMemory::Reading& memory = platform::ProcessMemory::reading();
-    QPLX_LOG_INFO("The process has %s of memory (the machine %s, its control group %s): the game's memory budget is "
-                  "%s, response bodies in memory take at most %s together, and WebSockets' messages still to be sent "
-                  "%s.",
-                  mebibytes(memory.process), mebibytes(memory.machine),
-                  memory.groupLimit > 0 ? mebibytes(memory.groupLimit) : "unlimited", mebibytes(static_cast<int64>(budgetBytes)),
+    QPLX_LOG_INFO("The process has %s: the game's memory budget is %s, response bodies in memory take at most %s "
+                  "together, and WebSockets' messages still to be sent %s.",
+                  platform::ProcessMemory::describe(platform::ProcessMemory::reading()),
+                  mebibytes(static_cast<int64>(budgetBytes)),
                   mebibytes(platform::BodyMemory::largestSum()),
                   mebibytes(static_cast<int64>(platform::WebSocketClient::largestQueue())));
 }
