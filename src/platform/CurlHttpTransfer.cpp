@@ -388,28 +388,10 @@ bool CurlHttpTransfer::makeRoomInBody(size_t more, std::string& error) {
         error = "There is not enough memory for the response (" + std::to_string(body->size() + more) + " bytes)";
         return false;
     };
-    if (body->block.data() == nullptr && !body->block.reserve(static_cast<size_t>(largestBodyInMemory))) {
-        return noMemory();
-    }
-    if (body->end + more > body->block.getReserved()) {
-        // Only bytes consumed at the front take the room: the rest moves to the start, or, while shareBody's
-        // holders keep the block, to a block of its own.
-        if (body.use_count() == 1) {
-            body->compact();
-        } else {
-            std::shared_ptr<HeldBody> rest = std::make_shared<HeldBody>();
-            if (!rest->block.reserve(static_cast<size_t>(largestBodyInMemory))) {
-                return noMemory();
-            }
-            std::swap(body, rest);
-            if (!makeRoomInBody(rest->size() + more, error)) {
-                std::swap(body, rest);
-                return false;
-            }
-            std::memcpy(body->block.data(), rest->block.data() + rest->start, rest->size());
-            body->end = rest->size();
-            return true;
-        }
+    const bool shared = body.use_count() > 1;
+    if (!shared && body->end + more > body->block.getReserved()) {
+        // Bytes consumed at the front give their room first.
+        body->compact();
     }
     // An announced length is given its memory at once: a body that would pass the sum fails at its first block.
     const int64 expected = response.expectedLength;
@@ -423,11 +405,49 @@ bool CurlHttpTransfer::makeRoomInBody(size_t more, std::string& error) {
                 " bytes, the most that all requests may hold together";
         return false;
     }
-    if (!body->block.grow(wanted)) {
-        body->charge.take(static_cast<int64>(body->block.getHeld()));
+    if (enlargeBody(wanted) && body->block.grow(wanted)) {
+        return true;
+    }
+    body->charge.take(static_cast<int64>(body->block.getHeld()));
+    if (!shared || wanted <= body->block.getReserved()) {
         return noMemory();
     }
+    // shareBody's holders keep the block where it is: the rest goes on in a block of its own.
+    const size_t size = body->size();
+    std::shared_ptr<HeldBody> rest = std::make_shared<HeldBody>();
+    // As large as the old block, or twice the rest when the rest filled it: a stream consumed as it arrives does
+    // not double its addresses at each block.
+    const size_t largest = reservationFor(size + more, std::max(size, body->block.getReserved() / 2));
+    if (!rest->block.reserve(largest) && !rest->block.reserve(size + more)) {
+        return noMemory();
+    }
+    std::swap(body, rest);
+    if (!makeRoomInBody(size + more, error)) {
+        std::swap(body, rest);
+        return false;
+    }
+    std::memcpy(body->block.data(), rest->block.data() + rest->start, size);
+    body->end = size;
     return true;
+}
+
+bool CurlHttpTransfer::enlargeBody(size_t wanted) {
+    if (wanted <= body->block.getReserved()) {
+        return true;
+    }
+    // A shared block stays where its readers see it.
+    if (body.use_count() > 1) {
+        return false;
+    }
+    // Where the system refuses the planned addresses, those of the body's next block still load what fits.
+    return body->block.enlarge(reservationFor(wanted, body->block.getReserved())) || body->block.enlarge(wanted);
+}
+
+size_t CurlHttpTransfer::reservationFor(size_t wanted, size_t reservedBefore) const {
+    const int64 expected = response.expectedLength;
+    const int64 reach = std::min(largestBodyInMemory, BodyMemory::largestSum());
+    const int64 planned = std::min(std::max(2 * static_cast<int64>(reservedBefore), expected), reach);
+    return std::max(wanted, static_cast<size_t>(std::max<int64>(planned, 0)));
 }
 
 bool CurlHttpTransfer::hasBody() const {

@@ -120,6 +120,13 @@ private:
     void receiveResponseWithoutHeaders();
     // Makes the body room for more bytes at its end, charged; false, with error, when refused.
     bool makeRoomInBody(size_t more, std::string& error);
+    // Makes the body's block reserve the addresses of its first wanted bytes, moving it; false when the system
+    // refuses them, or when the block is shared and must stay.
+    bool enlargeBody(size_t wanted);
+    // The addresses a body reserves to hold wanted bytes after reservedBefore: the length its response announced,
+    // else twice what it had, within the most it may reach (its own bound and the sum of all bodies), at least
+    // wanted.
+    size_t reservationFor(size_t wanted, size_t reservedBefore) const;
     void queue(Event::Type type, const std::string& data = std::string(), const Failure& failure = Failure());
     Failure failureOf(int code) const;
 
@@ -155,7 +162,8 @@ private:
     bool readingHeaders;
 
     // The body's bytes, [start, end) of its block, and the charge of the memory the block holds, which goes with
-    // the last holder. Bytes are only ever added past the end, so that what shareBody's holders see never changes.
+    // the last holder. Bytes are only ever added past the end, and the block moves to a larger reservation only
+    // while nothing shares it, so that what shareBody's holders see never changes.
     struct HeldBody {
         HeldBody();
         // The bytes kept.

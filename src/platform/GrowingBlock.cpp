@@ -39,6 +39,36 @@ bool GrowingBlock::reserve(size_t largest) {
     return true;
 }
 
+bool GrowingBlock::enlarge(size_t largest) {
+    if (start == nullptr) {
+        return reserve(largest);
+    }
+    const size_t length = heldFor(largest);
+    if (length < largest) {
+        return false;
+    }
+    if (length <= reserved) {
+        return true;
+    }
+    // The addresses after the block are seldom free (new mappings go below the older ones): the block moves.
+    void* const mapped = mmap(nullptr, length, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (mapped == MAP_FAILED) {
+        return false;
+    }
+    // The kernel moves the pages themselves over the head of the new reservation: no byte is copied and no more
+    // memory is held, however large the block.
+    if (held > 0 && mremap(start, held, held, MREMAP_MAYMOVE | MREMAP_FIXED, mapped) == MAP_FAILED) {
+        munmap(mapped, length);
+        return false;
+    }
+    if (held < reserved) {
+        munmap(start + held, reserved - held);
+    }
+    start = static_cast<uint8*>(mapped);
+    reserved = length;
+    return true;
+}
+
 bool GrowingBlock::grow(size_t size) {
     if (size <= held) {
         return true;

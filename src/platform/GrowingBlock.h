@@ -9,14 +9,15 @@ namespace platform {
 
 /*!
  @class GrowingBlock
- Bytes that grow up to a bound without ever moving: the addresses of the
- largest size are reserved at once (no memory behind them), and memory is
- given to the block a step at a time as it grows. Growing copies nothing
- and takes only the memory of the new step, so a block that grows to its
- bound holds its bound and no more, and the bytes it has keep their place
- (a reader of them is never left with a block that moved). Memory past a
- size can be given back, the reservation staying. Not copyable. Any one
- thread at a time.
+ Bytes that grow within a reservation of addresses without moving, and past
+ it by moving their memory, never their bytes. The reservation holds no
+ memory: memory is given to the block a step at a time as it grows, so
+ growing copies nothing and takes only the memory of the new step, and a
+ block holds its size and at most a step more. Within its reservation the
+ bytes keep their place (a reader of them is never left with a block that
+ moved); a larger reservation is taken at new addresses, to which the kernel
+ moves the block's pages. Memory past a size can be given back, the
+ reservation staying. Not copyable. Any one thread at a time.
 */
 class GrowingBlock {
 public:
@@ -35,6 +36,15 @@ public:
      before; false when the system refuses them.
     */
     bool reserve(size_t largest);
+
+    /*!
+     Makes the reservation hold at least largest bytes, keeping the bytes and
+     their memory at new addresses: data() changes, so only a block that
+     nothing points into may be enlarged. False, and the block as it was,
+     when the system refuses the addresses. A block without a reservation
+     reserves.
+    */
+    bool enlarge(size_t largest);
 
     /*!
      Gives the block memory for its first size bytes (a whole number of

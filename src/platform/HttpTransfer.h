@@ -32,13 +32,21 @@ class MainLoop;
  stays small.
 
  A body kept in memory costs its own size and at most a small step more
- (GrowingBlock::STEP), however it grows: it grows in place, without copying
- what came before and without holding two copies while it grows. It never
- grows past the largest body the transfer was made with: keepBody refuses the
- block that would take it further. The bodies of all transfers in memory
- together stay within BodyMemory::largestSum(): each step of memory a body
- takes is charged before it is taken (and given back when the last holder of
- the body lets go), and keepBody refuses the block whose memory would pass it.
+ (GrowingBlock::STEP), however it grows: it grows without copying what came
+ before and without holding two copies while it grows. It reserves the
+ addresses of the length its response announced, or, without one, of twice
+ what it reserved before (starting at a step), never more than it may reach:
+ a small body takes little of a process's address space, whatever its
+ bound. Past its reservation its memory moves, not its bytes; only while a
+ reader shares it are the bytes not yet consumed copied to a block of their
+ own, the reader keeping the old one. Where the system refuses a larger
+ reservation, the body goes on in one just large enough for its next block,
+ and fails only when even that is refused. It never grows past the largest
+ body the transfer was made with: keepBody refuses the block that would take
+ it further. The bodies of all transfers in memory together stay within
+ BodyMemory::largestSum(): each step of memory a body takes is charged
+ before it is taken (and given back when the last holder of the body lets
+ go), and keepBody refuses the block whose memory would pass it.
  A body written to a response file has the largest body's bound only.
 
  Synchronous transfers block the calling thread until they end, or until

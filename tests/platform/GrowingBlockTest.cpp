@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <sys/mman.h>
+
 #include <cstring>
 #include <limits>
 
@@ -42,6 +44,56 @@ TEST(GrowingBlockTest, ABlockGrowsInPlaceToItsReservationAndGivesMemoryBack) {
     EXPECT_FALSE(tooLarge.reserve(std::numeric_limits<size_t>::max()));
     EXPECT_FALSE(tooLarge.reserve(std::numeric_limits<size_t>::max() / 2));
     EXPECT_EQ(nullptr, tooLarge.data());
+}
+
+// A block past its reservation moves to a larger one with its bytes and its memory, even with its memory given back
+// and grown again before (its pages then in more than one piece of the process's map), gives its old addresses
+// back, and grows on; a reservation past what a process may have is refused, the block staying as it was.
+TEST(GrowingBlockTest, ABlockPastItsReservationMovesWithItsBytesAndMemory) {
+    const size_t step = GrowingBlock::STEP;
+    GrowingBlock block;
+    ASSERT_TRUE(block.enlarge(2 * step));
+    ASSERT_TRUE(block.enlarge(step));
+    EXPECT_EQ(2 * step, block.getReserved());
+    ASSERT_TRUE(block.grow(2 * step));
+    uint8* const start = block.data();
+    for (size_t i = 0; i < 2 * step; ++i) {
+        start[i] = static_cast<uint8>(i % 251);
+    }
+    ASSERT_TRUE(block.enlarge(4 * step - 1));
+    EXPECT_EQ(4 * step, block.getReserved());
+    ASSERT_TRUE(block.grow(4 * step));
+    std::memset(block.data() + 2 * step, 0x5A, 2 * step);
+    block.shrink(3 * step);
+    ASSERT_TRUE(block.grow(4 * step));
+
+    uint8* const before = block.data();
+    ASSERT_TRUE(block.enlarge(16 * step));
+    EXPECT_NE(before, block.data());
+    EXPECT_EQ(16 * step, block.getReserved());
+    EXPECT_EQ(4 * step, block.getHeld());
+    size_t wrongAt = 0;
+    for (size_t i = 0; i < 2 * step && wrongAt == 0; ++i) {
+        wrongAt = block.data()[i] != static_cast<uint8>(i % 251) ? i + 1 : 0;
+    }
+    EXPECT_EQ(0u, wrongAt);
+    EXPECT_EQ(0x5A, block.data()[3 * step - 1]);
+    EXPECT_EQ(0, block.data()[3 * step]);
+    ASSERT_TRUE(block.grow(16 * step));
+    block.data()[16 * step - 1] = 1;
+    // Only free addresses can be mapped where the caller says, without replacing what is there.
+    void* const oldPlace = mmap(before, 4 * step, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED_NOREPLACE, -1, 0);
+    EXPECT_EQ(static_cast<void*>(before), oldPlace) << "the old addresses are given back";
+    if (oldPlace != MAP_FAILED) {
+        munmap(oldPlace, 4 * step);
+    }
+
+    uint8* const moved = block.data();
+    EXPECT_FALSE(block.enlarge(std::numeric_limits<size_t>::max()));
+    EXPECT_FALSE(block.enlarge(std::numeric_limits<size_t>::max() / 2));
+    EXPECT_EQ(moved, block.data());
+    EXPECT_EQ(16 * step, block.getReserved());
+    EXPECT_EQ(1, block.data()[16 * step - 1]);
 }
 
 } // namespace

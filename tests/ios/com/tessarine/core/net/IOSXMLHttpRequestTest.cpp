@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <memory>
@@ -24,6 +25,7 @@
 #include "platform/GrowingBlock.h"
 #include "platform/HttpTransfer.h"
 #include "platform/MainLoop.h"
+#include "support/AddressSpaceLimit.h"
 #include "support/FakeSystemInfo.h"
 #include "support/LogAssertions.h"
 #include "support/LoopbackServer.h"
@@ -444,6 +446,134 @@ TEST_F(IOSXMLHttpRequestTest, ABodyConsumedAsItArrivesRunsPastItsBoundWhileTheBy
         }
     }
     EXPECT_EQ(std::string::npos, wrongAt);
+}
+
+// A body read whole at each block while it arrives (an ArrayBuffer made at every progress), and so shared while it
+// grows past one reservation after another, leaves every read with its bytes as they were read, and reads on whole.
+TEST_F(IOSXMLHttpRequestTest, ReadsOfAGrowingBodyKeepTheirBytesWhileItPassesItsReservations) {
+    ASSERT_TRUE(server.isRunning());
+    const size_t enough = 3 * 1024 * 1024;
+    std::vector<SPData> kept;
+    listener->action = [&](const std::string& call, const SPXMLHttpRequest& request) {
+        if (call != "progress") {
+            return;
+        }
+        kept.push_back(request->getResponseData(false));
+        if (kept.back() && kept.back()->getLength() > enough) {
+            request->abort();
+        }
+    };
+    request->open("GET", server.url("/endless"), true, "", "");
+    request->send(SPData());
+    ASSERT_TRUE(runUntilLoadEnd(listener));
+    EXPECT_FALSE(listener->error) << listener->error->getMessage();
+    ASSERT_FALSE(kept.empty());
+    ASSERT_GT(kept.back()->getLength(), enough);
+    std::vector<uint8> pattern(kept.back()->getLength());
+    for (size_t i = 0; i < pattern.size(); ++i) {
+        pattern[i] = static_cast<uint8>(i % 251);
+    }
+    size_t wrongRead = 0;
+    for (size_t k = 0; k < kept.size() && wrongRead == 0; ++k) {
+        const bool whole = kept[k] && kept[k]->getLength() <= pattern.size() &&
+                           std::memcmp(kept[k]->getBytes(), pattern.data(), kept[k]->getLength()) == 0;
+        wrongRead = whole ? 0 : k + 1;
+    }
+    EXPECT_EQ(0u, wrongRead) << "of " << kept.size() << " reads";
+}
+
+// Forty small responses load together in a process whose addresses are limited, as `ulimit -v` limits them: a body
+// reserves the addresses it may reach, not those of its bound. Under the same limit a body past its bound (endless
+// or announced), past the sum of all bodies, or past the addresses left still fails its request with the reason.
+TEST_F(IOSXMLHttpRequestTest, SmallBodiesLoadTogetherUnderALimitOfAddressesWhileLargeOnesStillFail) {
+    ASSERT_TRUE(server.isRunning());
+    const int64 mebibyte = 1024 * 1024;
+    const size_t count = 40;
+    std::vector<std::shared_ptr<IOSXMLHttpRequest>> small;
+    std::vector<std::shared_ptr<RecordingListener>> heard;
+    for (size_t i = 0; i < count; ++i) {
+        small.push_back(std::make_shared<IOSXMLHttpRequest>());
+        heard.push_back(std::make_shared<RecordingListener>());
+        small.back()->addXMLHttpRequestListener(heard.back());
+    }
+    const auto bodyOf = [](size_t i) {
+        char text[8];
+        std::snprintf(text, sizeof text, "r%03zu", i);
+        return std::string(text);
+    };
+    const testsupport::AddressSpaceLimit limit(64 * mebibyte);
+    ASSERT_TRUE(limit.isSet()) << "the hard limit of the process's addresses leaves no 64 MiB more";
+
+    ::testing::internal::CaptureStdout();
+    for (size_t i = 0; i < count; ++i) {
+        std::string hex;
+        for (const char c : bodyOf(i)) {
+            char digits[3];
+            std::snprintf(digits, sizeof digits, "%02x", static_cast<unsigned char>(c));
+            hex += digits;
+        }
+        small[i]->open("GET", server.url("/bytes?hex=" + hex), true, "", "");
+        small[i]->send(SPData());
+    }
+    const bool allEnded = platform::MainLoop::getMain().runUntil(
+        [&heard]() {
+            return std::all_of(heard.begin(), heard.end(), [](const std::shared_ptr<RecordingListener>& one) {
+                return one->ended;
+            });
+        },
+        20000000000LL);
+    ::testing::internal::GetCapturedStdout();
+    ASSERT_TRUE(allEnded);
+    size_t loaded = 0;
+    for (size_t i = 0; i < count; ++i) {
+        const bool load = std::find(heard[i]->calls.begin(), heard[i]->calls.end(), "load:4") != heard[i]->calls.end();
+        loaded += load && small[i]->getResponseText(nullptr, false) == bodyOf(i) ? 1 : 0;
+        EXPECT_FALSE(heard[i]->error) << i << ": " << heard[i]->error->getMessage();
+    }
+    EXPECT_EQ(count, loaded);
+
+    const int64 bound = 4 * mebibyte;
+    const std::string tooLarge = "The response is larger than the 4194304 bytes a request keeps in memory";
+    const struct {
+        const char* what;
+        const char* path;
+        int64 largestBody; // 0: the default
+        int64 largestSum;  // 0: the default
+        std::string error; // the error's message, or its start when it ends in "("
+    } cases[] = {
+        {"an endless body at its bound", "/endless", bound, 0, tooLarge},
+        {"a length announced past the bound", "/large?mb=8", bound, 0, tooLarge},
+        {"an endless body at the sum", "/endless", 0, 8 * mebibyte,
+         "The responses kept in memory would pass 8388608 bytes, the most that all requests may hold together"},
+        {"an endless body at the addresses left", "/endless", 0, 0, "There is not enough memory for the response ("},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.largestSum > 0) {
+            setenv(platform::BodyMemory::LARGEST_SUM_VARIABLE, std::to_string(c.largestSum).c_str(), 1);
+        }
+        const auto large = c.largestBody > 0
+                               ? std::make_shared<IOSXMLHttpRequest>(platform::MainLoop::getMain(), c.largestBody)
+                               : std::make_shared<IOSXMLHttpRequest>();
+        const auto failed = std::make_shared<RecordingListener>();
+        large->addXMLHttpRequestListener(failed);
+        large->open("GET", server.url(c.path), true, "", "");
+        ::testing::internal::CaptureStdout();
+        large->send(SPData());
+        const bool ended =
+            platform::MainLoop::getMain().runUntil([&failed]() { return failed->ended; }, 20000000000LL);
+        ::testing::internal::GetCapturedStdout();
+        unsetenv(platform::BodyMemory::LARGEST_SUM_VARIABLE);
+        ASSERT_TRUE(ended);
+        ASSERT_TRUE(failed->error);
+        const std::string message = failed->error->getMessage();
+        if (c.error.back() == '(') {
+            EXPECT_EQ(0u, message.find(c.error)) << message;
+        } else {
+            EXPECT_EQ(c.error, message);
+        }
+        EXPECT_FALSE(large->getResponseData(false));
+    }
 }
 
 TEST_F(IOSXMLHttpRequestTest, AnAsynchronousRequestLivesUntilItsLoadEndWhateverItsListenersDrop) {
