@@ -14,6 +14,13 @@
 // A frame is a script turn, the scene drawn (which runs the timeline) and
 // glFinish. It runs on the tests' page host, at 320 × 480.
 //
+// Then a game that keeps 3 million objects alive and fills a budget of
+// 64 MiB (as --memory-budget 64) with canvases it keeps, for 2000 frames of
+// each: drawing on its own canvases alone; asking besides for one canvas
+// more each frame, refused; drawing besides with WebGL each frame a draw the
+// budget has no room for, refused. For each: the mean and longest frame and
+// the forced collections, and what one full collection of that heap costs.
+//
 //   pevrixjs-bench-garbage-canvas [frame-scale]    (0.5 runs half the frames)
 
 #include <GLES2/gl2.h>
@@ -25,6 +32,7 @@
 #include <fstream>
 #include <string>
 
+#include "com/tessarine/core/util/MemoryBudget.h"
 #include "com/tessarine/service/js/WebKitContext.h"
 #include "com/tessarine/service/js/engine/GarbageCollection.h"
 #include "BenchPage.h"
@@ -107,6 +115,73 @@ void print(const char* label, testsupport::PageTestHost& page, const Figures& fi
     std::fflush(stdout);
 }
 
+// Frames of the script frame, each a script turn, the scene drawn and glFinish.
+Figures runFrames(testsupport::PageTestHost& page, int frameCount, const std::string& frame) {
+    Figures figures;
+    const uint64 collectionsBefore = forcedCollections();
+    for (int i = 0; i < frameCount; ++i) {
+        const Clock::time_point start = Clock::now();
+        page.script().evaluate(frame);
+        page.renderer().renderScene();
+        glFinish();
+        const double milliseconds = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+        ++figures.frames;
+        figures.total += milliseconds;
+        figures.longest = std::max(figures.longest, milliseconds);
+    }
+    figures.collections = forcedCollections() - collectionsBefore;
+    return figures;
+}
+
+void printFrames(const char* label, const Figures& figures) {
+    std::printf("%s: frame %.3f ms mean, %.3f ms longest; %llu forced collections in %d frames\n", label,
+                figures.total / std::max(1, figures.frames), figures.longest,
+                static_cast<unsigned long long>(figures.collections), figures.frames);
+    std::fflush(stdout);
+}
+
+// A game with a large live heap whose budget is full of what it keeps, refused or not each frame.
+void runRefusedGame(testsupport::PageTestHost& page, int frameCount) {
+    com::tessarine::core::util::MemoryBudget& budget =
+        com::tessarine::service::js::WebKitContext::getInstance()->getMemoryBudget();
+    const uint64 limit = budget.getLimit();
+    // The canvases the frames above left go first, so that the budget holds only what this game keeps.
+    page.script().evaluate("c = null; g = null;");
+    com::tessarine::service::js::engine::collectGarbageNow(page.context());
+    budget.setLimit(64ULL * 1024 * 1024);
+    page.script().evaluate(
+        "var live = []; for (var i = 0; i < 3000000; ++i) { live.push({index: i}); }"
+        "var gl = document.createElement('canvas').getContext('webgl');"
+        "function shader(type, source) { var s = gl.createShader(type); gl.shaderSource(s, source);"
+        "  gl.compileShader(s); return s; }"
+        "var program = gl.createProgram();"
+        "gl.attachShader(program, shader(gl.VERTEX_SHADER, 'void main() { gl_Position = vec4(0.0, 0.0, 0.0, 1.0);"
+        "  gl_PointSize = 1.0; }'));"
+        "gl.attachShader(program, shader(gl.FRAGMENT_SHADER, 'void main() { gl_FragColor = vec4(1.0); }'));"
+        "gl.linkProgram(program);"
+        "function canvas(side) { var c = document.createElement('canvas'); c.width = side; c.height = side;"
+        "  return c.getContext('2d') ? c : null; }"
+        "var level = []; for (var c = canvas(512); c !== null; c = canvas(512)) { level.push(c); }"
+        "var drawn = 0;");
+    page.renderer().setWebGLMode(false);
+    const std::string draw = "var g = level[drawn++ % level.length].getContext('2d'); g.fillRect(drawn % 500, 0, 8, 8);";
+    const std::string kept = page.script().text(page.script().evaluate("level.length"));
+    std::printf("3 million live objects, a budget of 64 MiB holding %s canvases of 512 x 512 (%llu bytes used):\n",
+                kept.c_str(), static_cast<unsigned long long>(budget.getUsed()));
+    printFrames("  drawing, nothing refused", runFrames(page, frameCount, draw));
+    printFrames("  drawing and one canvas more asked each frame, refused",
+                runFrames(page, frameCount, draw + "var more = canvas(512); if (more !== null) { level.push(more); }"));
+    printFrames("  drawing and a WebGL draw each frame, refused",
+                runFrames(page, frameCount, draw + "gl.useProgram(program); gl.drawArrays(gl.POINTS, 0, 65536);"
+                                                   "gl.getError();"));
+    const Clock::time_point start = Clock::now();
+    com::tessarine::service::js::engine::collectGarbageNow(page.context());
+    std::printf("  a full collection of that heap alone: %.3f ms\n",
+                std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+    page.script().evaluate("live = null; level = null; gl = null;");
+    budget.setLimit(limit);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -130,5 +205,6 @@ int main(int argc, char** argv) {
     com::tessarine::service::js::engine::collectGarbageNow(page.context());
     std::printf("a full collection of the page alone: %.3f ms\n",
                 std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+    runRefusedGame(page, std::max(1, static_cast<int>(2000 * scale)));
     return 0;
 }

@@ -70,8 +70,8 @@ JSObjectRef ScriptTestHost::globalObject() const {
 JSValueRef ScriptTestHost::evaluate(const std::string& script, const std::string& file) {
     JSValueRef exception = nullptr;
     const JSGlobalContextRef globalContext = context();
-    // As the host notes each time it enters the game's script.
-    WebKitContext::getInstance()->noteScriptRun();
+    // As the host marks each time it runs the game's script.
+    const WebKitContext::ScriptEntry entry;
     const JSValueRef result = JSEvaluateScript(globalContext, ScopedJSString(script.c_str()).get(), nullptr,
                                                ScopedJSString(file.c_str()).get(), 1, &exception);
     if (exception != nullptr) {

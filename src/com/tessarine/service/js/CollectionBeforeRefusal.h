@@ -18,26 +18,63 @@ namespace js {
  finalised, which the engine, blind to their native bytes, may put off for
  long.
 
- A collection gives something back only when an object became unreachable
- since the last one, and only the game's script lets go of its objects: so
- a refusal forces a collection whenever the script ran since the last one
- (a level that held the whole budget may have dropped it all), and never
- while it did not (nothing can have become garbage). A full collection
- holds the frame for as long as it takes, so it is forced at most once a
- frame: a game asking for more every frame while it holds all it has waits
- one collection a frame, not one a request.
+ Only a full collection finds an object that was alive at the last one and
+ has been dropped since (the engine's cheaper collections look at new
+ objects only), and nothing tells when the script drops one: a level held
+ in an array is let go of by one store. So whether a collection can give
+ anything back is known only by collecting, which holds the frame for as
+ long as marking every live object takes (a tenth of a second at a few
+ million). What can be known cheaply decides what is tried:
+
+ - Nothing can have been dropped unless the game's script ran since the
+   last collection: a request the script makes (it runs between any two of
+   its calls into the host), or one after the host entered the script again.
+ - A collection after which the request is granted was worth what it cost,
+   whatever it cost, and limits nothing that follows.
+ - A collection after which the request is still refused bought nothing: the
+   time such collections take is a debt, paid back at one part in
+   TIME_SHARE of the time that passes, so that they take at most about one
+   part in TIME_SHARE of the game's time. A game refused every frame
+   while it holds all it has runs at nearly the speed of one that is not,
+   whether a collection takes a tenth of a millisecond or a tenth of a
+   second.
+ - A refusal like the last one (the first of a frame that follows a frame
+   with a refusal: a game asking every frame for what it cannot have)
+   collects only with the debt paid. Any other refusal (a later one in the
+   same frame, or the first after a frame without any) may be the game
+   asking anew after it let go of something (a level dropped for the next
+   one), and collects while the debt is at most one collection. Asking once
+   a frame never spends that, so a level dropped and asked for after a
+   refusal in the same frame, or in a frame after one without refusals,
+   gets its canvases at once. A level asked for before any refusal of a
+   frame that follows a refused one cannot be told from the asking before
+   it: its first request waits for the debt, and the next collects.
 
  Main thread only; unsynchronised.
 */
 class CollectionBeforeRefusal {
 public:
     /*!
-     collect makes the engine collect its garbage and finalise it before it
-     returns; frame answers the number of the frame that runs; scriptRuns
-     answers how many times the game's script was entered so far.
+     The time fruitless collections take is paid back at one part in
+     TIME_SHARE of the time that passes.
     */
-    CollectionBeforeRefusal(const std::function<void()>& collect, const std::function<uint64()>& frame,
-                            const std::function<uint64()>& scriptRuns);
+    static const uint64 TIME_SHARE = 16;
+
+    /*! What the collections are made with. */
+    struct Host {
+        /*! Makes the engine collect its garbage and finalise it before it returns. */
+        std::function<void()> collect;
+        /*! The number of the frame that runs. */
+        std::function<uint64()> frame;
+        /*! How many times the host entered the game's script so far. */
+        std::function<uint64()> scriptRuns;
+        /*! True while the game's script runs (the request is one of its calls). */
+        std::function<bool()> scriptRunning;
+        /*! A steady clock, in microseconds. */
+        std::function<uint64()> microseconds;
+    };
+
+    explicit CollectionBeforeRefusal(const Host& host);
 
     /*!
      allocate(), and when it answers false and a collection is allowed now,
@@ -50,14 +87,20 @@ public:
     uint64 getCollectionCount() const;
 
 private:
-    bool mayCollect(uint64 frameNow, uint64 runsNow) const;
+    bool mayCollect(uint64 frameNow, uint64 now);
+    void payBack(uint64 now);
 
-    std::function<void()> collect;
-    std::function<uint64()> frame;
-    std::function<uint64()> scriptRuns;
+    Host host;
     uint64 collections;
-    uint64 lastFrame;
-    uint64 lastScriptRuns;
+    uint64 scriptRunsAtCollection;
+    // The frame of the latest refusal, once there was one.
+    bool refused;
+    uint64 refusalFrame;
+    // The game time, in microseconds, still owed for fruitless collections (TIME_SHARE for each microsecond they
+    // took), when it was last paid down, and what the last fruitless collection took.
+    uint64 owed;
+    uint64 paidAt;
+    uint64 lastFruitlessCost;
 };
 
 } // namespace js

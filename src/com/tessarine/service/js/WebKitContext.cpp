@@ -3,6 +3,7 @@
 #include <tinyxml.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <exception>
 
@@ -116,13 +117,20 @@ void WebKitContext::initGlobalContext() {
     updateScreenScale();
     virtualTimeline = std::make_shared<WebKitVirtualTimeline>(globalContext);
     const std::weak_ptr<WebKitVirtualTimeline> timeline = virtualTimeline;
-    collectionBeforeRefusal = std::make_unique<CollectionBeforeRefusal>(
-        [this] { engine::collectGarbageNow(globalContext); },
-        [timeline] {
-            const std::shared_ptr<WebKitVirtualTimeline> ticking = timeline.lock();
-            return ticking ? ticking->getTickCount() : 0;
-        },
-        [this] { return scriptRuns; });
+    CollectionBeforeRefusal::Host collecting;
+    collecting.collect = [this] { engine::collectGarbageNow(globalContext); };
+    collecting.frame = [timeline] {
+        const std::shared_ptr<WebKitVirtualTimeline> ticking = timeline.lock();
+        return ticking ? ticking->getTickCount() : 0;
+    };
+    collecting.scriptRuns = [this] { return scriptRuns; };
+    collecting.scriptRunning = [this] { return scriptDepth > 0; };
+    collecting.microseconds = [] {
+        return static_cast<uint64>(std::chrono::duration_cast<std::chrono::microseconds>(
+                                       std::chrono::steady_clock::now().time_since_epoch())
+                                       .count());
+    };
+    collectionBeforeRefusal = std::make_unique<CollectionBeforeRefusal>(collecting);
     createSceneRenderer(virtualTimeline, getBody());
 }
 
@@ -208,8 +216,13 @@ uint64 WebKitContext::getForcedCollectionCount() const {
     return collectionBeforeRefusal ? collectionBeforeRefusal->getCollectionCount() : 0;
 }
 
-void WebKitContext::noteScriptRun() {
-    ++scriptRuns;
+WebKitContext::ScriptEntry::ScriptEntry() : context(WebKitContext::getInstance()) {
+    ++context->scriptRuns;
+    ++context->scriptDepth;
+}
+
+WebKitContext::ScriptEntry::~ScriptEntry() {
+    --context->scriptDepth;
 }
 
 com::tessarine::core::util::MemoryBudget& gameMemoryBudget() {
@@ -303,7 +316,7 @@ JSValueRef WebKitContext::evaluate(const std::string& script, const std::string&
         // Told to whoever watches the main thread: a script that never returns is named by its file.
         const platform::MainLoop::Activity activity(platform::MainLoop::getMain(),
                                                     "a script (" + (file.empty() ? tag : file) + ")");
-        noteScriptRun();
+        const ScriptEntry entry;
         JSValueRef exception = nullptr;
         const JSValueRef result = JSEvaluateScript(globalContext, text.get(), nullptr,
                                                    withSourceName && !file.empty() ? source.get() : nullptr, 0,

@@ -126,9 +126,9 @@ public:
      Makes charge hold bytes of the memory budget (MemoryBudget::take). When
      the budget has no room, the engine first collects the global context's
      garbage, whose canvases and pictures then give their bytes back, and
-     the take is tried once more; collections are forced at most once a
-     frame, and only when the game's script ran since the last one
-     (CollectionBeforeRefusal). Main thread.
+     the take is tried once more, when the game's script ran since the last
+     collection and collections that gave nothing have not taken too much
+     of the game's time (CollectionBeforeRefusal). Main thread.
     */
     bool takeMemory(uint64 bytes, com::tessarine::core::util::MemoryBudget::Charge& charge);
 
@@ -143,10 +143,21 @@ public:
     uint64 getForcedCollectionCount() const;
 
     /*!
-     The host enters the game's script (a script evaluated, a callback
-     called): whatever it held may have become garbage. Main thread.
+     Held while the host runs the game's script (a script evaluated, a
+     callback called): whatever the script held may become garbage, and the
+     budget requests made meanwhile are the script's, made after it ran.
+     Nests. Main thread.
     */
-    void noteScriptRun();
+    class ScriptEntry {
+    public:
+        ScriptEntry();
+        ~ScriptEntry();
+        ScriptEntry(const ScriptEntry&) = delete;
+        ScriptEntry& operator=(const ScriptEntry&) = delete;
+
+    private:
+        WebKitContext* const context;
+    };
 
     /*!
      The page-loaded sequence, after the page's scripts ran: the document
@@ -519,7 +530,9 @@ private:
     com::tessarine::core::util::MemoryBudget memoryBudget;
     // Made with each global context, whose garbage it has collected.
     std::unique_ptr<CollectionBeforeRefusal> collectionBeforeRefusal;
+    // Entries into the game's script (ScriptEntry) so far, and those not left yet.
     uint64 scriptRuns = 0;
+    uint32 scriptDepth = 0;
     std::vector<core::JSAbstractObject*> classes;
     float32 viewportScale;
     float32 screenScale;

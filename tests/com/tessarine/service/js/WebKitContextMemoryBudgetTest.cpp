@@ -517,6 +517,97 @@ TEST_F(WebKitContextMemoryBudgetTest, ALevelDroppedAfterRefusalsLetsItsSuccessor
     EXPECT_EQ(start, budget().getUsed());
 }
 
+// A game's script that keeps a million objects alive, whose full collection takes many of the game's frames, and that
+// makes canvases of 256 x 256, a quarter of the test's budget, keeping those it is given.
+const char* const LARGE_HEAP_GAME =
+    "var live = []; for (var i = 0; i < 1000000; ++i) { live.push({index: i}); }"
+    "function canvases(count) { var made = [];"
+    "  for (var i = 0; i < count; ++i) { var c = document.createElement('canvas');"
+    "    c.width = 256; c.height = 256; if (c.getContext('2d')) made.push(c); }"
+    "  return made; }";
+
+// Runs script on a stretch of stack with no stale word of earlier calls, which a collection it makes could take for
+// a reference to what the script dropped.
+__attribute__((noinline)) std::string textOnClearedStack(testsupport::PageTestHost& page, const std::string& script) {
+    clearStackBelowCaller();
+    const JSValueRef value = page.script().evaluate(script);
+    return value != nullptr ? page.script().text(value) : "(script failed)";
+}
+
+// A game with a large heap holds its whole budget in what it keeps and is refused something every frame: a collection
+// before each refusal would give nothing back and hold each frame for as long as marking the heap takes. Only a few
+// are made, so that the game runs at about the speed of the same game not refused.
+TEST_F(WebKitContextMemoryBudgetTest, AGameWithALargeHeapRefusedEveryFrameIsCollectedInAFewFramesOnly) {
+    page.renderer().setWebGLMode(false);
+    page.script().evaluate(std::string(LARGE_HEAP_GAME) +
+                           "var level = canvases(4); var refused = 0;"
+                           "function shader(type, source) { var s = gl.createShader(type); gl.shaderSource(s, source);"
+                           "  gl.compileShader(s); return s; }"
+                           "var p = gl.createProgram();"
+                           "gl.attachShader(p, shader(gl.VERTEX_SHADER, 'void main() {"
+                           "  gl_Position = vec4(0.0, 0.0, 0.0, 1.0); gl_PointSize = 1.0; }'));"
+                           "gl.attachShader(p, shader(gl.FRAGMENT_SHADER, 'void main() { gl_FragColor = vec4(1.0); }'));"
+                           "gl.linkProgram(p);");
+    ASSERT_EQ(start + TEST_BUDGET, budget().getUsed());
+    const int count = 60;
+    const struct Case {
+        const char* kind;
+        const char* frame; // what the game does in a frame; each refusal counts
+        int refusals;
+        uint64 mostCollections;
+    } cases[] = {
+        {"drawing on its canvases, nothing refused", "level[0].getContext('2d').fillRect(0, 0, 8, 8);", 0, 0},
+        {"one canvas more asked each frame",
+         "var more = canvases(1); if (more.length === 0) { ++refused; } level = level.concat(more);", count,
+         count / 10},
+        {"a draw the budget has no room for each frame",
+         "gl.useProgram(p); gl.drawArrays(gl.POINTS, 0, 65536); if (gl.getError() === gl.OUT_OF_MEMORY) ++refused;",
+         count, count / 10},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.kind);
+        page.script().evaluate("refused = 0;");
+        const uint64 collections = WebKitContext::getInstance()->getForcedCollectionCount();
+        for (int i = 0; i < count; ++i) {
+            page.script().evaluate(test.frame);
+            frames(1);
+        }
+        EXPECT_EQ(std::to_string(test.refusals), text("refused"));
+        EXPECT_GE(test.mostCollections, WebKitContext::getInstance()->getForcedCollectionCount() - collections);
+        EXPECT_EQ(start + TEST_BUDGET, budget().getUsed());
+    }
+}
+
+// A game with a large heap, refused every frame, is refused again in the frame in which it lets go of its level and
+// asks for the next one's canvases: whether the first refusal of that frame collected or not, all four are made,
+// however the level is let go of.
+TEST_F(WebKitContextMemoryBudgetTest, ALevelDroppedInTheFrameOfARefusalLetsItsSuccessorMakeItsCanvasesInThatFrame) {
+    page.renderer().setWebGLMode(false);
+    page.script().evaluate(LARGE_HEAP_GAME);
+    const struct Case {
+        const char* how;
+        const char* next; // lets go of the level and asks for the next one's canvases
+    } cases[] = {
+        {"the level's variable cleared", "level = null; level = canvases(4);"},
+        {"the level's array emptied", "level.length = 0; level.push.apply(level, canvases(4));"},
+        {"the level's array replaced", "level = []; level.push.apply(level, canvases(4));"},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.how);
+        page.script().evaluate("var level = canvases(4);");
+        ASSERT_EQ(start + TEST_BUDGET, budget().getUsed());
+        for (int frame = 0; frame < 5; ++frame) {
+            ASSERT_EQ("0", text("canvases(1).length"));
+            frames(1);
+        }
+        EXPECT_EQ("0 4", textOnClearedStack(page, std::string("var first = canvases(1).length;") + test.next +
+                                                      "first + ' ' + level.length"));
+        frames(1);
+        dropAndCollect(page, "level = null;");
+        EXPECT_EQ(start, budget().getUsed());
+    }
+}
+
 TEST_F(WebKitContextMemoryBudgetTest, AHugeBufferSizeIsOutOfMemoryAtOnceAndTheOldStoreStays) {
     page.script().evaluate("var b = gl.createBuffer(); gl.bindBuffer(gl.ELEMENT_ARRAY_BUFFER, b);"
                            "gl.bufferData(gl.ELEMENT_ARRAY_BUFFER, 64, gl.STATIC_DRAW);");

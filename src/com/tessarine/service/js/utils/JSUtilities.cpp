@@ -430,7 +430,7 @@ JSValueRef JSUtilities::CallJSFunction(JSContextRef ctx, JSObjectRef function, J
     try {
         // Told to whoever watches the main thread: a script that never returns is named by its tag.
         const platform::MainLoop::Activity activity(platform::MainLoop::getMain(), "a script", tag);
-        WebKitContext::getInstance()->noteScriptRun();
+        const WebKitContext::ScriptEntry entry;
         JSValueRef exception = nullptr;
         const JSValueRef result = JSObjectCallAsFunction(ctx, function, thisObject, argumentCount, arguments, &exception);
         if (exception != nullptr) {
