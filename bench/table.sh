@@ -7,7 +7,8 @@
 # peak memory, and the start of a one-canvas page, headless and in a window
 # (on a virtual display where there is none): seconds from exec to its first
 # frame shown, and from the last frame to the process gone
-# (bench/first-frame.sh). Figures, not checks. Pin it to one core for steady figures (taskset -c N bench/table.sh).
+# (bench/first-frame.sh), and beside them the platformer scene's frame time,
+# frame rate and peak memory (bench/run-platformer.sh). Figures, not checks. Pin it to one core for steady figures (taskset -c N bench/table.sh).
 # Usage: bench/table.sh [build folder]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -23,6 +24,7 @@ field() {
 bench/run-bunnies.sh "$build" > "$work/canvas"
 bench/run-bunnies.sh --webgl "$build" > "$work/webgl"
 /usr/bin/time -f %M -o "$work/raw-rss" "$build/bench/pevrixjs-bench-raw-gl" > "$work/raw"
+bench/run-platformer.sh "$build" > "$work/platformer"
 
 # The start of a one-canvas page, headless and in a window (bench/first-frame.sh).
 read -r first_frame to_gone < <(bench/first-frame.sh "$build")
@@ -40,6 +42,9 @@ row "WebGL allocations per steady frame" "$work/webgl" allocs_per_frame
 row "canvas 2D bunnies peak memory (MB)" "$work/canvas" peak_rss_mb
 row "WebGL bunnies peak memory (MB)" "$work/webgl" peak_rss_mb
 printf '%-44s %10.1f %10s %10s\n' "plain GL program peak memory (MB, 3 counts)" "$(awk '{ print $1 / 1024 }' "$work/raw-rss" | tail -n 1)" "" ""
+printf '%-44s %10s\n' "platformer scene, 1280 x 720 (ms a frame)" "$(field "$work/platformer" frame_ms)"
+printf '%-44s %10s\n' "platformer scene (fps)" "$(field "$work/platformer" fps)"
+printf '%-44s %10s\n' "platformer scene peak memory (MB)" "$(field "$work/platformer" peak_rss_mb)"
 printf '%-44s %10s\n' "one-canvas page: exec to first frame shown (s)" "$first_frame"
 printf '%-44s %10s\n' "one-canvas page: last frame to exit (s)" "$to_gone"
 printf '%-44s %10s\n' "same in a window: exec to first frame (s)" "$window_first_frame"
