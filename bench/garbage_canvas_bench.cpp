@@ -70,21 +70,15 @@ struct Figures {
     uint64 collections = 0;
 };
 
-Figures run(testsupport::PageTestHost& page, int frameCount, int perFrame, int side) {
-    const std::string make = "for (var i = 0; i < " + std::to_string(perFrame) +
-                             "; ++i) {"
-                             "  var c = document.createElement('canvas'); c.width = " + std::to_string(side) +
-                             "; c.height = " + std::to_string(side) +
-                             ";  var g = c.getContext('2d');"
-                             "  if (g === null) { ++refused; } else { g.fillRect(0, 0, 1, 1); }"
-                             "}";
-    page.script().evaluate("var refused = 0;");
+// Frames of the script frame, each a script turn, the scene drawn and glFinish, apart by whether one forced a
+// collection.
+Figures runFrames(testsupport::PageTestHost& page, int frameCount, const std::string& frame) {
     Figures figures;
     const uint64 collectionsBefore = forcedCollections();
-    for (int frame = 0; frame < frameCount; ++frame) {
+    for (int i = 0; i < frameCount; ++i) {
         const uint64 before = forcedCollections();
         const Clock::time_point start = Clock::now();
-        page.script().evaluate(make);
+        page.script().evaluate(frame);
         page.renderer().renderScene();
         glFinish();
         const double milliseconds = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
@@ -103,6 +97,18 @@ Figures run(testsupport::PageTestHost& page, int frameCount, int perFrame, int s
     return figures;
 }
 
+Figures run(testsupport::PageTestHost& page, int frameCount, int perFrame, int side) {
+    const std::string make = "for (var i = 0; i < " + std::to_string(perFrame) +
+                             "; ++i) {"
+                             "  var c = document.createElement('canvas'); c.width = " + std::to_string(side) +
+                             "; c.height = " + std::to_string(side) +
+                             ";  var g = c.getContext('2d');"
+                             "  if (g === null) { ++refused; } else { g.fillRect(0, 0, 1, 1); }"
+                             "}";
+    page.script().evaluate("var refused = 0;");
+    return runFrames(page, frameCount, make);
+}
+
 void print(const char* label, testsupport::PageTestHost& page, const Figures& figures, int perFrame) {
     const std::string refused = page.script().text(page.script().evaluate("refused"));
     const int others = figures.frames - figures.collectingFrames;
@@ -113,24 +119,6 @@ void print(const char* label, testsupport::PageTestHost& page, const Figures& fi
                 figures.collectingTotal / std::max(1, figures.collectingFrames), figures.longestCollecting,
                 (figures.total - figures.collectingTotal) / std::max(1, others), figures.longestOther, peakMiB());
     std::fflush(stdout);
-}
-
-// Frames of the script frame, each a script turn, the scene drawn and glFinish.
-Figures runFrames(testsupport::PageTestHost& page, int frameCount, const std::string& frame) {
-    Figures figures;
-    const uint64 collectionsBefore = forcedCollections();
-    for (int i = 0; i < frameCount; ++i) {
-        const Clock::time_point start = Clock::now();
-        page.script().evaluate(frame);
-        page.renderer().renderScene();
-        glFinish();
-        const double milliseconds = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-        ++figures.frames;
-        figures.total += milliseconds;
-        figures.longest = std::max(figures.longest, milliseconds);
-    }
-    figures.collections = forcedCollections() - collectionsBefore;
-    return figures;
 }
 
 void printFrames(const char* label, const Figures& figures) {
