@@ -13,6 +13,7 @@
 
 #include <GLES2/gl2.h>
 #include <malloc.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
@@ -73,19 +74,40 @@ long statusKilobytes(const std::string& field) {
 
 // Runs the draw once more after a warm-up, the peak resident size reset to the current one: prints how far the
 // peak rose while the GL drew, beside what the draw is charged.
-void drawPeak(testsupport::PageTestHost& page, const char* label, const std::string& draw, int32 count) {
-    page.script().evaluate(draw);
+struct LargeDraw {
+    const char* label;
+    const char* draw;
+    int32 count;
+};
+
+const LargeDraw largeDraws[] = {
+    {"1 M points", "gl.drawArrays(gl.POINTS, 0, 1000000);", 1000000},
+    {"1.5 M-index mesh", "gl.drawElements(gl.TRIANGLES, 1500000, gl.UNSIGNED_SHORT, 0);", 1500000},
+    {"2 M points", "gl.drawArrays(gl.POINTS, 0, 2000000);", 2000000},
+};
+
+// The first large draw of a process, from arrays filled beforehand: its peak resident growth while the GL draws it,
+// against what it is charged. Only a process's first draw shows what the GL allocates for one: later ones reuse it.
+void drawPeak(testsupport::PageTestHost& page, const LargeDraw& large) {
+    page.script().evaluate("var big = gl.createBuffer(); gl.bindBuffer(gl.ARRAY_BUFFER, big);"
+                           "var xy = new Float32Array(4000000); for (var i = 0; i < xy.length; ++i)"
+                           "  xy[i] = (i % 2000) / 1000 - 1; gl.bufferData(gl.ARRAY_BUFFER, xy, gl.STATIC_DRAW);"
+                           "xy = null; gl.vertexAttribPointer(0, 2, gl.FLOAT, false, 0, 0);"
+                           "var indices = new Uint16Array(1500000); for (var i = 0; i < indices.length; ++i)"
+                           "  indices[i] = (i * 7919) % 65536; var mesh = gl.createBuffer();"
+                           "gl.bindBuffer(gl.ELEMENT_ARRAY_BUFFER, mesh);"
+                           "gl.bufferData(gl.ELEMENT_ARRAY_BUFFER, indices, gl.STATIC_DRAW); indices = null;");
     glFinish();
-    // The GL's blocks of the warm-up go back to the system, so that the draw's own show in the peak.
     malloc_trim(0);
     std::ofstream("/proc/self/clear_refs") << "5";
     const long before = statusKilobytes("VmRSS:");
-    page.script().evaluate(draw);
+    page.script().evaluate(large.draw);
     glFinish();
     const double peak = (statusKilobytes("VmHWM:") - before) / 1024.0;
-    const double charged = JSWebGLRenderingContext::drawCharge(count) / (1024.0 * 1024.0);
-    std::printf("%-34s peak +%7.1f MiB, charged %7.1f MiB (%.2f x the peak)\n", label, peak, charged,
-                peak > 0 ? charged / peak : 0.0);
+    const double charged = JSWebGLRenderingContext::drawCharge(large.count) / (1024.0 * 1024.0);
+    const std::string error = page.script().text(page.script().evaluate("String(gl.getError())"));
+    std::printf("%-34s peak +%7.1f MiB, charged %7.1f MiB (%.2f x the peak), GL error %s\n", large.label, peak,
+                charged, peak > 0 ? charged / peak : 0.0, error.c_str());
 }
 
 double millisecondsSince(Clock::time_point start) {
@@ -109,7 +131,9 @@ void perCall(testsupport::PageTestHost& page, const char* label, const std::stri
 } // namespace
 
 int main(int argc, char** argv) {
-    const int calls = argc > 1 ? std::atoi(argv[1]) : 20000;
+    // "--large-draw N": the Nth large draw alone, in a process of its own (see drawPeak).
+    const bool largeDrawOnly = argc > 2 && std::string(argv[1]) == "--large-draw";
+    const int calls = argc > 1 && !largeDrawOnly ? std::atoi(argv[1]) : 20000;
     com::tessarine::core::Logger::setMinimumLevel(2);
     testsupport::PageTestHost page(true, 1024, 768);
     if (!page.ready()) {
@@ -121,6 +145,14 @@ int main(int argc, char** argv) {
         JSWebGLRenderingContext::JSClass()->makeObject(page.context(), page.renderer().getGraphicsContext());
     JSUtilities::setPropertyAsObject(page.context(), page.script().globalObject(), "gl", gl, false);
     page.script().evaluate(setup);
+    if (largeDrawOnly) {
+        const std::size_t index = static_cast<std::size_t>(std::atoi(argv[2]));
+        if (index >= sizeof largeDraws / sizeof largeDraws[0]) {
+            return 2;
+        }
+        drawPeak(page, largeDraws[index]);
+        return 0;
+    }
 
     std::printf("Calls through the binding (%d each, the script's loop included)\n", calls);
     perCall(page, "empty loop", "", calls);
@@ -186,20 +218,16 @@ int main(int argc, char** argv) {
     std::printf("texImage2D of a 1024 x 1024 canvas: %.2f ms per frame\n", uploads / frames);
     std::printf("readPixels of 1024 x 768: %.2f ms per frame\n", reads / frames);
 
-    // Large draws, with the program above, from arrays filled beforehand.
+    // Large draws, each the first of a process of its own.
     std::printf("Large draws: peak resident growth while the GL draws, and the draw's charge\n");
-    page.script().evaluate("var big = gl.createBuffer(); gl.bindBuffer(gl.ARRAY_BUFFER, big);"
-                           "var xy = new Float32Array(4000000); for (var i = 0; i < xy.length; ++i)"
-                           "  xy[i] = (i % 2000) / 1000 - 1; gl.bufferData(gl.ARRAY_BUFFER, xy, gl.STATIC_DRAW);"
-                           "xy = null; gl.vertexAttribPointer(0, 2, gl.FLOAT, false, 0, 0);"
-                           "var indices = new Uint16Array(1500000); for (var i = 0; i < indices.length; ++i)"
-                           "  indices[i] = (i * 7919) % 65536; var mesh = gl.createBuffer();"
-                           "gl.bindBuffer(gl.ELEMENT_ARRAY_BUFFER, mesh);"
-                           "gl.bufferData(gl.ELEMENT_ARRAY_BUFFER, indices, gl.STATIC_DRAW); indices = null;");
-    drawPeak(page, "1 M points", "gl.drawArrays(gl.POINTS, 0, 1000000);", 1000000);
-    drawPeak(page, "1.5 M-index mesh", "gl.drawElements(gl.TRIANGLES, 1500000, gl.UNSIGNED_SHORT, 0);", 1500000);
-    drawPeak(page, "2 M points", "gl.drawArrays(gl.POINTS, 0, 2000000);", 2000000);
-    const std::string error = page.script().text(page.script().evaluate("String(gl.getError())"));
-    std::printf("GL error after the large draws: %s\n", error.c_str());
+    std::fflush(stdout);
+    char self[4096] = {0};
+    const ssize_t length = readlink("/proc/self/exe", self, sizeof self - 1);
+    for (std::size_t index = 0; length > 0 && index < sizeof largeDraws / sizeof largeDraws[0]; ++index) {
+        const std::string command = "'" + std::string(self) + "' --large-draw " + std::to_string(index);
+        if (std::system(command.c_str()) != 0) {
+            std::printf("%-34s did not run\n", largeDraws[index].label);
+        }
+    }
     return 0;
 }
