@@ -79,7 +79,7 @@ bool isPowerOfTwo(uint32 value) {
 
 Texture2D::Texture2D()
     : pixelFormat(PIXEL_FORMAT_NONE), pixelsWide(0), pixelsHigh(0), name(0), maxS(0), maxT(0),
-      premultipliedAlpha(false), antialiased(true), description(NOT_INITIALIZED) {
+      premultipliedAlpha(false), antialiased(true), paintedRectKnown(false), description(NOT_INITIALIZED) {
     liveTextures().push_back(this);
 }
 
@@ -140,6 +140,22 @@ uint64 Texture2D::getChargedBytes() const {
     return charge.getBytes();
 }
 
+bool Texture2D::getPaintedRect(Rectangle& rect) const {
+    if (paintedRectKnown) {
+        rect = paintedRect;
+    }
+    return paintedRectKnown;
+}
+
+void Texture2D::setPaintedRect(const Rectangle& rect) {
+    paintedRect = rect;
+    paintedRectKnown = true;
+}
+
+void Texture2D::forgetPaintedRect() {
+    paintedRectKnown = false;
+}
+
 bool Texture2D::initWithData(const void* data, PixelFormat pixelFormat, uint32 pixelsWide, uint32 pixelsHigh,
                              const Dimension2D& contentSize) {
     Upload upload;
@@ -162,6 +178,7 @@ bool Texture2D::initWithData(const void* data, PixelFormat pixelFormat, uint32 p
     glTexImage2D(GL_TEXTURE_2D, 0, upload.internalFormat, static_cast<GLsizei>(pixelsWide),
                  static_cast<GLsizei>(pixelsHigh), 0, upload.format, upload.type, data);
     this->contentSize = contentSize;
+    paintedRectKnown = false;
     this->pixelFormat = pixelFormat;
     maxS = pixelsWide == 0 ? 0.0f : contentSize.width / pixelsWide;
     maxT = pixelsHigh == 0 ? 0.0f : contentSize.height / pixelsHigh;

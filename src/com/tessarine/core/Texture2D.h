@@ -10,6 +10,7 @@
 #include "com/tessarine/core/Font.h"
 #include "com/tessarine/core/Image.h"
 #include "com/tessarine/core/Object.h"
+#include "com/tessarine/core/Rectangle.h"
 #include "com/tessarine/core/util/MemoryBudget.h"
 
 namespace com {
@@ -136,6 +137,18 @@ public:
     /*! The bytes of the budget the texture holds; 0 when it holds none. */
     uint64 getChargedBytes() const;
 
+    /*!
+     The part of the texture, in its pixels from its first row, beyond which
+     every texel is transparent black, as the context that draws into it
+     keeps it: whoever draws the texture may leave out what lies beyond.
+     False while that is not known (the whole texture may hold anything),
+     which it is not until setPaintedRect, nor after an init or
+     forgetPaintedRect. An empty rect: the texture is all transparent.
+    */
+    bool getPaintedRect(Rectangle& rect) const;
+    void setPaintedRect(const Rectangle& rect);
+    void forgetPaintedRect();
+
     /*! Every texture alive, in the order they were made (for memory reports). */
     static const std::vector<const Texture2D*>& getLiveTextures();
 
@@ -149,6 +162,8 @@ private:
     float32 maxT;
     bool premultipliedAlpha;
     bool antialiased;
+    bool paintedRectKnown;
+    Rectangle paintedRect;
     std::string description;
     util::MemoryBudget::Charge charge;
 };

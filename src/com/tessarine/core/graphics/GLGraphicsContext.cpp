@@ -12,6 +12,7 @@
 #include "com/tessarine/core/graphics/GradientQuad.h"
 #include "com/tessarine/core/graphics/ImageDataRegion.h"
 #include "com/tessarine/core/graphics/ImageDataTransfer.h"
+#include "com/tessarine/core/graphics/PaintedRegion.h"
 #include "com/tessarine/core/graphics/TessellationMask.h"
 
 namespace com {
@@ -140,6 +141,7 @@ void GLGraphicsContext::fillRect(float32 x, float32 y, float32 width, float32 he
     if (!beginRect(x, y, width, height, corners)) {
         return;
     }
+    markPaintedRect(x, y, width, height);
     batch.flushTextured();
     if (currentState->fillStyleType == STYLE_TYPE_GRADIENT && !isClearingOperation()) {
         // The gradient's quad through the rectangle's corners is the shape itself: no mask in the stencil buffer,
@@ -159,6 +161,7 @@ void GLGraphicsContext::strokeRect(float32 x, float32 y, float32 w, float32 h) {
         return;
     }
     dirty = true;
+    markAllPainted();
     makeCurrent(false);
     batch.flushTextured();
     const float32 t = transformedLineWidth();
@@ -172,6 +175,15 @@ void GLGraphicsContext::strokeRect(float32 x, float32 y, float32 w, float32 h) {
 
 void GLGraphicsContext::fillOrStroke(bool stroke) {
     dirty = true;
+    if (stroke) {
+        // A stroke's joins and caps reach past its path's points.
+        markAllPainted();
+    } else {
+        // The path's points are in device space; the triangles of its fill lie among them.
+        const Rectangle bounds = path->getBoundingBox();
+        const float32 corners[4] = {bounds.origin.x, bounds.origin.y, bounds.getMaxX(), bounds.getMaxY()};
+        markPainted(corners, 2);
+    }
     makeCurrent(false);
     batch.flushTextured();
     const StyleType style = stroke ? currentState->strokeStyleType : currentState->fillStyleType;
@@ -240,14 +252,84 @@ bool GLGraphicsContext::clearWholePixels(const float32 corners[8]) {
     // be larger than its content; the texels beyond, which nothing shows, are cleared with it.
     const bool wholeTarget =
         box[0] == 0 && box[1] == 0 && box[2] == static_cast<int32>(width) && box[3] == static_cast<int32>(height);
-    if (!wholeTarget) {
+    if (wholeTarget) {
+        clearPaintedTarget();
+        return true;
+    }
+    // Part of the target: drawn as a quad with blending off, unless nothing was painted there and the pixels are
+    // transparent already. A software GL finishes all it has queued for the target before a scissored clear, which
+    // a tile map's redraw, clearing each tile's place before drawing it, would pay thousands of times.
+    Rectangle painted;
+    const bool known = renderTarget && keepsPaintedRect() && renderTarget->getPaintedRect(painted);
+    return known && (painted.size.isEmpty() || painted.origin.x >= static_cast<float32>(box[0] + box[2]) ||
+                     painted.getMaxX() <= static_cast<float32>(box[0]) ||
+                     painted.origin.y >= static_cast<float32>(box[1] + box[3]) ||
+                     painted.getMaxY() <= static_cast<float32>(box[1]));
+}
+
+void GLGraphicsContext::clearPaintedTarget() {
+    Rectangle painted;
+    const bool known = renderTarget && keepsPaintedRect() && renderTarget->getPaintedRect(painted);
+    if (known && painted.size.isEmpty()) {
+        return;
+    }
+    // A scissored clear is drawn pixel by pixel, at some three times the cost of a whole one a pixel: worth it for a
+    // quarter of the target or less, as a text overlay paints.
+    const float32 targetPixels = static_cast<float32>(renderTarget ? renderTarget->getPixelsWide() : width) *
+                                 static_cast<float32>(renderTarget ? renderTarget->getPixelsHigh() : height);
+    const bool scissored = known && 4.0f * painted.size.width * painted.size.height <= targetPixels;
+    if (scissored) {
         glEnable(GL_SCISSOR_TEST);
-        glScissor(box[0], box[1], box[2], box[3]);
+        glScissor(static_cast<GLint>(painted.origin.x), static_cast<GLint>(painted.origin.y),
+                  static_cast<GLsizei>(painted.size.width), static_cast<GLsizei>(painted.size.height));
     }
     glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
     glClear(GL_COLOR_BUFFER_BIT);
-    glDisable(GL_SCISSOR_TEST);
-    return true;
+    if (scissored) {
+        glDisable(GL_SCISSOR_TEST);
+    }
+    // Known or not before, the target is transparent now, and this context marks what it paints next.
+    if (renderTarget && keepsPaintedRect()) {
+        renderTarget->setPaintedRect(Rectangle());
+    }
+}
+
+bool GLGraphicsContext::keepsPaintedRect() const {
+    // Under a projection rectangle device space is not the target's pixels.
+    return renderTarget && projectionRect.size.width <= 0.0f;
+}
+
+void GLGraphicsContext::markPainted(const float32* devicePoints, uint32 count) {
+    Rectangle painted, bounds;
+    if (!renderTarget || !renderTarget->getPaintedRect(painted)) {
+        return;
+    }
+    if (!keepsPaintedRect() || !PaintedRegion::around(devicePoints, count, bounds)) {
+        renderTarget->forgetPaintedRect();
+        return;
+    }
+    painted.unite(bounds);
+    renderTarget->setPaintedRect(painted);
+}
+
+void GLGraphicsContext::markPaintedRect(float32 x, float32 y, float32 w, float32 h) {
+    float32 corners[8];
+    DrawingGeometry::rectCorners(x, y, w, h, corners);
+    DrawingGeometry::mapPairs(currentState->matrix, corners, 4);
+    markPainted(corners, 4);
+}
+
+void GLGraphicsContext::markAllPainted() {
+    if (renderTarget) {
+        renderTarget->forgetPaintedRect();
+    }
+}
+
+bool GLGraphicsContext::transparentDrawsNothing() const {
+    uint32 source = GL_ONE;
+    uint32 destination = GL_ONE_MINUS_SRC_ALPHA;
+    CompositeBlending::getFactors(currentState->globalCompositeOperation, source, destination);
+    return !isClearingOperation() && (destination == GL_ONE || destination == GL_ONE_MINUS_SRC_ALPHA);
 }
 
 void GLGraphicsContext::updateClipState() {
@@ -373,6 +455,23 @@ void GLGraphicsContext::drawImage(const SPTextureFrame& frame, float32 sx, float
         sw *= scale;
         sh *= scale;
     }
+    const bool opaque =
+        frame->isOpaque() && alpha == 255 && currentState->globalCompositeOperation == BLEND_MODE_SOURCE_OVER;
+    Rectangle painted;
+    if (!opaque && transparentDrawsNothing() && frame->getTexture()->getPaintedRect(painted)) {
+        // Only what the source painted changes anything: the rest of its quad is left out, or all of it.
+        const Texture2D& texture = *frame->getTexture();
+        const Point2D& origin = frame->getRect().origin;
+        float32 textureX = origin.x + sx, textureY = origin.y + sy;
+        if (!PaintedRegion::crop(painted, static_cast<float32>(texture.getPixelsWide()),
+                                 static_cast<float32>(texture.getPixelsHigh()), textureX, textureY, sw, sh, dx, dy, dw,
+                                 dh)) {
+            return;
+        }
+        sx = textureX - origin.x;
+        sy = textureY - origin.y;
+    }
+    markPaintedRect(dx, dy, dw, dh);
     if (isClearingOperation()) {
         batch.flush();
         beginShapeMask(true, false);
@@ -385,8 +484,6 @@ void GLGraphicsContext::drawImage(const SPTextureFrame& frame, float32 sx, float
         return;
     }
     batch.flushColoredTriangles();
-    const bool opaque =
-        frame->isOpaque() && alpha == 255 && currentState->globalCompositeOperation == BLEND_MODE_SOURCE_OVER;
     batch.addTexturedQuad(frame, currentState->matrix, sx, sy, sw, sh, dx, dy, dw, dh, color, opaque);
 }
 
@@ -472,6 +569,7 @@ void GLGraphicsContext::fillPath(const path::SPPath& path) {
         return;
     }
     dirty = true;
+    markAllPainted();
     makeCurrent(false);
     batch.flush();
     drawPathFromBuffers(path->getFillTessellation(nullptr), path, currentState->fillStyleType,
@@ -484,6 +582,7 @@ void GLGraphicsContext::strokePath(const path::SPPath& path) {
         return;
     }
     dirty = true;
+    markAllPainted();
     makeCurrent(false);
     batch.flush();
     const float32 lineWidth = transformedLineWidth();
@@ -497,6 +596,7 @@ void GLGraphicsContext::fillShape(const path::SPShape& shape) {
         return;
     }
     dirty = true;
+    markAllPainted();
     makeCurrent(false);
     batch.flush();
     beginUserSpace();
@@ -546,6 +646,7 @@ void GLGraphicsContext::drawTextTexture(const SPTextureFrame& frame, const Point
     const StyleType style = stroke ? currentState->strokeStyleType : currentState->fillStyleType;
     const Color4<unsigned char> color = stroke ? getPremultipliedStrokeColor() : getPremultipliedFillColor();
     const Dimension2D size = frame->getTexture()->getContentSize();
+    markPaintedRect(topLeft.x, topLeft.y, size.width, size.height);
     if (style == STYLE_TYPE_COLOR) {
         batch.addTexturedQuad(frame, currentState->matrix, 0, 0, size.width, size.height, topLeft.x, topLeft.y,
                               size.width, size.height, &color.r, false);
@@ -590,6 +691,12 @@ void GLGraphicsContext::clearWithinScissor(const Color4<float>& color) {
     batch.discardBatches();
     glClearColor(color.r, color.g, color.b, color.a);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    const bool transparent = color.r == 0.0f && color.g == 0.0f && color.b == 0.0f && color.a == 0.0f;
+    if (!transparent) {
+        markAllPainted();
+    } else if (renderTarget && keepsPaintedRect() && !glIsEnabled(GL_SCISSOR_TEST)) {
+        renderTarget->setPaintedRect(Rectangle());
+    }
 }
 
 void GLGraphicsContext::putImageData(uint32 x, uint32 y, const SPImageData& imageData) {
@@ -610,6 +717,7 @@ void GLGraphicsContext::putImageData(uint32 x, uint32 y, const SPImageData& imag
         return;
     }
     if (renderTarget) {
+        markAllPainted();
         batch.bindTexture(renderTarget->getName());
         ImageDataTransfer::writeBoundTexture(region, inside);
         wroteTargetTexture(region);

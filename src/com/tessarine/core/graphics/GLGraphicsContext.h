@@ -159,11 +159,12 @@ protected:
 
     /*!
      Empties the pixels of a quad over four device-space corners (in
-     rectCorners' order) with a scissored glClear, where that empties exactly
-     the pixels that drawing the quad with blending off would: nothing clips or
-     scissors, and the quad is a whole-pixel box on the target. Clearing a
-     whole screen this way costs a fraction of drawing it. Returns whether it
-     cleared; the caller draws the quad otherwise.
+     rectCorners' order) without drawing it, where that empties exactly the
+     pixels that drawing the quad with blending off would: nothing clips or
+     scissors, and the quad is a whole-pixel box on the target. A box of the
+     whole target is a glClear of what may hold anything (a fraction of
+     drawing it); one where nothing was painted needs nothing. Returns
+     whether it emptied them; the caller draws the quad otherwise.
     */
     bool clearWholePixels(const float32 corners[8]);
     /*! A rectangle's drawing starts: false when it draws nothing; else activates the context and gives the corners. */
@@ -183,6 +184,23 @@ protected:
     bool paintsNothing(StyleType style, const Gradient& gradient) const;
     /*! The line width as the current transform draws it. */
     float32 transformedLineWidth() const;
+
+    // What the render target may hold: its texture's painted rect, in the target's pixels, which are device space.
+    /*!
+     Whether this context keeps its render target's painted rect: every
+     drawing of the API then goes through the marks below.
+    */
+    virtual bool keepsPaintedRect() const;
+    /*! The target may hold anything now around count device-space points (x, y pairs) as well. */
+    void markPainted(const float32* devicePoints, uint32 count);
+    /*! The same for the user-space rectangle (x, y, w, h), through the transform. */
+    void markPaintedRect(float32 x, float32 y, float32 w, float32 h);
+    /*! The target may hold anything anywhere: a drawing whose bounds are not worked out. */
+    void markAllPainted();
+    /*! Empties the whole target, touching only the pixels that may hold anything. */
+    void clearPaintedTarget();
+    /*! Whether a texel of transparent black, drawn in the current operation, leaves the pixel under it as it was. */
+    bool transparentDrawsNothing() const;
     void rebuildClip();
 
     GLBatchRenderer& batch;

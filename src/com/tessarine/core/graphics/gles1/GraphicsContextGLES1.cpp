@@ -411,6 +411,10 @@ void GraphicsContextGLES1::clear(const Color4<float>& color) {
     clearWithinScissor(color);
 }
 
+bool GraphicsContextGLES1::keepsPaintedRect() const {
+    return false;
+}
+
 void GraphicsContextGLES1::clearDepthAndStencil() {
     makeCurrent(false);
     glStencilMask(0xFF);

@@ -57,6 +57,8 @@ public:
     void createStencilBufferIfNotCreated() override;
 
 protected:
+    /*! The fixed-function path draws whole canvases: no painted rect is kept. */
+    bool keepsPaintedRect() const override;
     /*! Also switches texturing back to what the renderer last set. */
     void flushForRestore() override;
     void bindFramebuffer(int32 name) override;

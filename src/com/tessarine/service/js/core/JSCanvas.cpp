@@ -169,6 +169,11 @@ SPGraphicsContext makeOffscreenContext(const SPWebKitTexture& node, const Graphi
     const SPGraphicsContext graphics = GraphicsContext::createGraphicsContext();
     const SPTextureFrame target = graphics->initRenderToTexture(width, height, options);
     target->getTexture()->holdCharge(std::move(charge));
+    // A new target is transparent black. A 2D context marks what it paints from here on, so drawing the canvas
+    // may leave out the rest; WebGL draws straight into the framebuffer, which nothing marks.
+    if (!node->isWebGL()) {
+        target->getTexture()->setPaintedRect(Rectangle());
+    }
     graphics->setRenderQuality(renderQuality);
     graphics->setAutoClear(autoClear);
     node->setFramebufferName(static_cast<int32>(graphics->getFramebufferName()));

@@ -576,4 +576,162 @@ TEST_F(GraphicsContextGLES2Test, AMultisampledTargetKeepsItsPictureClipAndWritte
     EXPECT_EQ(RGBA({0, 0, 0, 0}), pixelAt(*canvas, 115, 95));
 }
 
+// Drawing a canvas leaves out what lies beyond what the canvas painted since it was last cleared whole. Each source
+// is drawn the way a game draws its layers (scaled, turned, flipped, past its edges, in each kind of operation) over
+// a destination half painted, once cropped and once whole (its painted rect forgotten): the pictures must match.
+TEST_F(GraphicsContextGLES2Test, ACanvasDrawnOnlyWhereItPaintedGivesTheWholeQuadsPicture) {
+    const uint32 side = 128;
+    struct Source {
+        const char* name;
+        std::function<void(GraphicsContextGLES2&)> paint;
+        float32 supersampling;
+    };
+    const SPContext inner = target(1.0f, side);
+    const SPTextureFrame innerFrame = targetFrame;
+    inner->clearRect(0, 0, side, side);
+    inner->setFillColor(Color4<unsigned char>(0, 0, 255, 255));
+    inner->fillRect(50, 50, 10, 10);
+    const Source sources[] = {
+        {"nothing", [](GraphicsContextGLES2&) {}, 1.0f},
+        {"a small rectangle",
+         [](GraphicsContextGLES2& c) {
+             c.setFillColor(Color4<unsigned char>(255, 0, 0, 200));
+             c.fillRect(20.5f, 30.25f, 10, 8);
+         },
+         1.0f},
+        {"a small rectangle, supersampled",
+         [](GraphicsContextGLES2& c) {
+             c.setFillColor(Color4<unsigned char>(255, 0, 0, 200));
+             c.fillRect(20.5f, 30.25f, 10, 8);
+         },
+         2.0f},
+        {"rectangles at two corners",
+         [](GraphicsContextGLES2& c) {
+             c.setFillColor(Color4<unsigned char>(255, 255, 0, 255));
+             c.fillRect(0, 0, 6, 6);
+             c.fillRect(side - 6, side - 6, 6, 6);
+         },
+         1.0f},
+        {"a turned path",
+         [](GraphicsContextGLES2& c) {
+             c.translate(64, 64);
+             c.rotate(0.6f);
+             c.setFillColor(Color4<unsigned char>(0, 255, 0, 255));
+             c.beginPath();
+             c.arc(10, 0, 12, 0, 6.3f, 0);
+             c.fill();
+         },
+         1.0f},
+        {"another canvas",
+         [&](GraphicsContextGLES2& c) { c.drawImage(innerFrame, 0, 0, side, side, 10, 70, 40, 40, true); }, 1.0f},
+        {"a stroke",
+         [](GraphicsContextGLES2& c) {
+             c.setStrokeColor(Color4<unsigned char>(255, 0, 255, 255));
+             c.setLineWidth(9);
+             c.beginPath();
+             c.moveTo(100, 10);
+             c.lineTo(110, 40);
+             c.stroke();
+         },
+         1.0f}};
+    struct Draw {
+        const char* name;
+        GraphicsContext::BlendMode mode;
+        float32 sx, sy, sw, sh, dx, dy, dw, dh;
+        float32 angle;
+    };
+    const Draw draws[] = {
+        {"scaled", GraphicsContext::BLEND_MODE_SOURCE_OVER, 0, 0, side, side, 3, 5, 250, 240, 0},
+        {"turned", GraphicsContext::BLEND_MODE_SOURCE_OVER, 0, 0, side, side, 40, 0, 180, 180, 0.4f},
+        {"flipped", GraphicsContext::BLEND_MODE_SOURCE_OVER, 0, 0, side, side, 250, 0, -240, 250, 0},
+        {"past its edges", GraphicsContext::BLEND_MODE_SOURCE_OVER, -20, -10, 170, 150, 0, 0, 256, 256, 0},
+        {"a part, shrunk", GraphicsContext::BLEND_MODE_SOURCE_OVER, 15, 25, 60, 40, 30, 30, 25, 17, 0},
+        {"lighter", GraphicsContext::BLEND_MODE_LIGHTER, 0, 0, side, side, 3, 5, 250, 240, 0},
+        {"copy", GraphicsContext::BLEND_MODE_COPY, 0, 0, side, side, 3, 5, 250, 240, 0},
+        {"destination-in", GraphicsContext::BLEND_MODE_DESTINATION_IN, 0, 0, side, side, 3, 5, 250, 240, 0},
+        {"destination-over", GraphicsContext::BLEND_MODE_DESTINATION_OVER, 0, 0, side, side, 3, 5, 250, 240, 0}};
+    for (const Source& source : sources) {
+        const SPContext canvas = target(source.supersampling, side);
+        const SPTextureFrame frame = targetFrame;
+        canvas->clearRect(0, 0, side, side);
+        source.paint(*canvas);
+        canvas->flush();
+        Rectangle painted;
+        const bool known = frame->getTexture()->getPaintedRect(painted);
+        for (const Draw& draw : draws) {
+            std::vector<uint8> pictures[2];
+            for (int whole = 0; whole < 2; ++whole) {
+                if (whole != 0) {
+                    frame->getTexture()->forgetPaintedRect();
+                } else if (known) {
+                    frame->getTexture()->setPaintedRect(painted);
+                }
+                const SPContext display = target();
+                display->setFillColor(Color4<unsigned char>(0, 128, 0, 255));
+                display->fillRect(0, 0, SIDE, SIDE / 2);
+                display->setGlobalCompositeOperation(draw.mode);
+                display->translate(20, 0);
+                display->rotate(draw.angle);
+                display->drawImage(frame, draw.sx, draw.sy, draw.sw, draw.sh, draw.dx, draw.dy, draw.dw, draw.dh, true);
+                display->flush();
+                pictures[whole] = pixels(*display);
+            }
+            uint32 differing = 0;
+            for (std::size_t i = 0; i < pictures[0].size(); ++i) {
+                differing += std::abs(pictures[0][i] - pictures[1][i]) > 1 ? 1 : 0;
+            }
+            EXPECT_EQ(0u, differing) << source.name << ", " << draw.name;
+        }
+    }
+}
+
+// What a canvas may hold: the pixels around what it painted since a whole clear, nothing after one, and the whole
+// canvas after a drawing whose bounds are not worked out; a whole clear empties all it painted, however it got there.
+TEST_F(GraphicsContextGLES2Test, ACanvasKnowsWhereItPaintedUntilADrawingItCannotBound) {
+    const SPContext canvas = target();
+    const SPTexture2D texture = targetFrame->getTexture();
+    Rectangle painted;
+    EXPECT_FALSE(texture->getPaintedRect(painted)) << "before the first clear";
+    canvas->clearRect(0, 0, SIDE, SIDE);
+    ASSERT_TRUE(texture->getPaintedRect(painted));
+    EXPECT_TRUE(painted.size.isEmpty());
+
+    canvas->setFillColor(Color4<unsigned char>(255, 0, 0, 255));
+    canvas->fillRect(10.5f, 20, 30, 5);
+    canvas->translate(200, 200);
+    canvas->fillRect(0, 0, 10, 10);
+    ASSERT_TRUE(texture->getPaintedRect(painted));
+    EXPECT_EQ(9.0f, painted.origin.x);
+    EXPECT_EQ(19.0f, painted.origin.y);
+    EXPECT_EQ(211.0f, painted.getMaxX());
+    EXPECT_EQ(211.0f, painted.getMaxY());
+
+    // A clear of the whole canvas touches only those pixels, and empties them all.
+    canvas->clearRect(-200, -200, SIDE, SIDE);
+    ASSERT_TRUE(texture->getPaintedRect(painted));
+    EXPECT_TRUE(painted.size.isEmpty());
+    EXPECT_EQ(RGBA({0, 0, 0, 0}), pixelAt(*canvas, 20, 22));
+    EXPECT_EQ(RGBA({0, 0, 0, 0}), pixelAt(*canvas, 205, 205));
+
+    const std::function<void(GraphicsContextGLES2&)> unbounded[] = {
+        [](GraphicsContextGLES2& c) { c.strokeRect(5, 5, 10, 10); },
+        [](GraphicsContextGLES2& c) {
+            c.beginPath();
+            c.moveTo(5, 5);
+            c.lineTo(50, 50);
+            c.stroke();
+        },
+        [](GraphicsContextGLES2& c) { c.putImageData(0, 0, c.getImageData(0, 0, 4, 4, false, nullptr)); },
+        [](GraphicsContextGLES2& c) { c.clear(Color4<float>(0.0f, 0.0f, 1.0f, 1.0f)); }};
+    for (const auto& draw : unbounded) {
+        canvas->clearRect(-200, -200, SIDE, SIDE);
+        draw(*canvas);
+        EXPECT_FALSE(texture->getPaintedRect(painted));
+    }
+    // The canvas is blue all over now: a whole clear empties it all, painted rect known or not.
+    canvas->clearRect(-200, -200, SIDE, SIDE);
+    EXPECT_EQ(RGBA({0, 0, 0, 0}), pixelAt(*canvas, 128, 128));
+    EXPECT_TRUE(texture->getPaintedRect(painted) && painted.size.isEmpty());
+}
+
 } // namespace

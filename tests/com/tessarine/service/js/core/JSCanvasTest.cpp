@@ -135,6 +135,17 @@ TEST_F(JSCanvasHostTest, AColourStringDrawsTheNumbersItsScanReadsOnACanvasAndAsA
     }
 }
 
+// A gradient draws as it was when assigned: stops added after the assignment wait for the next one.
+TEST_F(JSCanvasHostTest, AGradientDrawsTheStopsItHadWhenAssigned) {
+    page.script().evaluate("var ctx = document.createElement('canvas').getContext('2d');"
+                           "function drawn() { return Array.prototype.join.call(ctx.getImageData(2, 2, 1, 1).data); }"
+                           "var g = ctx.fillStyle = ctx.createLinearGradient(0, 0, 0, 10);"
+                           "g.addColorStop(0, 'rgb(255,0,0)'); g.addColorStop(1, 'rgb(255,0,0)');");
+    EXPECT_EQ("0,0,0,0", page.script().text(page.script().evaluate("ctx.fillRect(0, 0, 4, 4); drawn()")));
+    EXPECT_EQ("255,0,0,255",
+              page.script().text(page.script().evaluate("ctx.fillStyle = g; ctx.fillRect(0, 0, 4, 4); drawn()")));
+}
+
 // Without a typed array the block's bytes show through an external array: indices read and write bytes (writes
 // keep the low 8 bits), every other name is an ordinary property.
 TEST_F(JSCanvasHostTest, AnExternalArrayShowsTheBlocksBytes) {

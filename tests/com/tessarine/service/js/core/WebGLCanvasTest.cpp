@@ -78,4 +78,20 @@ TEST(WebGLCanvasTest, AResizedOffscreenCanvasKeepsWebGLDrawingIntoIt) {
     EXPECT_EQ(10.0f, webGLStateDefender.getViewport().size.width) << "the viewport stays the script's";
 }
 
+// A 2D canvas is drawn only where it painted; WebGL draws into its target unmarked, so its canvas is drawn whole.
+TEST(WebGLCanvasTest, A2DCanvasDrawsOnlyWhatItPaintedAndAWebGLCanvasDrawsWhole) {
+    testsupport::PageTestHost page;
+    ASSERT_TRUE(page.ready());
+    page.script().evaluate("function canvas() { var c = document.createElement('canvas'); c.width = 16;"
+                           "  c.height = 16; return c; }"
+                           "var w = canvas(); w.screencanvas = 'false'; var gl = w.getContext('webgl');"
+                           "gl.clearColor(0, 1, 0, 1); gl.clear(gl.COLOR_BUFFER_BIT);"
+                           "var layer = canvas(); var l = layer.getContext('2d'); l.fillStyle = 'rgb(255,0,0)';"
+                           "l.fillRect(4, 4, 4, 4);"
+                           "var out = canvas(); var o = out.getContext('2d');"
+                           "function at(x, y) { return Array.prototype.join.call(o.getImageData(x, y, 1, 1).data); }");
+    EXPECT_EQ("0,255,0,255", text(page, "o.drawImage(w, 0, 0); at(3, 3)"));
+    EXPECT_EQ("255,0,0,255|0,255,0,255", text(page, "o.drawImage(layer, -8, -8, 32, 32); at(3, 3) + '|' + at(12, 12)"));
+}
+
 } // namespace
