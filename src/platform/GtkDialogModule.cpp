@@ -4,6 +4,9 @@
 #include "platform/GtkDialogToolkit.h"
 
 #include <gtk/gtk.h>
+
+#include <algorithm>
+
 #ifdef GDK_WINDOWING_X11
 #include <gdk/gdkx.h>
 #endif
@@ -20,6 +23,12 @@ const std::size_t LONGEST_MESSAGE = 2000;
 const std::size_t LONGEST_LABEL = 200; // of a title or a button
 // The longest line of a dialog's text, in characters (of an average width).
 const int WRAPPED_CHARS = 40;
+// The longest line of a button's label: three buttons of them fit a narrow screen.
+const int WRAPPED_BUTTON_CHARS = 16;
+// The height of a dialog less its message (title bar, borders, spacing, a row of buttons), in pixels, and the
+// least a message keeps on a screen too low for that.
+const int DIALOG_FRAME_HEIGHT = 200;
+const int MESSAGE_ROOM_LEFT_AT_LEAST = 60;
 
 // A game's text as a dialog shows it: valid UTF-8 (a wrong byte shows as a replacement character) and at most
 // longest bytes, cut between two characters, an ellipsis telling that more was given.
@@ -73,16 +82,54 @@ GtkWidget* makeDialog(const std::string& title) {
     return dialog;
 }
 
-GtkWidget* addMessage(GtkWidget* dialog, const std::string& message) {
-    GtkWidget* label = gtk_label_new(shownText(message, LONGEST_MESSAGE).c_str());
-    // A word longer than a line (a web address, a string of digits, a language written without spaces) is broken
-    // between two characters: whole, it would make the dialog as wide as itself, past the screen's edge.
+// Wraps label's lines at most chars characters wide. A word longer than a line (a web address, a string of digits, a
+// language written without spaces) is broken between two characters: whole, it would make the dialog as wide as
+// itself, past the screen's edge.
+void wrapLines(GtkWidget* label, int chars) {
     gtk_label_set_line_wrap(GTK_LABEL(label), TRUE);
     gtk_label_set_line_wrap_mode(GTK_LABEL(label), PANGO_WRAP_WORD_CHAR);
-    gtk_label_set_max_width_chars(GTK_LABEL(label), WRAPPED_CHARS);
-    gtk_widget_set_no_show_all(label, message.empty());
-    gtk_box_pack_start(GTK_BOX(gtk_dialog_get_content_area(GTK_DIALOG(dialog))), label, FALSE, FALSE, 0);
+    gtk_label_set_max_width_chars(GTK_LABEL(label), chars);
+}
+
+// The height a dialog's message may take before it scrolls: the screen's, less the title, buttons and borders.
+int tallestMessage() {
+    GdkDisplay* display = gdk_display_get_default();
+    GdkMonitor* monitor = display != nullptr ? gdk_display_get_primary_monitor(display) : nullptr;
+    if (monitor == nullptr && display != nullptr && gdk_display_get_n_monitors(display) > 0) {
+        monitor = gdk_display_get_monitor(display, 0);
+    }
+    GdkRectangle area = {0, 0, 0, 480};
+    if (monitor != nullptr) {
+        gdk_monitor_get_workarea(monitor, &area);
+    }
+    return std::max(MESSAGE_ROOM_LEFT_AT_LEAST, area.height - DIALOG_FRAME_HEIGHT);
+}
+
+// The message's label, under the dialog's title; its lines scroll where there are more than the screen holds, which
+// would put the buttons past the screen's bottom edge. Hidden with the label: a dialog without a message shows none.
+GtkWidget* addMessage(GtkWidget* dialog, const std::string& message) {
+    GtkWidget* label = gtk_label_new(shownText(message, LONGEST_MESSAGE).c_str());
+    wrapLines(label, WRAPPED_CHARS);
+    GtkWidget* scrolled = gtk_scrolled_window_new(nullptr, nullptr);
+    gtk_scrolled_window_set_policy(GTK_SCROLLED_WINDOW(scrolled), GTK_POLICY_NEVER, GTK_POLICY_AUTOMATIC);
+    gtk_scrolled_window_set_propagate_natural_width(GTK_SCROLLED_WINDOW(scrolled), TRUE);
+    gtk_scrolled_window_set_propagate_natural_height(GTK_SCROLLED_WINDOW(scrolled), TRUE);
+    gtk_scrolled_window_set_max_content_height(GTK_SCROLLED_WINDOW(scrolled), tallestMessage());
+    gtk_container_add(GTK_CONTAINER(scrolled), label);
+    gtk_widget_set_no_show_all(scrolled, message.empty());
+    gtk_box_pack_start(GTK_BOX(gtk_dialog_get_content_area(GTK_DIALOG(dialog))), scrolled, FALSE, FALSE, 0);
     return label;
+}
+
+// Shows or hides a message that addMessage made, with what holds it.
+void showMessage(GtkWidget* label, bool shown) {
+    for (GtkWidget* widget = label; widget != nullptr && !GTK_IS_DIALOG(widget);
+         widget = gtk_widget_get_parent(widget)) {
+        if (GTK_IS_SCROLLED_WINDOW(widget)) {
+            gtk_widget_set_visible(widget, shown);
+            break;
+        }
+    }
 }
 
 // The game's window as the window system knows it, which a dialog belongs to: the window manager keeps the dialog
@@ -172,6 +219,12 @@ MessageBox::MessageBox(const GtkDialogToolkit::MessageContent& content, const Gt
     for (int i = 0; i < buttons; ++i) {
         // The game's words as they are: a plain label reads no underscore as a mnemonic.
         GtkWidget* button = gtk_button_new_with_label(shownText(content.buttons[i], LONGEST_LABEL).c_str());
+        // Wrapped, as narrow as a character: the button's row would give it no more, and its lines would be many.
+        GtkWidget* label = gtk_bin_get_child(GTK_BIN(button));
+        wrapLines(label, WRAPPED_BUTTON_CHARS);
+        const glong characters = g_utf8_strlen(gtk_label_get_text(GTK_LABEL(label)), -1);
+        gtk_label_set_width_chars(GTK_LABEL(label),
+                                  static_cast<int>(std::min<glong>(characters, WRAPPED_BUTTON_CHARS)));
         gtk_dialog_add_action_widget(GTK_DIALOG(dialog), button, i);
         first = first != nullptr ? first : button;
     }
@@ -286,7 +339,7 @@ ProgressDialog::ProgressDialog(const GtkDialogToolkit::ProgressContent& content,
 
 void ProgressDialog::update(const GtkDialogToolkit::ProgressContent& content) {
     gtk_label_set_text(GTK_LABEL(label), shownText(content.message, LONGEST_MESSAGE).c_str());
-    gtk_widget_set_visible(label, !content.message.empty());
+    showMessage(label, !content.message.empty());
     gtk_progress_bar_set_fraction(GTK_PROGRESS_BAR(bar), content.fraction);
     gtk_widget_set_visible(bar, !content.indeterminate);
     gtk_widget_set_visible(spinner, content.indeterminate);

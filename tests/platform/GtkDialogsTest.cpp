@@ -208,8 +208,9 @@ TEST_F(GtkDialogsTest, AMessageBoxShowsAGamesLongOrBrokenTextsValidAndCut) {
     EXPECT_EQ(answers, 0);
 }
 
-// However long the message, the box fits the screen's width with its buttons: the text wraps, a word longer than a
-// line between two of its characters. A short message keeps its one line.
+// However long the message or a button's label, the box fits the screen with its buttons: the text wraps, a word
+// longer than a line between two of its characters, and lines past the screen's height scroll. A short message
+// keeps its one line.
 TEST_F(GtkDialogsTest, AMessageBoxWrapsItsTextToTheScreensWidth) {
     std::string words;
     while (words.size() < 2000) {
@@ -219,22 +220,25 @@ TEST_F(GtkDialogsTest, AMessageBoxWrapsItsTextToTheScreensWidth) {
     for (int i = 0; i < 5; ++i) {
         digitsWithWords += std::string(390, '7') + " and ";
     }
+    const std::string longLabel(200, 'b');
     const struct {
         const char* name;
         std::string message;
         bool oneLine;
+        std::string lastButton;
     } cases[] = {
-        {"a short message", "Leave the game?", true},
-        {"2,000 bytes of words", words, false},
-        {"2,000 bytes of one word", std::string(2000, 'w'), false},
-        {"words longer than a line between short ones", digitsWithWords, false},
+        {"a short message", "Leave the game?", true, "Later"},
+        {"2,000 bytes of words", words, false, "Later"},
+        {"2,000 bytes of one word", std::string(2000, 'w'), false, "Later"},
+        {"words longer than a line between short ones", digitsWithWords, false, "Later"},
+        {"a short message and a button of 200 bytes", "Leave the game?", true, longLabel},
     };
     for (const auto& test : cases) {
         SCOPED_TRACE(test.name);
         GtkDialogToolkit::MessageContent content;
         content.title = "Quit?";
         content.message = test.message;
-        content.buttons = {"Yes", "No", "Later"};
+        content.buttons = {"Yes", "No", test.lastButton};
         platform::GtkMessageBox box(content, [](int) {});
         GtkWidget* window = shownDialog();
         ASSERT_NE(window, nullptr);
@@ -242,7 +246,8 @@ TEST_F(GtkDialogsTest, AMessageBoxWrapsItsTextToTheScreensWidth) {
         GdkRectangle screen;
         gdk_monitor_get_geometry(gdk_display_get_monitor_at_window(gdk_window_get_display(shown), shown), &screen);
         EXPECT_LE(gdk_window_get_width(shown), screen.width);
-        // Every button lies on the screen, the last one too.
+        EXPECT_LE(gdk_window_get_height(shown), screen.height);
+        // Every button lies on the screen, the last one too, to the right and below.
         const std::vector<GtkWidget*> buttons = GtkDialogUser::widgetsOf(window, GTK_TYPE_BUTTON);
         ASSERT_EQ(buttons.size(), 3u);
         int x = 0, y = 0;
@@ -250,6 +255,8 @@ TEST_F(GtkDialogsTest, AMessageBoxWrapsItsTextToTheScreensWidth) {
         GtkAllocation last;
         gtk_widget_get_allocation(buttons[2], &last);
         EXPECT_LE(x + last.x + last.width, screen.x + screen.width);
+        EXPECT_LE(y + last.y + last.height, screen.y + screen.height);
+        EXPECT_GE(y + last.y, screen.y);
         const std::vector<GtkWidget*> labels = GtkDialogUser::widgetsOf(window, GTK_TYPE_LABEL);
         ASSERT_FALSE(labels.empty());
         EXPECT_EQ(gtk_label_get_text(GTK_LABEL(labels[0])), test.message) << "shown whole";
