@@ -45,8 +45,9 @@ protected:
 
     std::string evaluate(const std::string& script) { return host.text(host.evaluate(script)); }
 
-    bool runUntilDone() {
-        return platform::MainLoop::getMain().runUntil([this]() { return evaluate("done") == "true"; }, fiveSeconds);
+    /*! limit: how long the requests may take; a guard against a run that never ends, not a measure of speed. */
+    bool runUntilDone(long long limit = fiveSeconds) {
+        return platform::MainLoop::getMain().runUntil([this]() { return evaluate("done") == "true"; }, limit);
     }
 
     testsupport::PublishedResourceApplication app;
@@ -272,8 +273,10 @@ TEST_F(JSXMLHttpRequestTest, TextsNoScriptReadsShareTheBoundOfAllBodies) {
                   "done = false; fetchText('/endless?text=utf8', function () { done = true; });");
     const bool endlessEnded = runUntilDone();
     const int64 endlessPeak = platform::BodyMemory::peakInSum() - heldBefore;
+    // Six bodies of 4 MiB, each read as text, one after another: under the thread sanitizer on a busy machine they
+    // take more than five seconds.
     host.evaluate("outcomes.push('|'); done = false; chain(6);");
-    const bool finished = runUntilDone();
+    const bool finished = runUntilDone(6 * fiveSeconds);
     host.endLogCapture();
     unsetenv(platform::HttpTransfer::LARGEST_BODY_VARIABLE);
     unsetenv(platform::BodyMemory::LARGEST_SUM_VARIABLE);
