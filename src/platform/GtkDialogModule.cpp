@@ -98,7 +98,7 @@ int tallestMessage() {
     if (monitor == nullptr && display != nullptr && gdk_display_get_n_monitors(display) > 0) {
         monitor = gdk_display_get_monitor(display, 0);
     }
-    GdkRectangle area = {0, 0, 0, 480};
+    GdkRectangle area = {0, 0, 0, 480}; // without a monitor: a small screen's height
     if (monitor != nullptr) {
         gdk_monitor_get_workarea(monitor, &area);
     }
@@ -121,15 +121,9 @@ GtkWidget* addMessage(GtkWidget* dialog, const std::string& message) {
     return label;
 }
 
-// Shows or hides a message that addMessage made, with what holds it.
+// Shows or hides a message that addMessage made, with the scrolled window that holds it.
 void showMessage(GtkWidget* label, bool shown) {
-    for (GtkWidget* widget = label; widget != nullptr && !GTK_IS_DIALOG(widget);
-         widget = gtk_widget_get_parent(widget)) {
-        if (GTK_IS_SCROLLED_WINDOW(widget)) {
-            gtk_widget_set_visible(widget, shown);
-            break;
-        }
-    }
+    gtk_widget_set_visible(gtk_widget_get_ancestor(label, GTK_TYPE_SCROLLED_WINDOW), shown);
 }
 
 // The game's window as the window system knows it, which a dialog belongs to: the window manager keeps the dialog

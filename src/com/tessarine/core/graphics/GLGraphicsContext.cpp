@@ -260,24 +260,24 @@ bool GLGraphicsContext::clearWholePixels(const float32 corners[8]) {
     // transparent already. A software GL finishes all it has queued for the target before a scissored clear, which
     // a tile map's redraw, clearing each tile's place before drawing it, would pay thousands of times.
     Rectangle painted;
-    const bool known = renderTarget && keepsPaintedRect() && renderTarget->getPaintedRect(painted);
-    return known && (painted.size.isEmpty() || painted.origin.x >= static_cast<float32>(box[0] + box[2]) ||
-                     painted.getMaxX() <= static_cast<float32>(box[0]) ||
-                     painted.origin.y >= static_cast<float32>(box[1] + box[3]) ||
-                     painted.getMaxY() <= static_cast<float32>(box[1]));
+    return knownPaintedRect(painted) &&
+           (painted.size.isEmpty() || painted.origin.x >= static_cast<float32>(box[0] + box[2]) ||
+            painted.getMaxX() <= static_cast<float32>(box[0]) ||
+            painted.origin.y >= static_cast<float32>(box[1] + box[3]) ||
+            painted.getMaxY() <= static_cast<float32>(box[1]));
 }
 
 void GLGraphicsContext::clearPaintedTarget() {
     Rectangle painted;
-    const bool known = renderTarget && keepsPaintedRect() && renderTarget->getPaintedRect(painted);
+    const bool known = knownPaintedRect(painted);
     if (known && painted.size.isEmpty()) {
         return;
     }
     // A scissored clear is drawn pixel by pixel, at some three times the cost of a whole one a pixel: worth it for a
     // quarter of the target or less, as a text overlay paints.
-    const float32 targetPixels = static_cast<float32>(renderTarget ? renderTarget->getPixelsWide() : width) *
-                                 static_cast<float32>(renderTarget ? renderTarget->getPixelsHigh() : height);
-    const bool scissored = known && 4.0f * painted.size.width * painted.size.height <= targetPixels;
+    const bool scissored = known && 4.0f * painted.size.width * painted.size.height <=
+                                        static_cast<float32>(renderTarget->getPixelsWide()) *
+                                            static_cast<float32>(renderTarget->getPixelsHigh());
     if (scissored) {
         glEnable(GL_SCISSOR_TEST);
         glScissor(static_cast<GLint>(painted.origin.x), static_cast<GLint>(painted.origin.y),
@@ -289,14 +289,16 @@ void GLGraphicsContext::clearPaintedTarget() {
         glDisable(GL_SCISSOR_TEST);
     }
     // Known or not before, the target is transparent now, and this context marks what it paints next.
-    if (renderTarget && keepsPaintedRect()) {
-        renderTarget->setPaintedRect(Rectangle());
-    }
+    markNothingPainted();
 }
 
 bool GLGraphicsContext::keepsPaintedRect() const {
     // Under a projection rectangle device space is not the target's pixels.
     return renderTarget && projectionRect.size.width <= 0.0f;
+}
+
+bool GLGraphicsContext::knownPaintedRect(Rectangle& painted) const {
+    return keepsPaintedRect() && renderTarget->getPaintedRect(painted);
 }
 
 void GLGraphicsContext::markPainted(const float32* devicePoints, uint32 count) {
@@ -313,6 +315,11 @@ void GLGraphicsContext::markPainted(const float32* devicePoints, uint32 count) {
 }
 
 void GLGraphicsContext::markPaintedRect(float32 x, float32 y, float32 w, float32 h) {
+    Rectangle painted;
+    // Unknown stays unknown: nothing to map.
+    if (!renderTarget || !renderTarget->getPaintedRect(painted)) {
+        return;
+    }
     float32 corners[8];
     DrawingGeometry::rectCorners(x, y, w, h, corners);
     DrawingGeometry::mapPairs(currentState->matrix, corners, 4);
@@ -322,6 +329,12 @@ void GLGraphicsContext::markPaintedRect(float32 x, float32 y, float32 w, float32
 void GLGraphicsContext::markAllPainted() {
     if (renderTarget) {
         renderTarget->forgetPaintedRect();
+    }
+}
+
+void GLGraphicsContext::markNothingPainted() {
+    if (keepsPaintedRect()) {
+        renderTarget->setPaintedRect(Rectangle());
     }
 }
 
@@ -458,7 +471,7 @@ void GLGraphicsContext::drawImage(const SPTextureFrame& frame, float32 sx, float
     const bool opaque =
         frame->isOpaque() && alpha == 255 && currentState->globalCompositeOperation == BLEND_MODE_SOURCE_OVER;
     Rectangle painted;
-    if (!opaque && transparentDrawsNothing() && frame->getTexture()->getPaintedRect(painted)) {
+    if (!opaque && frame->getTexture()->getPaintedRect(painted) && transparentDrawsNothing()) {
         // Only what the source painted changes anything: the rest of its quad is left out, or all of it.
         const Texture2D& texture = *frame->getTexture();
         const Point2D& origin = frame->getRect().origin;
@@ -694,8 +707,8 @@ void GLGraphicsContext::clearWithinScissor(const Color4<float>& color) {
     const bool transparent = color.r == 0.0f && color.g == 0.0f && color.b == 0.0f && color.a == 0.0f;
     if (!transparent) {
         markAllPainted();
-    } else if (renderTarget && keepsPaintedRect() && !glIsEnabled(GL_SCISSOR_TEST)) {
-        renderTarget->setPaintedRect(Rectangle());
+    } else if (!glIsEnabled(GL_SCISSOR_TEST)) {
+        markNothingPainted();
     }
 }
 

@@ -195,8 +195,12 @@ protected:
     void markPainted(const float32* devicePoints, uint32 count);
     /*! The same for the user-space rectangle (x, y, w, h), through the transform. */
     void markPaintedRect(float32 x, float32 y, float32 w, float32 h);
+    /*! False when the context keeps none or does not know it; else the painted rect. */
+    bool knownPaintedRect(Rectangle& painted) const;
     /*! The target may hold anything anywhere: a drawing whose bounds are not worked out. */
     void markAllPainted();
+    /*! The whole target is transparent black (it was just cleared whole). */
+    void markNothingPainted();
     /*! Empties the whole target, touching only the pixels that may hold anything. */
     void clearPaintedTarget();
     /*! Whether a texel of transparent black, drawn in the current operation, leaves the pixel under it as it was. */

@@ -82,6 +82,18 @@ const uint64 SMALL_COLLECTION = 500;
 const uint64 LARGE_FRAME = 1000;
 const uint64 LARGE_COLLECTION = 100000;
 
+// A level fills the budget at frame 0; its successor asks for a piece each frame, refused, until frame 50 drops
+// everything and asks for two more pieces in that frame.
+int refusedUntilDroppedAtFifty(Game& game, int frame) {
+    if (frame == 0) {
+        return game.ask(10) ? 0 : -1;
+    }
+    if (frame == 50) {
+        game.dropAll();
+    }
+    return (game.ask(3) ? 1 : 0) + (frame == 50 && game.ask(3)) + (frame == 50 && game.ask(3));
+}
+
 } // namespace
 
 // Games asking each frame: a collection is forced only before a refusal, only when the script may have dropped
@@ -120,8 +132,7 @@ TEST(CollectionBeforeRefusalTest, CollectsBeforeARefusalWhenItMayFreeSomethingAn
              return (game.ask(5) ? 1 : 0) + (game.ask(5) ? 1 : 0);
          },
          200, 99},
-        {"garbage piling up slowly: a collection every tenth frame", SMALL_FRAME, SMALL_COLLECTION, Asker::SCRIPT,
-         100,
+        {"garbage piling up slowly: a collection every tenth frame", SMALL_FRAME, SMALL_COLLECTION, Asker::SCRIPT, 100,
          [](Game& game, int) {
              game.dropAll();
              return game.ask(1) ? 1 : 0;
@@ -153,17 +164,7 @@ TEST(CollectionBeforeRefusalTest, CollectsBeforeARefusalWhenItMayFreeSomethingAn
          Asker::HOST_ALONE, 190,
          [](Game& game, int frame) { return (frame == 0 && game.ask(10)) + (game.ask(1) ? 1 : 0); }, 1, 1},
         {"a level refused for 50 frames drops everything: its successor's three are made at once", SMALL_FRAME,
-         SMALL_COLLECTION, Asker::SCRIPT, 51,
-         [](Game& game, int frame) {
-             if (frame == 0) {
-                 return game.ask(10) ? 0 : -1;
-             }
-             if (frame == 50) {
-                 game.dropAll();
-             }
-             return (game.ask(3) ? 1 : 0) + (frame == 50 && game.ask(3)) + (frame == 50 && game.ask(3));
-         },
-         3, 50},
+         SMALL_COLLECTION, Asker::SCRIPT, 51, refusedUntilDroppedAtFifty, 3, 50},
         {"on a large heap, a level refused in the frame it is dropped in: its successor's three are made at once",
          LARGE_FRAME, LARGE_COLLECTION, Asker::SCRIPT, 51,
          [](Game& game, int frame) {
@@ -195,17 +196,7 @@ TEST(CollectionBeforeRefusalTest, CollectsBeforeARefusalWhenItMayFreeSomethingAn
          3, 2},
         // The first request after the drop is just like those of the frames before it, which were refused.
         {"on a large heap, a level dropped in a frame that asks for its successor before any refusal: two of three",
-         LARGE_FRAME, LARGE_COLLECTION, Asker::SCRIPT, 51,
-         [](Game& game, int frame) {
-             if (frame == 0) {
-                 return game.ask(10) ? 0 : -1;
-             }
-             if (frame == 50) {
-                 game.dropAll();
-             }
-             return (game.ask(3) ? 1 : 0) + (frame == 50 && game.ask(3)) + (frame == 50 && game.ask(3));
-         },
-         2, 2},
+         LARGE_FRAME, LARGE_COLLECTION, Asker::SCRIPT, 51, refusedUntilDroppedAtFifty, 2, 2},
     };
     for (const Case& test : cases) {
         Game game(test.frameMicros, test.collectMicros, test.asker);
