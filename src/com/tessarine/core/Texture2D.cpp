@@ -79,7 +79,7 @@ bool isPowerOfTwo(uint32 value) {
 
 Texture2D::Texture2D()
     : pixelFormat(PIXEL_FORMAT_NONE), pixelsWide(0), pixelsHigh(0), name(0), maxS(0), maxT(0),
-      premultipliedAlpha(false), antialiased(true), paintedRectKnown(false), description(NOT_INITIALIZED) {
+      premultipliedAlpha(false), antialiased(true), paintedAreaKnown(false), description(NOT_INITIALIZED) {
     liveTextures().push_back(this);
 }
 
@@ -140,20 +140,37 @@ uint64 Texture2D::getChargedBytes() const {
     return charge.getBytes();
 }
 
+const graphics::PaintedArea* Texture2D::getPaintedArea() const {
+    return paintedAreaKnown ? &paintedArea : nullptr;
+}
+
+graphics::PaintedArea* Texture2D::getPaintedArea() {
+    return paintedAreaKnown ? &paintedArea : nullptr;
+}
+
 bool Texture2D::getPaintedRect(Rectangle& rect) const {
-    if (paintedRectKnown) {
-        rect = paintedRect;
+    if (paintedAreaKnown) {
+        rect = paintedArea.getBounds();
     }
-    return paintedRectKnown;
+    return paintedAreaKnown;
 }
 
-void Texture2D::setPaintedRect(const Rectangle& rect) {
-    paintedRect = rect;
-    paintedRectKnown = true;
+void Texture2D::setNothingPainted() {
+    if (paintedAreaKnown && paintedArea.isFor(pixelsWide, pixelsHigh)) {
+        paintedArea.clear();
+    } else {
+        paintedArea = graphics::PaintedArea(pixelsWide, pixelsHigh);
+        paintedAreaKnown = true;
+    }
 }
 
-void Texture2D::forgetPaintedRect() {
-    paintedRectKnown = false;
+void Texture2D::setPaintedArea(const graphics::PaintedArea& area) {
+    paintedArea = area;
+    paintedAreaKnown = true;
+}
+
+void Texture2D::forgetPaintedArea() {
+    paintedAreaKnown = false;
 }
 
 bool Texture2D::initWithData(const void* data, PixelFormat pixelFormat, uint32 pixelsWide, uint32 pixelsHigh,
@@ -178,7 +195,7 @@ bool Texture2D::initWithData(const void* data, PixelFormat pixelFormat, uint32 p
     glTexImage2D(GL_TEXTURE_2D, 0, upload.internalFormat, static_cast<GLsizei>(pixelsWide),
                  static_cast<GLsizei>(pixelsHigh), 0, upload.format, upload.type, data);
     this->contentSize = contentSize;
-    paintedRectKnown = false;
+    paintedAreaKnown = false;
     this->pixelFormat = pixelFormat;
     maxS = pixelsWide == 0 ? 0.0f : contentSize.width / pixelsWide;
     maxT = pixelsHigh == 0 ? 0.0f : contentSize.height / pixelsHigh;

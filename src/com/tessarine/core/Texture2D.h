@@ -11,6 +11,7 @@
 #include "com/tessarine/core/Image.h"
 #include "com/tessarine/core/Object.h"
 #include "com/tessarine/core/Rectangle.h"
+#include "com/tessarine/core/graphics/PaintedArea.h"
 #include "com/tessarine/core/util/MemoryBudget.h"
 
 namespace com {
@@ -138,16 +139,21 @@ public:
     uint64 getChargedBytes() const;
 
     /*!
-     The part of the texture, in its pixels from its first row, beyond which
-     every texel is transparent black, as the context that draws into it
-     keeps it: whoever draws the texture may leave out what lies beyond.
-     False while that is not known (the whole texture may hold anything),
-     which it is not until setPaintedRect, nor after an init or
-     forgetPaintedRect. An empty rect: the texture is all transparent.
+     Where the texture has been painted, in its pixels from its first row, as
+     the context that draws into it keeps it: every texel beyond is
+     transparent black, and whoever draws the texture may leave it out. Null
+     while that is not known (the whole texture may hold anything), which it
+     is not until setNothingPainted or setPaintedArea, nor after an init or
+     forgetPaintedArea.
     */
+    const graphics::PaintedArea* getPaintedArea() const;
+    graphics::PaintedArea* getPaintedArea();
+    /*! The painted area's bounds: false while the area is not known; empty when the texture is all transparent. */
     bool getPaintedRect(Rectangle& rect) const;
-    void setPaintedRect(const Rectangle& rect);
-    void forgetPaintedRect();
+    /*! The texture is all transparent black. */
+    void setNothingPainted();
+    void setPaintedArea(const graphics::PaintedArea& area);
+    void forgetPaintedArea();
 
     /*! Every texture alive, in the order they were made (for memory reports). */
     static const std::vector<const Texture2D*>& getLiveTextures();
@@ -162,8 +168,8 @@ private:
     float32 maxT;
     bool premultipliedAlpha;
     bool antialiased;
-    bool paintedRectKnown;
-    Rectangle paintedRect;
+    bool paintedAreaKnown;
+    graphics::PaintedArea paintedArea;
     std::string description;
     util::MemoryBudget::Charge charge;
 };

@@ -52,6 +52,13 @@ void GLBatchRenderer::setCurrentTextureFrame(const SPTextureFrame& frame) {
 void GLBatchRenderer::addTexturedQuad(const SPTextureFrame& frame, const TransformationMatrix& matrix, float32 sx,
                                       float32 sy, float32 sw, float32 sh, float32 dx, float32 dy, float32 dw,
                                       float32 dh, const uint8* color, bool opaque) {
+    addTexturedQuad(frame, matrix, QuadEdges{sx, sy, sx + sw, sy + sh}, QuadEdges{dx, dy, dx + dw, dy + dh}, color,
+                    opaque);
+}
+
+void GLBatchRenderer::addTexturedQuad(const SPTextureFrame& frame, const TransformationMatrix& matrix,
+                                      const QuadEdges& source, const QuadEdges& destination, const uint8* color,
+                                      bool opaque) {
     if (!frame || !frame->getTexture()) {
         QPLX_LOG_ERROR("A quad without a texture cannot be drawn.");
         return;
@@ -65,19 +72,21 @@ void GLBatchRenderer::addTexturedQuad(const SPTextureFrame& frame, const Transfo
     const float32 textureWidth = static_cast<float32>(texture.getPixelsWide());
     const float32 textureHeight = static_cast<float32>(texture.getPixelsHigh());
     const Rectangle& rect = frame->getRect();
-    const float32 uLeft = (rect.origin.x + sx) / textureWidth;
-    const float32 vTop = (rect.origin.y + sy) / textureHeight;
-    const float32 uRight = (rect.origin.x + sx + sw) / textureWidth;
-    const float32 vBottom = (rect.origin.y + sy + sh) / textureHeight;
+    const float32 uLeft = (rect.origin.x + source.left) / textureWidth;
+    const float32 vTop = (rect.origin.y + source.top) / textureHeight;
+    const float32 uRight = (rect.origin.x + source.right) / textureWidth;
+    const float32 vBottom = (rect.origin.y + source.bottom) / textureHeight;
+    const float32 left = destination.left, top = destination.top;
+    const float32 right = destination.right, bottom = destination.bottom;
 
     if (opaque) {
         if (!texturedVertices.empty()) {
             flushTextured();
         }
-        BatchVertexOpaque quad[4] = {{dx, dy, uLeft, vTop},
-                                     {dx + dw, dy, uRight, vTop},
-                                     {dx, dy + dh, uLeft, vBottom},
-                                     {dx + dw, dy + dh, uRight, vBottom}};
+        BatchVertexOpaque quad[4] = {{left, top, uLeft, vTop},
+                                     {right, top, uRight, vTop},
+                                     {left, bottom, uLeft, vBottom},
+                                     {right, bottom, uRight, vBottom}};
         matrix.mapPointsGeneric(quad, 4);
         opaqueVertices.insert(opaqueVertices.end(), quad, quad + 4);
     } else {
@@ -89,10 +98,10 @@ void GLBatchRenderer::addTexturedQuad(const SPTextureFrame& frame, const Transfo
             texturedBatchIsWhite = true;
         }
         texturedBatchIsWhite = texturedBatchIsWhite && (r & g & b & a) == 255;
-        BatchVertex quad[4] = {{dx, dy, uLeft, vTop, {r, g, b, a}},
-                               {dx + dw, dy, uRight, vTop, {r, g, b, a}},
-                               {dx, dy + dh, uLeft, vBottom, {r, g, b, a}},
-                               {dx + dw, dy + dh, uRight, vBottom, {r, g, b, a}}};
+        BatchVertex quad[4] = {{left, top, uLeft, vTop, {r, g, b, a}},
+                               {right, top, uRight, vTop, {r, g, b, a}},
+                               {left, bottom, uLeft, vBottom, {r, g, b, a}},
+                               {right, bottom, uRight, vBottom, {r, g, b, a}}};
         matrix.mapPointsGeneric(quad, 4);
         texturedVertices.insert(texturedVertices.end(), quad, quad + 4);
     }

@@ -9,6 +9,7 @@
 #include "com/tessarine/core/Types.h"
 #include "com/tessarine/core/graphics/BatchVertex.h"
 #include "com/tessarine/core/graphics/GraphicsContext.h"
+#include "com/tessarine/core/graphics/QuadEdges.h"
 #include "com/tessarine/core/path/TessellationData.h"
 
 namespace com {
@@ -51,6 +52,12 @@ public:
     void addTexturedQuad(const SPTextureFrame& frame, const TransformationMatrix& matrix, float32 sx, float32 sy,
                          float32 sw, float32 sh, float32 dx, float32 dy, float32 dw, float32 dh, const uint8* color,
                          bool opaque);
+    /*!
+     The same with the source's and the destination's edges: quads that share an edge given alike meet without a
+     gap or an overlap wherever matrix keeps the axes.
+    */
+    void addTexturedQuad(const SPTextureFrame& frame, const TransformationMatrix& matrix, const QuadEdges& source,
+                         const QuadEdges& destination, const uint8* color, bool opaque);
 
     /*! Queues a tessellation's coloured triangles (in device space), chunk by chunk. */
     void addColoredTriangles(const path::TessellationData& tessellation);

@@ -22,6 +22,13 @@ namespace graphics {
 
 namespace {
 
+// Whether the matrix maps every vertical line to a vertical one and every horizontal line to a horizontal one, each
+// point of a line to the same x (or y) to the bit.
+bool keepsAxes(const TransformationMatrix& matrix) {
+    return matrix.m[1] == 0.0f && matrix.m[4] == 0.0f && matrix.m[3] == 0.0f && matrix.m[7] == 0.0f &&
+           matrix.m[15] == 1.0f;
+}
+
 const uint8 TRANSPARENT_BLACK[4] = {0, 0, 0, 0};
 // Texels of the text's mask at most this opaque mark nothing.
 const float32 TEXT_MASK_ALPHA = 0.01f;
@@ -302,22 +309,18 @@ bool GLGraphicsContext::knownPaintedRect(Rectangle& painted) const {
 }
 
 void GLGraphicsContext::markPainted(const float32* devicePoints, uint32 count) {
-    Rectangle painted, bounds;
-    if (!renderTarget || !renderTarget->getPaintedRect(painted)) {
+    PaintedArea* painted = renderTarget ? renderTarget->getPaintedArea() : nullptr;
+    if (!painted) {
         return;
     }
-    if (!keepsPaintedRect() || !PaintedRegion::around(devicePoints, count, bounds)) {
-        renderTarget->forgetPaintedRect();
-        return;
+    if (!keepsPaintedRect() || !painted->add(devicePoints, count)) {
+        renderTarget->forgetPaintedArea();
     }
-    painted.unite(bounds);
-    renderTarget->setPaintedRect(painted);
 }
 
 void GLGraphicsContext::markPaintedRect(float32 x, float32 y, float32 w, float32 h) {
-    Rectangle painted;
     // Unknown stays unknown: nothing to map.
-    if (!renderTarget || !renderTarget->getPaintedRect(painted)) {
+    if (!renderTarget || !renderTarget->getPaintedArea()) {
         return;
     }
     float32 corners[8];
@@ -328,13 +331,13 @@ void GLGraphicsContext::markPaintedRect(float32 x, float32 y, float32 w, float32
 
 void GLGraphicsContext::markAllPainted() {
     if (renderTarget) {
-        renderTarget->forgetPaintedRect();
+        renderTarget->forgetPaintedArea();
     }
 }
 
 void GLGraphicsContext::markNothingPainted() {
     if (keepsPaintedRect()) {
-        renderTarget->setPaintedRect(Rectangle());
+        renderTarget->setNothingPainted();
     }
 }
 
@@ -470,19 +473,11 @@ void GLGraphicsContext::drawImage(const SPTextureFrame& frame, float32 sx, float
     }
     const bool opaque =
         frame->isOpaque() && alpha == 255 && currentState->globalCompositeOperation == BLEND_MODE_SOURCE_OVER;
-    Rectangle painted;
-    if (!opaque && frame->getTexture()->getPaintedRect(painted) && transparentDrawsNothing()) {
-        // Only what the source painted changes anything: the rest of its quad is left out, or all of it.
-        const Texture2D& texture = *frame->getTexture();
-        const Point2D& origin = frame->getRect().origin;
-        float32 textureX = origin.x + sx, textureY = origin.y + sy;
-        if (!PaintedRegion::crop(painted, static_cast<float32>(texture.getPixelsWide()),
-                                 static_cast<float32>(texture.getPixelsHigh()), textureX, textureY, sw, sh, dx, dy, dw,
-                                 dh)) {
-            return;
-        }
-        sx = textureX - origin.x;
-        sy = textureY - origin.y;
+    const PaintedArea* painted = frame->getTexture()->getPaintedArea();
+    if (!opaque && painted && transparentDrawsNothing() && sw > 0.0f && sh > 0.0f) {
+        drawPaintedPieces(frame, *painted, QuadEdges{sx, sy, sx + sw, sy + sh}, QuadEdges{dx, dy, dx + dw, dy + dh},
+                          color);
+        return;
     }
     markPaintedRect(dx, dy, dw, dh);
     if (isClearingOperation()) {
@@ -498,6 +493,37 @@ void GLGraphicsContext::drawImage(const SPTextureFrame& frame, float32 sx, float
     }
     batch.flushColoredTriangles();
     batch.addTexturedQuad(frame, currentState->matrix, sx, sy, sw, sh, dx, dy, dw, dh, color, opaque);
+}
+
+void GLGraphicsContext::drawPaintedPieces(const SPTextureFrame& frame, const PaintedArea& painted,
+                                          const QuadEdges& source, const QuadEdges& destination, const uint8* color) {
+    // Only what the source painted changes anything: the rest of its quad is left out, or all of it. Pieces meet
+    // without a gap where their shared edges map alike, which a turn or a skew does not promise: there the one
+    // rectangle around them is drawn.
+    const Texture2D& texture = *frame->getTexture();
+    const Point2D& origin = frame->getRect().origin;
+    const float32 textureWidth = static_cast<float32>(texture.getPixelsWide());
+    const float32 textureHeight = static_cast<float32>(texture.getPixelsHigh());
+    const Rectangle reached = painted.getReachedBounds();
+    const bool inPieces = keepsAxes(currentState->matrix);
+    const Rectangle* pieces = inPieces ? painted.getPieces().data() : &reached;
+    const std::size_t pieceCount = inPieces ? painted.getPieces().size() : (painted.isEmpty() ? 0 : 1);
+    batch.flushColoredTriangles();
+    for (std::size_t index = 0; index < pieceCount; ++index) {
+        QuadEdges pieceSource = {origin.x + source.left, origin.y + source.top, origin.x + source.right,
+                                 origin.y + source.bottom};
+        QuadEdges pieceDestination = destination;
+        if (!PaintedRegion::crop(pieces[index], textureWidth, textureHeight, pieceSource, pieceDestination)) {
+            continue;
+        }
+        pieceSource.left -= origin.x;
+        pieceSource.right -= origin.x;
+        pieceSource.top -= origin.y;
+        pieceSource.bottom -= origin.y;
+        markPaintedRect(pieceDestination.left, pieceDestination.top, pieceDestination.right - pieceDestination.left,
+                        pieceDestination.bottom - pieceDestination.top);
+        batch.addTexturedQuad(frame, currentState->matrix, pieceSource, pieceDestination, color, false);
+    }
 }
 
 template <typename DrawMask>
@@ -650,7 +676,10 @@ void GLGraphicsContext::drawGradientRect(float32 x, float32 y, float32 w, float3
     if (!texture) {
         return;
     }
-    drawGradientQuad(quad, texture->getName(), GradientQuad::alphaByte(currentState->globalAlpha));
+    const uint8 alpha = GradientQuad::alphaByte(currentState->globalAlpha);
+    const bool opaque =
+        alpha == 255 && currentState->globalCompositeOperation == BLEND_MODE_SOURCE_OVER && gradient.isOpaque();
+    drawGradientQuad(quad, texture->getName(), alpha, opaque);
 }
 
 void GLGraphicsContext::drawTextTexture(const SPTextureFrame& frame, const Point2D& topLeft, bool stroke) {

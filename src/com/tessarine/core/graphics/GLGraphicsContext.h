@@ -5,6 +5,7 @@
 
 #include "com/tessarine/core/graphics/AbstractGraphicsContext.h"
 #include "com/tessarine/core/graphics/GLBatchRenderer.h"
+#include "com/tessarine/core/graphics/PaintedArea.h"
 #include "com/tessarine/core/graphics/StencilClip.h"
 
 namespace com {
@@ -120,8 +121,11 @@ protected:
     virtual void clearOutsideShape() = 0;
     /*! Puts back the renderer's state after a text was drawn through a mask. */
     virtual void reapplyAfterTextMask() = 0;
-    /*! Draws a gradient's quad (quad order) of texture, tinted by the global alpha (alpha, as a byte). */
-    virtual void drawGradientQuad(const BatchVertexOpaque (&quad)[4], uint32 texture, uint8 alpha) = 0;
+    /*!
+     Draws a gradient's quad (quad order) of texture, tinted by the global alpha (alpha, as a byte); opaque: the
+     texture is opaque, alpha 255 and the operation source-over, so the quad may replace what it covers.
+    */
+    virtual void drawGradientQuad(const BatchVertexOpaque (&quad)[4], uint32 texture, uint8 alpha, bool opaque) = 0;
     /*! Fills the user-space rectangle with pattern, through the transform. */
     virtual void drawPatternRect(float32 x, float32 y, float32 w, float32 h, const Pattern& pattern) = 0;
     /*!
@@ -205,6 +209,12 @@ protected:
     void clearPaintedTarget();
     /*! Whether a texel of transparent black, drawn in the current operation, leaves the pixel under it as it was. */
     bool transparentDrawsNothing() const;
+    /*!
+     Draws source (in frame's pixels) into destination only where painted says the frame's texture may hold
+     something; only for an operation in which transparent black draws nothing.
+    */
+    void drawPaintedPieces(const SPTextureFrame& frame, const PaintedArea& painted, const QuadEdges& source,
+                           const QuadEdges& destination, const uint8* color);
     void rebuildClip();
 
     GLBatchRenderer& batch;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstring>
 #include <memory>
 
@@ -92,6 +93,18 @@ Rectangle Gradient::getBounds() const {
     }
     const float32 side = std::max(p0.x - p1.x, p0.y - p1.y);
     return Rectangle(p1.x, p1.y, side, side);
+}
+
+bool Gradient::isOpaque() const {
+    const float32 moderate = 1e12f;
+    const bool endsModerate = std::fabs(p0.x) < moderate && std::fabs(p0.y) < moderate && std::fabs(p1.x) < moderate &&
+                              std::fabs(p1.y) < moderate;
+    // The rasterizer divides by the squared length: where that is 0, even for distinct ends, it paints nothing.
+    const float32 dx = p1.x - p0.x, dy = p1.y - p0.y;
+    if (radial || stops.empty() || !endsModerate || !(dx * dx + dy * dy > 0.0f)) {
+        return false;
+    }
+    return std::all_of(stops.begin(), stops.end(), [](const ColorStop& stop) { return stop.a >= 1.0f; });
 }
 
 bool Gradient::operator<(const Gradient& other) const {

@@ -62,6 +62,15 @@ public:
     Rectangle getBounds() const;
 
     /*!
+     Whether its texture is opaque everywhere, as drawn with clamped edges:
+     a linear gradient between two ends apart (their squared distance not
+     0 as a float) whose stops are all opaque. Ends beyond a million million
+     are left undecided (false): the products the texture is rasterized
+     with may overflow there.
+    */
+    bool isOpaque() const;
+
+    /*!
      Orders gradients by their whole value (radial flag, points, radii, then
      the stops), comparing numbers exactly: two gradients share a cached
      texture only when they are the same.

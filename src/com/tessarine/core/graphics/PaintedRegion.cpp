@@ -11,34 +11,30 @@ namespace graphics {
 
 namespace {
 
-// A bilinear sample takes the two texels around it: one more than a texel beyond the painted texels, it takes
-// none of them.
-const float32 FILTER_REACH = 1.0f;
-
-// Crops one axis of the source (start, length) to [keepStart, keepEnd] and its destination in proportion.
-bool cropAxis(float32 keepStart, float32 keepEnd, float32& start, float32& length, float32& destination,
-              float32& destinationLength) {
+// Crops one axis of the source [start, end] to [keepStart, keepEnd] and its destination [destinationStart,
+// destinationEnd] in proportion. An edge's destination depends on nothing but the edge and the uncropped axis.
+bool cropAxis(float32 keepStart, float32 keepEnd, float32& start, float32& end, float32& destinationStart,
+              float32& destinationEnd) {
     const float32 from = std::max(start, keepStart);
-    const float32 to = std::min(start + length, keepEnd);
+    const float32 to = std::min(end, keepEnd);
     if (!(to > from)) {
         return false;
     }
-    if (from == start && to == start + length) {
-        return true;
-    }
-    const float32 scale = destinationLength / length;
-    destination += (from - start) * scale;
-    destinationLength = (to - from) * scale;
+    const float32 scale = (destinationEnd - destinationStart) / (end - start);
+    const float32 newStart = from == start ? destinationStart : destinationStart + (from - start) * scale;
+    const float32 newEnd = to == end ? destinationEnd : destinationStart + (to - start) * scale;
     start = from;
-    length = to - from;
+    end = to;
+    destinationStart = newStart;
+    destinationEnd = newEnd;
     return true;
 }
 
-// The texels a sample may take from painted, [start, end] on one axis; open at a texture edge, which clamps.
-void keptSpan(float32 paintedStart, float32 paintedEnd, float32 textureSide, float32& start, float32& end) {
+// The texels kept on one axis, [start, end]; open at or past a texture edge, which clamps.
+void keptSpan(float32 keptStart, float32 keptEnd, float32 textureSide, float32& start, float32& end) {
     const float32 infinity = std::numeric_limits<float32>::infinity();
-    start = paintedStart <= 0.0f ? -infinity : paintedStart - FILTER_REACH;
-    end = paintedEnd >= textureSide ? infinity : paintedEnd + FILTER_REACH;
+    start = keptStart <= 0.0f ? -infinity : keptStart;
+    end = keptEnd >= textureSide ? infinity : keptEnd;
 }
 
 } // namespace
@@ -59,23 +55,24 @@ bool PaintedRegion::around(const float32* points, uint32 count, Rectangle& bound
         minY = std::min(minY, y);
         maxY = std::max(maxY, y);
     }
-    const float32 left = std::floor(minX) - 1.0f, top = std::floor(minY) - 1.0f;
-    bounds = Rectangle(left, top, std::ceil(maxX) + 1.0f - left, std::ceil(maxY) + 1.0f - top);
+    const float32 left = std::floor(minX) - PIXEL_AROUND, top = std::floor(minY) - PIXEL_AROUND;
+    bounds = Rectangle(left, top, std::ceil(maxX) + PIXEL_AROUND - left, std::ceil(maxY) + PIXEL_AROUND - top);
     return true;
 }
 
-bool PaintedRegion::crop(const Rectangle& painted, float32 textureWidth, float32 textureHeight, float32& sx,
-                         float32& sy, float32& sw, float32& sh, float32& dx, float32& dy, float32& dw, float32& dh) {
-    if (!(sw > 0.0f) || !(sh > 0.0f)) {
+bool PaintedRegion::crop(const Rectangle& kept, float32 textureWidth, float32 textureHeight, QuadEdges& source,
+                         QuadEdges& destination) {
+    if (!(source.right > source.left) || !(source.bottom > source.top)) {
         return true;
     }
-    if (painted.size.isEmpty()) {
+    if (kept.size.isEmpty()) {
         return false;
     }
     float32 keepLeft, keepRight, keepTop, keepBottom;
-    keptSpan(painted.origin.x, painted.getMaxX(), textureWidth, keepLeft, keepRight);
-    keptSpan(painted.origin.y, painted.getMaxY(), textureHeight, keepTop, keepBottom);
-    return cropAxis(keepLeft, keepRight, sx, sw, dx, dw) && cropAxis(keepTop, keepBottom, sy, sh, dy, dh);
+    keptSpan(kept.origin.x, kept.getMaxX(), textureWidth, keepLeft, keepRight);
+    keptSpan(kept.origin.y, kept.getMaxY(), textureHeight, keepTop, keepBottom);
+    return cropAxis(keepLeft, keepRight, source.left, source.right, destination.left, destination.right) &&
+           cropAxis(keepTop, keepBottom, source.top, source.bottom, destination.top, destination.bottom);
 }
 
 } // namespace graphics

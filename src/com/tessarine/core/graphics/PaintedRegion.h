@@ -3,6 +3,7 @@
 
 #include "com/tessarine/core/Rectangle.h"
 #include "com/tessarine/core/Types.h"
+#include "com/tessarine/core/graphics/QuadEdges.h"
 
 namespace com {
 namespace tessarine {
@@ -19,6 +20,14 @@ namespace graphics {
 */
 class PaintedRegion {
 public:
+    /*! The pixels beyond a drawing's points that multisampling and antialiasing may touch. */
+    static constexpr float32 PIXEL_AROUND = 1.0f;
+    /*!
+     A bilinear sample takes the two texels around it on each axis: one
+     more than a texel beyond the painted texels, it takes none of them.
+    */
+    static constexpr float32 FILTER_REACH = 1.0f;
+
     /*!
      @method around
      The whole-pixel rectangle holding count device-space points (x, y
@@ -29,17 +38,19 @@ public:
 
     /*!
      @method crop
-     Crops an image's source rectangle (sx, sy, sw, sh, in the pixels of a
-     texture of textureWidth × textureHeight) to the texels a filtered
-     sample may take from painted, and its destination (dx, dy, dw, dh) with
-     it, so that the smaller quad draws every pixel the whole one draws other
-     than with transparent black. A side of painted at the texture's edge is
-     not cropped: sampling clamps to the edge texel there. False when
-     nothing is left to draw. A source of no width or height is left as it
-     is.
+     Crops an image's source (in the pixels of a texture of textureWidth ×
+     textureHeight) to kept, the texels a filtered sample may take from what
+     was painted (as PaintedArea gives them), and its destination with it,
+     so that the smaller quad draws every pixel the whole one draws other
+     than with transparent black. A side of kept at or past the texture's
+     edge is not cropped: sampling clamps to the edge texel there. A texel
+     edge's destination is worked out alike whatever kept is, so pieces
+     cropped from one quad meet without a gap or an overlap. False when
+     nothing is left to draw. A source of no width or height, or flipped, is
+     left as it is.
     */
-    static bool crop(const Rectangle& painted, float32 textureWidth, float32 textureHeight, float32& sx, float32& sy,
-                     float32& sw, float32& sh, float32& dx, float32& dy, float32& dw, float32& dh);
+    static bool crop(const Rectangle& kept, float32 textureWidth, float32 textureHeight, QuadEdges& source,
+                     QuadEdges& destination);
 };
 
 } // namespace graphics

@@ -125,6 +125,46 @@ TEST(GradientTest, CoincidentEndsAndAZeroEndRadiusGiveTransparentTextures) {
     EXPECT_TRUE(allTransparent(GradientRasterizer::rasterize(radial)));
 }
 
+bool allOpaque(const uint8* pixels) {
+    for (uint32 i = 3; i < GradientRasterizer::SIDE * GradientRasterizer::SIDE * 4; i += 4) {
+        if (pixels[i] != 255) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// A gradient said to be opaque is drawn with blending off, so its texture must be opaque in every texel: one that
+// is not (ends too close for the squared length, products that overflow) would paint holes over what is there.
+TEST(GradientTest, OnlyAGradientWhoseTextureIsOpaqueEverywhereIsSaidToBe) {
+    const Color4<float> halfRed(1, 0, 0, 0.5f);
+    struct Case {
+        const char* name;
+        Gradient gradient;
+        bool opaque;
+    };
+    Gradient radial(Point2D(32, 32), 0.0f, Point2D(32, 32), 20.0f);
+    radial.addColorStop(0, red);
+    radial.addColorStop(1, blue);
+    const Case cases[] = {
+        {"a sky, top to bottom", linear({0, 0}, {0, 720}, {{0, red}, {0.5f, green}, {1, blue}}), true},
+        {"one stop", linear({0, 0}, {100, 0}, {{0.3f, green}}), true},
+        {"a stop half transparent", linear({0, 0}, {0, 720}, {{0, red}, {1, halfRed}}), false},
+        {"coincident ends", linear({5, 5}, {5, 5}, {{0, red}, {1, blue}}), false},
+        {"ends closer than a float squares", linear({0, 0}, {1e-30f, 0}, {{0, red}, {1, blue}}), false},
+        {"ends far beyond the screen", linear({-1e20f, 0}, {1e20f, 0}, {{0, red}, {1, blue}}), false},
+        {"radial", radial, false},
+        {"no stops", linear({0, 0}, {0, 720}, {}), false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.opaque, c.gradient.isOpaque()) << c.name;
+        if (c.gradient.isOpaque()) {
+            EXPECT_TRUE(allOpaque(GradientRasterizer::rasterize(c.gradient))) << c.name;
+        }
+    }
+    EXPECT_FALSE(allOpaque(GradientRasterizer::rasterize(cases[4].gradient))) << "what the close ends would draw";
+}
+
 TEST(GradientTest, DrawingRectanglesOfBothKinds) {
     const struct {
         Gradient gradient;

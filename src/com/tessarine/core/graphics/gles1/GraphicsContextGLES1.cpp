@@ -253,7 +253,7 @@ const uint8* GraphicsContextGLES1::texturedColor(bool opaqueFrame, uint8 (&stora
     return storage;
 }
 
-void GraphicsContextGLES1::drawGradientQuad(const BatchVertexOpaque (&quad)[4], uint32 texture, uint8 alpha) {
+void GraphicsContextGLES1::drawGradientQuad(const BatchVertexOpaque (&quad)[4], uint32 texture, uint8 alpha, bool) {
     const uint8 color[4] = {alpha, alpha, alpha, alpha};
     renderer->drawOpaqueQuads(texture, quad, QUAD_INDICES, 6, color);
 }

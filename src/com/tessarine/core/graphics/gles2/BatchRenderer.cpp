@@ -5,6 +5,7 @@
 #include <cstddef>
 
 #include "com/tessarine/core/Texture2D.h"
+#include "com/tessarine/core/graphics/DrawingGeometry.h"
 #include "com/tessarine/core/graphics/TessellationBuffers.h"
 #include "com/tessarine/core/graphics/gles2/ExtensionManager.h"
 #include "com/tessarine/core/graphics/gles2/ProgramSources.h"
@@ -120,7 +121,7 @@ ShaderProgram& BatchRenderer::useProgram(uint32 index) {
 }
 
 void BatchRenderer::drawTintedQuad(const BatchVertexOpaque* quad, uint32 texture, float32 alpha) {
-    static const uint16 indices[6] = {0, 1, 2, 2, 1, 3};
+    const uint16* indices = DrawingGeometry::QUAD_INDICES;
     ShaderProgram& program = useProgram(ProgramSources::TINTED_TEXTURE);
     bindTexture(texture);
     setColorArrayEnabled(false);
@@ -178,17 +179,27 @@ void BatchRenderer::drawTexturedList(const QueuedQuads<BatchVertex>& quads, bool
 }
 
 void BatchRenderer::drawOpaqueList(const QueuedQuads<BatchVertexOpaque>& quads) {
-    ShaderProgram& program = useProgram(ProgramSources::TINTED_TEXTURE);
-    bindTexture(quads.texture);
+    drawOpaque(quads.vertices, quads.indices, quads.indexCount, quads.texture);
+}
+
+void BatchRenderer::drawOpaqueQuad(const BatchVertexOpaque* quad, uint32 texture) {
+    drawOpaque(quad, DrawingGeometry::QUAD_INDICES, 6, texture);
+}
+
+void BatchRenderer::drawOpaque(const BatchVertexOpaque* vertices, const uint16* indices, uint32 indexCount,
+                               uint32 texture) {
+    // The plain texture program with blending off: an opaque texel replaces the pixel, which is what blending it
+    // over the pixel gives, without reading the pixel or multiplying by a tint of white.
+    useProgram(ProgramSources::TEXTURE);
+    bindTexture(texture);
     setColorArrayEnabled(false);
     setTexCoordArrayEnabled(true);
-    program.setUniform4f(ShaderProgram::UNIFORM_COLOR, 1.0f, 1.0f, 1.0f, 1.0f);
     glDisable(GL_BLEND);
-    const char* base = reinterpret_cast<const char*>(quads.vertices);
+    const char* base = reinterpret_cast<const char*>(vertices);
     glVertexAttribPointer(ShaderProgram::ATTRIBUTE_POSITION, 2, GL_FLOAT, GL_FALSE, sizeof(BatchVertexOpaque), base);
     glVertexAttribPointer(ShaderProgram::ATTRIBUTE_TEX_COORD, 2, GL_FLOAT, GL_FALSE, sizeof(BatchVertexOpaque),
                           base + offsetof(BatchVertexOpaque, u));
-    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(quads.indexCount), GL_UNSIGNED_SHORT, quads.indices);
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(indexCount), GL_UNSIGNED_SHORT, indices);
     glEnable(GL_BLEND);
 }
 

@@ -55,6 +55,8 @@ public:
 
     /*! Draws four corners (quad order) of texture at once with the tinted-texture program in (a, a, a, a). */
     void drawTintedQuad(const BatchVertexOpaque* quad, uint32 texture, float32 alpha);
+    /*! Draws four corners (quad order) of an opaque texture at once, with blending off. */
+    void drawOpaqueQuad(const BatchVertexOpaque* quad, uint32 texture);
 
     /*! Draws the textured colour list with the alpha-tested program, discarding texels of alpha ≤ alphaValue. */
     void flushTexturedAlphaTested(float32 alphaValue);
@@ -117,6 +119,8 @@ private:
     // Draws the textured colour list with the selected program; withColors feeds the vertices' colours to a
     // program that reads them.
     void drawTexturedColorList(const QueuedQuads<BatchVertex>& quads, bool withColors);
+    // Draws opaque textured triangles with blending off.
+    void drawOpaque(const BatchVertexOpaque* vertices, const uint16* indices, uint32 indexCount, uint32 texture);
 
     std::vector<std::unique_ptr<ShaderProgram>> programs;
     bool colorArrayEnabled;

@@ -243,7 +243,12 @@ void GraphicsContextGLES2::endUserSpace() {
 void GraphicsContextGLES2::fillPathBoundsWithPattern(const path::Path&, bool, float32, const Pattern&) {
 }
 
-void GraphicsContextGLES2::drawGradientQuad(const BatchVertexOpaque (&quad)[4], uint32 texture, uint8 alpha) {
+void GraphicsContextGLES2::drawGradientQuad(const BatchVertexOpaque (&quad)[4], uint32 texture, uint8 alpha,
+                                            bool opaque) {
+    if (opaque) {
+        renderer->drawOpaqueQuad(quad, texture);
+        return;
+    }
     renderer->drawTintedQuad(quad, texture, static_cast<float32>(alpha) / 255.0f);
 }
 

@@ -64,7 +64,7 @@ protected:
     void flushTexturedMask(float32 alphaValue) override;
     void clearOutsideShape() override;
     void reapplyAfterTextMask() override;
-    void drawGradientQuad(const BatchVertexOpaque (&quad)[4], uint32 texture, uint8 alpha) override;
+    void drawGradientQuad(const BatchVertexOpaque (&quad)[4], uint32 texture, uint8 alpha, bool opaque) override;
     void drawPatternRect(float32 x, float32 y, float32 w, float32 h, const Pattern& pattern) override;
     /*! Always: the pattern program fills the triangles themselves. */
     bool fillPatternTriangles(const float32* userVertices, const uint16* indices, uint32 indexCount,

@@ -172,7 +172,7 @@ SPGraphicsContext makeOffscreenContext(const SPWebKitTexture& node, const Graphi
     // A new target is transparent black. A 2D context marks what it paints from here on, so drawing the canvas
     // may leave out the rest; WebGL draws straight into the framebuffer, which nothing marks.
     if (!node->isWebGL()) {
-        target->getTexture()->setPaintedRect(Rectangle());
+        target->getTexture()->setNothingPainted();
     }
     graphics->setRenderQuality(renderQuality);
     graphics->setAutoClear(autoClear);

@@ -25,9 +25,10 @@
 #include "support/LogAssertions.h"
 
 using namespace com::tessarine::core;
-using com::tessarine::core::graphics::GraphicsContext;
 using com::tessarine::core::graphics::Gradient;
+using com::tessarine::core::graphics::GraphicsContext;
 using com::tessarine::core::graphics::ImageDataRegion;
+using com::tessarine::core::graphics::PaintedArea;
 using com::tessarine::core::graphics::Pattern;
 using com::tessarine::core::graphics::RenderTargetSampling;
 using com::tessarine::core::graphics::SPImageData;
@@ -612,6 +613,17 @@ TEST_F(GraphicsContextGLES2Test, ACanvasDrawnOnlyWhereItPaintedGivesTheWholeQuad
              c.fillRect(side - 6, side - 6, 6, 6);
          },
          1.0f},
+        {"islands and an L, in pieces",
+         [](GraphicsContextGLES2& c) {
+             c.setFillColor(Color4<unsigned char>(200, 100, 0, 160));
+             c.fillRect(10.5f, 10, 40, 8);
+             c.fillRect(10.5f, 10, 8, 60.25f);
+             c.fillRect(70, 40, 20, 20);
+             c.fillRect(100.75f, 90, 12, 30);
+             c.fillRect(33, 100, 1, 1);
+             c.fillRect(32, 64, 32, 16);
+         },
+         1.0f},
         {"a turned path",
          [](GraphicsContextGLES2& c) {
              c.translate(64, 64);
@@ -642,6 +654,7 @@ TEST_F(GraphicsContextGLES2Test, ACanvasDrawnOnlyWhereItPaintedGivesTheWholeQuad
     };
     const Draw draws[] = {
         {"scaled", GraphicsContext::BLEND_MODE_SOURCE_OVER, 0, 0, side, side, 3, 5, 250, 240, 0},
+        {"magnified", GraphicsContext::BLEND_MODE_SOURCE_OVER, 0, 0, side, side, -7.3f, -11.6f, 420, 390, 0},
         {"turned", GraphicsContext::BLEND_MODE_SOURCE_OVER, 0, 0, side, side, 40, 0, 180, 180, 0.4f},
         {"flipped", GraphicsContext::BLEND_MODE_SOURCE_OVER, 0, 0, side, side, 250, 0, -240, 250, 0},
         {"past its edges", GraphicsContext::BLEND_MODE_SOURCE_OVER, -20, -10, 170, 150, 0, 0, 256, 256, 0},
@@ -656,15 +669,16 @@ TEST_F(GraphicsContextGLES2Test, ACanvasDrawnOnlyWhereItPaintedGivesTheWholeQuad
         canvas->clearRect(0, 0, side, side);
         source.paint(*canvas);
         canvas->flush();
-        Rectangle painted;
-        const bool known = frame->getTexture()->getPaintedRect(painted);
+        const PaintedArea* area = frame->getTexture()->getPaintedArea();
+        const bool known = area != nullptr;
+        const PaintedArea painted = known ? *area : PaintedArea();
         for (const Draw& draw : draws) {
             std::vector<uint8> pictures[2];
             for (int whole = 0; whole < 2; ++whole) {
                 if (whole != 0) {
-                    frame->getTexture()->forgetPaintedRect();
+                    frame->getTexture()->forgetPaintedArea();
                 } else if (known) {
-                    frame->getTexture()->setPaintedRect(painted);
+                    frame->getTexture()->setPaintedArea(painted);
                 }
                 const SPContext display = target();
                 display->setFillColor(Color4<unsigned char>(0, 128, 0, 255));
