@@ -507,7 +507,7 @@ void GLGraphicsContext::drawPaintedPieces(const SPTextureFrame& frame, const Pai
     const Rectangle reached = painted.getReachedBounds();
     const bool inPieces = keepsAxes(currentState->matrix);
     const Rectangle* pieces = inPieces ? painted.getPieces().data() : &reached;
-    const std::size_t pieceCount = inPieces ? painted.getPieces().size() : (painted.isEmpty() ? 0 : 1);
+    const std::size_t pieceCount = inPieces ? painted.getPieces().size() : (reached.size.isEmpty() ? 0 : 1);
     batch.flushColoredTriangles();
     for (std::size_t index = 0; index < pieceCount; ++index) {
         QuadEdges pieceSource = {origin.x + source.left, origin.y + source.top, origin.x + source.right,

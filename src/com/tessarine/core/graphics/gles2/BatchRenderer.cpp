@@ -121,17 +121,21 @@ ShaderProgram& BatchRenderer::useProgram(uint32 index) {
 }
 
 void BatchRenderer::drawTintedQuad(const BatchVertexOpaque* quad, uint32 texture, float32 alpha) {
-    const uint16* indices = DrawingGeometry::QUAD_INDICES;
     ShaderProgram& program = useProgram(ProgramSources::TINTED_TEXTURE);
+    program.setUniform4f(ShaderProgram::UNIFORM_COLOR, alpha, alpha, alpha, alpha);
+    drawUncolored(quad, DrawingGeometry::QUAD_INDICES, 6, texture);
+}
+
+void BatchRenderer::drawUncolored(const BatchVertexOpaque* vertices, const uint16* indices, uint32 indexCount,
+                                  uint32 texture) {
     bindTexture(texture);
     setColorArrayEnabled(false);
     setTexCoordArrayEnabled(true);
-    program.setUniform4f(ShaderProgram::UNIFORM_COLOR, alpha, alpha, alpha, alpha);
-    const char* base = reinterpret_cast<const char*>(quad);
+    const char* base = reinterpret_cast<const char*>(vertices);
     glVertexAttribPointer(ShaderProgram::ATTRIBUTE_POSITION, 2, GL_FLOAT, GL_FALSE, sizeof(BatchVertexOpaque), base);
     glVertexAttribPointer(ShaderProgram::ATTRIBUTE_TEX_COORD, 2, GL_FLOAT, GL_FALSE, sizeof(BatchVertexOpaque),
                           base + offsetof(BatchVertexOpaque, u));
-    glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_SHORT, indices);
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(indexCount), GL_UNSIGNED_SHORT, indices);
 }
 
 void BatchRenderer::setColorArrayEnabled(bool enabled) {
@@ -191,15 +195,8 @@ void BatchRenderer::drawOpaque(const BatchVertexOpaque* vertices, const uint16* 
     // The plain texture program with blending off: an opaque texel replaces the pixel, which is what blending it
     // over the pixel gives, without reading the pixel or multiplying by a tint of white.
     useProgram(ProgramSources::TEXTURE);
-    bindTexture(texture);
-    setColorArrayEnabled(false);
-    setTexCoordArrayEnabled(true);
     glDisable(GL_BLEND);
-    const char* base = reinterpret_cast<const char*>(vertices);
-    glVertexAttribPointer(ShaderProgram::ATTRIBUTE_POSITION, 2, GL_FLOAT, GL_FALSE, sizeof(BatchVertexOpaque), base);
-    glVertexAttribPointer(ShaderProgram::ATTRIBUTE_TEX_COORD, 2, GL_FLOAT, GL_FALSE, sizeof(BatchVertexOpaque),
-                          base + offsetof(BatchVertexOpaque, u));
-    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(indexCount), GL_UNSIGNED_SHORT, indices);
+    drawUncolored(vertices, indices, indexCount, texture);
     glEnable(GL_BLEND);
 }
 

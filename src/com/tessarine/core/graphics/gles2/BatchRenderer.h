@@ -121,6 +121,8 @@ private:
     void drawTexturedColorList(const QueuedQuads<BatchVertex>& quads, bool withColors);
     // Draws opaque textured triangles with blending off.
     void drawOpaque(const BatchVertexOpaque* vertices, const uint16* indices, uint32 indexCount, uint32 texture);
+    // Draws textured triangles without vertex colours with the selected program.
+    void drawUncolored(const BatchVertexOpaque* vertices, const uint16* indices, uint32 indexCount, uint32 texture);
 
     std::vector<std::unique_ptr<ShaderProgram>> programs;
     bool colorArrayEnabled;
