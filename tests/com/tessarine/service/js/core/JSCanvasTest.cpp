@@ -96,7 +96,9 @@ TEST_F(JSCanvasHostTest, PatternsTakeTheRepetitionTheyName) {
 
 // A colour's numbers are read as whole numbers up to the first character out of place: a percentage or a fraction is
 // misread, not refused, and draws the numbers read before it with 0 for the rest, on a canvas and as the page's
-// background alike. A name the program does not know draws the colour drawn before on a canvas, and no background.
+// background alike. A '#' and three or six characters is scanned the same way, as hexadecimal numbers of one or two
+// digits each, spaces and a sign before a number taken. A name the program does not know, and a '#' whose first
+// number cannot be read, draw the colour drawn before on a canvas, and no background.
 TEST_F(JSCanvasHostTest, AColourStringDrawsTheNumbersItsScanReadsOnACanvasAndAsABackground) {
     typedef std::string RGB;
     const RGB before = "0,0,255";
@@ -115,6 +117,16 @@ TEST_F(JSCanvasHostTest, AColourStringDrawsTheNumbersItsScanReadsOnACanvasAndAsA
         {"hsl(0.5turn,100%,50%)", "0,0,0", "0,0,0"},
         {"orangered", before, "0,0,0"},
         {"rebeccapurple", before, "0,0,0"},
+        {"#0f8", "0,255,136", "0,255,136"},
+        {"#00ff88", "0,255,136", "0,255,136"},
+        {"#12g", "17,34,0", "17,34,0"},
+        {"# 12", "17,34,0", "17,34,0"},
+        {"#+f+f+f", "15,15,15", "15,15,15"},
+        {"#-f-f-f", "0,0,0", "0,0,0"},
+        {"#12345g", "18,52,5", "18,52,5"},
+        {"#g12", before, "0,0,0"},
+        {"#+12", before, "0,0,0"},
+        {"#ff0000ff", before, "0,0,0"},
     };
     page.script().evaluate("var canvas = document.createElement('canvas'); var ctx = canvas.getContext('2d');"
                            "function drawn() { var d = ctx.getImageData(0, 0, 1, 1).data; return d[0] + ',' + d[1] +"
@@ -144,6 +156,62 @@ TEST_F(JSCanvasHostTest, AGradientDrawsTheStopsItHadWhenAssigned) {
     EXPECT_EQ("0,0,0,0", page.script().text(page.script().evaluate("ctx.fillRect(0, 0, 4, 4); drawn()")));
     EXPECT_EQ("255,0,0,255",
               page.script().text(page.script().evaluate("ctx.fillStyle = g; ctx.fillRect(0, 0, 4, 4); drawn()")));
+}
+
+// Where the canvas draws otherwise than a browser, what it draws, each beside the ordinary case: a square cap adds
+// nothing to the line (a browser extends it by half the line's width); an arc's sweep is taken modulo a whole turn in
+// its direction, so one past a full turn draws the remainder (a browser draws the whole circle); destination-over
+// scales the destination by its own alpha (a browser reads about 128,0,128,255 over half-transparent red); a radial
+// gradient's ramp is centred on the end circle whatever the start circle's centre, and equal circles paint (a
+// browser paints nothing).
+TEST_F(JSCanvasHostTest, SquareCapsLongArcsDestinationOverAndRadialStartCirclesDrawOtherwiseThanABrowser) {
+    page.script().evaluate(
+        "function fresh() { var c = document.createElement('canvas'); c.width = c.height = 64;"
+        "  var ctx = c.getContext('2d'); ctx.strokeStyle = 'rgb(255,0,0)'; return ctx; }"
+        "function rgba(ctx, x, y) { return Array.prototype.join.call(ctx.getImageData(x, y, 1, 1).data); }"
+        "function seen(ctx, x, y) { return ctx.getImageData(x, y, 1, 1).data[3] ? 'drawn' : 'empty'; }"
+        // A 24-pixel line from x 20 to 44, 10 wide, looked at 3 pixels past its end.
+        "function capped(cap) { var ctx = fresh(); ctx.lineWidth = 10; ctx.lineCap = cap;"
+        "  ctx.moveTo(20, 32); ctx.lineTo(44, 32); ctx.stroke(); return ctx.lineCap + ' ' + seen(ctx, 47, 32); }"
+        // A circle of radius 24 stroked 4 wide, looked at at the angles 0.36 (inside what 7 - 2 pi leaves of a turn
+        // from 0), 1.36 (inside it from 1), pi, and -0.36.
+        "function arced(start, end, anticlockwise) { var ctx = fresh(); ctx.lineWidth = 4;"
+        "  ctx.arc(32, 32, 24, start, end, anticlockwise); ctx.stroke();"
+        "  return [0.36, 1.36, Math.PI, -0.36].map(function (a) {"
+        "    return seen(ctx, Math.round(32 + 24 * Math.cos(a)), Math.round(32 + 24 * Math.sin(a))); }).join(' '); }"
+        "function under(destination) { var ctx = fresh(); ctx.fillStyle = destination; ctx.fillRect(0, 0, 8, 8);"
+        "  ctx.globalCompositeOperation = 'destination-over'; ctx.fillStyle = 'rgb(0,0,255)';"
+        "  ctx.fillRect(0, 0, 8, 8); return rgba(ctx, 4, 4); }"
+        // Red at the start circle to blue at the end circle over the whole canvas, looked at at the end circle's
+        // centre and 20 pixels left of it, where the offset start circle is centred.
+        "function radial(x0, r0, r1) { var ctx = fresh(); var g = ctx.createRadialGradient(x0, 32, r0, 32, 32, r1);"
+        "  g.addColorStop(0, 'rgb(255,0,0)'); g.addColorStop(1, 'rgb(0,0,255)'); ctx.fillStyle = g;"
+        "  ctx.fillRect(0, 0, 64, 64); return rgba(ctx, 32, 32) + ' ' + rgba(ctx, 12, 32); }");
+    const struct {
+        const char* script;
+        const char* drawn;
+    } cases[] = {
+        {"capped('round')", "round drawn"},
+        {"capped('butt')", "butt empty"},
+        {"capped('square')", "square empty"},
+        {"arced(0, 2 * Math.PI, false)", "drawn drawn drawn drawn"},
+        {"arced(0, 4 * Math.PI, false)", "drawn drawn drawn drawn"},
+        {"arced(0, -7, false)", "drawn drawn drawn empty"},
+        {"arced(0, 7, true)", "empty drawn drawn drawn"},
+        {"arced(0, 7, false)", "drawn empty empty empty"},
+        {"arced(1, 8, false)", "empty drawn empty empty"},
+        {"arced(0, -7, true)", "empty empty empty drawn"},
+        {"under('rgb(255,0,0)')", "255,0,0,255"},
+        {"under('rgba(0,0,0,0)')", "0,0,255,255"},
+        {"under('rgba(255,0,0,0.5)')", "63,0,128,191"},
+        {"radial(32, 0, 32)", "255,0,0,255 95,0,159,255"},
+        {"radial(12, 0, 32)", "255,0,0,255 95,0,159,255"},
+        {"radial(32, 16, 16)", "248,0,7,255 0,0,255,255"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.script);
+        EXPECT_EQ(c.drawn, page.script().text(page.script().evaluate(c.script)));
+    }
 }
 
 // Without a typed array the block's bytes show through an external array: indices read and write bytes (writes
