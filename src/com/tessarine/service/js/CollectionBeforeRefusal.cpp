@@ -8,6 +8,7 @@ namespace service {
 namespace js {
 
 const uint64 CollectionBeforeRefusal::TIME_SHARE;
+const uint64 CollectionBeforeRefusal::ALLOWANCE_NANOSECONDS;
 
 CollectionBeforeRefusal::CollectionBeforeRefusal(const Host& host)
     : host(host), collections(0), scriptRunsAtCollection(0), collectedInScriptRun(false), refused(false),
@@ -30,9 +31,10 @@ bool CollectionBeforeRefusal::mayCollect(uint64 frameNow, uint64 now) {
     }
     payBack(now);
     // The first refusal of a frame after a frame whose refusal stood is most likely the game asking again for what it
-    // could not have; any other may follow something let go of, and may collect one collection ahead of the debt.
+    // could not have: it collects within the allowance. Any other may follow something let go of, and may collect
+    // one collection beyond it.
     const bool likeTheLastFrame = refused && refusalFrame + 1 == frameNow;
-    return owed <= (likeTheLastFrame ? 0 : lastFruitlessCost * TIME_SHARE);
+    return owed <= ALLOWANCE_NANOSECONDS + (likeTheLastFrame ? 0 : lastFruitlessCost * TIME_SHARE);
 }
 
 void CollectionBeforeRefusal::noteRefusal(uint64 frameNow) {

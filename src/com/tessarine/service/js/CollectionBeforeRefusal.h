@@ -44,10 +44,13 @@ namespace js {
    collection takes a tenth of a millisecond or a tenth of a second.
  - A refusal like the last one (the first of a frame that follows a frame
    whose refusal stood: a game asking every frame for what it cannot have)
-   collects only with the debt paid. Any other refusal (a later one in the
-   same frame, or the first after a frame without a refusal) may be the
-   game asking anew after it let go of something, and collects while the
-   debt is at most one collection, which asking once a frame never spends.
+   collects while the debt is within ALLOWANCE_NANOSECONDS. A game refused
+   every frame spends it once, in its first frames, and from then on
+   collects as often as the pay-back allows. Any other refusal (a later one
+   in the same frame, or the first after a frame without a refusal) may be
+   the game asking anew after it let go of something, and collects while
+   the debt is at most one collection beyond the allowance, which asking
+   once a frame never spends.
 
  Headless, the game's clock is virtual and stands still within a frame: a
  collection costs nothing on it, so every request made after the script ran
@@ -55,10 +58,13 @@ namespace js {
  game's frames then take as long as its collections in real time, not in the
  game's). In a window the clock is the system's: a level dropped and asked
  for in the frame of a refusal, or after a frame without one, gets its
- canvases at once, while one asked for at the start of a frame that follows
- a refused one may wait until the debt is paid, at most about TIME_SHARE
- times the length of one collection (a few frames with a small heap, nearly
- two seconds at 3 million live objects).
+ canvases at once; so does one asked for at the start of a frame that
+ follows refused ones while their collections' debt is within the allowance
+ (tens of frames of refusals with a heap collected in a few milliseconds).
+ Past it, as when a game was refused every frame for long or each
+ collection takes a tenth of a second, such a level may wait until the debt
+ is back within the allowance, at most about TIME_SHARE times the length of
+ one collection (nearly two seconds at 3 million live objects).
 
  Main thread only; unsynchronised.
 */
@@ -69,6 +75,14 @@ public:
      TIME_SHARE of the time that passes.
     */
     static const uint64 TIME_SHARE = 16;
+    /*!
+     The debt a refusal like the last one may still collect under: a second
+     of the game's clock, so that a game refused for a few frames and then
+     letting go of its level collects as often as it asks while its
+     collections are short (a few milliseconds each), and a game refused
+     every frame spends that second's sixteenth only once.
+    */
+    static const uint64 ALLOWANCE_NANOSECONDS = 1000000000;
 
     /*! What the collections are made with. */
     struct Host {

@@ -107,6 +107,7 @@ struct GameClock {
 const uint64 SIXTIETH = 16666667;
 const GameClock HEADLESS = {"headless", 0};
 const GameClock SMALL_HEAP_WINDOW = {"in a window, with a small heap", 500000};
+const GameClock MEDIUM_HEAP_WINDOW = {"in a window, with a heap collected in 3 ms", 3000000};
 const GameClock LARGE_HEAP_WINDOW = {"in a window, with a large heap", 100000000};
 
 // When a game that was refused since frame 1 lets go of its level: at the start of frame 11 before it asks; in frame
@@ -232,7 +233,7 @@ TEST(CollectionBeforeRefusalTest, CollectsBeforeARefusalWhenItMayFreeSomethingAn
          [](Game& game, int frame) { return (frame == 0 && game.ask(10)) + (game.ask(1) ? 1 : 0); }, 1, 190},
         {"a full budget kept live and asked every frame, on a large heap: a collection each 1.6 seconds", LARGE_FRAME,
          LARGE_COLLECTION, Asker::SCRIPT, 3000,
-         [](Game& game, int frame) { return (frame == 0 && game.ask(10)) + (game.ask(1) ? 1 : 0); }, 1, 2},
+         [](Game& game, int frame) { return (frame == 0 && game.ask(10)) + (game.ask(1) ? 1 : 0); }, 1, 3},
         {"a full budget asked for with no script run: nothing can have been dropped", SMALL_FRAME, SMALL_COLLECTION,
          Asker::HOST_ALONE, 190,
          [](Game& game, int frame) { return (frame == 0 && game.ask(10)) + (game.ask(1) ? 1 : 0); }, 1, 1},
@@ -287,9 +288,10 @@ TEST(CollectionBeforeRefusalTest, CollectsBeforeARefusalWhenItMayFreeSomethingAn
 // collection takes none of the game's clock, every request after the script let go of something collects, however
 // its frame began: the level is whole in the frame it is asked for, the same in every run. In a window a collection
 // that gave nothing back must be paid for first, so a game refused every frame spends about a sixteenth of its time
-// collecting: a level asked for at the start of a frame after a refused one may wait for that (with a large heap,
-// its first request), one asked for after a refusal of its frame or after a frame without one does not, nor does one
-// asked for after a collection that was granted its request. A picture the host decodes after the script returned
+// collecting once it has spent an allowance of a second's debt: a level asked for at the start of a frame after a
+// refused one collects within the allowance (ten refused frames with a heap collected in 3 ms) and may wait past it
+// (with a large heap, its first request), one asked for after a refusal of its frame or after a frame without one
+// does not, nor does one asked for after a collection that was granted its request. A picture the host decodes after the script returned
 // collects too when the script let go of its level after the last collection, within the same run.
 TEST(CollectionBeforeRefusalTest, ALevelLetGoOfGetsItsCanvasesInTheFrameTheGameClockAllows) {
     const struct Case {
@@ -312,12 +314,15 @@ TEST(CollectionBeforeRefusalTest, ALevelLetGoOfGetsItsCanvasesInTheFrameTheGameC
         {SMALL_HEAP_WINDOW, Drop::AT_THE_END, Asker::SCRIPT, 1, 100, {12}, 12},
         {SMALL_HEAP_WINDOW, Drop::WITHOUT_ASKING, Asker::SCRIPT, 5, 100, {12, 13, 14, 15, 16}, 15},
         {SMALL_HEAP_WINDOW, Drop::NEVER, Asker::SCRIPT, 0, 600, {}, 599},
+        {MEDIUM_HEAP_WINDOW, Drop::AT_START, Asker::SCRIPT, 1, 100, {11}, 11},
+        {MEDIUM_HEAP_WINDOW, Drop::AFTER_A_REFUSAL, Asker::SCRIPT, 1, 100, {11}, 12},
+        {MEDIUM_HEAP_WINDOW, Drop::NEVER, Asker::SCRIPT, 0, 600, {}, 244},
         {LARGE_HEAP_WINDOW, Drop::AT_START, Asker::SCRIPT, 1, 100, {12}, 2},
         {LARGE_HEAP_WINDOW, Drop::AFTER_A_REFUSAL, Asker::SCRIPT, 1, 100, {11}, 2},
         {LARGE_HEAP_WINDOW, Drop::AT_THE_END, Asker::SCRIPT, 1, 100, {13}, 2},
         {LARGE_HEAP_WINDOW, Drop::WITHOUT_ASKING, Asker::SCRIPT, 5, 100, {12, 13, 14, 15, 16}, 6},
         {LARGE_HEAP_WINDOW, Drop::AFTER_A_REFUSAL, Asker::HOST_AFTER_SCRIPT, 1, 100, {11}, 2},
-        {LARGE_HEAP_WINDOW, Drop::NEVER, Asker::SCRIPT, 0, 600, {}, 7},
+        {LARGE_HEAP_WINDOW, Drop::NEVER, Asker::SCRIPT, 0, 600, {}, 8},
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(std::string(test.clock.name) + ": the level " + DROP_NAMES[static_cast<int>(test.drop)] +
