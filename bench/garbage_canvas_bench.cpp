@@ -20,6 +20,9 @@
 // more each frame, refused; drawing besides with WebGL each frame a draw the
 // budget has no room for, refused. For each: the mean and longest frame and
 // the forced collections, and what one full collection of that heap costs.
+// The refused games run headless first, for a twentieth of the frames: the
+// clock virtual, moved on a sixtieth of a second a frame, so that a
+// collection takes none of the game's time and every refusal collects.
 //
 //   pevrixjs-bench-garbage-canvas [frame-scale]    (0.5 runs half the frames)
 
@@ -30,13 +33,16 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <optional>
 #include <string>
 
 #include "com/tessarine/core/util/MemoryBudget.h"
 #include "com/tessarine/service/js/WebKitContext.h"
 #include "com/tessarine/service/js/engine/GarbageCollection.h"
 #include "BenchPage.h"
+#include "platform/Clock.h"
 #include "support/PageTestHost.h"
+#include "support/VirtualTime.h"
 
 namespace {
 
@@ -71,11 +77,14 @@ struct Figures {
 };
 
 // Frames of the script frame, each a script turn, the scene drawn and glFinish, apart by whether one forced a
-// collection.
-Figures runFrames(testsupport::PageTestHost& page, int frameCount, const std::string& frame) {
+// collection. Headless, each first moves the virtual clock on by a frame, as a headless run's frames do.
+Figures runFrames(testsupport::PageTestHost& page, int frameCount, const std::string& frame, bool headless = false) {
     Figures figures;
     const uint64 collectionsBefore = forcedCollections();
     for (int i = 0; i < frameCount; ++i) {
+        if (headless) {
+            platform::Clock::advance(1000000000 / 60);
+        }
         const uint64 before = forcedCollections();
         const Clock::time_point start = Clock::now();
         page.script().evaluate(frame);
@@ -137,6 +146,10 @@ void runRefusedGame(testsupport::PageTestHost& page, int frameCount) {
     page.script().evaluate("c = null; g = null;");
     com::tessarine::service::js::engine::collectGarbageNow(page.context());
     budget.setLimit(64ULL * 1024 * 1024);
+    // Headless first, from before the level fills the budget: a headless run's clock is virtual from its start, so
+    // the collection of that last, refused request costs it nothing.
+    std::optional<testsupport::VirtualTime> headless;
+    headless.emplace();
     page.script().evaluate(
         "var live = []; for (var i = 0; i < 3000000; ++i) { live.push({index: i}); }"
         "var gl = document.createElement('canvas').getContext('webgl');"
@@ -156,12 +169,17 @@ void runRefusedGame(testsupport::PageTestHost& page, int frameCount) {
     const std::string kept = page.script().text(page.script().evaluate("level.length"));
     std::printf("3 million live objects, a budget of 64 MiB holding %s canvases of 512 x 512 (%llu bytes used):\n",
                 kept.c_str(), static_cast<unsigned long long>(budget.getUsed()));
+    const std::string askMore = draw + "var more = canvas(512); if (more !== null) { level.push(more); }";
+    const std::string drawMore = draw + "gl.useProgram(program); gl.drawArrays(gl.POINTS, 0, 65536); gl.getError();";
+    const int headlessFrames = std::max(1, frameCount / 20);
+    printFrames("  headless, drawing and one canvas more asked each frame, refused",
+                runFrames(page, headlessFrames, askMore, true));
+    printFrames("  headless, drawing and a WebGL draw each frame, refused",
+                runFrames(page, headlessFrames, drawMore, true));
+    headless.reset();
     printFrames("  drawing, nothing refused", runFrames(page, frameCount, draw));
-    printFrames("  drawing and one canvas more asked each frame, refused",
-                runFrames(page, frameCount, draw + "var more = canvas(512); if (more !== null) { level.push(more); }"));
-    printFrames("  drawing and a WebGL draw each frame, refused",
-                runFrames(page, frameCount, draw + "gl.useProgram(program); gl.drawArrays(gl.POINTS, 0, 65536);"
-                                                   "gl.getError();"));
+    printFrames("  drawing and one canvas more asked each frame, refused", runFrames(page, frameCount, askMore));
+    printFrames("  drawing and a WebGL draw each frame, refused", runFrames(page, frameCount, drawMore));
     const Clock::time_point start = Clock::now();
     com::tessarine::service::js::engine::collectGarbageNow(page.context());
     std::printf("  a full collection of that heap alone: %.3f ms\n",

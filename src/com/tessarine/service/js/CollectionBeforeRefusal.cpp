@@ -8,27 +8,38 @@ namespace service {
 namespace js {
 
 const uint64 CollectionBeforeRefusal::TIME_SHARE;
+const uint64 CollectionBeforeRefusal::ALLOWANCE_NANOSECONDS;
 
 CollectionBeforeRefusal::CollectionBeforeRefusal(const Host& host)
-    : host(host), collections(0), scriptRunsAtCollection(0), refused(false), refusalFrame(0), owed(0), paidAt(0),
-      lastFruitlessCost(0) {}
+    : host(host), collections(0), scriptRunsAtCollection(0), collectedInScriptRun(false), refused(false),
+      refusalFrame(0), owed(0), paidAt(0), lastFruitlessCost(0) {
+}
 
 void CollectionBeforeRefusal::payBack(uint64 now) {
     owed -= std::min(owed, now > paidAt ? now - paidAt : 0);
     paidAt = now;
 }
 
+bool CollectionBeforeRefusal::scriptMayHaveDropped() const {
+    return collections == 0 || collectedInScriptRun || host.scriptRunning() ||
+           host.scriptRuns() != scriptRunsAtCollection;
+}
+
 bool CollectionBeforeRefusal::mayCollect(uint64 frameNow, uint64 now) {
-    const bool scriptMayHaveRun =
-        collections == 0 || host.scriptRunning() || host.scriptRuns() != scriptRunsAtCollection;
-    if (!scriptMayHaveRun) {
+    if (!scriptMayHaveDropped()) {
         return false;
     }
     payBack(now);
-    // The first refusal of a frame after a frame with one is most likely the game asking again for what it could not
-    // have; any other may follow something let go of, and may collect one collection ahead of the debt.
+    // The first refusal of a frame after a frame whose refusal stood is most likely the game asking again for what it
+    // could not have: it collects within the allowance. Any other may follow something let go of, and may collect
+    // one collection beyond it.
     const bool likeTheLastFrame = refused && refusalFrame + 1 == frameNow;
-    return owed <= (likeTheLastFrame ? 0 : lastFruitlessCost * TIME_SHARE);
+    return owed <= ALLOWANCE_NANOSECONDS + (likeTheLastFrame ? 0 : lastFruitlessCost * TIME_SHARE);
+}
+
+void CollectionBeforeRefusal::noteRefusal(uint64 frameNow) {
+    refused = true;
+    refusalFrame = frameNow;
 }
 
 bool CollectionBeforeRefusal::attempt(const std::function<bool()>& allocate) {
@@ -36,22 +47,22 @@ bool CollectionBeforeRefusal::attempt(const std::function<bool()>& allocate) {
         return true;
     }
     const uint64 frameNow = host.frame();
-    const uint64 start = host.microseconds();
-    const bool allowed = mayCollect(frameNow, start);
-    refused = true;
-    refusalFrame = frameNow;
-    if (!allowed) {
+    const uint64 start = host.nanoseconds();
+    if (!mayCollect(frameNow, start)) {
+        noteRefusal(frameNow);
         return false;
     }
     host.collect();
     ++collections;
     scriptRunsAtCollection = host.scriptRuns();
-    const uint64 end = host.microseconds();
+    collectedInScriptRun = host.scriptRunning();
+    const uint64 end = host.nanoseconds();
     const bool granted = allocate();
     payBack(end);
     if (!granted) {
         lastFruitlessCost = end > start ? end - start : 0;
         owed += lastFruitlessCost * TIME_SHARE;
+        noteRefusal(frameNow);
     }
     return granted;
 }

@@ -21,34 +21,50 @@ namespace js {
  Only a full collection finds an object that was alive at the last one and
  has been dropped since (the engine's cheaper collections look at new
  objects only), and nothing tells when the script drops one: a level held
- in an array is let go of by one store. So whether a collection can give
- anything back is known only by collecting, which holds the frame for as
- long as marking every live object takes (a tenth of a second at a few
- million). What can be known cheaply decides what is tried:
+ in an array is let go of by one store. So a game asking once a frame after
+ it let go of its level looks just like a game asking every frame for what
+ it cannot have, and whether a collection can give anything back is known
+ only by collecting, which holds the frame for as long as marking every live
+ object takes (a tenth of a second at a few million). Only what collections
+ cost tells the two apart, and that cost is measured on the game's clock
+ (Host::nanoseconds), so that what a game is granted follows from what it
+ did and from that clock alone:
 
  - Nothing can have been dropped unless the game's script ran since the
    last collection: a request the script makes (it runs between any two of
-   its calls into the host), or one after the host entered the script again.
+   its calls into the host), one after the host entered the script again,
+   or one after the end of the run in which the last collection was made.
  - A collection after which the request is granted was worth what it cost,
    whatever it cost, and limits nothing that follows.
  - A collection after which the request is still refused bought nothing: the
-   time such collections take is a debt, paid back at one part in
-   TIME_SHARE of the time that passes, so that they take at most about one
-   part in TIME_SHARE of the game's time. A game refused every frame
-   while it holds all it has runs at nearly the speed of one that is not,
-   whether a collection takes a tenth of a millisecond or a tenth of a
-   second.
+   time it took is a debt, paid back at one part in TIME_SHARE of the time
+   that passes, so that such collections take at most about one part in
+   TIME_SHARE of the game's time. A game refused every frame while it holds
+   all it has runs at nearly the speed of one that is not, whether a
+   collection takes a tenth of a millisecond or a tenth of a second.
  - A refusal like the last one (the first of a frame that follows a frame
-   with a refusal: a game asking every frame for what it cannot have)
-   collects only with the debt paid. Any other refusal (a later one in the
-   same frame, or the first after a frame without any) may be the game
-   asking anew after it let go of something (a level dropped for the next
-   one), and collects while the debt is at most one collection. Asking once
-   a frame never spends that, so a level dropped and asked for after a
-   refusal in the same frame, or in a frame after one without refusals,
-   gets its canvases at once. A level asked for before any refusal of a
-   frame that follows a refused one cannot be told from the asking before
-   it: its first request waits for the debt, and the next collects.
+   whose refusal stood: a game asking every frame for what it cannot have)
+   collects while the debt is within ALLOWANCE_NANOSECONDS. A game refused
+   every frame spends it once, in its first frames, and from then on
+   collects as often as the pay-back allows. Any other refusal (a later one
+   in the same frame, or the first after a frame without a refusal) may be
+   the game asking anew after it let go of something, and collects while
+   the debt is at most one collection beyond the allowance, which asking
+   once a frame never spends.
+
+ Headless, the game's clock is virtual and stands still within a frame: a
+ collection costs nothing on it, so every request made after the script ran
+ collects before it is refused, and a run is the same every time (a hostile
+ game's frames then take as long as its collections in real time, not in the
+ game's). In a window the clock is the system's: a level dropped and asked
+ for in the frame of a refusal, or after a frame without one, gets its
+ canvases at once; so does one asked for at the start of a frame that
+ follows refused ones while their collections' debt is within the allowance
+ (tens of frames of refusals with a heap collected in a few milliseconds).
+ Past it, as when a game was refused every frame for long or each
+ collection takes a tenth of a second, such a level may wait until the debt
+ is back within the allowance, at most about TIME_SHARE times the length of
+ one collection (nearly two seconds at 3 million live objects).
 
  Main thread only; unsynchronised.
 */
@@ -59,6 +75,14 @@ public:
      TIME_SHARE of the time that passes.
     */
     static const uint64 TIME_SHARE = 16;
+    /*!
+     The debt a refusal like the last one may still collect under: a second
+     of the game's clock, so that a game refused for a few frames and then
+     letting go of its level collects as often as it asks while its
+     collections are short (a few milliseconds each), and a game refused
+     every frame spends that second's sixteenth only once.
+    */
+    static const uint64 ALLOWANCE_NANOSECONDS = 1000000000;
 
     /*! What the collections are made with. */
     struct Host {
@@ -70,8 +94,11 @@ public:
         std::function<uint64()> scriptRuns;
         /*! True while the game's script runs (the request is one of its calls). */
         std::function<bool()> scriptRunning;
-        /*! A steady clock, in microseconds. */
-        std::function<uint64()> microseconds;
+        /*!
+         The game's clock, in nanoseconds, never going backwards: the frame
+         clock, which a headless run holds still within a frame.
+        */
+        std::function<uint64()> nanoseconds;
     };
 
     explicit CollectionBeforeRefusal(const Host& host);
@@ -87,16 +114,20 @@ public:
     uint64 getCollectionCount() const;
 
 private:
+    bool scriptMayHaveDropped() const;
     bool mayCollect(uint64 frameNow, uint64 now);
     void payBack(uint64 now);
+    void noteRefusal(uint64 frameNow);
 
     Host host;
     uint64 collections;
     uint64 scriptRunsAtCollection;
-    // The frame of the latest refusal, once there was one.
+    // The last collection was made while the script ran: the rest of that run followed it.
+    bool collectedInScriptRun;
+    // The frame of the latest refusal that stood, once there was one.
     bool refused;
     uint64 refusalFrame;
-    // The game time, in microseconds, still owed for fruitless collections (TIME_SHARE for each microsecond they
+    // The game time, in nanoseconds, still owed for fruitless collections (TIME_SHARE for each nanosecond they
     // took), when it was last paid down, and what the last fruitless collection took.
     uint64 owed;
     uint64 paidAt;

@@ -3,7 +3,6 @@
 #include <tinyxml.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdlib>
 #include <exception>
 
@@ -36,6 +35,7 @@
 #include "com/tessarine/service/js/ext/JSExtensionInjected.h"
 #include "com/tessarine/service/js/utils/JSUtilities.h"
 #include "com/tessarine/service/js/utils/ScopedJSString.h"
+#include "platform/Clock.h"
 #include "platform/MainLoop.h"
 #include "vantro/audio/AudioSystem.h"
 
@@ -125,10 +125,9 @@ void WebKitContext::initGlobalContext() {
     };
     collecting.scriptRuns = [this] { return scriptRuns; };
     collecting.scriptRunning = [this] { return scriptDepth > 0; };
-    collecting.microseconds = [] {
-        return static_cast<uint64>(std::chrono::duration_cast<std::chrono::microseconds>(
-                                       std::chrono::steady_clock::now().time_since_epoch())
-                                       .count());
+    // The frame clock, so that a headless run, whose clock is virtual, grants alike every time.
+    collecting.nanoseconds = [] {
+        return static_cast<uint64>(std::max<int64>(0, platform::Clock::monotonicNanoseconds()));
     };
     collectionBeforeRefusal = std::make_unique<CollectionBeforeRefusal>(collecting);
     createSceneRenderer(virtualTimeline, getBody());

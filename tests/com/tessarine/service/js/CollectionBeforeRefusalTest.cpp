@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 using com::tessarine::service::js::CollectionBeforeRefusal;
 
 namespace {
@@ -11,25 +13,26 @@ namespace {
 enum class Asker { SCRIPT, HOST_AFTER_SCRIPT, HOST_ALONE };
 
 // A game with a budget of 10 bytes, some held by live objects and some by garbage, which a collection gives back. A
-// collection takes collectMicros of a clock that moves on by frameMicros each frame.
+// collection takes collectNanos of the game's clock, which moves on by frameNanos each frame.
 class Game {
 public:
     static const uint64 LIMIT = 10;
 
-    Game(uint64 frameMicros, uint64 collectMicros, Asker asker)
-        : frameMicros(frameMicros), collectMicros(collectMicros), asker(asker), collector(host()) {}
+    Game(uint64 frameNanos, uint64 collectNanos, Asker asker)
+        : frameNanos(frameNanos), collectNanos(collectNanos), asker(asker), collector(host()) {}
     Game(const Game&) = delete;
     Game& operator=(const Game&) = delete;
 
     void startFrame(uint64 frame) {
         this->frame = frame;
-        now += frameMicros;
+        now += frameNanos;
         scriptRuns += asker == Asker::HOST_ALONE ? 0 : 1;
     }
 
-    // One request for bytes, kept live when granted.
-    bool ask(uint64 bytes) {
-        scriptRunning = asker == Asker::SCRIPT;
+    // One request for bytes, kept live when granted, made by the game's asker or by who.
+    bool ask(uint64 bytes) { return ask(bytes, asker); }
+    bool ask(uint64 bytes, Asker who) {
+        scriptRunning = who == Asker::SCRIPT;
         const bool granted = collector.attempt([this, bytes] {
             if (live + garbage + bytes > LIMIT) {
                 return false;
@@ -55,17 +58,17 @@ private:
         CollectionBeforeRefusal::Host made;
         made.collect = [this] {
             garbage = 0;
-            now += collectMicros;
+            now += collectNanos;
         };
         made.frame = [this] { return frame; };
         made.scriptRuns = [this] { return scriptRuns; };
         made.scriptRunning = [this] { return scriptRunning; };
-        made.microseconds = [this] { return now; };
+        made.nanoseconds = [this] { return now; };
         return made;
     }
 
-    const uint64 frameMicros;
-    const uint64 collectMicros;
+    const uint64 frameNanos;
+    const uint64 collectNanos;
     const Asker asker;
     uint64 garbage = 0;
     uint64 frame = 0;
@@ -77,10 +80,10 @@ private:
 
 // A small heap collected in half a millisecond, at 60 frames a second; a large one, collected in a tenth of a
 // second, in frames of a millisecond.
-const uint64 SMALL_FRAME = 16667;
-const uint64 SMALL_COLLECTION = 500;
-const uint64 LARGE_FRAME = 1000;
-const uint64 LARGE_COLLECTION = 100000;
+const uint64 SMALL_FRAME = 16667000;
+const uint64 SMALL_COLLECTION = 500000;
+const uint64 LARGE_FRAME = 1000000;
+const uint64 LARGE_COLLECTION = 100000000;
 
 // A level fills the budget at frame 0; its successor asks for a piece each frame, refused, until frame 50 drops
 // everything and asks for two more pieces in that frame.
@@ -94,6 +97,77 @@ int refusedUntilDroppedAtFifty(Game& game, int frame) {
     return (game.ask(3) ? 1 : 0) + (frame == 50 && game.ask(3)) + (frame == 50 && game.ask(3));
 }
 
+// The game's clock at 60 frames a second: headless it stands still within a frame, so a collection takes none of it;
+// in a window a collection takes its length, half a millisecond with a small heap and a tenth of a second with a
+// few million live objects.
+struct GameClock {
+    const char* name;
+    uint64 collectNanos;
+};
+const uint64 SIXTIETH = 16666667;
+const GameClock HEADLESS = {"headless", 0};
+const GameClock SMALL_HEAP_WINDOW = {"in a window, with a small heap", 500000};
+const GameClock MEDIUM_HEAP_WINDOW = {"in a window, with a heap collected in 3 ms", 3000000};
+const GameClock LARGE_HEAP_WINDOW = {"in a window, with a large heap", 100000000};
+
+// When a game that was refused since frame 1 lets go of its level: at the start of frame 11 before it asks; in frame
+// 11 after a refusal; at the end of frame 11, after a refusal; in frame 11, without asking for anything. Or never.
+enum class Drop { AT_START, AFTER_A_REFUSAL, AT_THE_END, WITHOUT_ASKING, NEVER };
+const char* const DROP_NAMES[] = {"let go of at the start of frame 11", "let go of in frame 11 after a refusal",
+                                  "let go of at the end of frame 11", "let go of in frame 11 without asking",
+                                  "never let go of"};
+
+const int DROP_FRAME = 11;
+const uint64 CANVAS = 2;
+const int LEVEL = 5; // canvases, the whole budget
+
+// Frame 0 makes a level of five canvases; each frame until the drop asks for one canvas more, refused. After the drop
+// the game asks once a frame for each canvas its next level lacks (who asks: builder), until the level is whole; then,
+// levels times in all, it drops that level at the start of the next frame and makes another. Answers the frames in
+// which a level became whole.
+std::vector<int> framesWithAWholeLevel(Game& game, Drop drop, Asker builder, int levels, int frames) {
+    std::vector<int> whole;
+    int held = 0;
+    bool dropped = false;
+    for (int frame = 0; frame < frames; ++frame) {
+        game.startFrame(static_cast<uint64>(frame));
+        if (frame == 0) {
+            for (int i = 0; i < LEVEL; ++i) {
+                held += game.ask(CANVAS) ? 1 : 0;
+            }
+            continue;
+        }
+        if (!dropped) {
+            const bool dropNow = frame == DROP_FRAME && drop != Drop::NEVER;
+            if (!dropNow || drop == Drop::AFTER_A_REFUSAL || drop == Drop::AT_THE_END) {
+                EXPECT_FALSE(game.ask(CANVAS)) << "frame " << frame;
+            }
+            if (!dropNow) {
+                continue;
+            }
+            game.dropAll();
+            held = 0;
+            dropped = true;
+            if (drop == Drop::AT_THE_END || drop == Drop::WITHOUT_ASKING) {
+                continue;
+            }
+        } else if (held == LEVEL) {
+            if (static_cast<int>(whole.size()) == levels) {
+                break;
+            }
+            game.dropAll();
+            held = 0;
+        }
+        for (int missing = LEVEL - held; missing > 0; --missing) {
+            held += game.ask(CANVAS, builder) ? 1 : 0;
+        }
+        if (held == LEVEL) {
+            whole.push_back(frame);
+        }
+    }
+    return whole;
+}
+
 } // namespace
 
 // Games asking each frame: a collection is forced only before a refusal, only when the script may have dropped
@@ -104,8 +178,8 @@ int refusedUntilDroppedAtFifty(Game& game, int frame) {
 TEST(CollectionBeforeRefusalTest, CollectsBeforeARefusalWhenItMayFreeSomethingAndFruitlessOnesTakeLittleTime) {
     const struct Case {
         const char* name;
-        uint64 frameMicros;
-        uint64 collectMicros;
+        uint64 frameNanos;
+        uint64 collectNanos;
         Asker asker;
         int frames;
         // What the game does in a frame; answers its grants.
@@ -159,7 +233,7 @@ TEST(CollectionBeforeRefusalTest, CollectsBeforeARefusalWhenItMayFreeSomethingAn
          [](Game& game, int frame) { return (frame == 0 && game.ask(10)) + (game.ask(1) ? 1 : 0); }, 1, 190},
         {"a full budget kept live and asked every frame, on a large heap: a collection each 1.6 seconds", LARGE_FRAME,
          LARGE_COLLECTION, Asker::SCRIPT, 3000,
-         [](Game& game, int frame) { return (frame == 0 && game.ask(10)) + (game.ask(1) ? 1 : 0); }, 1, 2},
+         [](Game& game, int frame) { return (frame == 0 && game.ask(10)) + (game.ask(1) ? 1 : 0); }, 1, 3},
         {"a full budget asked for with no script run: nothing can have been dropped", SMALL_FRAME, SMALL_COLLECTION,
          Asker::HOST_ALONE, 190,
          [](Game& game, int frame) { return (frame == 0 && game.ask(10)) + (game.ask(1) ? 1 : 0); }, 1, 1},
@@ -199,7 +273,7 @@ TEST(CollectionBeforeRefusalTest, CollectsBeforeARefusalWhenItMayFreeSomethingAn
          LARGE_FRAME, LARGE_COLLECTION, Asker::SCRIPT, 51, refusedUntilDroppedAtFifty, 2, 2},
     };
     for (const Case& test : cases) {
-        Game game(test.frameMicros, test.collectMicros, test.asker);
+        Game game(test.frameNanos, test.collectNanos, test.asker);
         int grants = 0;
         for (int frame = 0; frame < test.frames; ++frame) {
             game.startFrame(static_cast<uint64>(frame));
@@ -207,5 +281,55 @@ TEST(CollectionBeforeRefusalTest, CollectsBeforeARefusalWhenItMayFreeSomethingAn
         }
         EXPECT_EQ(test.grants, grants) << test.name;
         EXPECT_EQ(test.collections, game.collections()) << test.name;
+    }
+}
+
+// A game refused for ten frames lets go of its level and asks for the next one's canvases. Headless, where a
+// collection takes none of the game's clock, every request after the script let go of something collects, however
+// its frame began: the level is whole in the frame it is asked for, the same in every run. In a window a collection
+// that gave nothing back must be paid for first, so a game refused every frame spends about a sixteenth of its time
+// collecting once it has spent an allowance of a second's debt: a level asked for at the start of a frame after a
+// refused one collects within the allowance (ten refused frames with a heap collected in 3 ms) and may wait past it
+// (with a large heap, its first request), one asked for after a refusal of its frame or after a frame without one
+// does not, nor does one asked for after a collection that was granted its request. A picture the host decodes after the script returned
+// collects too when the script let go of its level after the last collection, within the same run.
+TEST(CollectionBeforeRefusalTest, ALevelLetGoOfGetsItsCanvasesInTheFrameTheGameClockAllows) {
+    const struct Case {
+        GameClock clock;
+        Drop drop;
+        Asker builder;
+        int levels;
+        int frames;
+        std::vector<int> whole;
+        uint64 collections;
+    } cases[] = {
+        {HEADLESS, Drop::AT_START, Asker::SCRIPT, 1, 100, {11}, 11},
+        {HEADLESS, Drop::AFTER_A_REFUSAL, Asker::SCRIPT, 1, 100, {11}, 12},
+        {HEADLESS, Drop::AT_THE_END, Asker::SCRIPT, 1, 100, {12}, 12},
+        {HEADLESS, Drop::WITHOUT_ASKING, Asker::SCRIPT, 5, 100, {12, 13, 14, 15, 16}, 15},
+        {HEADLESS, Drop::AFTER_A_REFUSAL, Asker::HOST_AFTER_SCRIPT, 1, 100, {11}, 12},
+        {HEADLESS, Drop::NEVER, Asker::SCRIPT, 0, 600, {}, 599},
+        {SMALL_HEAP_WINDOW, Drop::AT_START, Asker::SCRIPT, 1, 100, {11}, 11},
+        {SMALL_HEAP_WINDOW, Drop::AFTER_A_REFUSAL, Asker::SCRIPT, 1, 100, {11}, 12},
+        {SMALL_HEAP_WINDOW, Drop::AT_THE_END, Asker::SCRIPT, 1, 100, {12}, 12},
+        {SMALL_HEAP_WINDOW, Drop::WITHOUT_ASKING, Asker::SCRIPT, 5, 100, {12, 13, 14, 15, 16}, 15},
+        {SMALL_HEAP_WINDOW, Drop::NEVER, Asker::SCRIPT, 0, 600, {}, 599},
+        {MEDIUM_HEAP_WINDOW, Drop::AT_START, Asker::SCRIPT, 1, 100, {11}, 11},
+        {MEDIUM_HEAP_WINDOW, Drop::AFTER_A_REFUSAL, Asker::SCRIPT, 1, 100, {11}, 12},
+        {MEDIUM_HEAP_WINDOW, Drop::NEVER, Asker::SCRIPT, 0, 600, {}, 244},
+        {LARGE_HEAP_WINDOW, Drop::AT_START, Asker::SCRIPT, 1, 100, {12}, 2},
+        {LARGE_HEAP_WINDOW, Drop::AFTER_A_REFUSAL, Asker::SCRIPT, 1, 100, {11}, 2},
+        {LARGE_HEAP_WINDOW, Drop::AT_THE_END, Asker::SCRIPT, 1, 100, {13}, 2},
+        {LARGE_HEAP_WINDOW, Drop::WITHOUT_ASKING, Asker::SCRIPT, 5, 100, {12, 13, 14, 15, 16}, 6},
+        {LARGE_HEAP_WINDOW, Drop::AFTER_A_REFUSAL, Asker::HOST_AFTER_SCRIPT, 1, 100, {11}, 2},
+        {LARGE_HEAP_WINDOW, Drop::NEVER, Asker::SCRIPT, 0, 600, {}, 8},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(std::string(test.clock.name) + ": the level " + DROP_NAMES[static_cast<int>(test.drop)] +
+                     (test.levels > 1 ? ", then made anew each frame" : "") +
+                     (test.builder == Asker::SCRIPT ? "" : ", the next asked for by the host after the script"));
+        Game game(SIXTIETH, test.clock.collectNanos, Asker::SCRIPT);
+        EXPECT_EQ(test.whole, framesWithAWholeLevel(game, test.drop, test.builder, test.levels, test.frames));
+        EXPECT_EQ(test.collections, game.collections());
     }
 }

@@ -12,11 +12,13 @@
 #include "com/tessarine/core/util/StringUtils.h"
 #include "com/tessarine/service/js/WebKitContext.h"
 #include "com/tessarine/service/js/engine/GarbageCollection.h"
+#include "platform/Clock.h"
 #include "support/GLCallCounter.h"
 #include "support/ImageFixtures.h"
 #include "support/PageTestHost.h"
 #include "support/StackClearing.h"
 #include "support/StorageRoots.h"
+#include "support/VirtualTime.h"
 
 using com::tessarine::core::Data;
 using com::tessarine::core::io::FileSystem;
@@ -606,6 +608,41 @@ TEST_F(WebKitContextMemoryBudgetTest, ALevelDroppedInTheFrameOfARefusalLetsItsSu
         dropAndCollect(page, "level = null;");
         EXPECT_EQ(start, budget().getUsed());
     }
+}
+
+// Headless, the game's clock stands still within a frame and moves a sixtieth of a second from one to the next, so
+// what a game is granted follows its frames, not how long its collections take. A game with a large heap, refused a
+// canvas more for ten frames, lets go of its level at the start of frame 11 and asks for a canvas once a frame: it
+// gets it in frame 11, in each run.
+TEST_F(WebKitContextMemoryBudgetTest, HeadlessALevelLetGoOfAfterRefusedFramesGivesItsCanvasInTheSameFrameEachRun) {
+    const testsupport::VirtualTime headless;
+    const auto frame = [this] {
+        platform::Clock::advance(1000000000 / 60);
+        frames(1);
+    };
+    page.renderer().setWebGLMode(false);
+    page.script().evaluate(LARGE_HEAP_GAME);
+    std::vector<int> granted;
+    for (int run = 0; run < 2; ++run) {
+        page.script().evaluate("var level = canvases(4), next = [];");
+        ASSERT_EQ(start + TEST_BUDGET, budget().getUsed());
+        for (int refused = 1; refused <= 10; ++refused) {
+            ASSERT_EQ("0", text("canvases(1).length"));
+            frame();
+        }
+        int at = 11;
+        const std::string askOnce = "next = next.concat(canvases(1)); next.length";
+        for (std::string made = textOnClearedStack(page, "level = null;" + askOnce); made == "0" && at < 100;
+             made = textOnClearedStack(page, askOnce)) {
+            frame();
+            ++at;
+        }
+        granted.push_back(at);
+        frame();
+        dropAndCollect(page, "next = null;");
+        EXPECT_EQ(start, budget().getUsed());
+    }
+    EXPECT_EQ(std::vector<int>({11, 11}), granted);
 }
 
 TEST_F(WebKitContextMemoryBudgetTest, AHugeBufferSizeIsOutOfMemoryAtOnceAndTheOldStoreStays) {

@@ -29,6 +29,7 @@
 #include "support/LogAssertions.h"
 #include "support/ResourceTestApplication.h"
 #include "support/ScriptTestHost.h"
+#include "support/VirtualTime.h"
 
 using com::tessarine::core::Data;
 using com::tessarine::core::SPData;
@@ -409,10 +410,7 @@ TEST_F(JSLocalStorageTest, AnItemLeftOutForWantOfRoomReachesTheDiskAtTheNextSave
 // main loop's clock, which grows while the disk stays full, and at the end of the run, whichever comes first once
 // there is room. No frame waits for those saves.
 TEST_F(JSLocalStorageTest, AnItemLeftOutForWantOfRoomReachesTheDiskWithNothingSetAfter) {
-    struct VirtualTime {
-        VirtualTime() { platform::Clock::useVirtualTime(); }
-        ~VirtualTime() { platform::Clock::useSystemTime(); }
-    } virtualTime;
+    const testsupport::VirtualTime virtualTime;
     // The saver's thread is let finish without finishSaves, which would try the item itself.
     const auto waitForTheSaver = []() {
         for (int i = 0; i < 10000 && platform::SaveTemporaryFile::countInProgress() > 0; ++i) {

@@ -5,6 +5,7 @@
 #include "com/tessarine/service/js/utils/JSUtilities.h"
 #include "platform/Clock.h"
 #include "support/ScriptTestHost.h"
+#include "support/VirtualTime.h"
 
 using com::tessarine::service::js::utils::JSUtilities;
 using platform::Clock;
@@ -14,17 +15,12 @@ namespace {
 const int64 nanosecondsPerMillisecond = 1000000LL;
 const int64 day = 24LL * 3600LL * 1000LL * nanosecondsPerMillisecond;
 
-// Virtual time from before the context is made until after it ends.
-struct VirtualTime {
-    VirtualTime() { Clock::useVirtualTime(); }
-    ~VirtualTime() { Clock::useSystemTime(); }
-};
-
 class JSPerformanceTest : public ::testing::Test {
 protected:
     double now() { return JSUtilities::toNumberOrDefault(host.context(), host.evaluate("performance.now()"), -1); }
 
-    VirtualTime virtualTime;
+    // Virtual time from before the context is made until after it ends.
+    testsupport::VirtualTime virtualTime;
     testsupport::ScriptTestHost host;
 };
 
