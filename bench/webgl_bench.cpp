@@ -1,10 +1,11 @@
-// The WebGL binding's cost per call and per frame, at 1024 × 768: prints, for
-// drawArrays, drawElements, uniform4fv (a Float32Array and an Array) and
-// uniformMatrix4fv, the nanoseconds and heap allocations of one call made
-// by a script (the script's loop included); 5,000 quads drawn one call each
-// through the binding and straight through GL; one switch from 2D drawing
-// to WebGL and back; and the milliseconds per frame of texImage2D from a
-// 1024 × 1024 canvas redrawn each frame and of a full readPixels; and, for
+// The WebGL binding's cost per call and per frame, at 1024 × 768: prints the
+// heap's growth over frames that each make and delete a texture and a
+// buffer; for drawArrays, drawElements, uniform4fv (a Float32Array and an
+// Array) and uniformMatrix4fv, the nanoseconds and heap allocations of one
+// call made by a script (the script's loop included); 5,000 quads drawn one
+// call each through the binding and straight through GL; one switch from 2D
+// drawing to WebGL and back; and the milliseconds per frame of texImage2D
+// from a 1024 × 1024 canvas redrawn each frame and of a full readPixels; and, for
 // large draws (a million points, a mesh of 1.5 M 16-bit indices, two
 // million points), the growth of the process's peak resident memory while
 // the GL draws against what the draw holds of the game's memory budget.
@@ -110,6 +111,33 @@ void drawPeak(testsupport::PageTestHost& page, const LargeDraw& large) {
                 charged, peak > 0 ? charged / peak : 0.0, error.c_str());
 }
 
+// A texture and a buffer made and deleted each frame (a 256 x 256 texture sampled by the program in use, a 64 KiB
+// buffer), as a game streaming its pictures does, without a collection between the frames: how far the C heap grew,
+// against what it holds. What GL frees at each delete should be handed out again the next frame.
+void madeAndDeletedEachFrame(testsupport::PageTestHost& page) {
+    page.script().evaluate(
+        "var sampling = gl.createProgram();"
+        "gl.attachShader(sampling, vs); var sfs = gl.createShader(gl.FRAGMENT_SHADER);"
+        "gl.shaderSource(sfs, 'precision mediump float; uniform sampler2D s;"
+        "  void main() { gl_FragColor = texture2D(s, vec2(0.5)); }');"
+        "gl.compileShader(sfs); gl.attachShader(sampling, sfs); gl.linkProgram(sampling);"
+        "function churn() { gl.useProgram(sampling); var t = gl.createTexture(); gl.bindTexture(gl.TEXTURE_2D, t);"
+        "  gl.texImage2D(gl.TEXTURE_2D, 0, gl.RGBA, 256, 256, 0, gl.RGBA, gl.UNSIGNED_BYTE, null);"
+        "  var b = gl.createBuffer(); gl.bindBuffer(gl.ARRAY_BUFFER, b);"
+        "  gl.bufferData(gl.ARRAY_BUFFER, 65536, gl.STATIC_DRAW); gl.deleteTexture(t); gl.deleteBuffer(b); }");
+    const int frames = 1000;
+    const struct mallinfo2 before = mallinfo2();
+    for (int frame = 0; frame < frames; ++frame) {
+        page.script().evaluate("churn();");
+        page.renderer().renderScene();
+    }
+    const struct mallinfo2 after = mallinfo2();
+    std::printf("%d frames making and deleting a texture and a buffer: heap %+.1f MiB, in use %+.1f MiB\n", frames,
+                (static_cast<double>(after.arena) - static_cast<double>(before.arena)) / (1024.0 * 1024.0),
+                (static_cast<double>(after.uordblks) - static_cast<double>(before.uordblks)) / (1024.0 * 1024.0));
+    page.script().evaluate("gl.useProgram(p); gl.bindBuffer(gl.ARRAY_BUFFER, b);");
+}
+
 double millisecondsSince(Clock::time_point start) {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
@@ -154,6 +182,8 @@ int main(int argc, char** argv) {
         return 0;
     }
 
+    // First, while the heap holds none of the free blocks the other figures leave, which would hide its growth.
+    madeAndDeletedEachFrame(page);
     std::printf("Calls through the binding (%d each, the script's loop included)\n", calls);
     perCall(page, "empty loop", "", calls);
     perCall(page, "drawArrays", "gl.drawArrays(gl.TRIANGLES, 0, 3);", calls);

@@ -106,9 +106,12 @@ int tallestMessage() {
 }
 
 // The message's label, under the dialog's title; its lines scroll where there are more than the screen holds, which
-// would put the buttons past the screen's bottom edge. Hidden with the label: a dialog without a message shows none.
+// would put the buttons past the screen's bottom edge. A dialog without a message shows none: the scrolled window is
+// hidden, while the label in it is shown, so that a message given later shows when the window does (showing the
+// dialog leaves what a hidden window holds hidden).
 GtkWidget* addMessage(GtkWidget* dialog, const std::string& message) {
     GtkWidget* label = gtk_label_new(shownText(message, LONGEST_MESSAGE).c_str());
+    gtk_widget_show(label);
     wrapLines(label, WRAPPED_CHARS);
     GtkWidget* scrolled = gtk_scrolled_window_new(nullptr, nullptr);
     gtk_scrolled_window_set_policy(GTK_SCROLLED_WINDOW(scrolled), GTK_POLICY_NEVER, GTK_POLICY_AUTOMATIC);

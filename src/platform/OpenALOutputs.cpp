@@ -2,18 +2,20 @@
 
 #include <stdlib.h>
 
+#include "platform/OwnEnvironment.h"
+
 namespace platform {
 
 void OpenALOutputs::lookForNone() {
     // OpenAL Soft reads the list of outputs to try from this variable when it starts; "null" is its output that
     // plays nowhere. An existing value is the user's and stays.
-    setenv("ALSOFT_DRIVERS", "null", 0);
+    OwnEnvironment::setUnlessGiven("ALSOFT_DRIVERS", "null");
 }
 
 void OpenALOutputs::printNothing() {
     // Read once, at the library's first call. A log file of the user's takes the lines at the library's own level.
     if (getenv("ALSOFT_LOGFILE") == nullptr) {
-        setenv("ALSOFT_LOGLEVEL", "0", 0);
+        OwnEnvironment::setUnlessGiven("ALSOFT_LOGLEVEL", "0");
     }
 }
 

@@ -8,7 +8,8 @@ namespace platform {
  The sound outputs the OpenAL library looks for when it starts. Looking for
  them loads the client libraries of the sound servers (PulseAudio, JACK and
  what they link) and tries to reach each server; a run whose sound the program
- renders itself (a loopback device) needs none of them.
+ renders itself (a loopback device) needs none of them. What is set here is
+ the program's own: the programs it starts do not inherit it (OwnEnvironment).
 */
 class OpenALOutputs {
 public:

@@ -8,7 +8,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-extern char** environ;
+#include <vector>
+
+#include "platform/OwnEnvironment.h"
 
 namespace platform {
 
@@ -103,7 +105,14 @@ pid_t spawn(const std::string& program, const std::string& argument, std::string
     if (error == 0) {
         char* const arguments[] = {const_cast<char*>(program.c_str()), const_cast<char*>(argument.c_str()),
                                    nullptr};
-        error = posix_spawn(&process, program.c_str(), &actions, &attributes, arguments, environ);
+        // The user's environment, without what the program set for its own libraries.
+        std::vector<std::string> environment = OwnEnvironment::forChildren();
+        std::vector<char*> entries;
+        for (std::string& entry : environment) {
+            entries.push_back(&entry[0]);
+        }
+        entries.push_back(nullptr);
+        error = posix_spawn(&process, program.c_str(), &actions, &attributes, arguments, entries.data());
         if (error != 0) {
             process = 0;
             failure = "cannot run " + program + ": " + std::strerror(error);

@@ -38,8 +38,9 @@ public:
 
     /*!
      Starts xdg-open with url as its one argument, directly (no shell reads
-     the text), in a session of its own and without the process's open
-     files, and answers at once: it never waits for the opener to end.
+     the text), in a session of its own, without the process's open files
+     and without the settings the program made its own (OwnEnvironment),
+     and answers at once: it never waits for the opener to end.
      BUSY, with the reason in failure, while the opener this object started
      before still runs. FAILED, with the reason in failure, when there is no
      display (neither DISPLAY nor WAYLAND_DISPLAY is set), when url is empty,

@@ -308,4 +308,29 @@ TEST_F(GtkDialogsTest, AProgressDialogShowsABarOrAnIndicatorAndNoButtonWithoutCa
     EXPECT_TRUE(gtk_widget_get_visible(spinners[0]));
 }
 
+// A progress dialog shows the message it was last given, and no empty space for one it was not given, whatever it
+// was made with.
+TEST_F(GtkDialogsTest, AProgressDialogShowsTheMessageItWasLastGiven) {
+    const struct {
+        const char* made;
+        const char* later;
+    } cases[] = {{"", "Loading"}, {"Saving", ""}, {"Saving", "Loading"}, {"", ""}};
+    for (const auto& test : cases) {
+        SCOPED_TRACE(std::string("made with \"") + test.made + "\", then given \"" + test.later + "\"");
+        GtkDialogToolkit::ProgressContent content;
+        content.message = test.made;
+        content.fraction = 0.5;
+        platform::GtkProgressDialog dialog(content, []() {});
+        GtkWidget* window = shownDialog();
+        ASSERT_NE(window, nullptr);
+        const std::vector<GtkWidget*> labels = GtkDialogUser::widgetsOf(window, GTK_TYPE_LABEL);
+        ASSERT_EQ(labels.size(), 1u);
+        EXPECT_EQ(gtk_widget_is_visible(labels[0]) != FALSE, *test.made != '\0');
+        content.message = test.later;
+        dialog.update(content);
+        EXPECT_EQ(gtk_widget_is_visible(labels[0]) != FALSE, *test.later != '\0');
+        EXPECT_STREQ(gtk_label_get_text(GTK_LABEL(labels[0])), test.later);
+    }
+}
+
 } // namespace

@@ -5,8 +5,10 @@
 #include <thread>
 #include <unistd.h>
 
+#include "platform/OpenALOutputs.h"
 #include "platform/URLOpener.h"
 #include "support/FakeDesktopOpener.h"
+#include "support/StorageRoots.h"
 
 using platform::URLOpener;
 
@@ -83,6 +85,36 @@ TEST_F(URLOpenerTest, TextsAnOpenerWouldMisreadAreNotHandedToIt) {
     std::string failure;
     EXPECT_EQ(URLOpener::STARTED, opener.open("http://example.com/-\xC3\xA9", failure)) << failure;
     EXPECT_EQ(std::vector<std::string>{"http://example.com/-\xC3\xA9"}, desktop.recorded(1));
+}
+
+// What the program sets in its own environment for its sound library stays its own: the opener, and the browser it
+// starts, get the user's environment, with the user's own values of those settings.
+TEST_F(URLOpenerTest, TheOpenerGetsTheUsersEnvironmentWithoutTheProgramsOwnSettings) {
+    desktop.writeOpener("#!/bin/sh\nprintf '%s\\n' \"${ALSOFT_LOGLEVEL-unset} ${ALSOFT_DRIVERS-unset} $LANG\" >> '" +
+                        desktop.folder + "/record'\n");
+    const struct {
+        const char* level; // the user's; null: none
+        const char* drivers;
+        const char* seen;
+    } cases[] = {
+        {nullptr, nullptr, "unset unset C.UTF-8"},
+        {"3", "pulse", "3 pulse C.UTF-8"},
+        {nullptr, "alsa", "unset alsa C.UTF-8"},
+    };
+    const testsupport::ScopedEnvironmentVariable language("LANG", "C.UTF-8");
+    std::vector<std::string> seen;
+    for (const auto& c : cases) {
+        const testsupport::ScopedEnvironmentVariable level("ALSOFT_LOGLEVEL", c.level);
+        const testsupport::ScopedEnvironmentVariable drivers("ALSOFT_DRIVERS", c.drivers);
+        platform::OpenALOutputs::printNothing();
+        platform::OpenALOutputs::lookForNone();
+        EXPECT_STREQ(c.level != nullptr ? c.level : "0", std::getenv("ALSOFT_LOGLEVEL")) << "the library's own";
+        std::string failure;
+        ASSERT_EQ(URLOpener::STARTED, opener.open("http://example.com/", failure)) << failure;
+        ASSERT_TRUE(openerEnded());
+        seen.push_back(c.seen);
+    }
+    EXPECT_EQ(seen, desktop.recorded(seen.size()));
 }
 
 // open never waits for the opener: the opener here runs until the test lets it end, long after open answered.

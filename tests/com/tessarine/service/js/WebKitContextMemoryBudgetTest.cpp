@@ -417,6 +417,50 @@ TEST_F(WebKitContextMemoryBudgetTest, AnAttachedTextureOrRenderbufferKeepsItsCha
     EXPECT_EQ(start, budget().getUsed());
 }
 
+// A delete gives an object's storage back at once, bound or not, without waiting for a collection: a game that makes
+// and deletes a texture and a buffer each frame holds one frame's at most, however long it runs.
+TEST_F(WebKitContextMemoryBudgetTest, ADeletedTextureBufferOrRenderbufferGivesItsBytesBackAtOnce) {
+    page.script().evaluate(
+        "function make(kind) { var o;"
+        "  if (kind == 'texture') { o = gl.createTexture(); gl.bindTexture(gl.TEXTURE_2D, o);"
+        "    gl.texImage2D(gl.TEXTURE_2D, 0, gl.RGBA, 256, 256, 0, gl.RGBA, gl.UNSIGNED_BYTE, null); }"
+        "  else if (kind == 'buffer') { o = gl.createBuffer(); gl.bindBuffer(gl.ARRAY_BUFFER, o);"
+        "    gl.bufferData(gl.ARRAY_BUFFER, 65536, gl.STATIC_DRAW); }"
+        "  else { o = gl.createRenderbuffer(); gl.bindRenderbuffer(gl.RENDERBUFFER, o);"
+        "    gl.renderbufferStorage(gl.RENDERBUFFER, gl.RGBA4, 128, 128); }"
+        "  return o; }"
+        "function remove(kind, o) { if (kind == 'texture') gl.deleteTexture(o);"
+        "  else if (kind == 'buffer') gl.deleteBuffer(o); else gl.deleteRenderbuffer(o); }"
+        "function unbind(kind) { if (kind == 'texture') gl.bindTexture(gl.TEXTURE_2D, null);"
+        "  else if (kind == 'buffer') gl.bindBuffer(gl.ARRAY_BUFFER, null);"
+        "  else gl.bindRenderbuffer(gl.RENDERBUFFER, null); }");
+    const struct Case {
+        const char* kind;
+        uint64 bytes;
+    } cases[] = {{"texture", 256 * 256 * 4}, {"buffer", 65536}, {"renderbuffer", 128 * 128 * 4}};
+    const uint64 collections = WebKitContext::getInstance()->getForcedCollectionCount();
+    for (const Case& test : cases) {
+        for (const bool bound : {true, false}) {
+            SCOPED_TRACE(std::string(test.kind) + (bound ? ", still bound" : ", unbound"));
+            page.script().evaluate(std::string("var o = make('") + test.kind + "');" +
+                                   (bound ? "" : std::string("unbind('") + test.kind + "');"));
+            EXPECT_EQ(start + test.bytes, budget().getUsed());
+            page.script().evaluate(std::string("remove('") + test.kind + "', o);");
+            EXPECT_EQ(start, budget().getUsed());
+        }
+    }
+    // Each frame's texture and buffer, a third of the budget, deleted at the end of the frame: never a refusal, and
+    // nothing to collect.
+    for (int frame = 0; frame < 40; ++frame) {
+        EXPECT_EQ("0", text("var t = make('texture'), b = make('buffer'); remove('texture', t);"
+                            "remove('buffer', b); gl.getError()"))
+            << frame;
+        EXPECT_EQ(start, budget().getUsed()) << frame;
+        frames(1);
+    }
+    EXPECT_EQ(collections, WebKitContext::getInstance()->getForcedCollectionCount());
+}
+
 // A draw runs every vertex through the vertex shader, whose outputs the GL keeps: one that the budget has no room
 // for is refused before it reaches GL, with or without arrays to read, and the game draws on.
 TEST_F(WebKitContextMemoryBudgetTest, ADrawOfMoreVerticesThanTheBudgetHoldsIsOutOfMemoryAtOnce) {

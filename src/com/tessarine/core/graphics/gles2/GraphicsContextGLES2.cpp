@@ -365,11 +365,11 @@ void GraphicsContextGLES2::drawWrittenPixels(const SPTextureFrame& frame, const 
 }
 
 void GraphicsContextGLES2::copyTextureIntoSamples(const ImageDataRegion& region) {
-    // Texel for texel: a projection over the target's pixels, with neither blending (the quad is opaque) nor the
-    // clip nor the scissor, which writing pixels does not heed.
+    // Texel for texel: a projection over the viewport, which covers the corner of the texture that the target's
+    // width and height take (its sides are powers of two), with neither blending (the quad is opaque) nor the clip
+    // nor the scissor, which writing pixels does not heed.
     TransformationMatrix plain;
-    plain.setOrtho(0.0f, static_cast<float32>(renderTarget->getPixelsWide()), 0.0f,
-                   static_cast<float32>(renderTarget->getPixelsHigh()), -1.0f, 1.0f);
+    plain.setOrtho(0.0f, static_cast<float32>(width), 0.0f, static_cast<float32>(height), -1.0f, 1.0f);
     const TransformationMatrix* drawing = renderer->getProjectionMatrix();
     renderer->setProjectionMatrix(&plain);
     renderer->setStencilEnabled(false);

@@ -31,8 +31,9 @@ void JSObjectTemplateEmptyFinalizer(JSObjectRef object);
  or when the global context ends, whichever comes first. finalizer reads the
  value through the object's private data at the moment it runs, so a value
  set to 0 (by a script's delete) releases nothing. What the object owns
- beside its value (Holds: the budget its GL storage holds, a framebuffer's
- attachments) is let go of right after finalizer ran.
+ beside its value (Holds: the budget its GL storage holds) is let go of
+ right after finalizer ran. Once its value is deleted, releaseData lets go
+ of all of it at once.
 
  Each instance of the template is a lazily made singleton (JSClass). Main
  thread only: making, collecting and ending all run there.
@@ -121,14 +122,42 @@ public:
         return object != nullptr ? static_cast<PrivateData*>(JSObjectGetPrivate(object)) : nullptr;
     }
 
+    /*!
+     The object's value was deleted and it owns nothing more: its data goes
+     now, not at its collection, and the object carries the class's shared
+     data of nothing (value 0, finalized) until then. A game that makes and
+     deletes an object each frame would otherwise leave each one's data on
+     the heap until the next collection, between the large blocks GL gave
+     back for the object, which the heap could then not hand out again.
+    */
+    static void releaseData(JSObjectRef object) {
+        PrivateData* data = getFinalizedData(object);
+        if (data == nullptr || data == released()) {
+            return;
+        }
+        JSObjectSetPrivate(object, released());
+        delete data;
+    }
+
     /*! The finalize callback: runs the finalizer once through the object's data, then deletes the data. */
     static void JSObjectTemplateFinalizer(JSObjectRef object) {
         PrivateData* data = getFinalizedData(object);
-        if (data == nullptr) {
+        if (data == nullptr || data == released()) {
             return;
         }
         data->destroy(object);
         delete data;
+    }
+
+private:
+    // The data of every object whose value was deleted; never registered, never deleted.
+    static PrivateData* released() {
+        static PrivateData* const data = [] {
+            PrivateData* made = new PrivateData(T(), true);
+            made->finalized = true;
+            return made;
+        }();
+        return data;
     }
 
 protected:

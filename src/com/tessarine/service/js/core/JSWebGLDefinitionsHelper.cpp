@@ -22,8 +22,8 @@ bool isMainGLContextCurrent() {
     return glContext && glContext->isCurrent();
 }
 
-// Deletes the name held by object's data with deleteName, when there is one and the main GL context is current.
-// deleteName is given the name and the object's data.
+// Deletes the name held by object's data with deleteName (given the name and object) when there is one and the main
+// GL context is current. The object is being collected: nothing of the engine may be called.
 template <typename Wrapper, typename Delete>
 void deleteHeldName(JSObjectRef object, const char* kind, const Delete& deleteName) {
     const auto* data = Wrapper::getFinalizedData(object);
@@ -35,22 +35,14 @@ void deleteHeldName(JSObjectRef object, const char* kind, const Delete& deleteNa
         QPLX_LOG_DEBUG_MODULE("JS", "%s %u not deleted: its GL context is not current", kind, name);
         return;
     }
-    deleteName(name, data);
+    deleteName(name, nullptr, object);
 }
 
-// A texture or renderbuffer deleted: GL detaches it from the framebuffer bound now (which may be the 2D renderer's
-// while a collection runs), and no binding names its storage any more.
-void detachDeleted(const WebGLStorage* storage) {
-    if (storage == nullptr) {
-        return;
-    }
+// The framebuffer GL has bound now, which may be the 2D renderer's while a collection runs.
+uint32 boundFramebuffer() {
     GLint framebuffer = 0;
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &framebuffer);
-    const SPWebGLAttachments bound = webGLStateDefender.storageBindings().framebuffer(static_cast<uint32>(framebuffer));
-    if (bound) {
-        bound->detach(storage);
-    }
-    webGLStateDefender.storageBindings().forget(storage);
+    return static_cast<uint32>(framebuffer);
 }
 
 } // namespace
@@ -65,65 +57,62 @@ const char JSWebGLDefinitionsHelper::WebGLUniformLocation[] = "WebGLUniformLocat
 const char JSWebGLDefinitionsHelper::WebGLActiveInfo[] = "WebGLActiveInfo";
 const char JSWebGLDefinitionsHelper::WebGLShaderPrecisionFormat[] = "WebGLShaderPrecisionFormat";
 
-void JSWebGLDefinitionsHelper::deleteProgram(uint32 name) {
+void JSWebGLDefinitionsHelper::deleteProgram(uint32 name, JSContextRef ctx, JSObjectRef wrapper) {
     glDeleteProgram(name);
     webGLStateDefender.drawRanges().forgetProgram(name);
+    webGLStateDefender.objectHolders().deleted(ctx, wrapper, 0);
 }
 
-void JSWebGLDefinitionsHelper::deleteBuffer(uint32 name, const WebGLStorage* storage) {
+void JSWebGLDefinitionsHelper::deleteBuffer(uint32 name, JSContextRef ctx, JSObjectRef wrapper) {
     // GL unbinds a deleted buffer from the arrays: they would read client memory, which draws must see.
     glDeleteBuffers(1, &name);
     webGLStateDefender.forgetBuffer(name);
     webGLStateDefender.drawRanges().forgetBuffer(name);
-    if (storage != nullptr) {
-        webGLStateDefender.storageBindings().forget(storage);
-    }
+    webGLStateDefender.objectHolders().deleted(ctx, wrapper, 0);
 }
 
-void JSWebGLDefinitionsHelper::deleteFramebuffer(uint32 name) {
+void JSWebGLDefinitionsHelper::deleteFramebuffer(uint32 name, JSContextRef ctx, JSObjectRef wrapper) {
     glDeleteFramebuffers(1, &name);
+    webGLStateDefender.objectHolders().deleted(ctx, wrapper, 0);
+    webGLStateDefender.objectHolders().framebufferDeleted(ctx, name);
 }
 
-void JSWebGLDefinitionsHelper::deleteTexture(uint32 name, const WebGLStorage* storage) {
+void JSWebGLDefinitionsHelper::deleteTexture(uint32 name, JSContextRef ctx, JSObjectRef wrapper) {
+    const uint32 framebuffer = boundFramebuffer();
     glDeleteTextures(1, &name);
     webGLStateDefender.forgetTexture(name);
-    detachDeleted(storage);
+    webGLStateDefender.objectHolders().deleted(ctx, wrapper, framebuffer);
 }
 
-void JSWebGLDefinitionsHelper::deleteRenderbuffer(uint32 name, const WebGLStorage* storage) {
+void JSWebGLDefinitionsHelper::deleteRenderbuffer(uint32 name, JSContextRef ctx, JSObjectRef wrapper) {
+    const uint32 framebuffer = boundFramebuffer();
     glDeleteRenderbuffers(1, &name);
-    detachDeleted(storage);
+    webGLStateDefender.objectHolders().deleted(ctx, wrapper, framebuffer);
 }
 
 void JSWebGLDefinitionsHelper::WebGLProgramDestructor(JSObjectRef object) {
-    deleteHeldName<JSWebGLProgram>(object, WebGLProgram, [](GLuint name, const void*) { deleteProgram(name); });
+    deleteHeldName<JSWebGLProgram>(object, WebGLProgram, deleteProgram);
 }
 
 void JSWebGLDefinitionsHelper::WebGLShaderDestructor(JSObjectRef object) {
-    deleteHeldName<JSWebGLShader>(object, WebGLShader, [](GLuint name, const void*) { glDeleteShader(name); });
+    deleteHeldName<JSWebGLShader>(object, WebGLShader,
+                                  [](GLuint name, JSContextRef, JSObjectRef) { glDeleteShader(name); });
 }
 
 void JSWebGLDefinitionsHelper::WebGLBufferDestructor(JSObjectRef object) {
-    deleteHeldName<JSWebGLBuffer>(object, WebGLBuffer, [](GLuint name, const JSWebGLBuffer::PrivateData* data) {
-        deleteBuffer(name, data->holds.get());
-    });
+    deleteHeldName<JSWebGLBuffer>(object, WebGLBuffer, deleteBuffer);
 }
 
 void JSWebGLDefinitionsHelper::WebGLFramebufferDestructor(JSObjectRef object) {
-    deleteHeldName<JSWebGLFramebuffer>(object, WebGLFramebuffer,
-                                       [](GLuint name, const void*) { deleteFramebuffer(name); });
+    deleteHeldName<JSWebGLFramebuffer>(object, WebGLFramebuffer, deleteFramebuffer);
 }
 
 void JSWebGLDefinitionsHelper::WebGLRenderbufferDestructor(JSObjectRef object) {
-    deleteHeldName<JSWebGLRenderbuffer>(
-        object, WebGLRenderbuffer,
-        [](GLuint name, const JSWebGLRenderbuffer::PrivateData* data) { deleteRenderbuffer(name, data->holds.get()); });
+    deleteHeldName<JSWebGLRenderbuffer>(object, WebGLRenderbuffer, deleteRenderbuffer);
 }
 
 void JSWebGLDefinitionsHelper::WebGLTextureDestructor(JSObjectRef object) {
-    deleteHeldName<JSWebGLTexture>(object, WebGLTexture, [](GLuint name, const JSWebGLTexture::PrivateData* data) {
-        deleteTexture(name, data->holds.get());
-    });
+    deleteHeldName<JSWebGLTexture>(object, WebGLTexture, deleteTexture);
 }
 
 } // namespace core

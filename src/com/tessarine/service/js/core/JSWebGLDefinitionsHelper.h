@@ -23,8 +23,7 @@ namespace core {
  object, outside the context that made it. A name that cannot be deleted
  then is logged at DEBUG and forgotten (its context took it along). GL
  errors are ignored. The wrappers of buffers, textures and renderbuffers
- hold the budget of their storage, and those of framebuffers what they have
- attached (WebGLStorage).
+ hold the budget of their storage (WebGLStorage).
 
  Deleting an object does the same whether the script deletes it or its
  wrapper is collected: the delete functions below serve both. Main thread
@@ -55,19 +54,23 @@ public:
     /*! glDeleteTextures of the wrapper's name. */
     static void WebGLTextureDestructor(JSObjectRef object);
 
-    /*! Deletes program name, and what draws know of it. */
-    static void deleteProgram(uint32 name);
-    /*! Deletes buffer name, which GL unbinds everywhere; storage is its wrapper's. */
-    static void deleteBuffer(uint32 name, const WebGLStorage* storage);
-    static void deleteFramebuffer(uint32 name);
-    /*!
-     Deletes texture or renderbuffer name; storage is its wrapper's. GL
-     unbinds it and detaches it from the framebuffer bound now; the other
-     framebuffers it is attached to keep it, and its storage, until they let
-     go of it.
+    /*
+     The deletes of each kind, by the script (ctx its context) or at the
+     wrapper's collection (ctx null, see WebGLObjectHolders): each deletes
+     name, which GL unbinds everywhere, and lets wrapper's holders go.
     */
-    static void deleteTexture(uint32 name, const WebGLStorage* storage);
-    static void deleteRenderbuffer(uint32 name, const WebGLStorage* storage);
+    /*! Deletes program name, and what draws know of it. */
+    static void deleteProgram(uint32 name, JSContextRef ctx, JSObjectRef wrapper);
+    static void deleteBuffer(uint32 name, JSContextRef ctx, JSObjectRef wrapper);
+    /*! Deletes framebuffer name, which lets go of what it had attached. */
+    static void deleteFramebuffer(uint32 name, JSContextRef ctx, JSObjectRef wrapper);
+    /*!
+     Deletes texture or renderbuffer name. GL detaches it from the
+     framebuffer bound now; the other framebuffers it is attached to keep it,
+     and its storage, until they let go of it.
+    */
+    static void deleteTexture(uint32 name, JSContextRef ctx, JSObjectRef wrapper);
+    static void deleteRenderbuffer(uint32 name, JSContextRef ctx, JSObjectRef wrapper);
 };
 
 typedef JSObjectTemplate<JSWebGLDefinitionsHelper::WebGLProgram, uint32, JSWebGLDefinitionsHelper::WebGLProgramDestructor>
@@ -78,7 +81,7 @@ typedef JSObjectTemplate<JSWebGLDefinitionsHelper::WebGLBuffer, uint32, JSWebGLD
                          SPWebGLStorage>
     JSWebGLBuffer;
 typedef JSObjectTemplate<JSWebGLDefinitionsHelper::WebGLFramebuffer, uint32,
-                         JSWebGLDefinitionsHelper::WebGLFramebufferDestructor, SPWebGLAttachments>
+                         JSWebGLDefinitionsHelper::WebGLFramebufferDestructor>
     JSWebGLFramebuffer;
 typedef JSObjectTemplate<JSWebGLDefinitionsHelper::WebGLRenderbuffer, uint32,
                          JSWebGLDefinitionsHelper::WebGLRenderbufferDestructor, SPWebGLStorage>

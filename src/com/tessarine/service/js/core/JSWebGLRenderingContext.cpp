@@ -25,7 +25,6 @@
 #include "com/tessarine/service/js/core/JSImage.h"
 #include "com/tessarine/service/js/core/JSImageData.h"
 #include "com/tessarine/service/js/core/JSWebGLDefinitionsHelper.h"
-#include "com/tessarine/service/js/core/WebGLBoundObjects.h"
 #include "com/tessarine/service/js/core/WebGLConstants.h"
 #include "com/tessarine/service/js/core/WebGLDrawRanges.h"
 #include "com/tessarine/service/js/core/WebGLFrameFlags.h"
@@ -96,8 +95,6 @@ public:
 bool webGLStateDefenderReset = false;
 // Only compared with null: whether a texture was bound at all.
 JSObjectRef lastBoundTexture = nullptr;
-// The wrappers of what GL has bound, kept from collection as long as it stays bound.
-WebGLBoundObjects boundObjects;
 
 const uint32 clearBuffersMask = GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT;
 
@@ -269,6 +266,20 @@ template <typename Wrapper> decltype(Wrapper::PrivateData::holds) heldBy(const C
     return data != nullptr ? data->holds : decltype(Wrapper::PrivateData::holds)();
 }
 
+WebGLObjectHolders& holders() {
+    return webGLStateDefender.objectHolders();
+}
+
+// The object a binding or attachment point takes from the argument at index: its GL name, its wrapper (that of any
+// GL object, which the point keeps alive) and the storage a wrapper of Wrapper's kind holds.
+template <typename Wrapper> WebGLObjectHolders::Object holdable(const Call& call, size_t index) {
+    WebGLObjectHolders::Object object;
+    object.name = call.obj(index);
+    object.wrapper = boundWrapper(call.ctx, call.at(index));
+    object.storage = heldBy<Wrapper>(call, index);
+    return object;
+}
+
 // createShader and createProgram: name 0 with a GL error raises it.
 JSValueRef wrapCreated(const Call& call, GLuint name, bool shader) {
     if (name == 0) {
@@ -283,8 +294,9 @@ JSValueRef wrapCreated(const Call& call, GLuint name, bool shader) {
                   : JSWebGLProgram::JSClass()->makeObjectWithTypedData(call.ctx, name);
 }
 
-// The delete pattern: the GL delete of an owned, live name of Wrapper's kind, which the wrapper then forgets, letting
-// go of what it held beside it. An object of another kind deletes nothing: its name means another object here.
+// The delete pattern: the GL delete of an owned, live name of Wrapper's kind (glDelete, given the name, the context and
+// the wrapper), after which the wrapper lets go of all it held. An object of another kind deletes nothing: its name
+// means another object here.
 template <typename Wrapper, typename Delete> void deleteHeld(const Call& call, Delete glDelete) {
     typename Wrapper::PrivateData* const data = Wrapper::getPrivateData(call.ctx, call.at(0));
     if (data == nullptr || data->value == 0) {
@@ -295,11 +307,9 @@ template <typename Wrapper, typename Delete> void deleteHeld(const Call& call, D
         QPLX_LOG_DEBUG_MODULE("JS", "Not deleting %u through an object that does not own it", data->value);
         return;
     }
-    glDelete(data->value, data);
-    data->value = 0;
-    data->holds = decltype(data->holds)();
-    // GL unbound it: nothing keeps its wrapper for GL's sake any more.
-    boundObjects.release(call.ctx, JSValueToObject(call.ctx, call.at(0), nullptr));
+    const JSObjectRef wrapper = JSValueToObject(call.ctx, call.at(0), nullptr);
+    glDelete(data->value, call.ctx, wrapper);
+    Wrapper::releaseData(wrapper);
 }
 
 std::string shaderInfoLogText(GLuint shader);
@@ -335,6 +345,11 @@ std::vector<uint32> activeAttributeLocations(GLuint program) {
         }
     }
     return locations;
+}
+
+// The holder of the buffer bound to target (ARRAY_BUFFER or ELEMENT_ARRAY_BUFFER).
+size_t bufferSlot(GLenum target) {
+    return target == GL_ARRAY_BUFFER ? WebGLObjectHolders::ARRAY_BUFFER : WebGLObjectHolders::ELEMENT_ARRAY_BUFFER;
 }
 
 // The buffer bound to target (ARRAY_BUFFER or ELEMENT_ARRAY_BUFFER).
@@ -424,9 +439,13 @@ SPWebGLStorage boundTexture(GLenum textureTarget, bool& ownerMissing) {
     GLint unit = GL_TEXTURE0;
     glGetIntegerv(GL_ACTIVE_TEXTURE, &unit);
     const GLuint name = boundName(textureBindingOf(textureTarget));
-    return owned(
-        webGLStateDefender.storageBindings().texture(static_cast<uint32>(unit - GL_TEXTURE0), textureTarget, name),
-        name, ownerMissing);
+    if (name == 0) {
+        ownerMissing = false;
+        return holders().defaultTexture(textureTarget);
+    }
+    return owned(holders().storageAt(
+                     WebGLObjectHolders::textureSlot(static_cast<uint32>(unit - GL_TEXTURE0), textureTarget), name),
+                 name, ownerMissing);
 }
 
 // Charges the image at target and level of the texture bound there with width × height pixels of pixelBytes each:
@@ -562,10 +581,9 @@ void JSWebGLRenderingContext::exportConstructor(JSContextRef ctx) {
 void JSWebGLRenderingContext::releaseClass() {
     webGLStateDefenderReset = false;
     lastBoundTexture = nullptr;
-    // The objects end with the global context, whether or not their names could still be deleted.
-    webGLStateDefender.storageBindings().clear();
-    // The engine still runs: the bound objects' wrappers, finalized already, go with the context.
-    boundObjects.clear(WebKitContext::getInstance()->getGlobalContext());
+    // The objects end with the global context, whether or not their names could still be deleted. The engine still
+    // runs: the held objects' wrappers, finalized already, go with the context.
+    holders().clear(WebKitContext::getInstance()->getGlobalContext());
     JSAbstractObject::releaseClass();
 }
 
@@ -621,10 +639,7 @@ WEBGL(bindBuffer, 2, THROWS, {
     }
     glBindBuffer(target, buffer);
     webGLStateDefender.setBuffer(target, buffer);
-    webGLStateDefender.storageBindings().bindBuffer(target, buffer, heldBy<JSWebGLBuffer>(c, 1));
-    boundObjects.hold(c.ctx, target == GL_ARRAY_BUFFER ? WebGLBoundObjects::ARRAY_BUFFER
-                                                       : WebGLBoundObjects::ELEMENT_ARRAY_BUFFER,
-                      buffer != 0 ? boundWrapper(c.ctx, c.at(1)) : nullptr);
+    holders().bind(c.ctx, bufferSlot(target), holdable<JSWebGLBuffer>(c, 1));
     return nullptr;
 })
 
@@ -641,8 +656,9 @@ WEBGL(bindFramebuffer, 2, THROWS, {
     }
     glBindFramebuffer(c.e(0), framebuffer);
     webGLStateDefender.setFramebuffer(framebuffer);
-    webGLStateDefender.storageBindings().bindFramebuffer(framebuffer, heldBy<JSWebGLFramebuffer>(c, 1));
-    boundObjects.hold(c.ctx, WebGLBoundObjects::FRAMEBUFFER, boundWrapper(c.ctx, c.at(1)));
+    WebGLObjectHolders::Object bound = holdable<JSWebGLFramebuffer>(c, 1);
+    bound.name = framebuffer;
+    holders().bind(c.ctx, WebGLObjectHolders::FRAMEBUFFER, bound);
     return nullptr;
 })
 
@@ -652,8 +668,7 @@ WEBGL(bindRenderbuffer, 2, THROWS, {
     glBindRenderbuffer(target, renderbuffer);
     // GL binds nothing for another target, and keeps what it had bound.
     if (target == GL_RENDERBUFFER) {
-        webGLStateDefender.storageBindings().bindRenderbuffer(renderbuffer, heldBy<JSWebGLRenderbuffer>(c, 1));
-        boundObjects.hold(c.ctx, WebGLBoundObjects::RENDERBUFFER, boundWrapper(c.ctx, c.at(1)));
+        holders().bind(c.ctx, WebGLObjectHolders::RENDERBUFFER, holdable<JSWebGLRenderbuffer>(c, 1));
     }
     return nullptr;
 })
@@ -667,9 +682,7 @@ WEBGL(bindTexture, 2, THROWS, {
     if ((target == GL_TEXTURE_2D || target == GL_TEXTURE_CUBE_MAP) && boundName(textureBindingOf(target)) == texture) {
         const uint32 unit = webGLStateDefender.getActiveTexture() - GL_TEXTURE0;
         webGLStateDefender.setTexture(target, texture);
-        webGLStateDefender.storageBindings().bindTexture(unit, target, texture, heldBy<JSWebGLTexture>(c, 1));
-        boundObjects.hold(c.ctx, WebGLBoundObjects::textureSlot(unit, target == GL_TEXTURE_2D ? 0 : 1),
-                          texture != 0 ? boundWrapper(c.ctx, c.at(1)) : nullptr);
+        holders().bind(c.ctx, WebGLObjectHolders::textureSlot(unit, target), holdable<JSWebGLTexture>(c, 1));
     }
     const JSValueRef argument = c.at(1);
     lastBoundTexture = JSValueIsNull(c.ctx, argument) || JSValueIsUndefined(c.ctx, argument)
@@ -757,8 +770,7 @@ WEBGL(bufferData, 3, SILENT, {
         if (bound == 0) {
             return false;
         }
-        const SPWebGLStorage storage =
-            owned(webGLStateDefender.storageBindings().buffer(target, bound), bound, ownerMissing);
+        const SPWebGLStorage storage = owned(holders().storageAt(bufferSlot(target), bound), bound, ownerMissing);
         return !storage || storage->charge(memoryBudget(), 0, 0, static_cast<uint64>(length));
     });
     // A collection may have deleted the bound buffer (its object was garbage): then there is none to fill.
@@ -778,7 +790,7 @@ WEBGL(bufferData, 3, SILENT, {
     glGetBufferParameteriv(target, GL_BUFFER_SIZE, &held);
     if (held != length) {
         webGLStateDefender.drawRanges().setDataRefused(buffer, static_cast<uint32>(std::max<GLint>(held, 0)));
-        const SPWebGLStorage storage = webGLStateDefender.storageBindings().buffer(target, buffer);
+        const SPWebGLStorage storage = holders().storageAt(bufferSlot(target), buffer);
         if (storage) {
             storage->charge(memoryBudget(), 0, 0, static_cast<uint64>(std::max<GLint>(held, 0)));
         }
@@ -950,7 +962,7 @@ WEBGL(createBuffer, 0, THROWS, {
 WEBGL(createFramebuffer, 0, THROWS, {
     GLuint name = 0;
     glGenFramebuffers(1, &name);
-    return wrapOwning<JSWebGLFramebuffer>(c, name, [] { return std::make_shared<WebGLAttachments>(); });
+    return wrapName<JSWebGLFramebuffer>(c, name);
 })
 
 WEBGL(createRenderbuffer, 0, THROWS, {
@@ -980,39 +992,32 @@ WEBGL_FUNCTION(createShader) {
 }
 
 WEBGL(deleteBuffer, 1, THROWS, {
-    deleteHeld<JSWebGLBuffer>(c, [](GLuint name, const JSWebGLBuffer::PrivateData* data) {
-        JSWebGLDefinitionsHelper::deleteBuffer(name, data->holds.get());
-    });
+    deleteHeld<JSWebGLBuffer>(c, JSWebGLDefinitionsHelper::deleteBuffer);
     return nullptr;
 })
 
 WEBGL(deleteFramebuffer, 1, THROWS, {
-    deleteHeld<JSWebGLFramebuffer>(c,
-                                   [](GLuint name, const void*) { JSWebGLDefinitionsHelper::deleteFramebuffer(name); });
+    deleteHeld<JSWebGLFramebuffer>(c, JSWebGLDefinitionsHelper::deleteFramebuffer);
     return nullptr;
 })
 
 WEBGL(deleteProgram, 1, THROWS, {
-    deleteHeld<JSWebGLProgram>(c, [](GLuint name, const void*) { JSWebGLDefinitionsHelper::deleteProgram(name); });
+    deleteHeld<JSWebGLProgram>(c, JSWebGLDefinitionsHelper::deleteProgram);
     return nullptr;
 })
 
 WEBGL(deleteRenderbuffer, 1, THROWS, {
-    deleteHeld<JSWebGLRenderbuffer>(c, [](GLuint name, const JSWebGLRenderbuffer::PrivateData* data) {
-        JSWebGLDefinitionsHelper::deleteRenderbuffer(name, data->holds.get());
-    });
+    deleteHeld<JSWebGLRenderbuffer>(c, JSWebGLDefinitionsHelper::deleteRenderbuffer);
     return nullptr;
 })
 
 WEBGL(deleteShader, 1, THROWS, {
-    deleteHeld<JSWebGLShader>(c, [](GLuint name, const void*) { glDeleteShader(name); });
+    deleteHeld<JSWebGLShader>(c, [](GLuint name, JSContextRef, JSObjectRef) { glDeleteShader(name); });
     return nullptr;
 })
 
 WEBGL(deleteTexture, 1, THROWS, {
-    deleteHeld<JSWebGLTexture>(c, [](GLuint name, const JSWebGLTexture::PrivateData* data) {
-        JSWebGLDefinitionsHelper::deleteTexture(name, data->holds.get());
-    });
+    deleteHeld<JSWebGLTexture>(c, JSWebGLDefinitionsHelper::deleteTexture);
     return nullptr;
 })
 
@@ -1037,10 +1042,10 @@ bool isAttachmentPoint(GLenum attachment) {
 
 /*
  Attaches an object (a texture when type is TEXTURE, a renderbuffer when RENDERBUFFER) at attachment of the bound
- framebuffer with attachGL, and has that framebuffer's wrapper hold the object's storage, which GL keeps for as long
- as it stays attached. Only a framebuffer the script made takes attachments, as in WebGL: GL would keep what is
- attached to the canvas's own for as long as the canvas lives. An object of another kind is refused. What GL then
- holds at each point is read back, so that a call GL refused changes nothing here either.
+ framebuffer with attachGL, and has that framebuffer hold it: its wrapper lives, and its storage stays charged, for as
+ long as it stays attached, as GL keeps it. Only a framebuffer the script made takes attachments, as in WebGL: GL would
+ keep what is attached to the canvas's own for as long as the canvas lives. An object of another kind is refused. What
+ GL then holds at each point is read back, so that a call GL refused changes nothing here either.
 */
 template <typename Wrapper, typename Attach>
 JSValueRef attach(const Call& c, GLenum type, size_t objectIndex, const Attach& attachGL) {
@@ -1051,13 +1056,15 @@ JSValueRef attach(const Call& c, GLenum type, size_t objectIndex, const Attach& 
     if (target != GL_FRAMEBUFFER || !isAttachmentPoint(attachment)) {
         return c.refuse(GL_INVALID_ENUM);
     }
-    const SPWebGLAttachments attachments =
-        webGLStateDefender.storageBindings().framebuffer(boundName(GL_FRAMEBUFFER_BINDING));
-    if (!attachments || (!none && Wrapper::getPrivateData(c.ctx, object) == nullptr)) {
+    const GLuint framebuffer = boundName(GL_FRAMEBUFFER_BINDING);
+    const WebGLObjectHolders::Object& bound = holders().at(WebGLObjectHolders::FRAMEBUFFER);
+    const bool gameMade =
+        bound.name == framebuffer && JSWebGLFramebuffer::getPrivateData(c.ctx, bound.wrapper) != nullptr;
+    if (!gameMade || (!none && Wrapper::getPrivateData(c.ctx, object) == nullptr)) {
         return c.refuse(GL_INVALID_OPERATION);
     }
-    const GLuint name = c.obj(objectIndex);
-    attachGL(name);
+    const WebGLObjectHolders::Object attached = holdable<Wrapper>(c, objectIndex);
+    attachGL(attached.name);
     const bool both = attachment == depthStencilAttachment;
     const GLenum points[] = {both ? GL_DEPTH_ATTACHMENT : attachment, GL_STENCIL_ATTACHMENT};
     for (size_t index = 0; index < (both ? 2u : 1u); ++index) {
@@ -1071,9 +1078,9 @@ JSValueRef attach(const Call& c, GLenum type, size_t objectIndex, const Attach& 
                                                   &attachedName);
         }
         if (attachedType == GL_NONE) {
-            attachments->attach(point, SPWebGLStorage());
-        } else if (static_cast<GLenum>(attachedType) == type && static_cast<GLuint>(attachedName) == name) {
-            attachments->attach(point, heldBy<Wrapper>(c, objectIndex));
+            holders().attach(c.ctx, framebuffer, point, WebGLObjectHolders::Object());
+        } else if (static_cast<GLenum>(attachedType) == type && static_cast<GLuint>(attachedName) == attached.name) {
+            holders().attach(c.ctx, framebuffer, point, attached);
         }
     }
     return nullptr;
@@ -1104,7 +1111,7 @@ WEBGL(renderbufferStorage, 4, THROWS, {
             return true;
         }
         const SPWebGLStorage storage =
-            owned(webGLStateDefender.storageBindings().renderbuffer(renderbuffer), renderbuffer, ownerMissing);
+            owned(holders().storageAt(WebGLObjectHolders::RENDERBUFFER, renderbuffer), renderbuffer, ownerMissing);
         return !storage ||
                storage->charge(memoryBudget(), 0, 0, static_cast<uint64>(width) * static_cast<uint64>(height) * 4);
     });
@@ -1174,7 +1181,7 @@ WEBGL(useProgram, 1, THROWS, {
     glUseProgram(program);
     if (boundName(GL_CURRENT_PROGRAM) == program) {
         webGLStateDefender.setProgram(program);
-        boundObjects.hold(c.ctx, WebGLBoundObjects::PROGRAM, program != 0 ? boundWrapper(c.ctx, c.at(0)) : nullptr);
+        holders().bind(c.ctx, WebGLObjectHolders::PROGRAM, holdable<JSWebGLProgram>(c, 0));
     }
     return nullptr;
 })
@@ -1316,10 +1323,7 @@ WEBGL(vertexAttribPointer, 6, THROWS, {
     glVertexAttribPointer(index, size, type, normalized, stride,
                           reinterpret_cast<const void*>(static_cast<intptr_t>(offset)));
     webGLStateDefender.setVertexAttribPointer(index, size, type, normalized != GL_FALSE, stride, offset);
-    if (index < WebGLBoundObjects::attribs) {
-        boundObjects.hold(c.ctx, WebGLBoundObjects::attribSlot(index),
-                          boundObjects.heldAt(WebGLBoundObjects::ARRAY_BUFFER));
-    }
+    holders().bind(c.ctx, WebGLObjectHolders::attribSlot(index), holders().at(WebGLObjectHolders::ARRAY_BUFFER));
     return nullptr;
 })
 

@@ -7,7 +7,7 @@
 #include "com/tessarine/core/Types.h"
 #include "com/tessarine/core/graphics/GraphicsContext.h"
 #include "com/tessarine/service/js/core/WebGLDrawRanges.h"
-#include "com/tessarine/service/js/core/WebGLStorageBindings.h"
+#include "com/tessarine/service/js/core/WebGLObjectHolders.h"
 
 namespace com {
 namespace tessarine {
@@ -29,7 +29,8 @@ namespace core {
  overwrites: the textures bound on unit 0 and the pointers of arrays 0 to
  2. It also knows, for every array WebGL enabled, whether a buffer feeds
  it, so that a draw reading client memory can be refused, and keeps the
- record of what buffers hold (drawRanges), which reset leaves as it is.
+ record of what buffers hold (drawRanges) and what holds each object
+ (objectHolders), which reset leaves as they are.
 
  One keeper serves the whole process (webGLStateDefender). When it goes it
  stops being the graphics context's delegate. Main thread only, like every
@@ -113,8 +114,8 @@ public:
     /*! What the buffers hold and which arrays the programs read, for keeping draws inside their buffers. */
     WebGLDrawRanges& drawRanges() { return ranges; }
 
-    /*! Whose storage, holding the game's memory budget, each binding point holds. */
-    WebGLStorageBindings& storageBindings() { return bindings; }
+    /*! What each binding and attachment point holds: kept alive, and charged to the game's memory budget. */
+    WebGLObjectHolders& objectHolders() { return holders; }
 
     uint32 getFramebuffer() const { return framebuffer; }
     uint32 getArrayBuffer() const { return arrayBuffer; }
@@ -161,7 +162,7 @@ private:
     AttribPointer attribPointers[maxAttribs];
     uint64 arraysVersion;
     WebGLDrawRanges ranges;
-    WebGLStorageBindings bindings;
+    WebGLObjectHolders holders;
 };
 
 /*! The process's single keeper. */

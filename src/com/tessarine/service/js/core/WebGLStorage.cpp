@@ -81,20 +81,6 @@ bool WebGLStorage::chargeMipmaps(com::tessarine::core::util::MemoryBudget& budge
     return bytes == 0 || charge(budget, target, MIPMAP_LEVELS, bytes);
 }
 
-void WebGLAttachments::attach(uint32 attachment, const SPWebGLStorage& storage) {
-    if (storage) {
-        attached[attachment] = storage;
-    } else {
-        attached.erase(attachment);
-    }
-}
-
-void WebGLAttachments::detach(const WebGLStorage* storage) {
-    for (auto point = attached.begin(); point != attached.end();) {
-        point = point->second.get() == storage ? attached.erase(point) : std::next(point);
-    }
-}
-
 } // namespace core
 } // namespace js
 } // namespace service

@@ -26,8 +26,9 @@ namespace core {
  GL keeps an object's storage for as long as anything holds the object: its
  wrapper, until the script deletes it or it is collected, and every
  framebuffer it is attached to, until that framebuffer goes or lets go of
- it. So those share the storage (SPWebGLStorage), and its bytes go back when
- the last of them lets go, whatever became of the GL name.
+ it (WebGLObjectHolders). So those share the storage (SPWebGLStorage), and
+ its bytes go back when the last of them lets go, whatever became of the GL
+ name.
 
  Main thread only; makes no GL call.
 */
@@ -79,27 +80,6 @@ private:
 };
 
 typedef std::shared_ptr<WebGLStorage> SPWebGLStorage;
-
-/*!
- @class WebGLAttachments
- What one framebuffer has attached, by attachment point: the storage of
- each texture or renderbuffer, which GL keeps for as long as it stays
- attached. Held by the framebuffer's wrapper, so that its attachments let
- go when the framebuffer is deleted or collected. Main thread only.
-*/
-class WebGLAttachments {
-public:
-    /*! storage is attached at attachment now; null when nothing is. */
-    void attach(uint32 attachment, const SPWebGLStorage& storage);
-
-    /*! GL detached storage from every point (it was deleted while this framebuffer was bound). */
-    void detach(const WebGLStorage* storage);
-
-private:
-    std::map<uint32, SPWebGLStorage> attached;
-};
-
-typedef std::shared_ptr<WebGLAttachments> SPWebGLAttachments;
 
 } // namespace core
 } // namespace js

@@ -577,6 +577,37 @@ TEST_F(GraphicsContextGLES2Test, AMultisampledTargetKeepsItsPictureClipAndWritte
     EXPECT_EQ(RGBA({0, 0, 0, 0}), pixelAt(*canvas, 115, 95));
 }
 
+// A target's texture has sides of powers of two, and a canvas of another side draws into its corner: written pixels
+// land where they were put and stay there when the next drawing resolves the samples into the texture again.
+TEST_F(GraphicsContextGLES2Test, WrittenPixelsStayWhereTheyWerePutThroughTheNextDrawing) {
+    const RGBA green = {0, 255, 0, 255}, blue = {0, 0, 255, 255}, none = {0, 0, 0, 0};
+    for (const uint32 side : {256u, 200u, 129u}) {
+        for (const int32 samples : {0, 4}) {
+            if (!canMultisample(samples)) {
+                continue;
+            }
+            SCOPED_TRACE(std::to_string(side) + " x " + std::to_string(side) + ", " + std::to_string(samples) +
+                         " samples");
+            SPContext canvas = target(1.0f, side, samples);
+            SPImageData patch = canvas->getImageData(0, 0, 10, 10, false, nullptr);
+            for (uint32 i = 0; i < 100; ++i) {
+                std::memcpy(patch->pixels + i * 4, green.data(), 4);
+            }
+            canvas->putImageData(100, 10, patch);
+            EXPECT_EQ(green, pixelAt(*canvas, 100, 10)) << "as put";
+            canvas->setFillColor(Color4<unsigned char>(0, 0, 255, 255));
+            canvas->fillRect(10, 50, 20, 20);
+            canvas->flush();
+            EXPECT_EQ(blue, pixelAt(*canvas, 15, 55));
+            EXPECT_EQ(green, pixelAt(*canvas, 100, 10));
+            EXPECT_EQ(green, pixelAt(*canvas, 109, 19));
+            for (const uint32 x : {99u, 110u, 80u}) {
+                EXPECT_EQ(none, pixelAt(*canvas, x, 12)) << x;
+            }
+        }
+    }
+}
+
 // Drawing a canvas leaves out what lies beyond what the canvas painted since it was last cleared whole. Each source
 // is drawn the way a game draws its layers (scaled, turned, flipped, past its edges, in each kind of operation) over
 // a destination half painted, once cropped and once whole (its painted rect forgotten): the pictures must match.

@@ -353,6 +353,52 @@ TEST_F(JSWebGLRenderingContextTest, WhatIsBoundOutlivesTheScriptsReferencesUntil
     EXPECT_EQ(2u, testsupport::glCallCounts().deletedTextures.size());
 }
 
+// A framebuffer keeps what is attached to it alive, as a browser does: a game that keeps only its render target's
+// framebuffer draws into it frame after frame, whether a collection comes while that framebuffer is bound or not.
+// Once the game drops the framebuffer too, both go, even when the attached object refers back to its framebuffer.
+TEST_F(JSWebGLRenderingContextTest, WhatIsAttachedLivesAsLongAsItsFramebuffer) {
+    page.script().evaluate(R"(
+function renderTarget(kind) {
+    var fb = gl.createFramebuffer(), o;
+    gl.bindFramebuffer(gl.FRAMEBUFFER, fb);
+    if (kind == 'texture') {
+        o = gl.createTexture();
+        gl.bindTexture(gl.TEXTURE_2D, o);
+        gl.texImage2D(gl.TEXTURE_2D, 0, gl.RGBA, 4, 4, 0, gl.RGBA, gl.UNSIGNED_BYTE, null);
+        gl.framebufferTexture2D(gl.FRAMEBUFFER, gl.COLOR_ATTACHMENT0, gl.TEXTURE_2D, o, 0);
+        gl.bindTexture(gl.TEXTURE_2D, null);
+    } else {
+        o = gl.createRenderbuffer();
+        gl.bindRenderbuffer(gl.RENDERBUFFER, o);
+        gl.renderbufferStorage(gl.RENDERBUFFER, gl.RGBA4, 4, 4);
+        gl.framebufferRenderbuffer(gl.FRAMEBUFFER, gl.COLOR_ATTACHMENT0, gl.RENDERBUFFER, o);
+        gl.bindRenderbuffer(gl.RENDERBUFFER, null);
+    }
+    return {fb: fb, o: o};
+}
+function drawInto(fb) {
+    gl.bindFramebuffer(gl.FRAMEBUFFER, fb);
+    gl.clearColor(0, 1, 0, 1);
+    gl.clear(gl.COLOR_BUFFER_BIT);
+    var px = new Uint8Array(4);
+    gl.readPixels(0, 0, 1, 1, gl.RGBA, gl.UNSIGNED_BYTE, px);
+    return [gl.checkFramebufferStatus(gl.FRAMEBUFFER), gl.getError(), px[1]].join();
+}
+var kept;
+)");
+    for (const char* kind : {"texture", "renderbuffer"}) {
+        for (const bool bound : {true, false}) {
+            SCOPED_TRACE(std::string(kind) + (bound ? ", collected while bound" : ", collected while not bound"));
+            runAndCollect(page, std::string("kept = renderTarget('") + kind + "').fb;" +
+                                    (bound ? "" : "gl.bindFramebuffer(gl.FRAMEBUFFER, null);"));
+            EXPECT_EQ("36053,0,255", run("return drawInto(kept);"));
+        }
+    }
+    runAndCollect(page, "kept = null; var t = renderTarget('texture'); t.o.framebuffer = t.fb; t = null;"
+                        "gl.bindFramebuffer(gl.FRAMEBUFFER, null);");
+    EXPECT_EQ(3u, testsupport::glCallCounts().deletedTextures.size()) << "every texture went with its framebuffer";
+}
+
 // A call GL refuses changes nothing GL has bound: uploads go on to the texture or renderbuffer bound before it, and a
 // name no object of its kind owns is refused as GL refuses a wrong object, not as memory exhausted.
 TEST_F(JSWebGLRenderingContextTest, UploadsGoOnAfterABindingCallGLRefused) {
@@ -399,6 +445,38 @@ TEST_F(JSWebGLRenderingContextTest, DeletesHappenOnceAndCompileFailuresAreLogged
     run("var s = gl.createShader(gl.FRAGMENT_SHADER); gl.shaderSource(s, 'not glsl'); gl.compileShader(s);");
     const std::string log = page.script().endLogCapture();
     EXPECT_NE(std::string::npos, log.find("Found an error when compiling a GLSL shader: ")) << log;
+}
+
+// A delete lets go at once of all the object held, its wrapper's own data too: kept until the wrapper's collection,
+// the data of a texture and a buffer a game makes and deletes each frame would sit on the heap between the blocks GL
+// gave back, which could then not be handed out again, and the heap would grow until the next collection. The
+// wrappers, still the script's, name nothing from then on, and their collection deletes nothing more.
+TEST_F(JSWebGLRenderingContextTest, ADeleteLetsGoOfAllTheObjectHeldAtOnce) {
+    const struct Case {
+        const char* create;
+        const char* remove;
+        const char* is;
+    } cases[] = {
+        {"createBuffer()", "deleteBuffer", "isBuffer"},
+        {"createFramebuffer()", "deleteFramebuffer", "isFramebuffer"},
+        {"createProgram()", "deleteProgram", "isProgram"},
+        {"createRenderbuffer()", "deleteRenderbuffer", "isRenderbuffer"},
+        {"createShader(gl.VERTEX_SHADER)", "deleteShader", "isShader"},
+        {"createTexture()", "deleteTexture", "isTexture"},
+    };
+    const auto dataOf = [this](const char* global) { return JSObjectGetPrivate(page.script().globalAsObject(global)); };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.remove);
+        page.script().evaluate(std::string("var a = gl.") + test.create + ", b = gl." + test.create + ";");
+        const void* const liveData = dataOf("a");
+        ASSERT_NE(liveData, dataOf("b"));
+        EXPECT_EQ("false", run(std::string("gl.") + test.remove + "(a); gl." + test.remove + "(b); return gl." +
+                               test.is + "(a);"));
+        EXPECT_NE(liveData, dataOf("a")) << "its own data went";
+        EXPECT_EQ(dataOf("a"), dataOf("b")) << "both carry the data of nothing";
+    }
+    runAndCollect(page, "a = null; b = null;");
+    EXPECT_EQ(2u, testsupport::glCallCounts().deletedTextures.size()) << "each texture was deleted once";
 }
 
 TEST_F(JSWebGLRenderingContextTest, BindingNullTargetsTheCanvasFramebufferAndUndefinedZero) {
