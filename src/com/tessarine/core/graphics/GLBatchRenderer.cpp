@@ -20,8 +20,9 @@ const std::size_t INITIAL_OPAQUE_CAPACITY = 1000;
 } // namespace
 
 GLBatchRenderer::GLBatchRenderer()
-    : boundTexture(-1), boundFramebuffer(-1), stencilEnabled(false), texturedVertexCount(0), coloredVertexCount(0),
-      currentContext(nullptr), texturedBatchIsWhite(true) {
+    : boundTexture(-1), boundFramebuffer(-1), stencilEnabled(false), colorWrites(true), texturedVertexCount(0),
+      coloredVertexCount(0), currentContext(nullptr), paintedTarget(nullptr), inUserSpace(false),
+      texturedBatchIsWhite(true) {
     texturedVertices.reserve(INITIAL_LIST_CAPACITY);
     coloredVertices.reserve(INITIAL_LIST_CAPACITY);
     texturedIndices.reserve(INITIAL_LIST_CAPACITY);
@@ -89,6 +90,7 @@ void GLBatchRenderer::addTexturedQuad(const SPTextureFrame& frame, const Transfo
                                      {right, bottom, uRight, vBottom}};
         matrix.mapPointsGeneric(quad, 4);
         opaqueVertices.insert(opaqueVertices.end(), quad, quad + 4);
+        reached([&](VertexExtent& extent) { extent.addVertices(quad, 4); }, nullptr);
     } else {
         if (!opaqueVertices.empty()) {
             flushTextured();
@@ -104,6 +106,7 @@ void GLBatchRenderer::addTexturedQuad(const SPTextureFrame& frame, const Transfo
                                {right, bottom, uRight, vBottom, {r, g, b, a}}};
         matrix.mapPointsGeneric(quad, 4);
         texturedVertices.insert(texturedVertices.end(), quad, quad + 4);
+        reached([&](VertexExtent& extent) { extent.addVertices(quad, 4); }, color);
     }
 
     const uint16 base = static_cast<uint16>(texturedVertexCount);
@@ -118,11 +121,35 @@ void GLBatchRenderer::addTexturedQuad(const SPTextureFrame& frame, const Transfo
 }
 
 void GLBatchRenderer::addColoredTriangles(const path::TessellationData& tessellation) {
+    // One drawing: one extent, of all its chunks.
+    reached(
+        [&](VertexExtent& extent) {
+            for (uint32 index = 0; index < tessellation.getChunkCount(); ++index) {
+                const path::TessellationData::Chunk& chunk = tessellation.getChunk(index);
+                extent.addVertices(chunk.coloredVertices.data(), chunk.coloredVertices.size());
+            }
+        },
+        nullptr);
     for (uint32 index = 0; index < tessellation.getChunkCount(); ++index) {
         const path::TessellationData::Chunk& chunk = tessellation.getChunk(index);
-        addColoredTriangles(chunk.coloredVertices.data(), static_cast<uint32>(chunk.coloredVertices.size()),
-                            chunk.indices.data(), static_cast<uint32>(chunk.indices.size()));
+        queueColored(chunk.coloredVertices.data(), static_cast<uint32>(chunk.coloredVertices.size()),
+                     chunk.indices.data(), static_cast<uint32>(chunk.indices.size()));
     }
+}
+
+void GLBatchRenderer::addColoredTriangles(const path::TessellationData::ColoredTriangleVertex* vertices,
+                                          uint32 vertexCount, const uint16* indices, uint32 indexCount) {
+    reached([&](VertexExtent& extent) { extent.addVertices(vertices, vertexCount); }, nullptr);
+    queueColored(vertices, vertexCount, indices, indexCount);
+}
+
+void GLBatchRenderer::queueColored(const path::TessellationData::ColoredTriangleVertex* vertices, uint32 vertexCount,
+                                   const uint16* indices, uint32 indexCount) {
+    if (vertexCount == 0 || indexCount == 0 || !reserveColored(vertexCount)) {
+        return;
+    }
+    coloredVertices.insert(coloredVertices.end(), vertices, vertices + vertexCount);
+    appendColoredIndices(indices, indexCount, vertexCount);
 }
 
 bool GLBatchRenderer::reserveColored(uint32 vertexCount) {
@@ -145,20 +172,12 @@ void GLBatchRenderer::appendColoredIndices(const uint16* indices, uint32 indexCo
     coloredVertexCount += vertexCount;
 }
 
-void GLBatchRenderer::addColoredTriangles(const path::TessellationData::ColoredTriangleVertex* vertices,
-                                          uint32 vertexCount, const uint16* indices, uint32 indexCount) {
-    if (vertexCount == 0 || indexCount == 0 || !reserveColored(vertexCount)) {
-        return;
-    }
-    coloredVertices.insert(coloredVertices.end(), vertices, vertices + vertexCount);
-    appendColoredIndices(indices, indexCount, vertexCount);
-}
-
 void GLBatchRenderer::addColoredTriangles(const float32* xy, uint32 vertexCount, const Color4<unsigned char>& color,
                                           const uint16* indices, uint32 indexCount) {
     if (vertexCount == 0 || indexCount == 0 || !reserveColored(vertexCount)) {
         return;
     }
+    reached([&](VertexExtent& extent) { extent.addPairs(xy, vertexCount); }, &color.r);
     for (uint32 vertex = 0; vertex < vertexCount; ++vertex) {
         coloredVertices.emplace_back(Point2D(xy[2 * vertex], xy[2 * vertex + 1]), color);
     }
@@ -189,7 +208,8 @@ void GLBatchRenderer::clearTexturedLists() {
 
 void GLBatchRenderer::flushColoredTriangles() {
     if (!coloredVertices.empty()) {
-        drawColoredTriangles(coloredVertices.data(), coloredIndices.data(), static_cast<uint32>(coloredIndices.size()));
+        submitColoredTriangles(coloredVertices.data(), coloredIndices.data(),
+                               static_cast<uint32>(coloredIndices.size()));
     }
     coloredVertices.clear();
     coloredIndices.clear();
@@ -216,6 +236,57 @@ void GLBatchRenderer::drawColoredTriangles(const path::TessellationData& tessell
                                  static_cast<uint32>(chunk.indices.size()));
         }
     }
+}
+
+void GLBatchRenderer::drawColoredTriangles(const path::TessellationData::ColoredTriangleVertex* vertices,
+                                           const uint16* indices, uint32 indexCount) {
+    reached([&](VertexExtent& extent) { extent.addIndexed(vertices, indices, indexCount); }, nullptr);
+    submitColoredTriangles(vertices, indices, indexCount);
+}
+
+void GLBatchRenderer::drawSolid(const float32* positions, const uint16* indices, uint32 indexCount,
+                                const uint8* color) {
+    if (positions != nullptr) {
+        reached([&](VertexExtent& extent) { extent.addIndexedPairs(positions, indices, indexCount); }, color);
+    }
+    submitSolid(positions, indices, indexCount, color);
+}
+
+void GLBatchRenderer::drawTessellation(path::TessellationData& tessellation, const uint8* color) {
+    reached(
+        [&](VertexExtent& extent) {
+            for (uint32 index = 0; index < tessellation.getChunkCount(); ++index) {
+                const path::TessellationData::Chunk& chunk = tessellation.getChunk(index);
+                extent.addVertices(chunk.vertices.data(), chunk.vertices.size());
+                extent.addVertices(chunk.coloredVertices.data(), chunk.coloredVertices.size());
+            }
+        },
+        color);
+    submitTessellation(tessellation, color);
+}
+
+bool GLBatchRenderer::isTransparentBlack(const uint8* color) {
+    // A source of transparent black leaves a transparent pixel as it is in every blending: each factor times 0.
+    return color != nullptr && color[0] == 0 && color[1] == 0 && color[2] == 0 && color[3] == 0;
+}
+
+void GLBatchRenderer::tell(const VertexExtent& extent) {
+    if (!extent.isEmpty()) {
+        paintedTarget->reached(inUserSpace ? extent.mappedBy(userSpace) : extent);
+    }
+}
+
+void GLBatchRenderer::setUserSpace(const TransformationMatrix* matrix) {
+    inUserSpace = matrix != nullptr;
+    if (matrix != nullptr) {
+        userSpace = *matrix;
+    }
+}
+
+void GLBatchRenderer::setColorWrites(bool on) {
+    const GLboolean value = on ? GL_TRUE : GL_FALSE;
+    glColorMask(value, value, value, value);
+    colorWrites = on;
 }
 
 void GLBatchRenderer::bindTexture(uint32 name) {

@@ -10,6 +10,7 @@
 #include "com/tessarine/core/graphics/BatchVertex.h"
 #include "com/tessarine/core/graphics/GraphicsContext.h"
 #include "com/tessarine/core/graphics/QuadEdges.h"
+#include "com/tessarine/core/graphics/VertexExtent.h"
 #include "com/tessarine/core/path/TessellationData.h"
 
 namespace com {
@@ -25,13 +26,31 @@ namespace graphics {
  as they are appended, and a list is handed to the renderer's submission when
  something forces a flush (another texture, the other textured list, a size
  limit, an explicit flush). Also caches the GL state both APIs set alike (bound
- texture and framebuffer, the stencil test). Each API's renderer only submits
- a list (programs or client arrays) and keeps its own state.
+ texture and framebuffer, the stencil test, colour writes). Each API's
+ renderer only submits a list (programs or client arrays) and keeps its own
+ state.
+
+ Every draw request passes here, queued or drawn at once, so this is where
+ the current context's target is told where its drawings reach
+ (PaintedTarget): each request's vertices, mapped to device space, unless it
+ writes no colour (colour writes off, or a colour of transparent black,
+ which leaves a transparent pixel as it is in every blending).
 
  Main thread only, with the GL context current.
 */
 class GLBatchRenderer : public GraphicsContext::DirtyListener {
 public:
+    /*!
+     @class PaintedTarget
+     Where the draws of the renderer's current context land: told the device-space extent of every draw request
+     that writes colour, so that it knows where its target may hold anything but transparent black.
+    */
+    class PaintedTarget {
+    public:
+        virtual ~PaintedTarget() = default;
+        virtual void reached(const VertexExtent& extent) = 0;
+    };
+
     /*! A list flushes once it holds more indices than this; every index then stays below 65,536. */
     static const uint32 MAX_QUEUED_INDICES = 60000;
     /*! The most vertices one list draws: what 16-bit indices reach. */
@@ -83,19 +102,31 @@ public:
 
     /*! Draws a tessellation's coloured vertices at once, bypassing the lists. */
     void drawColoredTriangles(const path::TessellationData& tessellation);
-    virtual void drawColoredTriangles(const path::TessellationData::ColoredTriangleVertex* vertices,
-                                      const uint16* indices, uint32 indexCount) = 0;
+    /*! Draws coloured triangles at once, bypassing the lists. */
+    void drawColoredTriangles(const path::TessellationData::ColoredTriangleVertex* vertices, const uint16* indices,
+                              uint32 indexCount);
     /*! Draws bare x, y pairs at once in one colour (RGBA8). */
-    virtual void drawSolid(const float32* positions, const uint16* indices, uint32 indexCount, const uint8* color) = 0;
+    void drawSolid(const float32* positions, const uint16* indices, uint32 indexCount, const uint8* color);
     /*!
      Draws a tessellation from GL buffers, chunk by chunk: in one colour (RGBA8) from its positions, or with its
      coloured vertices when color is null.
     */
-    virtual void drawTessellation(path::TessellationData& tessellation, const uint8* color) = 0;
+    void drawTessellation(path::TessellationData& tessellation, const uint8* color);
 
     void bindTexture(uint32 name);
     void setStencilEnabled(bool enabled);
     bool isStencilEnabled() const { return stencilEnabled; }
+    /*! Colour writes on or off (glColorMask): a draw with them off marks only the stencil buffer. */
+    void setColorWrites(bool on);
+
+    /*! The target the draws from here on land on, told where each reaches; null: none is told. */
+    void setPaintedTarget(PaintedTarget* target) { paintedTarget = target; }
+    PaintedTarget* getPaintedTarget() const { return paintedTarget; }
+    /*!
+     Vertices of the draws from here on are in user space, which matrix (copied) maps to device space; null: in
+     device space. The queued lists are always in device space: nothing is queued in user space.
+    */
+    void setUserSpace(const TransformationMatrix* matrix);
 
     /*! The context now current; not owned (a context clears itself when it goes). */
     virtual void setGraphicsContext(GraphicsContext* context);
@@ -124,6 +155,27 @@ protected:
     /*! One user of a shared renderer fewer: the last one destroys it. */
     static void releaseShared(GLBatchRenderer*& instance, uint32& useCount);
 
+    /*! What drawColoredTriangles, drawSolid and drawTessellation draw, with the API's calls. */
+    virtual void submitColoredTriangles(const path::TessellationData::ColoredTriangleVertex* vertices,
+                                        const uint16* indices, uint32 indexCount) = 0;
+    virtual void submitSolid(const float32* positions, const uint16* indices, uint32 indexCount,
+                             const uint8* color) = 0;
+    virtual void submitTessellation(path::TessellationData& tessellation, const uint8* color) = 0;
+
+    /*!
+     Tells the painted target that a draw reached the extent that addTo (a function of a VertexExtent&) adds up,
+     in the space of the draws (user space when set), unless the draw paints nothing: there is no target, colour
+     writes are off, or color (RGBA8; null: the vertices' own) is transparent black. addTo runs only when the
+     target is told.
+    */
+    template <typename AddTo> void reached(const AddTo& addTo, const uint8* color) {
+        if (paintedTarget != nullptr && colorWrites && !isTransparentBlack(color)) {
+            VertexExtent extent;
+            addTo(extent);
+            tell(extent);
+        }
+    }
+
     /*! Draws the textured colour list; allWhite: every quad in it is white and opaque. */
     virtual void drawTexturedList(const QueuedQuads<BatchVertex>& quads, bool allWhite) = 0;
     /*! Draws the opaque list, with blending off. */
@@ -137,11 +189,17 @@ protected:
     int32 boundTexture;
     int32 boundFramebuffer;
     bool stencilEnabled;
+    bool colorWrites;
 
 private:
     /*! Makes room for vertexCount more coloured vertices: false (with an error line) when one draw cannot hold them. */
     bool reserveColored(uint32 vertexCount);
     void appendColoredIndices(const uint16* indices, uint32 indexCount, uint32 vertexCount);
+    static bool isTransparentBlack(const uint8* color);
+    void tell(const VertexExtent& extent);
+    /*! Appends coloured triangles to their list, unmarked: the caller told the painted target. */
+    void queueColored(const path::TessellationData::ColoredTriangleVertex* vertices, uint32 vertexCount,
+                      const uint16* indices, uint32 indexCount);
 
     std::vector<BatchVertex> texturedVertices;
     std::vector<BatchVertexOpaque> opaqueVertices;
@@ -152,6 +210,9 @@ private:
     uint32 coloredVertexCount;
     SPTextureFrame currentFrame;
     GraphicsContext* currentContext;
+    PaintedTarget* paintedTarget;
+    bool inUserSpace;
+    TransformationMatrix userSpace;
     /*! Every quad in the textured colour list is white and opaque. */
     bool texturedBatchIsWhite;
 };

@@ -12,7 +12,7 @@
 #include "com/tessarine/core/graphics/GradientQuad.h"
 #include "com/tessarine/core/graphics/ImageDataRegion.h"
 #include "com/tessarine/core/graphics/ImageDataTransfer.h"
-#include "com/tessarine/core/graphics/PaintedRegion.h"
+#include "com/tessarine/core/graphics/QuadCrop.h"
 #include "com/tessarine/core/graphics/TessellationMask.h"
 
 namespace com {
@@ -148,7 +148,6 @@ void GLGraphicsContext::fillRect(float32 x, float32 y, float32 width, float32 he
     if (!beginRect(x, y, width, height, corners)) {
         return;
     }
-    markPaintedRect(x, y, width, height);
     batch.flushTextured();
     if (currentState->fillStyleType == STYLE_TYPE_GRADIENT && !isClearingOperation()) {
         // The gradient's quad through the rectangle's corners is the shape itself: no mask in the stencil buffer,
@@ -168,7 +167,6 @@ void GLGraphicsContext::strokeRect(float32 x, float32 y, float32 w, float32 h) {
         return;
     }
     dirty = true;
-    markAllPainted();
     makeCurrent(false);
     batch.flushTextured();
     const float32 t = transformedLineWidth();
@@ -182,15 +180,6 @@ void GLGraphicsContext::strokeRect(float32 x, float32 y, float32 w, float32 h) {
 
 void GLGraphicsContext::fillOrStroke(bool stroke) {
     dirty = true;
-    if (stroke) {
-        // A stroke's joins and caps reach past its path's points.
-        markAllPainted();
-    } else {
-        // The path's points are in device space; the triangles of its fill lie among them.
-        const Rectangle bounds = path->getBoundingBox();
-        const float32 corners[4] = {bounds.origin.x, bounds.origin.y, bounds.getMaxX(), bounds.getMaxY()};
-        markPainted(corners, 2);
-    }
     makeCurrent(false);
     batch.flushTextured();
     const StyleType style = stroke ? currentState->strokeStyleType : currentState->fillStyleType;
@@ -304,34 +293,22 @@ bool GLGraphicsContext::keepsPaintedRect() const {
     return renderTarget && projectionRect.size.width <= 0.0f;
 }
 
+PaintedArea* GLGraphicsContext::paintedArea() const {
+    return keepsPaintedRect() ? renderTarget->getPaintedArea() : nullptr;
+}
+
 bool GLGraphicsContext::knownPaintedRect(Rectangle& painted) const {
-    return keepsPaintedRect() && renderTarget->getPaintedRect(painted);
+    const PaintedArea* area = paintedArea();
+    if (area != nullptr) {
+        painted = area->getBounds();
+    }
+    return area != nullptr;
 }
 
-void GLGraphicsContext::markPainted(const float32* devicePoints, uint32 count) {
-    PaintedArea* painted = renderTarget ? renderTarget->getPaintedArea() : nullptr;
-    if (!painted) {
-        return;
-    }
-    if (!keepsPaintedRect() || !painted->add(devicePoints, count)) {
-        renderTarget->forgetPaintedArea();
-    }
-}
-
-void GLGraphicsContext::markPaintedRect(float32 x, float32 y, float32 w, float32 h) {
-    // Unknown stays unknown: nothing to map.
-    if (!renderTarget || !renderTarget->getPaintedArea()) {
-        return;
-    }
-    float32 corners[8];
-    DrawingGeometry::rectCorners(x, y, w, h, corners);
-    DrawingGeometry::mapPairs(currentState->matrix, corners, 4);
-    markPainted(corners, 4);
-}
-
-void GLGraphicsContext::markAllPainted() {
-    if (renderTarget) {
-        renderTarget->forgetPaintedArea();
+void GLGraphicsContext::reached(const VertexExtent& extent) {
+    PaintedArea* area = paintedArea();
+    if (area != nullptr) {
+        area->add(extent);
     }
 }
 
@@ -374,6 +351,9 @@ void GLGraphicsContext::drawText(const std::string& text, const SPFont& font, Te
 
 void GLGraphicsContext::makeCurrent(bool force) {
     reapplyAfterExternalRenderer();
+    // Whoever bound the framebuffer, what is drawn from here on lands on this context's target. (What is queued
+    // told its own target when it was queued.)
+    batch.setPaintedTarget(keepsPaintedRect() ? this : nullptr);
     if (!force && batch.getBoundFramebuffer() == framebuffer) {
         return;
     }
@@ -403,6 +383,9 @@ void GLGraphicsContext::leaveRenderer() {
     if (batch.getGraphicsContext() == this) {
         batch.flush();
         batch.setGraphicsContext(nullptr);
+    }
+    if (batch.getPaintedTarget() == this) {
+        batch.setPaintedTarget(nullptr);
     }
     // GL may hand a render target's names out again: the renderer must not take a new framebuffer for bound.
     if (renderTarget &&
@@ -474,12 +457,11 @@ void GLGraphicsContext::drawImage(const SPTextureFrame& frame, float32 sx, float
     const bool opaque =
         frame->isOpaque() && alpha == 255 && currentState->globalCompositeOperation == BLEND_MODE_SOURCE_OVER;
     const PaintedArea* painted = frame->getTexture()->getPaintedArea();
-    if (!opaque && painted && transparentDrawsNothing() && sw > 0.0f && sh > 0.0f) {
+    if (!opaque && painted && transparentDrawsNothing() &&
         drawPaintedPieces(frame, *painted, QuadEdges{sx, sy, sx + sw, sy + sh}, QuadEdges{dx, dy, dx + dw, dy + dh},
-                          color);
+                          color)) {
         return;
     }
-    markPaintedRect(dx, dy, dw, dh);
     if (isClearingOperation()) {
         batch.flush();
         beginShapeMask(true, false);
@@ -495,13 +477,18 @@ void GLGraphicsContext::drawImage(const SPTextureFrame& frame, float32 sx, float
     batch.addTexturedQuad(frame, currentState->matrix, sx, sy, sw, sh, dx, dy, dw, dh, color, opaque);
 }
 
-void GLGraphicsContext::drawPaintedPieces(const SPTextureFrame& frame, const PaintedArea& painted,
+bool GLGraphicsContext::drawPaintedPieces(const SPTextureFrame& frame, const PaintedArea& painted,
                                           const QuadEdges& source, const QuadEdges& destination, const uint8* color) {
     // Only what the source painted changes anything: the rest of its quad is left out, or all of it. Pieces meet
     // without a gap where their shared edges map alike, which a turn or a skew does not promise: there the one
-    // rectangle around them is drawn.
-    const Texture2D& texture = *frame->getTexture();
+    // rectangle around them is drawn. A source that cannot be cropped would be drawn whole for every piece.
     const Point2D& origin = frame->getRect().origin;
+    const QuadEdges textureSource = {origin.x + source.left, origin.y + source.top, origin.x + source.right,
+                                     origin.y + source.bottom};
+    if (!QuadCrop::canCrop(textureSource)) {
+        return false;
+    }
+    const Texture2D& texture = *frame->getTexture();
     const float32 textureWidth = static_cast<float32>(texture.getPixelsWide());
     const float32 textureHeight = static_cast<float32>(texture.getPixelsHigh());
     const Rectangle reached = painted.getReachedBounds();
@@ -510,20 +497,18 @@ void GLGraphicsContext::drawPaintedPieces(const SPTextureFrame& frame, const Pai
     const std::size_t pieceCount = inPieces ? painted.getPieces().size() : (reached.size.isEmpty() ? 0 : 1);
     batch.flushColoredTriangles();
     for (std::size_t index = 0; index < pieceCount; ++index) {
-        QuadEdges pieceSource = {origin.x + source.left, origin.y + source.top, origin.x + source.right,
-                                 origin.y + source.bottom};
+        QuadEdges pieceSource = textureSource;
         QuadEdges pieceDestination = destination;
-        if (!PaintedRegion::crop(pieces[index], textureWidth, textureHeight, pieceSource, pieceDestination)) {
+        if (!QuadCrop::crop(pieces[index], textureWidth, textureHeight, pieceSource, pieceDestination)) {
             continue;
         }
         pieceSource.left -= origin.x;
         pieceSource.right -= origin.x;
         pieceSource.top -= origin.y;
         pieceSource.bottom -= origin.y;
-        markPaintedRect(pieceDestination.left, pieceDestination.top, pieceDestination.right - pieceDestination.left,
-                        pieceDestination.bottom - pieceDestination.top);
         batch.addTexturedQuad(frame, currentState->matrix, pieceSource, pieceDestination, color, false);
     }
+    return true;
 }
 
 template <typename DrawMask>
@@ -608,7 +593,6 @@ void GLGraphicsContext::fillPath(const path::SPPath& path) {
         return;
     }
     dirty = true;
-    markAllPainted();
     makeCurrent(false);
     batch.flush();
     drawPathFromBuffers(path->getFillTessellation(nullptr), path, currentState->fillStyleType,
@@ -621,7 +605,6 @@ void GLGraphicsContext::strokePath(const path::SPPath& path) {
         return;
     }
     dirty = true;
-    markAllPainted();
     makeCurrent(false);
     batch.flush();
     const float32 lineWidth = transformedLineWidth();
@@ -635,7 +618,6 @@ void GLGraphicsContext::fillShape(const path::SPShape& shape) {
         return;
     }
     dirty = true;
-    markAllPainted();
     makeCurrent(false);
     batch.flush();
     beginUserSpace();
@@ -688,7 +670,6 @@ void GLGraphicsContext::drawTextTexture(const SPTextureFrame& frame, const Point
     const StyleType style = stroke ? currentState->strokeStyleType : currentState->fillStyleType;
     const Color4<unsigned char> color = stroke ? getPremultipliedStrokeColor() : getPremultipliedFillColor();
     const Dimension2D size = frame->getTexture()->getContentSize();
-    markPaintedRect(topLeft.x, topLeft.y, size.width, size.height);
     if (style == STYLE_TYPE_COLOR) {
         batch.addTexturedQuad(frame, currentState->matrix, 0, 0, size.width, size.height, topLeft.x, topLeft.y,
                               size.width, size.height, &color.r, false);
@@ -733,10 +714,12 @@ void GLGraphicsContext::clearWithinScissor(const Color4<float>& color) {
     batch.discardBatches();
     glClearColor(color.r, color.g, color.b, color.a);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    // A clear in transparent black paints nothing; in a colour, everything it may reach.
     const bool transparent = color.r == 0.0f && color.g == 0.0f && color.b == 0.0f && color.a == 0.0f;
-    if (!transparent) {
-        markAllPainted();
-    } else if (!glIsEnabled(GL_SCISSOR_TEST)) {
+    PaintedArea* area = paintedArea();
+    if (!transparent && area != nullptr) {
+        area->addAll();
+    } else if (transparent && !glIsEnabled(GL_SCISSOR_TEST)) {
         markNothingPainted();
     }
 }
@@ -759,7 +742,10 @@ void GLGraphicsContext::putImageData(uint32 x, uint32 y, const SPImageData& imag
         return;
     }
     if (renderTarget) {
-        markAllPainted();
+        if (PaintedArea* area = paintedArea()) {
+            area->addPixels(region.targetX, region.targetY, static_cast<int64>(region.targetX) + region.insideWidth,
+                            static_cast<int64>(region.targetY) + region.insideHeight);
+        }
         batch.bindTexture(renderTarget->getName());
         ImageDataTransfer::writeBoundTexture(region, inside);
         wroteTargetTexture(region);
@@ -794,6 +780,20 @@ void GLGraphicsContext::clearOutside(const std::function<void()>& drawShape) {
 
 void GLGraphicsContext::setStencilTestEnabled(bool enabled) {
     batch.setStencilEnabled(enabled);
+}
+
+void GLGraphicsContext::setColorWrites(bool on) {
+    batch.setColorWrites(on);
+}
+
+void GLGraphicsContext::beginUserSpace() {
+    batch.setUserSpace(&currentState->matrix);
+    loadUserSpace();
+}
+
+void GLGraphicsContext::endUserSpace() {
+    batch.setUserSpace(nullptr);
+    loadDeviceSpace();
 }
 
 } // namespace graphics

@@ -23,9 +23,17 @@ class ImageDataRegion;
  decisions: what is queued and what is drawn at once, when the queue flushes,
  how clearing operations and masks go. Each API's context draws through its
  own batch renderer (the shared queue, GLBatchRenderer) and supplies what its
- API does differently through the hooks below. Main thread only.
+ API does differently through the hooks below.
+
+ A render target's texture keeps where it was painted (PaintedArea), so that
+ drawing it elsewhere and clearing it whole touch only that. The drawing
+ functions do not mark it: the renderer tells the context where each draw
+ it is given reaches (PaintedTarget), the glClear paths and the pixel writes
+ mark what they change. Main thread only.
 */
-class GLGraphicsContext : public AbstractGraphicsContext, protected StencilClip::Drawing {
+class GLGraphicsContext : public AbstractGraphicsContext,
+                          protected StencilClip::Drawing,
+                          protected GLBatchRenderer::PaintedTarget {
 public:
     void resize(uint32 width, uint32 height, int32 framebuffer) override;
     uint32 getFramebufferName() const override;
@@ -61,10 +69,10 @@ public:
 
     /*!
      @method makeCurrent
-     Makes this context the active target: puts the renderer's GL state back after an external GL user, and unless
-     force is set stops when the context's framebuffer is already bound; otherwise flushes, resolves the target
-     that was active, binds the framebuffer (clearing it when auto-clear is on), loads the projection, sets the
-     viewport, clip, blending and scissor.
+     Makes this context the active target: puts the renderer's GL state back after an external GL user, makes
+     itself the renderer's painted target (when it keeps one), and unless force is set stops when the context's
+     framebuffer is already bound; otherwise flushes, resolves the target that was active, binds the framebuffer
+     (clearing it when auto-clear is on), loads the projection, sets the viewport, clip, blending and scissor.
     */
     void makeCurrent(bool force);
 
@@ -140,16 +148,29 @@ protected:
     virtual void wroteTargetTexture(const ImageDataRegion& region);
     /*! Queues the quad that draws pixels written to the screen (frame, uploaded for the region) at their place. */
     virtual void drawWrittenPixels(const SPTextureFrame& frame, const ImageDataRegion& region) = 0;
-    /*! Geometry drawn from here on is in user space: the renderer maps it through the current transform. */
-    virtual void beginUserSpace() = 0;
-    /*! Geometry drawn from here on is in device space again. */
-    virtual void endUserSpace() = 0;
+    /*! Loads the current transform for geometry in user space. */
+    virtual void loadUserSpace() = 0;
+    /*! Loads the identity for geometry in device space. */
+    virtual void loadDeviceSpace() = 0;
     /*! Fills the user-space bounds of source (of its stroke when stroke is set) with pattern, where the API does. */
     virtual void fillPathBoundsWithPattern(const path::Path& source, bool stroke, float32 lineWidth,
                                            const Pattern& pattern) = 0;
 
+    /*!
+     Geometry drawn from here on is in user space: the renderer maps it through the current transform, and tells
+     where it reaches through it too.
+    */
+    void beginUserSpace();
+    /*! Geometry drawn from here on is in device space again. */
+    void endUserSpace();
+
     // StencilClip::Drawing
     void setStencilTestEnabled(bool enabled) override;
+    void setColorWrites(bool on) override;
+
+    // GLBatchRenderer::PaintedTarget
+    /*! The render target's painted area takes what the draw reached. */
+    void reached(const VertexExtent& extent) override;
 
     /*! Draws a path from its buffers in user space: in colour, or as a mask filled with the gradient or pattern. */
     void drawPathFromBuffers(const path::SPTessellationData& tessellation, const path::SPPath& source, StyleType style,
@@ -189,20 +210,16 @@ protected:
     /*! The line width as the current transform draws it. */
     float32 transformedLineWidth() const;
 
-    // What the render target may hold: its texture's painted rect, in the target's pixels, which are device space.
+    // What the render target may hold: its texture's painted area, in the target's pixels, which are device space.
     /*!
-     Whether this context keeps its render target's painted rect: every
-     drawing of the API then goes through the marks below.
+     Whether this context keeps its render target's painted area: then every draw of the API reaches it
+     through the renderer, which this context tells to mark it while current.
     */
     virtual bool keepsPaintedRect() const;
-    /*! The target may hold anything now around count device-space points (x, y pairs) as well. */
-    void markPainted(const float32* devicePoints, uint32 count);
-    /*! The same for the user-space rectangle (x, y, w, h), through the transform. */
-    void markPaintedRect(float32 x, float32 y, float32 w, float32 h);
+    /*! The render target's painted area, when this context keeps it and it is known; null otherwise. */
+    PaintedArea* paintedArea() const;
     /*! False when the context keeps none or does not know it; else the painted rect. */
     bool knownPaintedRect(Rectangle& painted) const;
-    /*! The target may hold anything anywhere: a drawing whose bounds are not worked out. */
-    void markAllPainted();
     /*! The whole target is transparent black (it was just cleared whole). */
     void markNothingPainted();
     /*! Empties the whole target, touching only the pixels that may hold anything. */
@@ -211,9 +228,11 @@ protected:
     bool transparentDrawsNothing() const;
     /*!
      Draws source (in frame's pixels) into destination only where painted says the frame's texture may hold
-     something; only for an operation in which transparent black draws nothing.
+     something; only for an operation in which transparent black draws nothing. False, having drawn nothing,
+     when the source cannot be cropped (it has no width or height as a float, or is flipped): the caller draws
+     it whole, once.
     */
-    void drawPaintedPieces(const SPTextureFrame& frame, const PaintedArea& painted, const QuadEdges& source,
+    bool drawPaintedPieces(const SPTextureFrame& frame, const PaintedArea& painted, const QuadEdges& source,
                            const QuadEdges& destination, const uint8* color);
     void rebuildClip();
 

@@ -4,8 +4,6 @@
 #include <cmath>
 #include <utility>
 
-#include "com/tessarine/core/graphics/PaintedRegion.h"
-
 namespace com {
 namespace tessarine {
 namespace core {
@@ -13,9 +11,9 @@ namespace graphics {
 
 namespace {
 
-// The cells are marked with what the points hold; the pixel around them and a filtered sample's reach beyond it are
-// added when pieces are drawn.
-const float32 CELL_REACH = PaintedRegion::PIXEL_AROUND + PaintedRegion::FILTER_REACH;
+// The cells are marked with the pixels a drawing's vertices cover; the pixel around them and a filtered sample's
+// reach beyond it are added when pieces are found.
+const float32 CELL_REACH = static_cast<float32>(PaintedArea::PIXEL_AROUND + PaintedArea::FILTER_REACH);
 
 typedef std::pair<float32, float32> Span;
 
@@ -25,20 +23,35 @@ uint32 cellSideFor(uint32 width, uint32 height) {
     return std::max(side, PaintedArea::MIN_CELL_SIDE);
 }
 
-// The first and one past the last cell of [from, to) on an axis of count cells: none when the range lies off
-// the axis, at least one when it lies on it.
-void cellRange(float32 from, float32 to, uint32 cellSide, uint32 count, uint32& first, uint32& end) {
-    const float32 side = static_cast<float32>(cellSide);
-    const float32 last = static_cast<float32>(count);
-    const float32 low = std::floor(from), high = std::ceil(to);
+// A whole-pixel coordinate from a float one (rounded down or up), held within [-1, size + 1] before it becomes an
+// integer: nothing beyond matters once the pixel around is added and the result clamped to the target. Not a
+// number gives the side's far end (low: -1, high: size + 1), which marks more, never less.
+int64 pixelAt(float32 value, uint32 size, bool roundUp) {
+    const float32 whole = roundUp ? std::ceil(value) : std::floor(value);
+    const float32 limit = static_cast<float32>(size) + 1.0f;
+    if (whole >= -1.0f && whole <= limit) {
+        return static_cast<int64>(whole);
+    }
+    if (whole > limit || (std::isnan(whole) && roundUp)) {
+        return static_cast<int64>(size) + 1;
+    }
+    return -1;
+}
+
+int32 clampTo(int64 value, uint32 size) {
+    return static_cast<int32>(std::min<int64>(std::max<int64>(value, 0), static_cast<int64>(size)));
+}
+
+// The first and one past the last cell of the pixels [from, to) on an axis of count cells: none when the range is
+// empty, at least one otherwise.
+void cellRange(int32 from, int32 to, uint32 cellSide, uint32 count, uint32& first, uint32& end) {
     first = end = 0;
-    if (!(high > 0.0f) || !(low < last * side)) {
+    if (to <= from || count == 0) {
         return;
     }
-    const float32 start = std::max(std::floor(low / side), 0.0f);
-    const float32 stop = std::min(std::max(std::ceil(high / side), start + 1.0f), last);
-    first = static_cast<uint32>(start);
-    end = static_cast<uint32>(stop);
+    first = std::min(static_cast<uint32>(from) / cellSide, count - 1);
+    end = std::min((static_cast<uint32>(to) + cellSide - 1) / cellSide, count);
+    end = std::max(end, first + 1);
 }
 
 // Merges spans sorted by their start where they overlap or touch.
@@ -68,76 +81,123 @@ PaintedArea::PaintedArea() : PaintedArea(0, 0) {
 }
 
 PaintedArea::PaintedArea(uint32 width, uint32 height)
-    : targetWidth(width), targetHeight(height), cellSide(cellSideFor(width, height)),
-      columns((width + cellSide - 1) / cellSide), rows((height + cellSide - 1) / cellSide),
-      cells(static_cast<std::size_t>(columns) * rows, 0), piecesFound(true) {
+    : targetWidth(width), targetHeight(height), left(0), top(0), right(0), bottom(0),
+      cellSide(cellSideFor(width, height)), columns((width + cellSide - 1) / cellSide),
+      rows((height + cellSide - 1) / cellSide), piecesFound(true) {
 }
 
 void PaintedArea::clear() {
     std::fill(cells.begin(), cells.end(), 0);
-    bounds = Rectangle();
+    left = top = right = bottom = 0;
     pieces.clear();
     piecesFound = true;
 }
 
-bool PaintedArea::add(const float32* points, uint32 count) {
-    Rectangle around;
-    if (!PaintedRegion::around(points, count, around)) {
-        return false;
+void PaintedArea::add(const VertexExtent& extent) {
+    if (extent.isUnbounded()) {
+        addAll();
+        return;
     }
-    if (around.size.isEmpty()) {
-        return true;
+    if (extent.isEmpty()) {
+        return;
     }
-    const Rectangle before = bounds;
-    bounds.unite(around);
-    // The cells take the points' own box: the pixel around it is in CELL_REACH.
-    const float32 pad = PaintedRegion::PIXEL_AROUND;
-    const bool cellsChanged =
-        markCells(around.origin.x + pad, around.origin.y + pad, around.getMaxX() - pad, around.getMaxY() - pad);
-    // The pieces are cut to the bounds, so they change with either.
-    const bool boundsChanged = bounds.origin.x != before.origin.x || bounds.origin.y != before.origin.y ||
-                               bounds.size.width != before.size.width || bounds.size.height != before.size.height;
-    piecesFound = piecesFound && !cellsChanged && !boundsChanged;
-    return true;
+    addPixels(pixelAt(extent.getMinX(), targetWidth, false) - PIXEL_AROUND,
+              pixelAt(extent.getMinY(), targetHeight, false) - PIXEL_AROUND,
+              pixelAt(extent.getMaxX(), targetWidth, true) + PIXEL_AROUND,
+              pixelAt(extent.getMaxY(), targetHeight, true) + PIXEL_AROUND);
 }
 
-bool PaintedArea::markCells(float32 minX, float32 minY, float32 maxX, float32 maxY) {
+void PaintedArea::addAll() {
+    addPixels(0, 0, targetWidth, targetHeight);
+}
+
+void PaintedArea::addPixels(int64 fromX, int64 fromY, int64 toX, int64 toY) {
+    const int32 addedLeft = clampTo(fromX, targetWidth), addedRight = clampTo(toX, targetWidth);
+    const int32 addedTop = clampTo(fromY, targetHeight), addedBottom = clampTo(toY, targetHeight);
+    if (addedRight <= addedLeft || addedBottom <= addedTop) {
+        return;
+    }
+    if (cells.empty() && static_cast<std::size_t>(columns) * rows > MAX_LAZY_GRID_CELLS) {
+        makeGrid();
+    }
+    bool changed = false;
+    if (isEmpty()) {
+        left = addedLeft;
+        top = addedTop;
+        right = addedRight;
+        bottom = addedBottom;
+        changed = true;
+    } else if (addedLeft < left || addedTop < top || addedRight > right || addedBottom > bottom) {
+        left = std::min(left, addedLeft);
+        top = std::min(top, addedTop);
+        right = std::max(right, addedRight);
+        bottom = std::max(bottom, addedBottom);
+        changed = true;
+    }
+    // The cells take the pixels the drawing itself covers: the pixel around them is in CELL_REACH. The pieces are
+    // cut to the bounds, so they change with either.
+    if (!cells.empty()) {
+        changed = markCells(addedLeft + PIXEL_AROUND, addedTop + PIXEL_AROUND, addedRight - PIXEL_AROUND,
+                            addedBottom - PIXEL_AROUND) ||
+                  changed;
+    }
+    piecesFound = piecesFound && !changed;
+}
+
+bool PaintedArea::markCells(int32 fromX, int32 fromY, int32 toX, int32 toY) const {
     uint32 firstColumn, endColumn, firstRow, endRow;
-    cellRange(minX, maxX, cellSide, columns, firstColumn, endColumn);
-    cellRange(minY, maxY, cellSide, rows, firstRow, endRow);
+    cellRange(fromX, std::max(toX, fromX + 1), cellSide, columns, firstColumn, endColumn);
+    cellRange(fromY, std::max(toY, fromY + 1), cellSide, rows, firstRow, endRow);
     bool changed = false;
     for (uint32 row = firstRow; row < endRow; ++row) {
+        uint8* cell = cells.data() + static_cast<std::size_t>(row) * columns;
         for (uint32 column = firstColumn; column < endColumn; ++column) {
-            uint8& cell = cells[static_cast<std::size_t>(row) * columns + column];
-            changed = changed || cell == 0;
-            cell = 1;
+            changed = changed || cell[column] == 0;
+            cell[column] = 1;
         }
     }
     return changed;
+}
+
+void PaintedArea::makeGrid() const {
+    cells.assign(static_cast<std::size_t>(columns) * rows, 0);
+    // What was painted before the grid is known only by the bounds: their cells stand for it.
+    markCells(left, top, right, bottom);
+}
+
+Rectangle PaintedArea::getBounds() const {
+    if (isEmpty()) {
+        return Rectangle();
+    }
+    return Rectangle(static_cast<float32>(left), static_cast<float32>(top), static_cast<float32>(right - left),
+                     static_cast<float32>(bottom - top));
 }
 
 Rectangle PaintedArea::getReachedBounds() const {
     if (isEmpty()) {
         return Rectangle();
     }
-    const float32 reach = PaintedRegion::FILTER_REACH;
+    const float32 reach = static_cast<float32>(FILTER_REACH);
+    const Rectangle bounds = getBounds();
     return Rectangle(bounds.origin.x - reach, bounds.origin.y - reach, bounds.size.width + 2.0f * reach,
                      bounds.size.height + 2.0f * reach);
 }
 
 const std::vector<Rectangle>& PaintedArea::getPieces() const {
+    if (cells.empty()) {
+        makeGrid();
+    }
     if (!piecesFound) {
-        findPieces();
+        pieces.clear();
+        if (!isEmpty()) {
+            findPieces();
+        }
         piecesFound = true;
     }
     return pieces;
 }
 
 void PaintedArea::findPieces() const {
-    pieces.clear();
-    if (isEmpty()) {
-        return;
-    }
     // The grid's rows reached CELL_REACH beyond their cells, in bands: a seam band (a row's top edge and the reach
     // either side) holds the spans of the rows on both sides of it, the rest of a row only its own. A piece grows
     // down over the bands while they hold its span.
@@ -146,7 +206,7 @@ void PaintedArea::findPieces() const {
         if (row < 0 || row >= static_cast<int64>(rows)) {
             return;
         }
-        const uint8* cell = &cells[static_cast<std::size_t>(row) * columns];
+        const uint8* cell = cells.data() + static_cast<std::size_t>(row) * columns;
         for (uint32 column = 0; column < columns;) {
             if (cell[column] == 0) {
                 ++column;

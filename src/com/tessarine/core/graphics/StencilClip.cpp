@@ -20,11 +20,6 @@ void startMarking() {
 StencilClip::StencilClip(Drawing& drawing) : drawing(drawing), level(0) {
 }
 
-void StencilClip::setColorWrites(bool on) {
-    const GLboolean value = on ? GL_TRUE : GL_FALSE;
-    glColorMask(value, value, value, value);
-}
-
 void StencilClip::beginShapeMask(bool clipping, bool colorWritesOff) {
     drawing.createStencilBufferIfNotCreated();
     glStencilMask(0xFF);
@@ -38,13 +33,13 @@ void StencilClip::beginShapeMask(bool clipping, bool colorWritesOff) {
     glStencilFunc(GL_LEQUAL, level - 1, 0xFF);
     glStencilOp(GL_KEEP, GL_KEEP, GL_INCR);
     if (colorWritesOff) {
-        setColorWrites(false);
+        drawing.setColorWrites(false);
     }
 }
 
 void StencilClip::endShapeMask(bool colorWritesWereOff) {
     if (colorWritesWereOff) {
-        setColorWrites(true);
+        drawing.setColorWrites(true);
     }
     glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
     glStencilFunc(GL_LEQUAL, level, 0xFF);
@@ -65,9 +60,9 @@ void StencilClip::addClipPath(bool clipping, path::Path& clipPath) {
     }
     ++level;
     startMarking();
-    setColorWrites(false);
+    drawing.setColorWrites(false);
     drawing.drawClipPath(clipPath);
-    setColorWrites(true);
+    drawing.setColorWrites(true);
     glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
     glStencilFunc(GL_LEQUAL, level, 0xFF);
 }
@@ -78,7 +73,7 @@ void StencilClip::rebuild(const std::vector<GraphicsContextState*>& savedStates,
     glStencilMask(0xFF);
     glClear(GL_STENCIL_BUFFER_BIT);
     startMarking();
-    setColorWrites(false);
+    drawing.setColorWrites(false);
     level = 0;
     // The current state's clip counts as much as the saved ones'.
     for (std::size_t index = 0; index <= savedStates.size(); ++index) {
@@ -88,7 +83,7 @@ void StencilClip::rebuild(const std::vector<GraphicsContextState*>& savedStates,
             ++level;
         }
     }
-    setColorWrites(true);
+    drawing.setColorWrites(true);
     glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
     glStencilFunc(GL_LEQUAL, level, 0xFF);
     if (level == 0) {

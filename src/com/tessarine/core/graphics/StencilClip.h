@@ -32,6 +32,8 @@ public:
         virtual void createStencilBufferIfNotCreated() = 0;
         /*! Turns GL_STENCIL_TEST on or off (through the renderer, which caches it). */
         virtual void setStencilTestEnabled(bool enabled) = 0;
+        /*! Turns colour writes on or off (through the renderer: what it draws with them off paints nothing). */
+        virtual void setColorWrites(bool on) = 0;
         /*! Draws the fill of a clip path, in device space, into the stencil buffer (colour writes are off). */
         virtual void drawClipPath(path::Path& clipPath) = 0;
     };
@@ -69,8 +71,6 @@ public:
 
     /*! Stencil testing on (GL_LEQUAL L) when clipping, off otherwise: what activation sets. */
     void update(bool clipping);
-
-    static void setColorWrites(bool on);
 
 private:
     Drawing& drawing;

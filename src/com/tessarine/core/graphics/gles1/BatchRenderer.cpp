@@ -87,11 +87,11 @@ void BatchRenderer::drawTexturedList(const QueuedQuads<BatchVertex>& quads, bool
 }
 
 void BatchRenderer::drawOpaqueList(const QueuedQuads<BatchVertexOpaque>& quads) {
-    drawOpaqueQuads(quads.texture, quads.vertices, quads.indices, quads.indexCount, nullptr);
+    submitOpaqueQuads(quads.texture, quads.vertices, quads.indices, quads.indexCount, nullptr);
 }
 
-void BatchRenderer::drawColoredTriangles(const path::TessellationData::ColoredTriangleVertex* vertices,
-                                         const uint16* indices, uint32 indexCount) {
+void BatchRenderer::submitColoredTriangles(const path::TessellationData::ColoredTriangleVertex* vertices,
+                                           const uint16* indices, uint32 indexCount) {
     if (indexCount == 0) {
         return;
     }
@@ -109,8 +109,8 @@ void BatchRenderer::drawUniformColor(const uint8* color, const std::function<voi
     glEnableClientState(GL_COLOR_ARRAY);
 }
 
-void BatchRenderer::drawSolid(const float32* positions, const uint16* indices, uint32 indexCount,
-                              const uint8* color) {
+void BatchRenderer::submitSolid(const float32* positions, const uint16* indices, uint32 indexCount,
+                                const uint8* color) {
     if (positions == nullptr || indexCount == 0) {
         return;
     }
@@ -121,7 +121,7 @@ void BatchRenderer::drawSolid(const float32* positions, const uint16* indices, u
     });
 }
 
-void BatchRenderer::drawTessellation(path::TessellationData& tessellation, const uint8* color) {
+void BatchRenderer::submitTessellation(path::TessellationData& tessellation, const uint8* color) {
     const bool positions = color != nullptr;
     disableTexturing();
     for (uint32 index = 0; index < tessellation.getChunkCount(); ++index) {
@@ -144,6 +144,7 @@ void BatchRenderer::drawTessellation(path::TessellationData& tessellation, const
 }
 
 void BatchRenderer::drawVBO(const TextureGeometryVBO& geometry, uint32 texture, const uint8* color) {
+    reached([&](VertexExtent& extent) { extent = geometry.getExtent(); }, color);
     enableTexturing();
     glBindTexture(GL_TEXTURE_2D, texture);
     boundTexture = static_cast<int32>(texture);
@@ -165,6 +166,12 @@ void BatchRenderer::drawVBO(const TextureGeometryVBO& geometry, uint32 texture, 
 
 void BatchRenderer::drawOpaqueQuads(uint32 texture, const BatchVertexOpaque* vertices, const uint16* indices,
                                     uint32 indexCount, const uint8* color) {
+    reached([&](VertexExtent& extent) { extent.addIndexed(vertices, indices, indexCount); }, color);
+    submitOpaqueQuads(texture, vertices, indices, indexCount, color);
+}
+
+void BatchRenderer::submitOpaqueQuads(uint32 texture, const BatchVertexOpaque* vertices, const uint16* indices,
+                                      uint32 indexCount, const uint8* color) {
     if (indexCount == 0) {
         return;
     }

@@ -36,15 +36,6 @@ public:
 
     ~BatchRenderer() override;
 
-    using GLBatchRenderer::drawColoredTriangles;
-    void drawColoredTriangles(const path::TessellationData::ColoredTriangleVertex* vertices, const uint16* indices,
-                              uint32 indexCount) override;
-    void drawSolid(const float32* positions, const uint16* indices, uint32 indexCount, const uint8* color) override;
-    /*!
-     Draws a tessellation from GL buffers, chunk by chunk: in one colour from its positions, or with its coloured
-     vertices when color is null. The caller loads GL_MODELVIEW when the vertices are in user space.
-    */
-    void drawTessellation(path::TessellationData& tessellation, const uint8* color) override;
     /*!
      Draws pattern geometry from its buffer objects with texture: in the colour (RGBA8), or opaque white with
      blending off when color is null.
@@ -73,6 +64,14 @@ public:
     void onExternalGLStateChanged() override;
 
 protected:
+    void submitColoredTriangles(const path::TessellationData::ColoredTriangleVertex* vertices, const uint16* indices,
+                                uint32 indexCount) override;
+    void submitSolid(const float32* positions, const uint16* indices, uint32 indexCount, const uint8* color) override;
+    /*!
+     Draws a tessellation from GL buffers, chunk by chunk: in one colour from its positions, or with its coloured
+     vertices when color is null. The caller loads GL_MODELVIEW when the vertices are in user space.
+    */
+    void submitTessellation(path::TessellationData& tessellation, const uint8* color) override;
     void drawTexturedList(const QueuedQuads<BatchVertex>& quads, bool allWhite) override;
     void drawOpaqueList(const QueuedQuads<BatchVertexOpaque>& quads) override;
 
@@ -80,6 +79,9 @@ private:
     BatchRenderer();
 
     void setTexturing(bool enabled);
+    /*! drawOpaqueQuads without telling the painted target: the queued lists told it when they were queued. */
+    void submitOpaqueQuads(uint32 texture, const BatchVertexOpaque* vertices, const uint16* indices, uint32 indexCount,
+                           const uint8* color);
     void drawUniformColor(const uint8* color, const std::function<void()>& draw);
 
     bool texturingEnabled;

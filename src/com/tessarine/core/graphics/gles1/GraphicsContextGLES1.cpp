@@ -233,16 +233,6 @@ void GraphicsContextGLES1::drawClipPath(path::Path& clipPath) {
     glPopMatrix();
 }
 
-void GraphicsContextGLES1::loadTransform() {
-    glMatrixMode(GL_MODELVIEW);
-    glLoadMatrixf(currentState->matrix.m);
-}
-
-void GraphicsContextGLES1::loadIdentityTransform() {
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-}
-
 const uint8* GraphicsContextGLES1::texturedColor(bool opaqueFrame, uint8 (&storage)[4]) const {
     if (opaqueFrame && currentState->globalAlpha >= 1.0f &&
         currentState->globalCompositeOperation == BLEND_MODE_SOURCE_OVER) {
@@ -355,11 +345,11 @@ void GraphicsContextGLES1::drawTiledPattern(float32 x, float32 y, float32 w, flo
     const uint8* color = texturedColor(frame.isOpaque(), storage);
     if (geometry) {
         if (mapThroughTransform) {
-            loadTransform();
+            beginUserSpace();
         }
         renderer->drawVBO(*geometry, texture.getName(), color);
         if (mapThroughTransform) {
-            loadIdentityTransform();
+            endUserSpace();
         }
         return;
     }
@@ -387,12 +377,14 @@ bool GraphicsContextGLES1::fillPathPatternTriangles(const path::TessellationData
     return false;
 }
 
-void GraphicsContextGLES1::beginUserSpace() {
-    loadTransform();
+void GraphicsContextGLES1::loadUserSpace() {
+    glMatrixMode(GL_MODELVIEW);
+    glLoadMatrixf(currentState->matrix.m);
 }
 
-void GraphicsContextGLES1::endUserSpace() {
-    loadIdentityTransform();
+void GraphicsContextGLES1::loadDeviceSpace() {
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
 }
 
 void GraphicsContextGLES1::fillPathBoundsWithPattern(const path::Path& source, bool stroke, float32 lineWidth,

@@ -81,9 +81,9 @@ protected:
     bool fillPathPatternTriangles(const path::TessellationData& triangles, const Pattern& pattern) override;
     /*! Blended in opaque white. */
     void drawWrittenPixels(const SPTextureFrame& frame, const ImageDataRegion& region) override;
-    /*! GL_MODELVIEW takes the transform. */
-    void beginUserSpace() override;
-    void endUserSpace() override;
+    /*! GL_MODELVIEW takes the transform, or the identity. */
+    void loadUserSpace() override;
+    void loadDeviceSpace() override;
     void fillPathBoundsWithPattern(const path::Path& source, bool stroke, float32 lineWidth,
                                    const Pattern& pattern) override;
 
@@ -91,10 +91,6 @@ protected:
     void drawClipPath(path::Path& clipPath) override;
 
 private:
-    /*! GL_MODELVIEW holds the current transform while user-space geometry is drawn, identity otherwise. */
-    void loadTransform();
-    void loadIdentityTransform();
-
     /*! Cuts (x, y, w, h) to the user-space part the target shows; false when none of it shows. */
     bool clipToVisible(float32& x, float32& y, float32& w, float32& h) const;
     /*! Fills (x, y, w, h) with pattern's tiles, mapped through the transform on the way when asked. */

@@ -11,6 +11,7 @@ namespace gles1 {
 TextureGeometryVBO::TextureGeometryVBO(const BatchVertexOpaque* vertices, uint32 vertexCount, const uint16* indices,
                                        uint32 indexCount)
     : vertexBuffer(0), indexBuffer(0), indexCount(indexCount) {
+    extent.addVertices(vertices, vertexCount);
     glGenBuffers(1, &vertexBuffer);
     glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertexCount) * sizeof(BatchVertexOpaque), vertices,

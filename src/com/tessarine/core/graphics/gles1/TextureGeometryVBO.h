@@ -5,6 +5,7 @@
 
 #include "com/tessarine/core/Types.h"
 #include "com/tessarine/core/graphics/BatchVertex.h"
+#include "com/tessarine/core/graphics/VertexExtent.h"
 
 namespace com {
 namespace tessarine {
@@ -32,11 +33,14 @@ public:
     uint32 getVertexBuffer() const { return vertexBuffer; }
     uint32 getIndexBuffer() const { return indexBuffer; }
     uint32 getIndexCount() const { return indexCount; }
+    /*! Where the vertices lie, kept from the upload: the buffers are not read back. */
+    const VertexExtent& getExtent() const { return extent; }
 
 private:
     uint32 vertexBuffer;
     uint32 indexBuffer;
     uint32 indexCount;
+    VertexExtent extent;
 };
 
 typedef std::shared_ptr<TextureGeometryVBO> SPTextureGeometryVBO;

@@ -121,6 +121,9 @@ ShaderProgram& BatchRenderer::useProgram(uint32 index) {
 }
 
 void BatchRenderer::drawTintedQuad(const BatchVertexOpaque* quad, uint32 texture, float32 alpha) {
+    if (alpha > 0.0f) {
+        reached([&](VertexExtent& extent) { extent.addVertices(quad, 4); }, nullptr);
+    }
     ShaderProgram& program = useProgram(ProgramSources::TINTED_TEXTURE);
     program.setUniform4f(ShaderProgram::UNIFORM_COLOR, alpha, alpha, alpha, alpha);
     drawUncolored(quad, DrawingGeometry::QUAD_INDICES, 6, texture);
@@ -187,6 +190,7 @@ void BatchRenderer::drawOpaqueList(const QueuedQuads<BatchVertexOpaque>& quads) 
 }
 
 void BatchRenderer::drawOpaqueQuad(const BatchVertexOpaque* quad, uint32 texture) {
+    reached([&](VertexExtent& extent) { extent.addVertices(quad, 4); }, nullptr);
     drawOpaque(quad, DrawingGeometry::QUAD_INDICES, 6, texture);
 }
 
@@ -209,8 +213,8 @@ void BatchRenderer::flushTexturedAlphaTested(float32 alphaValue) {
     clearTexturedLists();
 }
 
-void BatchRenderer::drawColoredTriangles(const path::TessellationData::ColoredTriangleVertex* vertices,
-                                         const uint16* indices, uint32 indexCount) {
+void BatchRenderer::submitColoredTriangles(const path::TessellationData::ColoredTriangleVertex* vertices,
+                                           const uint16* indices, uint32 indexCount) {
     if (indexCount == 0) {
         return;
     }
@@ -225,7 +229,7 @@ void BatchRenderer::drawColoredTriangles(const path::TessellationData::ColoredTr
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(indexCount), GL_UNSIGNED_SHORT, indices);
 }
 
-void BatchRenderer::drawSolid(const float32* vertices, const uint16* indices, uint32 indexCount, const uint8* color) {
+void BatchRenderer::submitSolid(const float32* vertices, const uint16* indices, uint32 indexCount, const uint8* color) {
     if (indexCount == 0) {
         return;
     }
@@ -238,7 +242,7 @@ void BatchRenderer::drawSolid(const float32* vertices, const uint16* indices, ui
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(indexCount), GL_UNSIGNED_SHORT, indices);
 }
 
-void BatchRenderer::drawTessellation(path::TessellationData& tessellation, const uint8* color) {
+void BatchRenderer::submitTessellation(path::TessellationData& tessellation, const uint8* color) {
     const bool positions = color != nullptr;
     for (uint32 index = 0; index < tessellation.getChunkCount(); ++index) {
         const path::TessellationData::Chunk& chunk = tessellation.getChunk(index);
@@ -286,6 +290,9 @@ void BatchRenderer::drawPattern(const float32* vertices, const uint16* indices, 
                                 const TransformationMatrix& modelMatrix, float32 alpha) {
     if (indexCount == 0 || !pattern || !pattern->getTexture()) {
         return;
+    }
+    if (alpha > 0.0f) {
+        reached([&](VertexExtent& extent) { extent.addIndexedPairs(vertices, indices, indexCount); }, nullptr);
     }
     bindTexture(pattern->getTexture()->getName());
     uint32 index = ProgramSources::PATTERN_REPEAT;
@@ -346,7 +353,7 @@ void BatchRenderer::reapplyGLState() {
     glEnable(GL_BLEND);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
-    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    setColorWrites(true);
     glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
     glEnableVertexAttribArray(ShaderProgram::ATTRIBUTE_POSITION);
     glEnableVertexAttribArray(ShaderProgram::ATTRIBUTE_COLOR);
@@ -373,6 +380,8 @@ void BatchRenderer::invalidateGLStateCache() {
     colorArrayEnabled = true;
     texCoordArrayEnabled = true;
     stencilEnabled = false;
+    // The delegate puts back what the 2D drawing had, colour writes on.
+    colorWrites = true;
     ShaderProgram::reselectCurrent();
     GraphicsContext::setExternalRendererActive(false);
 }

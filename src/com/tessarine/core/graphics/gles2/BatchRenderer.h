@@ -61,20 +61,6 @@ public:
     /*! Draws the textured colour list with the alpha-tested program, discarding texels of alpha ≤ alphaValue. */
     void flushTexturedAlphaTested(float32 alphaValue);
 
-    using GLBatchRenderer::drawColoredTriangles;
-    void drawColoredTriangles(const path::TessellationData::ColoredTriangleVertex* vertices, const uint16* indices,
-                              uint32 indexCount) override;
-
-    void drawSolid(const float32* vertices, const uint16* indices, uint32 indexCount, const uint8* color) override;
-
-    /*!
-     @method drawTessellation
-     Draws a tessellation from GL buffers, chunk by chunk: in one colour (RGBA8) from its positions, or with its
-     coloured vertices when color is null. Uploads a chunk that changed or has no buffers yet, into buffers the
-     renderer creates and grows; the tessellation's buffer deleter lets them go.
-    */
-    void drawTessellation(path::TessellationData& tessellation, const uint8* color) override;
-
     /*!
      Fills bare x, y pairs (device space) with pattern; modelMatrix takes the positions into the pattern's own
      space.
@@ -107,6 +93,17 @@ public:
     ShaderProgram& useProgram(uint32 index);
 
 protected:
+    void submitColoredTriangles(const path::TessellationData::ColoredTriangleVertex* vertices, const uint16* indices,
+                                uint32 indexCount) override;
+    void submitSolid(const float32* vertices, const uint16* indices, uint32 indexCount, const uint8* color) override;
+    /*!
+     @method submitTessellation
+     Draws a tessellation from GL buffers, chunk by chunk: in one colour (RGBA8) from its positions, or with its
+     coloured vertices when color is null. Uploads a chunk that changed or has no buffers yet, into buffers the
+     renderer creates and grows; the tessellation's buffer deleter lets them go.
+    */
+    void submitTessellation(path::TessellationData& tessellation, const uint8* color) override;
+
     /*! Images drawn at full opacity (allWhite) take the plain texture program. */
     void drawTexturedList(const QueuedQuads<BatchVertex>& quads, bool allWhite) override;
     void drawOpaqueList(const QueuedQuads<BatchVertexOpaque>& quads) override;

@@ -231,12 +231,12 @@ bool GraphicsContextGLES2::fillPathPatternTriangles(const path::TessellationData
     return true;
 }
 
-void GraphicsContextGLES2::beginUserSpace() {
+void GraphicsContextGLES2::loadUserSpace() {
     modelViewProjection.setProduct(&projection, currentState->matrix);
     renderer->setProjectionMatrix(&modelViewProjection);
 }
 
-void GraphicsContextGLES2::endUserSpace() {
+void GraphicsContextGLES2::loadDeviceSpace() {
     renderer->setProjectionMatrix(&projection);
 }
 

@@ -75,8 +75,8 @@ protected:
     /*! Opaque: the written pixels replace what was there. */
     void drawWrittenPixels(const SPTextureFrame& frame, const ImageDataRegion& region) override;
     /*! The renderer's projection becomes projection × transform. */
-    void beginUserSpace() override;
-    void endUserSpace() override;
+    void loadUserSpace() override;
+    void loadDeviceSpace() override;
     /*! Nothing: a path drawn from its buffers in a pattern style leaves only its mask here. */
     void fillPathBoundsWithPattern(const path::Path& source, bool stroke, float32 lineWidth,
                                    const Pattern& pattern) override;

@@ -730,9 +730,10 @@ TEST_F(GraphicsContextGLES2Test, ACanvasDrawnOnlyWhereItPaintedGivesTheWholeQuad
     }
 }
 
-// What a canvas may hold: the pixels around what it painted since a whole clear, nothing after one, and the whole
-// canvas after a drawing whose bounds are not worked out; a whole clear empties all it painted, however it got there.
-TEST_F(GraphicsContextGLES2Test, ACanvasKnowsWhereItPaintedUntilADrawingItCannotBound) {
+// What a canvas may hold: the pixels around what it painted since a whole clear, nothing after one. Every drawing is
+// bounded where it reaches the canvas, strokes, written pixels and clears in a colour too: nothing lies outside the
+// painted rect, and a whole clear empties all it painted.
+TEST_F(GraphicsContextGLES2Test, ACanvasKnowsWhereItPaintedAndAWholeClearEmptiesIt) {
     const SPContext canvas = target();
     const SPTexture2D texture = targetFrame->getTexture();
     Rectangle painted;
@@ -758,22 +759,52 @@ TEST_F(GraphicsContextGLES2Test, ACanvasKnowsWhereItPaintedUntilADrawingItCannot
     EXPECT_EQ(RGBA({0, 0, 0, 0}), pixelAt(*canvas, 20, 22));
     EXPECT_EQ(RGBA({0, 0, 0, 0}), pixelAt(*canvas, 205, 205));
 
-    const std::function<void(GraphicsContextGLES2&)> unbounded[] = {
-        [](GraphicsContextGLES2& c) { c.strokeRect(5, 5, 10, 10); },
-        [](GraphicsContextGLES2& c) {
-            c.beginPath();
-            c.moveTo(5, 5);
-            c.lineTo(50, 50);
-            c.stroke();
-        },
-        [](GraphicsContextGLES2& c) { c.putImageData(0, 0, c.getImageData(0, 0, 4, 4, false, nullptr)); },
-        [](GraphicsContextGLES2& c) { c.clear(Color4<float>(0.0f, 0.0f, 1.0f, 1.0f)); }};
-    for (const auto& draw : unbounded) {
+    const struct {
+        const char* name;
+        std::function<void(GraphicsContextGLES2&)> draw;
+        bool wholeCanvas;
+    } drawings[] = {
+        {"a stroked rectangle", [](GraphicsContextGLES2& c) { c.strokeRect(5, 5, 10, 10); }, false},
+        {"a stroked line",
+         [](GraphicsContextGLES2& c) {
+             c.setLineWidth(6);
+             c.beginPath();
+             c.moveTo(5, 5);
+             c.lineTo(50, 50);
+             c.stroke();
+         },
+         false},
+        {"written pixels",
+         [](GraphicsContextGLES2& c) {
+             const SPImageData block = c.getImageData(0, 0, 4, 4, false, nullptr);
+             std::memset(block->pixels, 200, 4 * 4 * 4);
+             c.putImageData(30, 40, block);
+         },
+         false},
+        {"a clear in blue", [](GraphicsContextGLES2& c) { c.clear(Color4<float>(0.0f, 0.0f, 1.0f, 1.0f)); }, true}};
+    for (const auto& drawing : drawings) {
+        SCOPED_TRACE(drawing.name);
         canvas->clearRect(-200, -200, SIDE, SIDE);
-        draw(*canvas);
-        EXPECT_FALSE(texture->getPaintedRect(painted));
+        canvas->setStrokeColor(Color4<unsigned char>(0, 255, 0, 255));
+        drawing.draw(*canvas);
+        canvas->flush();
+        ASSERT_TRUE(texture->getPaintedRect(painted));
+        EXPECT_EQ(drawing.wholeCanvas, painted.size.width == SIDE && painted.size.height == SIDE);
+        const std::vector<uint8> picture = pixels(*canvas);
+        uint32 outside = 0, drawn = 0;
+        for (uint32 y = 0; y < SIDE; ++y) {
+            for (uint32 x = 0; x < SIDE; ++x) {
+                const bool blank = picture[(y * SIDE + x) * 4 + 3] == 0;
+                drawn += blank ? 0 : 1;
+                const bool inside =
+                    x >= painted.origin.x && x < painted.getMaxX() && y >= painted.origin.y && y < painted.getMaxY();
+                outside += !blank && !inside ? 1 : 0;
+            }
+        }
+        EXPECT_GT(drawn, 0u);
+        EXPECT_EQ(0u, outside);
     }
-    // The canvas is blue all over now: a whole clear empties it all, painted rect known or not.
+    // The canvas is blue all over now: a whole clear empties it all.
     canvas->clearRect(-200, -200, SIDE, SIDE);
     EXPECT_EQ(RGBA({0, 0, 0, 0}), pixelAt(*canvas, 128, 128));
     EXPECT_TRUE(texture->getPaintedRect(painted) && painted.size.isEmpty());

@@ -1,7 +1,6 @@
-#include "com/tessarine/core/graphics/PaintedRegion.h"
+#include "com/tessarine/core/graphics/QuadCrop.h"
 
 #include <algorithm>
-#include <cmath>
 #include <limits>
 
 namespace com {
@@ -39,33 +38,13 @@ void keptSpan(float32 keptStart, float32 keptEnd, float32 textureSide, float32& 
 
 } // namespace
 
-bool PaintedRegion::around(const float32* points, uint32 count, Rectangle& bounds) {
-    if (count == 0) {
-        bounds = Rectangle();
-        return true;
-    }
-    float32 minX = points[0], maxX = points[0], minY = points[1], maxY = points[1];
-    for (uint32 i = 0; i < count; ++i) {
-        const float32 x = points[2 * i], y = points[2 * i + 1];
-        if (!std::isfinite(x) || !std::isfinite(y)) {
-            return false;
-        }
-        minX = std::min(minX, x);
-        maxX = std::max(maxX, x);
-        minY = std::min(minY, y);
-        maxY = std::max(maxY, y);
-    }
-    const float32 left = std::floor(minX) - PIXEL_AROUND, top = std::floor(minY) - PIXEL_AROUND;
-    bounds = Rectangle(left, top, std::ceil(maxX) + PIXEL_AROUND - left, std::ceil(maxY) + PIXEL_AROUND - top);
-    return true;
+bool QuadCrop::canCrop(const QuadEdges& source) {
+    return source.right > source.left && source.bottom > source.top;
 }
 
-bool PaintedRegion::crop(const Rectangle& kept, float32 textureWidth, float32 textureHeight, QuadEdges& source,
-                         QuadEdges& destination) {
-    if (!(source.right > source.left) || !(source.bottom > source.top)) {
-        return true;
-    }
-    if (kept.size.isEmpty()) {
+bool QuadCrop::crop(const Rectangle& kept, float32 textureWidth, float32 textureHeight, QuadEdges& source,
+                    QuadEdges& destination) {
+    if (!canCrop(source) || kept.size.isEmpty()) {
         return false;
     }
     float32 keepLeft, keepRight, keepTop, keepBottom;

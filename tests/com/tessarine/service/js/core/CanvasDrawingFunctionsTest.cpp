@@ -1,0 +1,251 @@
+// What the 2D context's methods draw, seen from outside: a canvas drawn onto another canvas (or the page) shows
+// what was drawn on it, and a whole clear leaves nothing, for every method of the binding's list.
+
+#include "com/tessarine/service/js/core/CanvasDrawingFunctions.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "support/PageTestHost.h"
+
+namespace {
+
+using com::tessarine::service::js::core::CanvasDrawingFunctions;
+using testsupport::PageTestHost;
+
+// The page's helpers. A case paints the 256 × 256 canvas src through c; then src is drawn onto out twice, once in
+// source-over (which leaves out what src did not paint) and once in destination-over onto transparent black (which
+// draws the whole quad and gives the same picture), each at its size and scaled; the two pictures must match, and
+// src must read all zero after a clear of its whole size.
+const char* const HARNESS = R"(
+var W = 256, H = 256;
+function canvas(w, h) { var e = document.createElement('canvas'); e.width = w; e.height = h; return e; }
+var src = canvas(W, H), c = src.getContext('2d');
+var out = canvas(2 * W, H), o = out.getContext('2d');
+var scratch = canvas(16, 16).getContext('2d');
+// An image of islands: squares of four colours, some half transparent, in a transparent sea.
+var img = canvas(128, 128), i2 = img.getContext('2d');
+for (var k = 0; k < 16; ++k) {
+    i2.fillStyle = ['rgb(255,0,0)', 'rgba(0,0,255,0.5)', 'rgb(255,255,0)', 'rgba(0,255,255,0.7)'][k % 4];
+    i2.fillRect((k % 4) * 32 + 4, Math.floor(k / 4) * 32 + 4, 20, 20);
+}
+var gradient = c.createLinearGradient(0, 0, W, H);
+gradient.addColorStop(0, 'rgb(255,0,0)');
+gradient.addColorStop(1, 'rgb(0,0,255)');
+var pattern = c.createPattern(img, 'repeat');
+var block = c.createImageData(20, 10);
+for (var b = 0; b < block.data.length; b += 4) {
+    block.data[b] = 200; block.data[b + 1] = (b * 7) % 256; block.data[b + 2] = 40; block.data[b + 3] = 255;
+}
+function path(build) { var p = new Path(); build(p); return p; }
+function shape(build) { var s = new Shape(), p = new Path(); p.fillStyle = '#8080ff'; build(p); s.addPath(p); return s; }
+function drawn(operation) {
+    o.globalCompositeOperation = 'source-over';
+    o.clearRect(0, 0, 2 * W, H);
+    o.globalCompositeOperation = operation;
+    o.drawImage(src, 0, 0);
+    o.drawImage(src, 0, 0, W, H, W + 3, 5, 250, 240);
+    return o.getImageData(0, 0, 2 * W, H).data;
+}
+// way: how the case draws (a style, or an operation); drawnFromFirst: src is drawn from before it is painted.
+function run(paint, way, drawnFromFirst) {
+    src.width = 1; src.width = W;
+    if (drawnFromFirst) scratch.drawImage(src, 0, 0);
+    c.save();
+    c.fillStyle = c.strokeStyle = 'rgba(0,160,80,0.8)';
+    if (way === 'gradient') c.fillStyle = c.strokeStyle = gradient;
+    if (way === 'pattern') c.fillStyle = c.strokeStyle = pattern;
+    if (way === 'copy') c.globalCompositeOperation = 'copy';
+    c.lineWidth = 5;
+    c.font = '40px sans-serif';
+    c.beginPath();
+    paint();
+    c.restore();
+    var inPieces = drawn('source-over'), whole = drawn('destination-over');
+    // Pixel by pixel as words, byte by byte (a rounding apart) where the words differ.
+    var pieceWords = new Uint32Array(inPieces.buffer), wholeWords = new Uint32Array(whole.buffer);
+    var differing = 0, painted = 0;
+    for (var i = 0; i < wholeWords.length; ++i) {
+        if (wholeWords[i] !== 0) ++painted;
+        if (pieceWords[i] === wholeWords[i]) continue;
+        for (var b = 4 * i; b < 4 * i + 4; ++b) if (Math.abs(inPieces[b] - whole[b]) > 1) ++differing;
+    }
+    c.clearRect(0, 0, W, H);
+    var left = 0, cleared = new Uint32Array(c.getImageData(0, 0, W, H).data.buffer);
+    for (var j = 0; j < cleared.length; ++j) if (cleared[j] !== 0) ++left;
+    // In a colour every case paints; a gradient or pattern may paint nothing (a path drawn with a pattern from its
+    // buffers, or a strip's fill, whose box is empty, with a gradient), alike drawn whole or in pieces.
+    return 'differing ' + differing + ', left ' + left + (painted > 0 || way !== 'colour' ? '' : ', nothing painted');
+}
+)";
+
+// The cases of each drawing method, at ordinary and at far coordinates (which a float origin and size would let
+// swallow the drawing's other end). Keyed by the binding's method names.
+const std::map<std::string, std::vector<const char*>> DRAWINGS = {
+    {"drawImage",
+     {"c.drawImage(img, 20, 30)", "c.drawImage(img, 40, 20, 100, 90)",
+      "c.drawImage(img, 10, 10, 64, 64, 100, 120, 90, 70)", "c.drawImage(img, 5, 5, 14, 14, -1e8, 10, 1e8 + 120, 50)",
+      "c.drawImage(img, 5, 5, 14, 14, 30, -1e30, 60, 1e38)"}},
+    {"clearRect",
+     {"c.fillRect(0, 0, 200, 200); c.clearRect(50, 50, 60, 60)",
+      "c.fillRect(0, 0, 200, 200); c.clearRect(-1e30, 40, 2e30, 20)"}},
+    {"fillRect",
+     {"c.fillRect(20, 30, 100, 60)", "c.fillRect(100, 50, 10, -1e30)", "c.fillRect(100, 50, 10, -1e8)",
+      "for (var k = 0; k < 8; ++k) { c.fillRect(196, k * 30, 30 + k, 20); c.fillRect(-1e8, k * 30 + 22, 1e8 + 10 + k, "
+      "2); }"}},
+    {"strokeRect", {"c.strokeRect(20, 30, 100, 60)", "c.strokeRect(100, 50, 10, -1e8)"}},
+    {"beginPath", {"c.beginPath(40, 40); c.lineTo(200, 60); c.lineTo(90, 200); c.fill()"}},
+    {"stroke",
+     {"c.moveTo(20, 20); c.lineTo(200, 60); c.lineTo(90, 200); c.stroke()",
+      "c.moveTo(20, 20); c.lineTo(120, -1e8); c.lineTo(220, 200); c.stroke()",
+      "c.stroke(path(function (p) { p.moveTo(30, 200); p.lineTo(220, 30); }))"}},
+    {"lineTo", {"c.moveTo(30, 30); c.lineTo(220, 40); c.lineTo(120, 220); c.fill()"}},
+    {"moveTo", {"c.moveTo(30, 30); c.lineTo(220, 40); c.moveTo(-1e30, 100); c.lineTo(100, 120); c.stroke()"}},
+    {"arc", {"c.arc(128, 128, 60, 0, 5); c.fill()", "c.moveTo(128, -1e8); c.arc(128, 128, 50, 0, 3); c.fill()"}},
+    {"arcTo",
+     {"c.moveTo(20, 20); c.arcTo(200, 20, 200, 200, 50); c.lineTo(200, 200); c.stroke()",
+      "c.moveTo(-1e8, 20); c.arcTo(200, 20, 200, 200, 50); c.stroke()"}},
+    {"fill",
+     {"c.rect(30, 40, 100, 80); c.fill()",
+      "c.fill(path(function (p) { p.moveTo(30, 200); p.lineTo(220, 30); p.lineTo(220, 220); }))",
+      "c.moveTo(60, 60); c.lineTo(200, -1e30); c.lineTo(220, 200); c.fill()"}},
+    {"bezierCurveTo",
+     {"c.moveTo(20, 200); c.bezierCurveTo(60, 20, 180, 20, 230, 200); c.fill()",
+      "c.moveTo(20, 200); c.bezierCurveTo(60, -1e8, 180, 20, 230, 200); c.stroke()"}},
+    {"quadraticCurveTo",
+     {"c.moveTo(20, 200); c.quadraticCurveTo(128, 0, 230, 200); c.fill()",
+      "c.moveTo(20, 200); c.quadraticCurveTo(128, -1e8, 230, 200); c.stroke()"}},
+    {"closePath", {"c.moveTo(100, 100); c.lineTo(200, 100); c.lineTo(150, 200); c.closePath(); c.stroke()"}},
+    {"fillText", {"c.fillText('Wide', 20, 100)", "c.translate(-1e8, 0); c.fillText('Far', 1e8 + 20, 100)"}},
+    {"strokeText", {"c.strokeText('Wide', 20, 100)", "c.translate(0, -1e8); c.strokeText('Far', 20, 1e8 + 100)"}},
+    {"putImageData",
+     {"c.putImageData(block, 30, 40)", "c.putImageData(block, -10, -5)", "c.putImageData(block, 250, 250)"}},
+    {"clip",
+     {"c.rect(30, 30, 100, 100); c.clip(); c.fillRect(0, 0, 256, 256)",
+      "c.rect(-1e30, 30, 2e30, 100); c.clip(); c.fillRect(20, 0, 100, 256)"}},
+    {"rect", {"c.rect(20, 20, 100, 80); c.fill()", "c.rect(-1e30, 20, 2e30, 30); c.fill()"}},
+    {"fillPath",
+     {"c.fillPath(path(function (p) { p.moveTo(30, 30); p.lineTo(220, 60); p.lineTo(60, 220); }))",
+      "c.translate(40, 30); c.rotate(0.4); c.fillPath(path(function (p) { p.rect(20, 10, 120, 40); }))",
+      "c.fillPath(path(function (p) { p.moveTo(30, 30); p.lineTo(220, -1e30); p.lineTo(60, 220); }))"}},
+    {"strokePath",
+     {"c.strokePath(path(function (p) { p.moveTo(30, 30); p.lineTo(220, 60); p.lineTo(60, 220); }))",
+      "c.scale(2, 1.5); c.strokePath(path(function (p) { p.moveTo(10, 10); p.lineTo(100, 120); }))"}},
+    {"fillShape",
+     {"c.fillShape(shape(function (p) { p.rect(60, 80, 90, 60); }))",
+      "c.translate(100, 50); c.rotate(0.5); c.fillShape(shape(function (p) { p.rect(0, 0, 90, 60); }))",
+      "c.fillShape(shape(function (p) { p.rect(-1e8, 80, 1e8 + 150, 20); }))"}},
+    {"clear", {"c.fillStyle = 'rgb(0,0,255)'; c.clear()"}},
+    {"clearWithinScissor", {"c.fillStyle = 'rgb(0,0,255)'; c.clearWithinScissor()"}},
+    {"addLines",
+     {"c.addLines([100, 100, 200, 100, 200, 100, 150, 200, 150, 200, 100, 100]); c.fill()",
+      "c.addLines([30, 30, 220, 200, 220, 30, 30, -1e8]); c.stroke()"}},
+    {"addLineStrip",
+     {"c.moveTo(100, 100); c.addLineStrip([200, 100, 150, 200]); c.closePath(); c.fill()",
+      "c.moveTo(100, 100); c.addLineStrip([200, 100, 150, -1e8]); c.closePath(); c.fill()",
+      "c.moveTo(20, 20); c.addLineStrip([230, 40, 60, 230]); c.stroke()"}},
+    {"translate",
+     {"c.translate(60, 40); c.fillRect(0, 0, 50, 50)", "c.translate(-1e8, 0); c.fillRect(1e8, 10, 60, 60)"}},
+    {"rotate",
+     {"c.rotate(0.3); c.fillRect(60, 20, 80, 40)",
+      "c.translate(128, 128); c.rotate(2e8); c.fillRect(-40, -20, 80, 40)"}},
+    {"scale", {"c.scale(2, 3); c.fillRect(10, 10, 30, 20)", "c.scale(1e8, 1); c.fillRect(-1, 10, 2, 20)"}},
+    {"setTransform", {"c.setTransform(1, 0.2, -0.3, 1, 40, 30); c.fillRect(0, 0, 80, 60)"}},
+    {"transform", {"c.transform(1.5, 0, 0, 0.5, -1e8, 10); c.fillRect(1e8 / 1.5, 0, 60, 60)"}},
+};
+
+// The methods that draw nothing themselves: they change the drawing state (used by the cases above), answer, or
+// end the context.
+const std::set<std::string> DRAWING_NOTHING = {
+    "save",         "restore",         "dispose",       "measureText",          "endPath",
+    "getImageData", "createImageData", "createPattern", "createRadialGradient", "createLinearGradient"};
+
+const struct {
+    const char* way;
+    bool drawnFromFirst;
+} RUNS[] = {{"colour", false}, {"colour", true}, {"gradient", true}, {"pattern", true}, {"copy", true}};
+
+class CanvasDrawingFunctionsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!page.ready()) {
+            GTEST_SKIP() << "no OpenGL ES 2.0 renderer";
+        }
+        page.script().evaluate(HARNESS);
+    }
+
+    PageTestHost page;
+};
+
+// Every method of the binding's list is a drawing with its cases or is listed as drawing nothing, so a method added
+// later cannot be left out. Each case, in each style and operation (drawn from before it is painted, when the
+// canvas's cells take each drawing, and in a colour also drawn from only after, when its bounds stand for what it
+// painted): the canvas drawn leaving out what it did not paint gives the picture of the canvas drawn whole, and a
+// clear of its whole size leaves nothing.
+TEST_F(CanvasDrawingFunctionsTest, EveryDrawingShowsWhereTheCanvasIsDrawnAndAWholeClearLeavesNothing) {
+    for (const JSStaticFunction* function = CanvasDrawingFunctions::getFunctions(); function->name != nullptr;
+         ++function) {
+        const std::string name = function->name;
+        const auto drawing = DRAWINGS.find(name);
+        if (drawing == DRAWINGS.end()) {
+            EXPECT_EQ(1u, DRAWING_NOTHING.count(name)) << name << " is neither a drawing with cases nor listed";
+            continue;
+        }
+        EXPECT_EQ(0u, DRAWING_NOTHING.count(name)) << name;
+        for (const char* paint : drawing->second) {
+            for (const auto& run : RUNS) {
+                SCOPED_TRACE(std::string(paint) + " in " + run.way + (run.drawnFromFirst ? ", drawn from first" : ""));
+                EXPECT_EQ("differing 0, left 0", page.script().text(page.script().evaluate(
+                                                     std::string("run(function () { ") + paint + "; }, '" + run.way +
+                                                     "', " + (run.drawnFromFirst ? "true" : "false") + ")")));
+            }
+        }
+    }
+}
+
+// A green triangle of the host's own line strip on a canvas on the page: the page shows it, and a clear of the
+// whole canvas leaves nothing of it.
+TEST_F(CanvasDrawingFunctionsTest, AFillOfTheHostsLineStripShowsOnThePageAndAWholeClearEmptiesIt) {
+    page.script().evaluate("var shown = canvas(W, H); document.body.appendChild(shown);"
+                           "var s = shown.getContext('2d'); s.fillStyle = 'rgb(0,255,0)';"
+                           "s.moveTo(100, 100); s.addLineStrip([200, 100, 150, 200]); s.closePath(); s.fill();"
+                           "function at(x, y) { return Array.prototype.join.call(s.getImageData(x, y, 1, 1).data); }");
+    EXPECT_EQ("0,255,0,255", page.script().text(page.script().evaluate("at(150, 130)")));
+    page.renderer().renderScene();
+    const std::vector<uint8> screen = page.screenPixels();
+    const std::size_t green = (130u * 320u + 150u) * 4u;
+    EXPECT_EQ(0, screen[green]);
+    EXPECT_EQ(255, screen[green + 1]);
+    EXPECT_EQ("0,0,0,0", page.script().text(page.script().evaluate("s.clearRect(0, 0, W, H); at(150, 130)")));
+}
+
+// A source thinner than a float's step at its place cannot be cut to the pieces a canvas painted: it is drawn once,
+// whatever the number of islands (the canvas is drawn from before it is painted, so each island is a piece), as one
+// a pixel wide is.
+TEST_F(CanvasDrawingFunctionsTest, ASourceThinnerThanAFloatStepIsDrawnOnceHoweverManyIslandsItsCanvasHas) {
+    for (const int islands : {1, 2, 4}) {
+        for (const char* width : {"1e-6", "1"}) {
+            SCOPED_TRACE(std::to_string(islands) + " islands, " + width + " wide");
+            EXPECT_EQ("255,128,128,255",
+                      page.script().text(page.script().evaluate(
+                          "var off = canvas(W, H), f = off.getContext('2d'); scratch.drawImage(off, 0, 0);"
+                          "f.fillStyle = 'rgba(255,0,0,0.5)';"
+                          "f.fillRect(100, 0, 10, 10);"
+                          "for (var k = 1; k < " +
+                          std::to_string(islands) +
+                          "; ++k) f.fillRect(100, k * 60, 10, 10);"
+                          "var white = canvas(64, 64), w = white.getContext('2d');"
+                          "w.fillStyle = 'white'; w.fillRect(0, 0, 64, 64);"
+                          "w.drawImage(off, 104, 0, " +
+                          width +
+                          ", 10, 0, 0, 50, 50);"
+                          "Array.prototype.join.call(w.getImageData(20, 20, 1, 1).data)")));
+        }
+    }
+}
+
+} // namespace
