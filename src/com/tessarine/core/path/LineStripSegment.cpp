@@ -38,6 +38,12 @@ void LineStripSegment::getContour(std::vector<Point3D>& out, float32) const {
 }
 
 void LineStripSegment::updatePath() {
+    // The box holds every point, so that what fills a strip's path (a gradient, a pattern) and what marks where a
+    // drawing reached know where it lies; the length stays 0, as the strip answers no position queries.
+    boundingBox.reset();
+    for (const Point3D& point : points) {
+        boundingBox.unite(point.x, point.y);
+    }
 }
 
 int32 LineStripSegment::getType() const {

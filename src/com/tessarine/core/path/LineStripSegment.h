@@ -11,8 +11,8 @@ namespace path {
 /*!
  @class LineStripSegment
  Straight lines through a list of points, the third coordinate of each kept
- as given (the fill marks breaks with it). A strip has no length and no box,
- and answers no position queries.
+ as given (the fill marks breaks with it). A strip has no length and answers
+ no position queries; its box holds its points.
 */
 class LineStripSegment : public PathSegment {
 public:
@@ -31,7 +31,7 @@ public:
     void getPositionFromLength(Point3D& out, float32 distance) const override;
     /*! All points but the last. */
     void getContour(std::vector<Point3D>& out, float32 arcStep) const override;
-    /*! Nothing: the length stays 0 and the box empty. */
+    /*! The box of the points; the length stays 0. */
     void updatePath() override;
     int32 getType() const override;
     SPPathSegment clone() const override;

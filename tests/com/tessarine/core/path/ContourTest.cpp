@@ -117,16 +117,17 @@ TEST(ContourTest, ClosesOnlyWithTwoSegmentsAndWithoutARedundantLine) {
     EXPECT_EQ(2u, back.getSegments().size());
 }
 
-TEST(ContourTest, StripsAloneHaveNoLengthAndABoxHoldingTheOrigin) {
+TEST(ContourTest, StripsAloneHaveNoLengthAndTheBoxOfTheirPoints) {
     Contour contour;
     contour.addLineStrip({Point3D(50, 60, 0), Point3D(70, 80, 0)});
     contour.addLineStrip({Point3D(90, 95, 0)});
     contour.addLineStrip({});
     ASSERT_EQ(2u, contour.getSegments().size());
     EXPECT_EQ(0.0f, contour.getLength());
-    EXPECT_EQ(0.0f, contour.getBoundingBox().x);
-    EXPECT_EQ(0.0f, contour.getBoundingBox().y);
-    EXPECT_EQ(0.0f, contour.getBoundingBox().width);
+    EXPECT_EQ(50.0f, contour.getBoundingBox().x);
+    EXPECT_EQ(60.0f, contour.getBoundingBox().y);
+    EXPECT_EQ(40.0f, contour.getBoundingBox().width);
+    EXPECT_EQ(35.0f, contour.getBoundingBox().height);
     EXPECT_EQ(0.0f, contour.getTimeTable()[1].fraction);
     EXPECT_EQ(90.0f, contour.getCurrentPoint().x);
 

@@ -78,7 +78,7 @@ function run(paint, way, drawnFromFirst) {
     var left = 0, cleared = new Uint32Array(c.getImageData(0, 0, W, H).data.buffer);
     for (var j = 0; j < cleared.length; ++j) if (cleared[j] !== 0) ++left;
     // In a colour every case paints; a gradient or pattern may paint nothing (a path drawn with a pattern from its
-    // buffers, or a strip's fill, whose box is empty, with a gradient), alike drawn whole or in pieces.
+    // buffers), alike drawn whole or in pieces.
     return 'differing ' + differing + ', left ' + left + (painted > 0 || way !== 'colour' ? '' : ', nothing painted');
 }
 )";
@@ -208,7 +208,7 @@ TEST_F(CanvasDrawingFunctionsTest, EveryDrawingShowsWhereTheCanvasIsDrawnAndAWho
 }
 
 // A green triangle of the host's own line strip on a canvas on the page: the page shows it, and a clear of the
-// whole canvas leaves nothing of it.
+// whole canvas leaves nothing of it; in a gradient or a pattern it paints as in a colour.
 TEST_F(CanvasDrawingFunctionsTest, AFillOfTheHostsLineStripShowsOnThePageAndAWholeClearEmptiesIt) {
     page.script().evaluate("var shown = canvas(W, H); document.body.appendChild(shown);"
                            "var s = shown.getContext('2d'); s.fillStyle = 'rgb(0,255,0)';"
@@ -221,6 +221,17 @@ TEST_F(CanvasDrawingFunctionsTest, AFillOfTheHostsLineStripShowsOnThePageAndAWho
     EXPECT_EQ(0, screen[green]);
     EXPECT_EQ(255, screen[green + 1]);
     EXPECT_EQ("0,0,0,0", page.script().text(page.script().evaluate("s.clearRect(0, 0, W, H); at(150, 130)")));
+    // Filled in a gradient or a pattern, which fill the strip's box through its mask, the triangle paints too.
+    page.script().evaluate("var g = s.createLinearGradient(0, 0, W, 0); g.addColorStop(0, 'rgb(0,255,0)');"
+                           "g.addColorStop(1, 'rgb(0,255,0)');"
+                           "var tile = canvas(4, 4), t = tile.getContext('2d'); t.fillStyle = 'rgb(0,255,0)';"
+                           "t.fillRect(0, 0, 4, 4);"
+                           "function strip(style) { s.clearRect(0, 0, W, H); s.fillStyle = style; s.beginPath();"
+                           "  s.moveTo(100, 100); s.addLineStrip([200, 100, 150, 200]); s.closePath(); s.fill();"
+                           "  return at(150, 130) + ' ' + at(150, 90); }");
+    EXPECT_EQ("0,255,0,255 0,0,0,0", page.script().text(page.script().evaluate("strip(g)")));
+    EXPECT_EQ("0,255,0,255 0,0,0,0",
+              page.script().text(page.script().evaluate("strip(s.createPattern(tile, 'repeat'))")));
 }
 
 // A source thinner than a float's step at its place cannot be cut to the pieces a canvas painted: it is drawn once,
