@@ -111,10 +111,13 @@ TEST(PathSegmentTest, RectanglesWalkTheirPerimeterAndKnowTheirOrientation) {
     EXPECT_EQ(PathSegment::WINDING_ANTICLOCKWISE, RectSegment(40, 0, 0, 0, 0, 10, 40, 10).getWindingRule());
 }
 
-TEST(PathSegmentTest, LineStripsKeepTheirPointsButHaveNoLengthOrPosition) {
+TEST(PathSegmentTest, LineStripsKeepTheirPointsAndTheirBoxButHaveNoLengthOrPosition) {
     const LineStripSegment strip(Point3D(1, 1, 0), {Point3D(2, 2, 0), Point3D(3, 3, 9), Point3D(4, 4, 0)});
     EXPECT_EQ(0.0f, strip.getLength());
-    EXPECT_TRUE(strip.getBoundingBox().isEmpty());
+    EXPECT_EQ(1.0f, strip.getBoundingBox().x);
+    EXPECT_EQ(1.0f, strip.getBoundingBox().y);
+    EXPECT_EQ(3.0f, strip.getBoundingBox().width);
+    EXPECT_EQ(3.0f, strip.getBoundingBox().height);
     std::vector<Point3D> points;
     strip.getContour(points, 20);
     ASSERT_EQ(3u, points.size());
