@@ -354,6 +354,11 @@ void GLGraphicsContext::makeCurrent(bool force) {
     // Whoever bound the framebuffer, what is drawn from here on lands on this context's target. (What is queued
     // told its own target when it was queued.)
     batch.setPaintedTarget(keepsPaintedRect() ? this : nullptr);
+    // A context that keeps no painted area (the OpenGL ES 1.1 one, or one under a projection rectangle) leaves its
+    // target's unknown: what it draws may be anywhere.
+    if (renderTarget && !keepsPaintedRect()) {
+        renderTarget->forgetPaintedArea();
+    }
     if (!force && batch.getBoundFramebuffer() == framebuffer) {
         return;
     }

@@ -9,10 +9,11 @@ namespace js {
 
 const uint64 CollectionBeforeRefusal::TIME_SHARE;
 const uint64 CollectionBeforeRefusal::ALLOWANCE_NANOSECONDS;
+const uint32 CollectionBeforeRefusal::MOST_FRUITLESS_A_FRAME;
 
 CollectionBeforeRefusal::CollectionBeforeRefusal(const Host& host)
     : host(host), collections(0), scriptRunsAtCollection(0), collectedInScriptRun(false), refused(false),
-      refusalFrame(0), owed(0), paidAt(0), lastFruitlessCost(0) {
+      refusalFrame(0), owed(0), paidAt(0), lastFruitlessCost(0), fruitlessFrame(0), fruitlessInFrame(0) {
 }
 
 void CollectionBeforeRefusal::payBack(uint64 now) {
@@ -26,7 +27,7 @@ bool CollectionBeforeRefusal::scriptMayHaveDropped() const {
 }
 
 bool CollectionBeforeRefusal::mayCollect(uint64 frameNow, uint64 now) {
-    if (!scriptMayHaveDropped()) {
+    if (!scriptMayHaveDropped() || (fruitlessFrame == frameNow && fruitlessInFrame >= MOST_FRUITLESS_A_FRAME)) {
         return false;
     }
     payBack(now);
@@ -62,6 +63,8 @@ bool CollectionBeforeRefusal::attempt(const std::function<bool()>& allocate) {
     if (!granted) {
         lastFruitlessCost = end > start ? end - start : 0;
         owed += lastFruitlessCost * TIME_SHARE;
+        fruitlessInFrame = fruitlessFrame == frameNow ? fruitlessInFrame + 1 : 1;
+        fruitlessFrame = frameNow;
         noteRefusal(frameNow);
     }
     return granted;

@@ -54,9 +54,9 @@ namespace js {
 
  Headless, the game's clock is virtual and stands still within a frame: a
  collection costs nothing on it, so every request made after the script ran
- collects before it is refused, and a run is the same every time (a hostile
- game's frames then take as long as its collections in real time, not in the
- game's). In a window the clock is the system's: a level dropped and asked
+ collects before it is refused, up to MOST_FRUITLESS_A_FRAME fruitless ones
+ a frame, and a run is the same every time (a hostile game's frames then
+ take as long as those collections in real time, not in the game's). In a window the clock is the system's: a level dropped and asked
  for in the frame of a refusal, or after a frame without one, gets its
  canvases at once; so does one asked for at the start of a frame that
  follows refused ones while their collections' debt is within the allowance
@@ -83,6 +83,13 @@ public:
      every frame spends that second's sixteenth only once.
     */
     static const uint64 ALLOWANCE_NANOSECONDS = 1000000000;
+    /*!
+     The most collections a frame makes that give nothing back, whatever the
+     clock says: headless it stands still within a frame, and a game asking
+     a thousand times a frame would otherwise collect a thousand times. Two
+     let a level dropped after a refusal in its frame collect again.
+    */
+    static const uint32 MOST_FRUITLESS_A_FRAME = 2;
 
     /*! What the collections are made with. */
     struct Host {
@@ -132,6 +139,9 @@ private:
     uint64 owed;
     uint64 paidAt;
     uint64 lastFruitlessCost;
+    // The frame of the latest fruitless collection, and how many that frame made.
+    uint64 fruitlessFrame;
+    uint32 fruitlessInFrame;
 };
 
 } // namespace js

@@ -231,6 +231,17 @@ TEST(CollectionBeforeRefusalTest, CollectsBeforeARefusalWhenItMayFreeSomethingAn
         {"a full budget kept live and asked every frame, on a small heap: a collection a frame", SMALL_FRAME,
          SMALL_COLLECTION, Asker::SCRIPT, 190,
          [](Game& game, int frame) { return (frame == 0 && game.ask(10)) + (game.ask(1) ? 1 : 0); }, 1, 190},
+        {"a full budget kept live and asked ten times every frame on a clock a collection does not move (headless): "
+         "two fruitless collections a frame at most",
+         SMALL_FRAME, 0, Asker::SCRIPT, 100,
+         [](Game& game, int frame) {
+             int grants = frame == 0 && game.ask(10);
+             for (int i = 0; i < 10; ++i) {
+                 grants += game.ask(1) ? 1 : 0;
+             }
+             return grants;
+         },
+         1, 200},
         {"a full budget kept live and asked every frame, on a large heap: a collection each 1.6 seconds", LARGE_FRAME,
          LARGE_COLLECTION, Asker::SCRIPT, 3000,
          [](Game& game, int frame) { return (frame == 0 && game.ask(10)) + (game.ask(1) ? 1 : 0); }, 1, 3},

@@ -219,6 +219,22 @@ TEST_F(GraphicsContextGLES1Test, AScaledSupersampledFrameIsDrawnWhole) {
 
 namespace {
 
+// A canvas's texture is marked as holding nothing when it is made; this context keeps no painted area, so what it
+// draws there is drawn wherever the canvas is drawn.
+TEST_F(GraphicsContextGLES1Test, ACanvasMadeEmptyShowsWhatItsContextDrew) {
+    SPContext canvas = target();
+    const SPTextureFrame frame = targetFrame;
+    frame->getTexture()->setNothingPainted();
+    canvas->setFillColor(Color4<unsigned char>(0, 255, 0, 255));
+    canvas->fillRect(20, 20, 40, 40);
+    canvas->flush();
+    SPContext display = target();
+    display->drawImage(frame, 0, 0, false);
+    display->flush();
+    EXPECT_EQ(RGBA({0, 255, 0, 255}), pixelAt(*display, 40, 40));
+    EXPECT_EQ(RGBA({0, 0, 0, 0}), pixelAt(*display, 100, 100));
+}
+
 TEST_F(GraphicsContextGLES1Test, CopyingAnImageEmptiesTheClipRegionAroundItsOpaqueTexels) {
     SPContext context = target();
     context->setFillColor(Color4<unsigned char>(0, 0, 255, 255));
