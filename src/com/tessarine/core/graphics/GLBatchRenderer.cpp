@@ -17,6 +17,15 @@ namespace {
 const std::size_t INITIAL_LIST_CAPACITY = 20000;
 const std::size_t INITIAL_OPAQUE_CAPACITY = 1000;
 
+// Adds every vertex of the tessellation's chunks, its bare positions and its coloured vertices alike.
+void addTessellation(VertexExtent& extent, const path::TessellationData& tessellation) {
+    for (uint32 index = 0; index < tessellation.getChunkCount(); ++index) {
+        const path::TessellationData::Chunk& chunk = tessellation.getChunk(index);
+        extent.addVertices(chunk.vertices.data(), chunk.vertices.size());
+        extent.addVertices(chunk.coloredVertices.data(), chunk.coloredVertices.size());
+    }
+}
+
 } // namespace
 
 GLBatchRenderer::GLBatchRenderer()
@@ -122,14 +131,7 @@ void GLBatchRenderer::addTexturedQuad(const SPTextureFrame& frame, const Transfo
 
 void GLBatchRenderer::addColoredTriangles(const path::TessellationData& tessellation) {
     // One drawing: one extent, of all its chunks.
-    reached(
-        [&](VertexExtent& extent) {
-            for (uint32 index = 0; index < tessellation.getChunkCount(); ++index) {
-                const path::TessellationData::Chunk& chunk = tessellation.getChunk(index);
-                extent.addVertices(chunk.coloredVertices.data(), chunk.coloredVertices.size());
-            }
-        },
-        nullptr);
+    reached([&](VertexExtent& extent) { addTessellation(extent, tessellation); }, nullptr);
     for (uint32 index = 0; index < tessellation.getChunkCount(); ++index) {
         const path::TessellationData::Chunk& chunk = tessellation.getChunk(index);
         queueColored(chunk.coloredVertices.data(), static_cast<uint32>(chunk.coloredVertices.size()),
@@ -253,15 +255,7 @@ void GLBatchRenderer::drawSolid(const float32* positions, const uint16* indices,
 }
 
 void GLBatchRenderer::drawTessellation(path::TessellationData& tessellation, const uint8* color) {
-    reached(
-        [&](VertexExtent& extent) {
-            for (uint32 index = 0; index < tessellation.getChunkCount(); ++index) {
-                const path::TessellationData::Chunk& chunk = tessellation.getChunk(index);
-                extent.addVertices(chunk.vertices.data(), chunk.vertices.size());
-                extent.addVertices(chunk.coloredVertices.data(), chunk.coloredVertices.size());
-            }
-        },
-        color);
+    reached([&](VertexExtent& extent) { addTessellation(extent, tessellation); }, color);
     submitTessellation(tessellation, color);
 }
 

@@ -162,7 +162,9 @@ bool PaintedArea::markCells(int32 fromX, int32 fromY, int32 toX, int32 toY) cons
 void PaintedArea::makeGrid() const {
     cells.assign(static_cast<std::size_t>(columns) * rows, 0);
     // What was painted before the grid is known only by the bounds: their cells stand for it.
-    markCells(left, top, right, bottom);
+    if (!isEmpty()) {
+        markCells(left, top, right, bottom);
+    }
 }
 
 Rectangle PaintedArea::getBounds() const {

@@ -44,14 +44,6 @@ void VertexExtent::addIndexedPairs(const float32* pairs, const uint16* indices, 
     }
 }
 
-void VertexExtent::unite(const VertexExtent& other) {
-    unbounded = unbounded || other.unbounded;
-    if (!other.isEmpty()) {
-        add(other.minX, other.minY);
-        add(other.maxX, other.maxY);
-    }
-}
-
 VertexExtent VertexExtent::mappedBy(const TransformationMatrix& matrix) const {
     if (isEmpty() || unbounded) {
         return *this;

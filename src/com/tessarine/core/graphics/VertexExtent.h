@@ -43,7 +43,6 @@ public:
             add(vertices[indices[i]].x, vertices[indices[i]].y);
         }
     }
-    void unite(const VertexExtent& other);
 
     /*! Holds every point that matrix maps a point of this extent to (its corners mapped, for an affine matrix). */
     VertexExtent mappedBy(const TransformationMatrix& matrix) const;
