@@ -8,7 +8,7 @@ set(PEVRIXJS_COUNTED_GL_CALLS glDrawElements glBindTexture glUseProgram glUnifor
     # The WebGL binding's arguments.
     glUniform1fv glUniform1iv glUniform3fv glUniform4fv glViewport glEnableVertexAttribArray
     glDisableVertexAttribArray glActiveTexture glVertexAttribPointer glDrawArrays glDeleteShader glVertexAttrib4fv
-    glReadPixels glTexImage2D glClear glBlendFunc)
+    glReadPixels glTexImage2D glClear glBlendFunc glCopyTexImage2D glGenerateMipmap)
 
 function(pevrixjs_count_gl_calls target)
   target_sources(${target} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support/GLCallCounter.cpp)

@@ -33,6 +33,9 @@ void __real_glTexImage2D(GLenum target, GLint level, GLint internalformat, GLsiz
                          GLint border, GLenum format, GLenum type, const void* pixels);
 void __real_glClear(GLbitfield mask);
 void __real_glBlendFunc(GLenum sfactor, GLenum dfactor);
+void __real_glCopyTexImage2D(GLenum target, GLint level, GLenum internalformat, GLint x, GLint y, GLsizei width,
+                             GLsizei height, GLint border);
+void __real_glGenerateMipmap(GLenum target);
 }
 
 namespace testsupport {
@@ -292,6 +295,18 @@ void __wrap_glClear(GLbitfield mask) {
 void __wrap_glBlendFunc(GLenum sfactor, GLenum dfactor) {
     logCall("glBlendFunc", {double(sfactor), double(dfactor)});
     __real_glBlendFunc(sfactor, dfactor);
+}
+
+void __wrap_glCopyTexImage2D(GLenum target, GLint level, GLenum internalformat, GLint x, GLint y, GLsizei width,
+                             GLsizei height, GLint border) {
+    logCall("glCopyTexImage2D", {double(target), double(level), double(internalformat), double(x), double(y),
+                                 double(width), double(height), double(border)});
+    __real_glCopyTexImage2D(target, level, internalformat, x, y, width, height, border);
+}
+
+void __wrap_glGenerateMipmap(GLenum target) {
+    logCall("glGenerateMipmap", {double(target)});
+    __real_glGenerateMipmap(target);
 }
 
 } // extern "C"

@@ -305,6 +305,49 @@ TEST_F(WebKitContextMemoryBudgetTest, GeneratedMipmapsAreCharged) {
     EXPECT_EQ(start + level0, budget().getUsed());
 }
 
+// GL's default texture is no game's: what were allocated on it could never be given back. With no texture bound, never
+// or no more, uploads fail and copies and mipmaps are refused before GL makes them; with one bound, each is charged.
+TEST_F(WebKitContextMemoryBudgetTest, NothingIsAllocatedOnGLsDefaultTexture) {
+    const uint64 level0 = 64 * 64 * 4;
+    const uint64 smaller = (32 * 32 + 16 * 16 + 8 * 8 + 4 * 4 + 2 * 2 + 1) * 4;
+    page.script().evaluate(
+        "function allocate() { var errors = [];"
+        "  try { gl.texImage2D(gl.TEXTURE_2D, 0, gl.RGBA, 64, 64, 0, gl.RGBA, gl.UNSIGNED_BYTE, null);"
+        "    errors.push(gl.getError()); } catch (e) { errors.push('threw'); }"
+        "  gl.copyTexImage2D(gl.TEXTURE_2D, 0, gl.RGBA, 0, 0, 64, 64, 0); errors.push(gl.getError());"
+        "  gl.generateMipmap(gl.TEXTURE_2D); errors.push(gl.getError()); return errors.join(' '); }");
+    const struct Case {
+        const char* name;
+        const char* binds;
+        const char* errors;
+        uint64 bytes;
+    } cases[] = {
+        {"a texture bound", "var t = gl.createTexture(); gl.bindTexture(gl.TEXTURE_2D, t);", "0 0 0", level0 + smaller},
+        {"none bound", "gl.bindTexture(gl.TEXTURE_2D, null);", "threw 1282 1282", 0},
+        {"the bound texture deleted",
+         "var d = gl.createTexture(); gl.bindTexture(gl.TEXTURE_2D, d); gl.deleteTexture(d);", "threw 1282 1282", 0},
+        {"a deleted texture bound",
+         "var d = gl.createTexture(); gl.deleteTexture(d); gl.bindTexture(gl.TEXTURE_2D, d);", "threw 1282 1282", 0},
+        {"a cube map bound as 2D",
+         "var c = gl.createTexture(); gl.bindTexture(gl.TEXTURE_CUBE_MAP, c); gl.bindTexture(gl.TEXTURE_2D, c);",
+         "threw 1282 1282", 0},
+    };
+    for (const Case& test : cases) {
+        page.script().evaluate(std::string("gl.bindTexture(gl.TEXTURE_2D, null);") + test.binds +
+                               "for (var i = 0; i < 4 && gl.getError(); ++i) {}");
+        const uint64 before = budget().getUsed();
+        testsupport::logGLCalls(true);
+        EXPECT_EQ(test.errors, text("allocate()")) << test.name;
+        EXPECT_EQ(before + test.bytes, budget().getUsed()) << test.name;
+        const size_t made = test.bytes != 0 ? 1 : 0;
+        EXPECT_EQ(made, testsupport::loggedGLCallsNamed("glCopyTexImage2D").size()) << test.name;
+        EXPECT_EQ(made, testsupport::loggedGLCallsNamed("glGenerateMipmap").size()) << test.name;
+        testsupport::logGLCalls(false);
+    }
+    page.script().evaluate("gl.deleteTexture(t);");
+    EXPECT_EQ(start, budget().getUsed());
+}
+
 // Canvases and images a game makes and drops fill the budget with garbage: before a refusal the engine collects it,
 // and every one is granted, with at most one collection a frame.
 TEST_F(WebKitContextMemoryBudgetTest, GarbageIsCollectedBeforeARefusal) {

@@ -93,8 +93,6 @@ public:
 
 // Process-wide state of the binding, main thread only.
 bool webGLStateDefenderReset = false;
-// Only compared with null: whether a texture was bound at all.
-JSObjectRef lastBoundTexture = nullptr;
 
 const uint32 clearBuffersMask = GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT;
 
@@ -141,6 +139,11 @@ struct Call : BindingCall {
     GLfloat f(size_t index) const { return static_cast<GLfloat>(number(index)); }
     GLboolean b(size_t index) const { return boolean(index) ? GL_TRUE : GL_FALSE; }
     std::string str(size_t index) const { return string(index); }
+    // Whether the argument is a WebGL object whose GL object is deleted: it names nothing any more.
+    bool deleted(size_t index) const {
+        const Held held = heldObject(ctx, at(index));
+        return held.value != nullptr && *held.value == 0;
+    }
     // The GL name of a WebGL object; 0 for null, undefined and objects that are no WebGL object.
     GLuint obj(size_t index) const {
         const Held held = heldObject(ctx, at(index));
@@ -362,9 +365,9 @@ com::tessarine::core::util::MemoryBudget& memoryBudget() {
 }
 
 // The storage of an object GL is about to allocate for; null when no wrapper owns the object GL has bound (a name
-// bound through an object of another kind). Then nothing could hold its charge and the call is refused before GL
-// allocates anything, with INVALID_OPERATION as for any object of the wrong kind: the budget's room has nothing to
-// do with it.
+// bound through an object of another kind, or name 0). Then nothing could hold its charge and the call is refused
+// before GL allocates anything, with INVALID_OPERATION as for any object of the wrong kind: the budget's room has
+// nothing to do with it.
 SPWebGLStorage owned(SPWebGLStorage storage, GLuint name, bool& ownerMissing) {
     ownerMissing = !storage;
     if (!storage) {
@@ -434,15 +437,13 @@ GLenum textureBindingOf(GLenum textureTarget) {
     return textureTarget == GL_TEXTURE_2D ? GL_TEXTURE_BINDING_2D : GL_TEXTURE_BINDING_CUBE_MAP;
 }
 
-// The storage of the texture GL has bound to textureTarget (TEXTURE_2D or TEXTURE_CUBE_MAP) of its active unit.
+// The storage of the texture GL has bound to textureTarget (TEXTURE_2D or TEXTURE_CUBE_MAP) of its active unit; null,
+// with ownerMissing, when nothing is bound there: GL's default texture is no game's, and nothing could give back a
+// charge made on it.
 SPWebGLStorage boundTexture(GLenum textureTarget, bool& ownerMissing) {
     GLint unit = GL_TEXTURE0;
     glGetIntegerv(GL_ACTIVE_TEXTURE, &unit);
     const GLuint name = boundName(textureBindingOf(textureTarget));
-    if (name == 0) {
-        ownerMissing = false;
-        return holders().defaultTexture(textureTarget);
-    }
     return owned(holders().storageAt(
                      WebGLObjectHolders::textureSlot(static_cast<uint32>(unit - GL_TEXTURE0), textureTarget), name),
                  name, ownerMissing);
@@ -580,7 +581,6 @@ void JSWebGLRenderingContext::exportConstructor(JSContextRef ctx) {
 
 void JSWebGLRenderingContext::releaseClass() {
     webGLStateDefenderReset = false;
-    lastBoundTexture = nullptr;
     // The objects end with the global context, whether or not their names could still be deleted. The engine still
     // runs: the held objects' wrappers, finalized already, go with the context.
     holders().clear(WebKitContext::getInstance()->getGlobalContext());
@@ -674,9 +674,13 @@ WEBGL(bindRenderbuffer, 2, THROWS, {
 })
 
 // GL refuses a texture first bound to the other target, and a target it does not have: then what it had bound stays,
-// and so does what is noted of it.
+// and so does what is noted of it. A deleted texture is refused the same way, as GL would bind its default texture
+// in its place, which no game can see or delete.
 WEBGL(bindTexture, 2, THROWS, {
     const GLenum target = c.e(0);
+    if (c.deleted(1)) {
+        return c.refuse(GL_INVALID_OPERATION);
+    }
     const GLuint texture = c.obj(1);
     glBindTexture(target, texture);
     if ((target == GL_TEXTURE_2D || target == GL_TEXTURE_CUBE_MAP) && boundName(textureBindingOf(target)) == texture) {
@@ -684,10 +688,6 @@ WEBGL(bindTexture, 2, THROWS, {
         webGLStateDefender.setTexture(target, texture);
         holders().bind(c.ctx, WebGLObjectHolders::textureSlot(unit, target), holdable<JSWebGLTexture>(c, 1));
     }
-    const JSValueRef argument = c.at(1);
-    lastBoundTexture = JSValueIsNull(c.ctx, argument) || JSValueIsUndefined(c.ctx, argument)
-                           ? nullptr
-                           : JSValueToObject(c.ctx, argument, nullptr);
     return nullptr;
 })
 
@@ -1629,8 +1629,12 @@ com::tessarine::core::SPImage elementPixels(const Call& call, size_t index, GLen
     return image;
 }
 
-void requireBoundTexture() {
-    if (lastBoundTexture == nullptr) {
+// An upload to target writes the texture bound on the active unit to its texture target (TEXTURE_CUBE_MAP for a face).
+// With none bound there GL would write its default texture, which no game can see: the upload fails. A target GL does
+// not have is left for GL to refuse.
+void requireBoundTexture(GLenum target) {
+    const GLenum textureTarget = textureTargetOf(target);
+    if (textureTarget != 0 && boundName(textureBindingOf(textureTarget)) == 0) {
         throw IllegalArgumentException("No binded Texture!");
     }
 }
@@ -1673,7 +1677,7 @@ WEBGL(texImage2D, 0, THROWS, {
     const GLenum target = c.e(0);
     const GLint level = c.i(1);
     const GLenum internalformat = c.e(2);
-    requireBoundTexture();
+    requireBoundTexture(target);
     if (c.count == 9) {
         const GLint width = c.i(3);
         const GLint height = c.i(4);
@@ -1729,7 +1733,7 @@ WEBGL(texSubImage2D, 0, THROWS, {
     const GLint level = c.i(1);
     const GLint xoffset = c.i(2);
     const GLint yoffset = c.i(3);
-    requireBoundTexture();
+    requireBoundTexture(target);
     if (c.count == 9) {
         const GLint width = c.i(4);
         const GLint height = c.i(5);

@@ -70,17 +70,6 @@ SPWebGLStorage WebGLObjectHolders::storageAt(size_t slot, uint32 boundName) cons
     return boundName != 0 && held.name == boundName ? held.storage : SPWebGLStorage();
 }
 
-SPWebGLStorage WebGLObjectHolders::defaultTexture(uint32 target) {
-    const uint32 index = targetIndex(target);
-    if (index > 1) {
-        return SPWebGLStorage();
-    }
-    if (!defaultTextures[index]) {
-        defaultTextures[index] = std::make_shared<WebGLStorage>();
-    }
-    return defaultTextures[index];
-}
-
 void WebGLObjectHolders::hide(JSContextRef ctx, const Framebuffer& framebuffer, uint32 point, JSObjectRef wrapper) {
     if (ctx != nullptr && framebuffer.wrapper != nullptr) {
         engine::setPrivateProperty(ctx, framebuffer.wrapper, ("attachment " + std::to_string(point)).c_str(), wrapper);
@@ -154,8 +143,6 @@ void WebGLObjectHolders::clear(JSContextRef ctx) {
     slots.clear();
     // The framebuffers' wrappers go with the context, and what they hide with them.
     framebuffers.clear();
-    defaultTextures[0].reset();
-    defaultTextures[1].reset();
 }
 
 } // namespace core

@@ -38,8 +38,8 @@ namespace core {
  storage of the object GL has bound there: a lookup answers the storage only
  while GL still has that very name bound (the caller asks GL), and nothing
  (the call is refused) when the name is not the one noted or no wrapper of
- the right kind owns it. The default textures (name 0) live with the GL
- context: their storage is kept here.
+ the right kind owns it. Name 0 has no storage: GL's default textures are
+ no game's, and nothing is allocated for them.
 
  The holders live in the one GL context all WebGL contexts share, so one
  table serves the process (the state keeper's); it lets go of everything
@@ -82,8 +82,6 @@ public:
     const Object& at(size_t slot) const;
     /*! The storage slot holds while GL has boundName bound there; null otherwise, and for name 0. */
     SPWebGLStorage storageAt(size_t slot, uint32 boundName) const;
-    /*! The storage of the default texture of target (TEXTURE_2D or TEXTURE_CUBE_MAP). */
-    SPWebGLStorage defaultTexture(uint32 target);
 
     /*!
      object (name 0: nothing) is attached at point of framebuffer, the one
@@ -117,7 +115,6 @@ private:
 
     std::vector<Object> slots;
     std::map<uint32, Framebuffer> framebuffers;
-    SPWebGLStorage defaultTextures[2];
 };
 
 } // namespace core

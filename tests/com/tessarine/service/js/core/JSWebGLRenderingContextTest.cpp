@@ -95,8 +95,10 @@ TEST_F(JSWebGLRenderingContextTest, TheCallingFrameConvertsAndReportsAsScriptsEx
         {"gl.bindTexture(gl.TEXTURE_2D, null); return gl.texImage2D(gl.TEXTURE_2D);",
          "threw texImage2D No binded Texture!"},
         {"gl.bindTexture(gl.TEXTURE_CUBE_MAP, gl.createTexture()); return gl.texImage2D(gl.TEXTURE_2D);",
-         "threw TypeError: Not enough arguments"},
-        {"return gl.texSubImage2D(gl.TEXTURE_2D, 0, 0, 0, 1, 1, gl.RGBA, gl.UNSIGNED_BYTE, null);",
+         "threw texImage2D No binded Texture!"},
+        {"return gl.texImage2D(gl.TEXTURE_CUBE_MAP_POSITIVE_X);", "threw TypeError: Not enough arguments"},
+        {"gl.bindTexture(gl.TEXTURE_2D, gl.createTexture());"
+         "return gl.texSubImage2D(gl.TEXTURE_2D, 0, 0, 0, 1, 1, gl.RGBA, gl.UNSIGNED_BYTE, null);",
          "threw texSubImage2D Invalid ArrayBuffer, not and object."},
         {"return Object.keys(WebGLRenderingContext).length;", "295"},
     };
@@ -433,6 +435,95 @@ TEST_F(JSWebGLRenderingContextTest, UploadsGoOnAfterABindingCallGLRefused) {
     };
     for (const Case& test : cases) {
         EXPECT_EQ(test.errors, run(std::string("gl.activeTexture(gl.TEXTURE0);") + test.script)) << test.name;
+    }
+}
+
+// An upload writes the texture bound to its target on the active unit, whatever was bound last elsewhere; with none
+// there it fails, and GL's default texture takes nothing. A bind GL or a browser refuses changes nothing.
+TEST_F(JSWebGLRenderingContextTest, AnUploadWritesTheTextureBoundToItsTargetOnTheActiveUnit) {
+    page.script().evaluate(R"(
+var red = new Uint8Array([255, 0, 0, 255]);
+function upload(target) {
+    return attempt(function() {
+        return gl.texImage2D(target, 0, gl.RGBA, 1, 1, 0, gl.RGBA, gl.UNSIGNED_BYTE, red);
+    });
+}
+// The texel at 0, 0 of level 0 of t at face (TEXTURE_2D unless given), read through a framebuffer of its own.
+function texel(t, face) {
+    var fb = gl.createFramebuffer();
+    gl.bindFramebuffer(gl.FRAMEBUFFER, fb);
+    gl.framebufferTexture2D(gl.FRAMEBUFFER, gl.COLOR_ATTACHMENT0, face || gl.TEXTURE_2D, t, 0);
+    var px = new Uint8Array(4);
+    gl.readPixels(0, 0, 1, 1, gl.RGBA, gl.UNSIGNED_BYTE, px);
+    gl.bindFramebuffer(gl.FRAMEBUFFER, null);
+    gl.deleteFramebuffer(fb);
+    return Array.prototype.join.call(px);
+}
+function unbindAll() {
+    for (var unit = 1; unit >= 0; --unit) {
+        gl.activeTexture(gl.TEXTURE0 + unit);
+        gl.bindTexture(gl.TEXTURE_2D, null);
+        gl.bindTexture(gl.TEXTURE_CUBE_MAP, null);
+    }
+    for (var i = 0; i < 4 && gl.getError(); ++i) {}
+}
+)");
+    const struct Case {
+        const char* name;
+        const char* script;   // sets t (read at face), r (the upload's outcome) and e (a refused bind's error)
+        const char* expected; // e, r, the error after the upload, t's texel
+    } cases[] = {
+        {"unit 1's texture, the cube map unbound last",
+         "gl.activeTexture(gl.TEXTURE1); t = gl.createTexture(); gl.bindTexture(gl.TEXTURE_2D, t);"
+         "gl.bindTexture(gl.TEXTURE_CUBE_MAP, null); r = upload(gl.TEXTURE_2D);",
+         "0 undefined 0 255,0,0,255"},
+        {"unit 0's texture updated after unit 1 was unbound",
+         "t = gl.createTexture(); gl.bindTexture(gl.TEXTURE_2D, t);"
+         "gl.texImage2D(gl.TEXTURE_2D, 0, gl.RGBA, 1, 1, 0, gl.RGBA, gl.UNSIGNED_BYTE, null);"
+         "gl.activeTexture(gl.TEXTURE1); gl.bindTexture(gl.TEXTURE_2D, null); gl.activeTexture(gl.TEXTURE0);"
+         "r = attempt(function() { return gl.texSubImage2D(gl.TEXTURE_2D, 0, 0, 0, 1, 1, gl.RGBA,"
+         "  gl.UNSIGNED_BYTE, red); });",
+         "0 undefined 0 255,0,0,255"},
+        {"unit 0 empty, unit 1 bound last",
+         "t = gl.createTexture(); gl.activeTexture(gl.TEXTURE1); gl.bindTexture(gl.TEXTURE_2D, t);"
+         "gl.activeTexture(gl.TEXTURE0); r = upload(gl.TEXTURE_2D) + ', ' + attempt(function() {"
+         "  return gl.texSubImage2D(gl.TEXTURE_2D, 0, 0, 0, 1, 1, gl.RGBA, gl.UNSIGNED_BYTE, red); });",
+         "0 threw texImage2D No binded Texture!, threw texSubImage2D No binded Texture! 0 0,0,0,0"},
+        {"a face of the cube map bound",
+         "t = gl.createTexture(); gl.bindTexture(gl.TEXTURE_CUBE_MAP, t); face = gl.TEXTURE_CUBE_MAP_NEGATIVE_Y;"
+         "r = upload(face);",
+         "0 undefined 0 255,0,0,255"},
+        {"a face, only a 2D texture bound",
+         "var c = gl.createTexture(); gl.bindTexture(gl.TEXTURE_CUBE_MAP, c);"
+         "gl.bindTexture(gl.TEXTURE_CUBE_MAP, null); gl.bindTexture(gl.TEXTURE_2D, gl.createTexture());"
+         "t = c; face = gl.TEXTURE_CUBE_MAP_POSITIVE_X;"
+         "r = upload(face);",
+         "0 threw texImage2D No binded Texture! 0 0,0,0,0"},
+        {"a target that is no texture target",
+         "t = gl.createTexture(); gl.bindTexture(gl.TEXTURE_2D, t);"
+         "r = upload(gl.TEXTURE_CUBE_MAP) + ', ' + upload(0x1234);",
+         "0 undefined, undefined 1280 0,0,0,0"},
+        {"a deleted texture bound over a live one",
+         "t = gl.createTexture(); gl.bindTexture(gl.TEXTURE_2D, t); var d = gl.createTexture(); gl.deleteTexture(d);"
+         "gl.bindTexture(gl.TEXTURE_2D, d); e = gl.getError(); r = upload(gl.TEXTURE_2D);",
+         "1282 undefined 0 255,0,0,255"},
+        {"a deleted texture bound over none",
+         "t = gl.createTexture(); gl.deleteTexture(t); gl.bindTexture(gl.TEXTURE_2D, t); e = gl.getError();"
+         "r = upload(gl.TEXTURE_2D);",
+         "1282 threw texImage2D No binded Texture! 0 0,0,0,0"},
+        {"a cube map bound as 2D over none",
+         "t = gl.createTexture(); gl.bindTexture(gl.TEXTURE_CUBE_MAP, t); gl.bindTexture(gl.TEXTURE_2D, t);"
+         "e = gl.getError(); face = gl.TEXTURE_CUBE_MAP_POSITIVE_X; r = upload(gl.TEXTURE_2D);",
+         "1282 threw texImage2D No binded Texture! 0 0,0,0,0"},
+    };
+    for (const Case& test : cases) {
+        testsupport::logGLCalls(true);
+        const std::string result = run(std::string("unbindAll(); var t, face, r, e = 0;") + test.script +
+                                       "var error = gl.getError(); return [e, r, error, texel(t, face)].join(' ');");
+        EXPECT_EQ(test.expected, result) << test.name;
+        if (result.find("threw") != std::string::npos) {
+            EXPECT_TRUE(loggedGLCallsNamed("glTexImage2D").empty()) << test.name << ": GL's default texture took it";
+        }
     }
 }
 
