@@ -83,6 +83,16 @@ protected:
         }
     }
 
+    // A display frame of a headless run: its virtual clock moves on by a sixtieth of a second first.
+    void headlessFrame() {
+        platform::Clock::advance(1000000000 / 60);
+        frames(1);
+    }
+
+    // Lets go of the page's level and asks for a canvas, at once and then once a headless frame, until one is made:
+    // answers how many frames passed first (at most 100). Then lets go of what was made.
+    int framesUntilACanvasAfterTheLevelIsLetGoOf();
+
     // Display frames until script answers true; a file's fetch completes on another thread. False after limit.
     bool framesUntil(const std::string& script, int limit = 200) {
         for (int i = 0; i < limit; ++i) {
@@ -585,15 +595,17 @@ TEST_F(WebKitContextMemoryBudgetTest, ADrawIsChargedWhatTheGLTakesAndOnlyAnUnbou
     testsupport::logGLCalls(false);
 }
 
+// A game's function that makes canvases of 256 x 256, a quarter of the test's budget, answering those it is given.
+const std::string CANVASES = "function canvases(count) { var made = [];"
+                             "  for (var i = 0; i < count; ++i) { var c = document.createElement('canvas');"
+                             "    c.width = 256; c.height = 256; if (c.getContext('2d')) made.push(c); }"
+                             "  return made; }";
+
 // A level holds the whole budget and asks for more every frame, rightly refused; once it lets go of everything, the
 // next level's canvases are made at once, however long the last one was refused.
 TEST_F(WebKitContextMemoryBudgetTest, ALevelDroppedAfterRefusalsLetsItsSuccessorMakeItsCanvasesAtOnce) {
     page.renderer().setWebGLMode(false);
-    page.script().evaluate("function canvases(count) { var made = [];"
-                           "  for (var i = 0; i < count; ++i) { var c = document.createElement('canvas');"
-                           "    c.width = 256; c.height = 256; if (c.getContext('2d')) made.push(c); }"
-                           "  return made; }"
-                           "var level = canvases(4);");
+    page.script().evaluate(CANVASES + "var level = canvases(4);");
     EXPECT_EQ(start + TEST_BUDGET, budget().getUsed());
     for (int frame = 0; frame < 40; ++frame) {
         ASSERT_EQ("0", text("canvases(1).length"));
@@ -607,13 +619,9 @@ TEST_F(WebKitContextMemoryBudgetTest, ALevelDroppedAfterRefusalsLetsItsSuccessor
 }
 
 // A game's script that keeps a million objects alive, whose full collection takes many of the game's frames, and that
-// makes canvases of 256 x 256, a quarter of the test's budget, keeping those it is given.
-const char* const LARGE_HEAP_GAME =
-    "var live = []; for (var i = 0; i < 1000000; ++i) { live.push({index: i}); }"
-    "function canvases(count) { var made = [];"
-    "  for (var i = 0; i < count; ++i) { var c = document.createElement('canvas');"
-    "    c.width = 256; c.height = 256; if (c.getContext('2d')) made.push(c); }"
-    "  return made; }";
+// makes canvases as CANVASES does.
+const std::string LARGE_HEAP_GAME =
+    "var live = []; for (var i = 0; i < 1000000; ++i) { live.push({index: i}); }" + CANVASES;
 
 // Runs script on a stretch of stack with no stale word of earlier calls, which a collection it makes could take for
 // a reference to what the script dropped.
@@ -623,20 +631,33 @@ __attribute__((noinline)) std::string textOnClearedStack(testsupport::PageTestHo
     return value != nullptr ? page.script().text(value) : "(script failed)";
 }
 
+int WebKitContextMemoryBudgetTest::framesUntilACanvasAfterTheLevelIsLetGoOf() {
+    int later = 0;
+    const std::string askOnce = "next = next.concat(canvases(1)); next.length";
+    for (std::string made = textOnClearedStack(page, "level = null;" + askOnce); made == "0" && later < 100;
+         made = textOnClearedStack(page, askOnce)) {
+        headlessFrame();
+        ++later;
+    }
+    headlessFrame();
+    dropAndCollect(page, "next = null;");
+    return later;
+}
+
 // A game with a large heap holds its whole budget in what it keeps and is refused something every frame: a collection
 // before each refusal would give nothing back and hold each frame for as long as marking the heap takes. Only a few
 // are made, so that the game runs at about the speed of the same game not refused.
 TEST_F(WebKitContextMemoryBudgetTest, AGameWithALargeHeapRefusedEveryFrameIsCollectedInAFewFramesOnly) {
     page.renderer().setWebGLMode(false);
-    page.script().evaluate(std::string(LARGE_HEAP_GAME) +
-                           "var level = canvases(4); var refused = 0;"
-                           "function shader(type, source) { var s = gl.createShader(type); gl.shaderSource(s, source);"
-                           "  gl.compileShader(s); return s; }"
-                           "var p = gl.createProgram();"
-                           "gl.attachShader(p, shader(gl.VERTEX_SHADER, 'void main() {"
-                           "  gl_Position = vec4(0.0, 0.0, 0.0, 1.0); gl_PointSize = 1.0; }'));"
-                           "gl.attachShader(p, shader(gl.FRAGMENT_SHADER, 'void main() { gl_FragColor = vec4(1.0); }'));"
-                           "gl.linkProgram(p);");
+    page.script().evaluate(
+        LARGE_HEAP_GAME + "var level = canvases(4); var refused = 0;"
+                          "function shader(type, source) { var s = gl.createShader(type); gl.shaderSource(s, source);"
+                          "  gl.compileShader(s); return s; }"
+                          "var p = gl.createProgram();"
+                          "gl.attachShader(p, shader(gl.VERTEX_SHADER, 'void main() {"
+                          "  gl_Position = vec4(0.0, 0.0, 0.0, 1.0); gl_PointSize = 1.0; }'));"
+                          "gl.attachShader(p, shader(gl.FRAGMENT_SHADER, 'void main() { gl_FragColor = vec4(1.0); }'));"
+                          "gl.linkProgram(p);");
     ASSERT_EQ(start + TEST_BUDGET, budget().getUsed());
     const int count = 60;
     const struct Case {
@@ -703,10 +724,6 @@ TEST_F(WebKitContextMemoryBudgetTest, ALevelDroppedInTheFrameOfARefusalLetsItsSu
 // gets it in frame 11, in each run.
 TEST_F(WebKitContextMemoryBudgetTest, HeadlessALevelLetGoOfAfterRefusedFramesGivesItsCanvasInTheSameFrameEachRun) {
     const testsupport::VirtualTime headless;
-    const auto frame = [this] {
-        platform::Clock::advance(1000000000 / 60);
-        frames(1);
-    };
     page.renderer().setWebGLMode(false);
     page.script().evaluate(LARGE_HEAP_GAME);
     std::vector<int> granted;
@@ -715,21 +732,36 @@ TEST_F(WebKitContextMemoryBudgetTest, HeadlessALevelLetGoOfAfterRefusedFramesGiv
         ASSERT_EQ(start + TEST_BUDGET, budget().getUsed());
         for (int refused = 1; refused <= 10; ++refused) {
             ASSERT_EQ("0", text("canvases(1).length"));
-            frame();
+            headlessFrame();
         }
-        int at = 11;
-        const std::string askOnce = "next = next.concat(canvases(1)); next.length";
-        for (std::string made = textOnClearedStack(page, "level = null;" + askOnce); made == "0" && at < 100;
-             made = textOnClearedStack(page, askOnce)) {
-            frame();
-            ++at;
-        }
-        granted.push_back(at);
-        frame();
-        dropAndCollect(page, "next = null;");
+        granted.push_back(11 + framesUntilACanvasAfterTheLevelIsLetGoOf());
         EXPECT_EQ(start, budget().getUsed());
     }
     EXPECT_EQ(std::vector<int>({11, 11}), granted);
+}
+
+// Headless, a frame makes at most two collections that give nothing back: a game holding its whole budget, refused a
+// canvas more some times in a frame, then lets go of its level and asks for a canvas once a frame. After no refusal or
+// one, a collection is left to the frame and the canvas is made in it; after two, in the next frame.
+TEST_F(WebKitContextMemoryBudgetTest, HeadlessALevelLetGoOfAfterTwoRefusalsInItsFrameGetsItsCanvasInTheNextFrame) {
+    const testsupport::VirtualTime headless;
+    page.renderer().setWebGLMode(false);
+    page.script().evaluate(CANVASES);
+    const struct {
+        int refusals;
+        int framesLater;
+    } cases[] = {{0, 0}, {1, 0}, {2, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.refusals) + " refusals before the level is let go of");
+        page.script().evaluate("var level = canvases(4), next = [];");
+        ASSERT_EQ(start + TEST_BUDGET, budget().getUsed());
+        headlessFrame();
+        for (int refused = 0; refused < c.refusals; ++refused) {
+            ASSERT_EQ("0", text("canvases(1).length"));
+        }
+        EXPECT_EQ(c.framesLater, framesUntilACanvasAfterTheLevelIsLetGoOf());
+        EXPECT_EQ(start, budget().getUsed());
+    }
 }
 
 TEST_F(WebKitContextMemoryBudgetTest, AHugeBufferSizeIsOutOfMemoryAtOnceAndTheOldStoreStays) {

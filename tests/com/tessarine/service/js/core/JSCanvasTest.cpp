@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <string>
 
 #include "com/tessarine/core/graphics/GraphicsContext.h"
@@ -43,6 +44,19 @@ protected:
 
     SPGraphicsContext graphicsOf(const char* contextName) {
         return JSCanvasRenderingContext2D::getGraphicsContext(page.context(), page.script().global(contextName));
+    }
+
+    // A script run on the page, and the text of the value it should answer.
+    struct ScriptCase {
+        const char* script;
+        const char* answer;
+    };
+
+    void expectAnswers(std::initializer_list<ScriptCase> cases) {
+        for (const ScriptCase& c : cases) {
+            SCOPED_TRACE(c.script);
+            EXPECT_EQ(c.answer, page.script().text(page.script().evaluate(c.script)));
+        }
     }
 
     PageTestHost page;
@@ -97,8 +111,9 @@ TEST_F(JSCanvasHostTest, PatternsTakeTheRepetitionTheyName) {
 // A colour's numbers are read as whole numbers up to the first character out of place: a percentage or a fraction is
 // misread, not refused, and draws the numbers read before it with 0 for the rest, on a canvas and as the page's
 // background alike. A '#' and three or six characters is scanned the same way, as hexadecimal numbers of one or two
-// digits each, spaces and a sign before a number taken. A name the program does not know, and a '#' whose first
-// number cannot be read, draw the colour drawn before on a canvas, and no background.
+// digits each, spaces and a sign before a number taken; its characters are counted in bytes, so 'é' counts as two.
+// A name the program does not know, and a '#' whose first number cannot be read, draw the colour drawn before on a
+// canvas, and no background.
 TEST_F(JSCanvasHostTest, AColourStringDrawsTheNumbersItsScanReadsOnACanvasAndAsABackground) {
     typedef std::string RGB;
     const RGB before = "0,0,255";
@@ -124,6 +139,8 @@ TEST_F(JSCanvasHostTest, AColourStringDrawsTheNumbersItsScanReadsOnACanvasAndAsA
         {"#+f+f+f", "15,15,15", "15,15,15"},
         {"#-f-f-f", "0,0,0", "0,0,0"},
         {"#12345g", "18,52,5", "18,52,5"},
+        {"#1\xC3\xA9", "17,0,0", "17,0,0"},
+        {"#1234\xC3\xA9", "18,52,0", "18,52,0"},
         {"#g12", before, "0,0,0"},
         {"#+12", before, "0,0,0"},
         {"#ff0000ff", before, "0,0,0"},
@@ -187,10 +204,7 @@ TEST_F(JSCanvasHostTest, SquareCapsLongArcsDestinationOverAndRadialStartCirclesD
         "function radial(x0, r0, r1) { var ctx = fresh(); var g = ctx.createRadialGradient(x0, 32, r0, 32, 32, r1);"
         "  g.addColorStop(0, 'rgb(255,0,0)'); g.addColorStop(1, 'rgb(0,0,255)'); ctx.fillStyle = g;"
         "  ctx.fillRect(0, 0, 64, 64); return rgba(ctx, 32, 32) + ' ' + rgba(ctx, 12, 32); }");
-    const struct {
-        const char* script;
-        const char* drawn;
-    } cases[] = {
+    expectAnswers({
         {"capped('round')", "round drawn"},
         {"capped('butt')", "butt empty"},
         {"capped('square')", "square empty"},
@@ -207,11 +221,66 @@ TEST_F(JSCanvasHostTest, SquareCapsLongArcsDestinationOverAndRadialStartCirclesD
         {"radial(32, 0, 32)", "255,0,0,255 95,0,159,255"},
         {"radial(12, 0, 32)", "255,0,0,255 95,0,159,255"},
         {"radial(32, 16, 16)", "248,0,7,255 0,0,255,255"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.script);
-        EXPECT_EQ(c.drawn, page.script().text(page.script().evaluate(c.script)));
-    }
+    });
+}
+
+// More of what the canvas draws otherwise than a browser, each beside the ordinary case: a new context's fill and
+// stroke are transparent (a browser's are black); putImageData writes its whole block, whatever dirty rectangle it is
+// given; a transform given a number that is not finite makes what is drawn after it vanish until the transform is
+// replaced (a browser ignores the call); a WebGL canvas draws nothing onto a 2D one, as its context draws on the
+// screen, unless its screencanvas attribute is false.
+TEST_F(JSCanvasHostTest, NewContextsDirtyRectanglesNonFiniteTransformsAndWebGLSourcesDrawOtherwiseThanABrowser) {
+    page.script().evaluate(
+        "function blank() { var c = document.createElement('canvas'); c.width = c.height = 32;"
+        "  return c.getContext('2d'); }"
+        "function seen(ctx, x, y) { return ctx.getImageData(x, y, 1, 1).data[3] ? 'drawn' : 'empty'; }"
+        "function painted(ctx) { var d = ctx.getImageData(0, 0, 32, 32).data;"
+        "  for (var i = 3; i < d.length; i += 4) { if (d[i]) return 'drawn'; } return 'empty'; }"
+        // What a new context's fill, stroke and text draw, the style set first by set.
+        "function styled(set) { var ctx = blank(); set(ctx); ctx.fillRect(0, 0, 8, 8); var fill = seen(ctx, 4, 4);"
+        "  ctx = blank(); set(ctx); ctx.lineWidth = 4; ctx.moveTo(0, 16); ctx.lineTo(32, 16); ctx.stroke();"
+        "  var stroke = seen(ctx, 16, 16);"
+        "  ctx = blank(); set(ctx); ctx.font = '24px sans-serif'; ctx.fillText('W', 2, 24);"
+        "  return fill + ' ' + stroke + ' ' + painted(ctx); }"
+        // A 4 x 4 block of red put at (8, 8), with the dirty rectangle args, looked at at its first and last pixels.
+        "function put(args) { var ctx = blank(); var block = ctx.createImageData(4, 4);"
+        "  for (var i = 0; i < block.data.length; i += 4) { block.data[i] = 255; block.data[i + 3] = 255; }"
+        "  ctx.putImageData.apply(ctx, [block, 8, 8].concat(args)); return seen(ctx, 8, 8) + ' ' + seen(ctx, 11, 11); }"
+        // A square filled after the transform, after a finite translate, and after the transform is set anew.
+        "function transformed(call) { var ctx = blank(); ctx.fillStyle = 'rgb(255,0,0)'; call(ctx);"
+        "  ctx.fillRect(0, 0, 32, 32); var after = painted(ctx);"
+        "  ctx.translate(1, 1); ctx.fillRect(0, 0, 32, 32); var later = painted(ctx);"
+        "  ctx.setTransform(1, 0, 0, 1, 0, 0); ctx.fillRect(0, 0, 32, 32);"
+        "  return after + ' ' + later + ' ' + painted(ctx); }"
+        "function restored() { var ctx = blank(); ctx.fillStyle = 'rgb(255,0,0)'; ctx.save(); ctx.translate(NaN, 0);"
+        "  ctx.restore(); ctx.fillRect(0, 0, 32, 32); return painted(ctx); }"
+        // A canvas cleared red by WebGL, drawn onto a 2D canvas; screen, its screencanvas attribute if any.
+        "function webGLSource(screen) { var c = document.createElement('canvas'); c.width = c.height = 32;"
+        "  if (screen) c.setAttribute('screencanvas', screen);"
+        "  var gl = c.getContext('webgl'); gl.clearColor(1, 0, 0, 1); gl.clear(gl.COLOR_BUFFER_BIT);"
+        "  var ctx = blank(); ctx.drawImage(c, 0, 0); return painted(ctx); }"
+        "function canvasSource() { var c = blank(); c.fillStyle = 'rgb(255,0,0)'; c.fillRect(0, 0, 32, 32);"
+        "  var ctx = blank(); ctx.drawImage(c.canvas, 0, 0); return painted(ctx); }");
+    expectAnswers({
+        {"styled(function () {})", "empty empty empty"},
+        {"styled(function (ctx) { ctx.fillStyle = ctx.strokeStyle = 'black'; })", "drawn drawn drawn"},
+        {"put([])", "drawn drawn"},
+        {"put([0, 0, 1, 1])", "drawn drawn"},
+        {"put([0, 0, 0, 0])", "drawn drawn"},
+        {"transformed(function (ctx) { ctx.translate(0, 0); })", "drawn drawn drawn"},
+        {"transformed(function (ctx) { ctx.translate(Infinity, 0); })", "empty empty drawn"},
+        {"transformed(function (ctx) { ctx.translate(0, NaN); })", "empty empty drawn"},
+        {"transformed(function (ctx) { ctx.scale(Infinity, 1); })", "empty empty drawn"},
+        {"transformed(function (ctx) { ctx.scale(NaN, 1); })", "empty empty drawn"},
+        {"transformed(function (ctx) { ctx.transform(1, 0, 0, 1, -Infinity, 0); })", "empty empty drawn"},
+        {"transformed(function (ctx) { ctx.setTransform(1, 0, 0, NaN, 0, 0); })", "empty empty drawn"},
+        {"transformed(function (ctx) { ctx.rotate(Infinity); })", "empty empty drawn"},
+        {"restored()", "drawn"},
+        {"canvasSource()", "drawn"},
+        {"webGLSource()", "empty"},
+        {"webGLSource('true')", "empty"},
+        {"webGLSource('false')", "drawn"},
+    });
 }
 
 // Without a typed array the block's bytes show through an external array: indices read and write bytes (writes
@@ -221,10 +290,7 @@ TEST_F(JSCanvasHostTest, AnExternalArrayShowsTheBlocksBytes) {
     const JSObjectRef object = JSImageData::JSClass()->makeObject(page.context(), block, nullptr);
     com::tessarine::service::js::utils::JSUtilities::setPropertyAsObject(page.context(), page.script().globalObject(),
                                                                         "d", object, false);
-    const struct {
-        const char* script;
-        const char* answer;
-    } cases[] = {
+    expectAnswers({
         {"d.data[7]", "17"},
         {"d.data['8']", "undefined"},
         {"d.data['-1']", "undefined"},
@@ -240,11 +306,7 @@ TEST_F(JSCanvasHostTest, AnExternalArrayShowsTheBlocksBytes) {
         {"typeof d.data.toString", "function"},
         {"d.width = 7, d.width + 'x' + d.height + ' ' + d.length", "2x1 8"},
         {"delete d.data, typeof d.data", "object"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.script);
-        EXPECT_EQ(c.answer, page.script().text(page.script().evaluate(c.script)));
-    }
+    });
     EXPECT_EQ(44, block->pixels[0]);
     EXPECT_EQ(0, block->pixels[3]);
     EXPECT_EQ(JSImageData::getNativeImageData(page.context(), object), block);

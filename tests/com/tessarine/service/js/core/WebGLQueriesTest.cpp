@@ -121,6 +121,81 @@ TEST_F(WebGLQueriesTest, EachQueryAnswersItsKindOfValue) {
     EXPECT_NE(std::string::npos, log.find("Unhandled WebGL enum in getParameter: 7938")) << log;
 }
 
+// A binding, and the object attached to a framebuffer, are answered as the GL name, a number (a browser answers the
+// object): a game that saves a binding this way and binds with it binds nothing, as undefined would, and a delete
+// given it deletes nothing, without an error. Binding the object itself restores it.
+TEST_F(WebGLQueriesTest, ABindingIsAnsweredAsAGLNameThatBindsAndDeletesNothing) {
+    page.script().evaluate(R"(
+var q = gl.createProgram();
+gl.attachShader(q, vs);
+gl.attachShader(q, fs);
+gl.linkProgram(q);
+// Binds a, saves what query answers, binds b and then what was saved: what was saved, what query answers then,
+// whether a is still there after a delete given what was saved, the error left, and what binding a again answers.
+function saved(query, a, b, bind, remove, exists) {
+    bind(a);
+    var n = query();
+    bind(b);
+    bind(n);
+    var after = query();
+    remove(n);
+    var answer = ['saved a ' + typeof n, 'then ' + after, exists(a) ? 'kept' : 'deleted', 'error ' + gl.getError()];
+    bind(a);
+    return answer.concat(query() === n ? 'a binds' : 'a does not bind').join(', ');
+}
+function parameter(name) { return function () { return gl.getParameter(name); }; }
+function texture(target) { return function (t) { gl.bindTexture(target, t); }; }
+function buffer(target) { return function (b) { gl.bindBuffer(target, b); }; }
+// A texture attached at the colour point of a framebuffer of its own, and what that point answers.
+var attached = gl.createTexture(), target = gl.createFramebuffer();
+gl.bindTexture(gl.TEXTURE_2D, attached);
+gl.texImage2D(gl.TEXTURE_2D, 0, gl.RGBA, 4, 4, 0, gl.RGBA, gl.UNSIGNED_BYTE, null);
+gl.bindFramebuffer(gl.FRAMEBUFFER, target);
+gl.framebufferTexture2D(gl.FRAMEBUFFER, gl.COLOR_ATTACHMENT0, gl.TEXTURE_2D, attached, 0);
+function attachment() {
+    gl.bindFramebuffer(gl.FRAMEBUFFER, target);
+    return gl.getFramebufferAttachmentParameter(gl.FRAMEBUFFER, gl.COLOR_ATTACHMENT0,
+                                                gl.FRAMEBUFFER_ATTACHMENT_OBJECT_NAME);
+}
+)");
+    const char* const answer = "saved a number, then 0, kept, error 0, a binds";
+    const struct {
+        const char* script;
+        const char* answer;
+    } cases[] = {
+        {"saved(parameter(gl.TEXTURE_BINDING_2D), gl.createTexture(), gl.createTexture(), texture(gl.TEXTURE_2D), "
+         "gl.deleteTexture, gl.isTexture)",
+         answer},
+        {"saved(parameter(gl.TEXTURE_BINDING_CUBE_MAP), gl.createTexture(), gl.createTexture(), "
+         "texture(gl.TEXTURE_CUBE_MAP), gl.deleteTexture, gl.isTexture)",
+         answer},
+        {"saved(parameter(gl.ARRAY_BUFFER_BINDING), gl.createBuffer(), gl.createBuffer(), buffer(gl.ARRAY_BUFFER), "
+         "gl.deleteBuffer, gl.isBuffer)",
+         answer},
+        {"saved(parameter(gl.ELEMENT_ARRAY_BUFFER_BINDING), gl.createBuffer(), gl.createBuffer(), "
+         "buffer(gl.ELEMENT_ARRAY_BUFFER), gl.deleteBuffer, gl.isBuffer)",
+         answer},
+        {"saved(parameter(gl.CURRENT_PROGRAM), p, q, function (o) { gl.useProgram(o); }, gl.deleteProgram, "
+         "gl.isProgram)",
+         answer},
+        {"saved(parameter(gl.RENDERBUFFER_BINDING), gl.createRenderbuffer(), gl.createRenderbuffer(), "
+         "function (r) { gl.bindRenderbuffer(gl.RENDERBUFFER, r); }, gl.deleteRenderbuffer, gl.isRenderbuffer)",
+         answer},
+        {"saved(parameter(gl.FRAMEBUFFER_BINDING), gl.createFramebuffer(), gl.createFramebuffer(), "
+         "function (f) { gl.bindFramebuffer(gl.FRAMEBUFFER, f); }, gl.deleteFramebuffer, gl.isFramebuffer)",
+         answer},
+        // The attached texture's name is what binding it answers; bound by that name, no texture is.
+        {"var n = attachment(); gl.bindTexture(gl.TEXTURE_2D, attached);"
+         "var named = n === gl.getParameter(gl.TEXTURE_BINDING_2D); gl.bindTexture(gl.TEXTURE_2D, n); "
+         "gl.deleteTexture(n); [typeof n, named, gl.getParameter(gl.TEXTURE_BINDING_2D), gl.isTexture(attached), "
+         "attachment() === n, gl.getError()].join(' ')",
+         "number true 0 true true 0"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.answer, text(c.script)) << c.script;
+    }
+}
+
 TEST_F(WebGLQueriesTest, ALongSourceAndAFailedLinkComeBackWhole) {
     const std::string source = "// " + std::string(20000, 'x') + "\nvoid main() {}";
     page.script().evaluate("var longSource = '" + source.substr(0, 20003) + "\\nvoid main() {}';");
