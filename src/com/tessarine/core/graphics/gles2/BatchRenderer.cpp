@@ -380,6 +380,7 @@ void BatchRenderer::invalidateGLStateCache() {
     colorArrayEnabled = true;
     texCoordArrayEnabled = true;
     stencilEnabled = false;
+    scissorEnabled = false;
     // The delegate puts back what the 2D drawing had, colour writes on.
     colorWrites = true;
     ShaderProgram::reselectCurrent();
@@ -395,7 +396,12 @@ void BatchRenderer::onExternalGLStateChanged() {
         return;
     }
     flush();
+    // WebGL starts from the baseline: its own tests on only where it turns them on.
     setStencilEnabled(false);
+    if (scissorEnabled) {
+        glDisable(GL_SCISSOR_TEST);
+        scissorEnabled = false;
+    }
     setColorArrayEnabled(true);
     setTexCoordArrayEnabled(true);
 }

@@ -79,6 +79,8 @@ void GraphicsContextGLES2::init(uint32 width, uint32 height, int32 framebuffer, 
 
 SPTextureFrame GraphicsContextGLES2::initRenderToTexture(uint32 width, uint32 height,
                                                          const InitializationOptions& options) {
+    // The new texture is bound on the active unit: it must be the 2D renderer's, not a unit WebGL selected.
+    reapplyAfterExternalRenderer();
     renderer->flush();
     prepareRenderTarget(width, height, options, ExtensionManager::getInstance());
 
@@ -283,6 +285,8 @@ void GraphicsContextGLES2::clear(const Color4<float>& color) {
 }
 
 void GraphicsContextGLES2::clearDepthAndStencil() {
+    // A new drawing buffer's clear, whatever WebGL left of the masks, clear values and scissor test.
+    reapplyAfterExternalRenderer();
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(framebuffer));
     renderer->setBoundFramebuffer(framebuffer);
     glStencilMask(0xFF);

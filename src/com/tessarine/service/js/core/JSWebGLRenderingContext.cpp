@@ -273,6 +273,10 @@ WebGLObjectHolders& holders() {
     return webGLStateDefender.objectHolders();
 }
 
+WebGLPipelineState& pipeline() {
+    return webGLStateDefender.pipelineState();
+}
+
 // The object a binding or attachment point takes from the argument at index: its GL name, its wrapper (that of any
 // GL object, which the point keeps alive) and the storage a wrapper of Wrapper's kind holds.
 template <typename Wrapper> WebGLObjectHolders::Object holdable(const Call& call, size_t index) {
@@ -611,15 +615,21 @@ WEBGL(activeTexture, 1, THROWS, {
     return nullptr;
 })
 
+// Only WebGL's capabilities: OpenGL ES 3's (RASTERIZER_DISCARD would drop every triangle) are refused as WebGL
+// refuses them, and could not be put back for the 2D drawing.
 WEBGL(enable, 1, THROWS, {
+    if (!pipeline().setEnabled(c.e(0), true)) {
+        return c.refuse(GL_INVALID_ENUM);
+    }
     glEnable(c.e(0));
-    webGLStateDefender.setCapability(c.e(0), true);
     return nullptr;
 })
 
 WEBGL(disable, 1, THROWS, {
+    if (!pipeline().setEnabled(c.e(0), false)) {
+        return c.refuse(GL_INVALID_ENUM);
+    }
     glDisable(c.e(0));
-    webGLStateDefender.setCapability(c.e(0), false);
     return nullptr;
 })
 
@@ -696,23 +706,37 @@ WEBGL(blendColor, 4, THROWS, {
     return nullptr;
 })
 
+// The state the 2D drawing shares is noted in the keeper's pipeline state, which takes only what GL takes (and, for
+// the blend equations, WebGL 1's three: OpenGL ES 3's MIN and MAX are refused): a refused value reaches neither.
+
 WEBGL(blendEquation, 1, THROWS, {
+    if (!pipeline().setBlendEquation(c.e(0), c.e(0))) {
+        return c.refuse(GL_INVALID_ENUM);
+    }
     glBlendEquation(c.e(0));
     return nullptr;
 })
 
 WEBGL(blendEquationSeparate, 2, THROWS, {
+    if (!pipeline().setBlendEquation(c.e(0), c.e(1))) {
+        return c.refuse(GL_INVALID_ENUM);
+    }
     glBlendEquationSeparate(c.e(0), c.e(1));
     return nullptr;
 })
 
 WEBGL(blendFunc, 2, THROWS, {
+    if (!pipeline().setBlendFunc(c.e(0), c.e(1), c.e(0), c.e(1))) {
+        return c.refuse(GL_INVALID_ENUM);
+    }
     glBlendFunc(c.e(0), c.e(1));
-    webGLStateDefender.setBlendFunc(c.e(0), c.e(1));
     return nullptr;
 })
 
 WEBGL(blendFuncSeparate, 4, THROWS, {
+    if (!pipeline().setBlendFunc(c.e(0), c.e(1), c.e(2), c.e(3))) {
+        return c.refuse(GL_INVALID_ENUM);
+    }
     glBlendFuncSeparate(c.e(0), c.e(1), c.e(2), c.e(3));
     return nullptr;
 })
@@ -831,21 +855,25 @@ WEBGL(clear, 1, THROWS, {
 
 WEBGL(clearColor, 4, THROWS, {
     glClearColor(c.f(0), c.f(1), c.f(2), c.f(3));
+    pipeline().setClearColor(c.f(0), c.f(1), c.f(2), c.f(3));
     return nullptr;
 })
 
 WEBGL(clearDepth, 1, THROWS, {
     glClearDepthf(c.f(0));
+    pipeline().setClearDepth(c.f(0));
     return nullptr;
 })
 
 WEBGL(clearStencil, 1, THROWS, {
     glClearStencil(c.i(0));
+    pipeline().setClearStencil(c.i(0));
     return nullptr;
 })
 
 WEBGL(colorMask, 4, THROWS, {
     glColorMask(c.b(0), c.b(1), c.b(2), c.b(3));
+    pipeline().setColorMask(c.boolean(0), c.boolean(1), c.boolean(2), c.boolean(3));
     return nullptr;
 })
 
@@ -861,6 +889,7 @@ WEBGL(depthFunc, 1, THROWS, {
 
 WEBGL(depthMask, 1, THROWS, {
     glDepthMask(c.b(0));
+    pipeline().setDepthMask(c.boolean(0));
     return nullptr;
 })
 
@@ -905,36 +934,55 @@ WEBGL(sampleCoverage, 2, THROWS, {
 })
 
 WEBGL(scissor, 4, THROWS, {
+    if (!pipeline().setScissor(c.i(0), c.i(1), c.i(2), c.i(3))) {
+        return c.refuse(GL_INVALID_VALUE);
+    }
     glScissor(c.i(0), c.i(1), c.i(2), c.i(3));
     return nullptr;
 })
 
 WEBGL(stencilFunc, 3, THROWS, {
+    if (!pipeline().setStencilFunc(GL_FRONT_AND_BACK, c.e(0), c.i(1), c.e(2))) {
+        return c.refuse(GL_INVALID_ENUM);
+    }
     glStencilFunc(c.e(0), c.i(1), c.e(2));
     return nullptr;
 })
 
 WEBGL(stencilFuncSeparate, 4, THROWS, {
+    if (!pipeline().setStencilFunc(c.e(0), c.e(1), c.i(2), c.e(3))) {
+        return c.refuse(GL_INVALID_ENUM);
+    }
     glStencilFuncSeparate(c.e(0), c.e(1), c.i(2), c.e(3));
     return nullptr;
 })
 
 WEBGL(stencilMask, 1, THROWS, {
+    pipeline().setStencilMask(GL_FRONT_AND_BACK, c.e(0));
     glStencilMask(c.e(0));
     return nullptr;
 })
 
 WEBGL(stencilMaskSeparate, 2, THROWS, {
+    if (!pipeline().setStencilMask(c.e(0), c.e(1))) {
+        return c.refuse(GL_INVALID_ENUM);
+    }
     glStencilMaskSeparate(c.e(0), c.e(1));
     return nullptr;
 })
 
 WEBGL(stencilOp, 3, THROWS, {
+    if (!pipeline().setStencilOp(GL_FRONT_AND_BACK, c.e(0), c.e(1), c.e(2))) {
+        return c.refuse(GL_INVALID_ENUM);
+    }
     glStencilOp(c.e(0), c.e(1), c.e(2));
     return nullptr;
 })
 
 WEBGL(stencilOpSeparate, 4, THROWS, {
+    if (!pipeline().setStencilOp(c.e(0), c.e(1), c.e(2), c.e(3))) {
+        return c.refuse(GL_INVALID_ENUM);
+    }
     glStencilOpSeparate(c.e(0), c.e(1), c.e(2), c.e(3));
     return nullptr;
 })

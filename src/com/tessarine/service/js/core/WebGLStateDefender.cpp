@@ -25,11 +25,9 @@ const uint32 rendererArrays = 3;
 WebGLStateDefender webGLStateDefender;
 
 WebGLStateDefender::WebGLStateDefender()
-    : clearMask(0), packAlignment(4), unpackAlignment(4), depthTestEnabled(false), stencilTestEnabled(false),
-      blendEnabled(true), cullFaceEnabled(false), scissorTestEnabled(false), program(0), texture(0),
+    : clearMask(0), packAlignment(4), unpackAlignment(4), pipeline(), program(0), texture(0),
       textureTarget(GL_TEXTURE_2D), activeTexture(0), framebuffer(0), arrayBuffer(0), elementArrayBuffer(0),
-      blendSrc(GL_ONE), blendDst(GL_ZERO), vertexAttribArrays(), viewport(0, 0, 0, 0), unit0Texture2D(0),
-      unit0TextureCubeMap(0), arraysVersion(0) {
+      vertexAttribArrays(), viewport(0, 0, 0, 0), unit0Texture2D(0), unit0TextureCubeMap(0), arraysVersion(0) {
     vertexAttribArrays.max_load_factor(1.0f);
 }
 
@@ -58,12 +56,12 @@ void WebGLStateDefender::reset(uint32 newFramebuffer, const Rectangle& newViewpo
     GraphicsContext::externalRendererDelegate = this;
     viewport = newViewport;
     applyViewport();
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_BLEND);
-    glDisable(GL_CULL_FACE);
-    glDisable(GL_STENCIL_TEST);
-    glDisable(GL_SCISSOR_TEST);
-    depthTestEnabled = stencilTestEnabled = blendEnabled = cullFaceEnabled = scissorTestEnabled = false;
+    const int32 scissorBox[4] = {numberCast<int32>(viewport.origin.x), numberCast<int32>(viewport.origin.y),
+                                 numberCast<int32>(viewport.size.width), numberCast<int32>(viewport.size.height)};
+    pipeline.reset(scissorBox);
+    packAlignment = unpackAlignment = 4;
+    glPixelStorei(GL_PACK_ALIGNMENT, packAlignment);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, unpackAlignment);
     glBindBuffer(GL_ARRAY_BUFFER, 0);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
     arrayBuffer = elementArrayBuffer = 0;
@@ -75,9 +73,6 @@ void WebGLStateDefender::reset(uint32 newFramebuffer, const Rectangle& newViewpo
     unit0Texture2D = unit0TextureCubeMap = 0;
     glActiveTexture(GL_TEXTURE0);
     activeTexture = GL_TEXTURE0;
-    glBlendFunc(GL_ONE, GL_ZERO);
-    blendSrc = GL_ONE;
-    blendDst = GL_ZERO;
     // The previous script context's program is deleted, or its name already another's.
     glUseProgram(0);
     program = 0;
@@ -122,13 +117,14 @@ void WebGLStateDefender::retargetFramebuffer(uint32 oldFramebuffer, uint32 newFr
 void WebGLStateDefender::restoreWebGLState() {
     GraphicsContext::notifyExternalGLStateChanged();
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    // The frame's clear, as a new drawing buffer's, whatever masks WebGL set: GL holds the 2D baseline here, but
+    // for the stencil write mask, which the 2D drawing sets only for itself.
     if (clearMask != 0 && WebGLFrameFlags::clearOwed) {
+        glStencilMask(0xFFFFFFFFu);
         glClear(clearMask);
         WebGLFrameFlags::clearOwed = false;
     }
-    if (depthTestEnabled) {
-        glEnable(GL_DEPTH_TEST);
-    }
+    pipeline.restore();
     glUseProgram(program);
     // The 2D renderer draws on unit 0, active after the hand-back: put back what WebGL bound there.
     glBindTexture(GL_TEXTURE_2D, unit0Texture2D);
@@ -153,19 +149,10 @@ void WebGLStateDefender::restoreWebGLState() {
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, elementArrayBuffer);
     }
     applyViewport();
-    if (!blendEnabled) {
-        glDisable(GL_BLEND);
-    }
-    if (stencilTestEnabled) {
-        glEnable(GL_STENCIL_TEST);
-    }
-    if (cullFaceEnabled) {
-        glEnable(GL_CULL_FACE);
-    }
-    if (scissorTestEnabled) {
-        glEnable(GL_SCISSOR_TEST);
-    }
-    glBlendFunc(blendSrc, blendDst);
+    // A new canvas's depth and stencil buffer is bound by the 2D drawing; both set their pixel alignments.
+    glBindRenderbuffer(GL_RENDERBUFFER, holders.at(WebGLObjectHolders::RENDERBUFFER).name);
+    glPixelStorei(GL_PACK_ALIGNMENT, packAlignment);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, unpackAlignment);
     if (!isUnit0()) {
         glActiveTexture(activeTexture);
     }
@@ -192,18 +179,7 @@ void WebGLStateDefender::handBackGLState() {
             glDisableVertexAttribArray(entry.first);
         }
     }
-    if (depthTestEnabled) {
-        glDisable(GL_DEPTH_TEST);
-    }
-    if (!blendEnabled) {
-        glEnable(GL_BLEND);
-    }
-    if (cullFaceEnabled) {
-        glDisable(GL_CULL_FACE);
-    }
-    if (scissorTestEnabled) {
-        glDisable(GL_SCISSOR_TEST);
-    }
+    pipeline.handBack();
     if (arrayBuffer != 0) {
         glBindBuffer(GL_ARRAY_BUFFER, 0);
     }
@@ -217,28 +193,6 @@ void WebGLStateDefender::handBackGLState() {
 
 void WebGLStateDefender::restoreGLState() {
     handBackGLState();
-}
-
-void WebGLStateDefender::setCapability(uint32 capability, bool enabled) {
-    switch (capability) {
-    case GL_DEPTH_TEST:
-        depthTestEnabled = enabled;
-        break;
-    case GL_STENCIL_TEST:
-        stencilTestEnabled = enabled;
-        break;
-    case GL_BLEND:
-        blendEnabled = enabled;
-        break;
-    case GL_CULL_FACE:
-        cullFaceEnabled = enabled;
-        break;
-    case GL_SCISSOR_TEST:
-        scissorTestEnabled = enabled;
-        break;
-    default:
-        break;
-    }
 }
 
 void WebGLStateDefender::setProgram(uint32 newProgram) {
@@ -272,11 +226,6 @@ void WebGLStateDefender::setBuffer(uint32 target, uint32 buffer) {
 
 void WebGLStateDefender::setFramebuffer(uint32 newFramebuffer) {
     framebuffer = newFramebuffer;
-}
-
-void WebGLStateDefender::setBlendFunc(uint32 source, uint32 destination) {
-    blendSrc = source;
-    blendDst = destination;
 }
 
 void WebGLStateDefender::setViewport(const Rectangle& newViewport) {

@@ -8,6 +8,7 @@
 #include "com/tessarine/core/graphics/GraphicsContext.h"
 #include "com/tessarine/service/js/core/WebGLDrawRanges.h"
 #include "com/tessarine/service/js/core/WebGLObjectHolders.h"
+#include "com/tessarine/service/js/core/WebGLPipelineState.h"
 
 namespace com {
 namespace tessarine {
@@ -24,10 +25,12 @@ namespace core {
  the graphics context's external-renderer delegate), which returns GL to
  the 2D renderer's baseline.
 
- Beyond the enables, program, buffers, framebuffer, blend function, active
- unit, viewport and enabled arrays, the shadow keeps what the 2D renderer
- overwrites: the textures bound on unit 0 and the pointers of arrays 0 to
- 2. It also knows, for every array WebGL enabled, whether a buffer feeds
+ The shadow holds the program, buffers, framebuffer, active unit, viewport,
+ enabled arrays and pixel alignments, the fixed-function state the 2D
+ drawing shares (WebGLPipelineState: enables, blending, write masks, clear
+ values, stencil, scissor box), and what the 2D renderer overwrites: the
+ textures bound on unit 0, the renderbuffer binding and the pointers of
+ arrays 0 to 2. It also knows, for every array WebGL enabled, whether a buffer feeds
  it, so that a draw reading client memory can be refused, and keeps the
  record of what buffers hold (drawRanges) and what holds each object
  (objectHolders), which reset leaves as they are.
@@ -58,9 +61,10 @@ public:
 
     /*!
      Start state of the first WebGL context of a global script context:
-     becomes the delegate, targets framebuffer and viewport, turns the five
-     tests off, unbinds buffers and textures, selects unit 0 and program 0,
-     sets blend ONE, ZERO and disables every array. clearMask stays.
+     becomes the delegate, targets framebuffer and viewport (the scissor box
+     too), puts the pipeline state and the pixel alignments to GL's initial
+     values, unbinds buffers and textures, selects unit 0 and program 0 and
+     disables every array. clearMask stays.
     */
     void reset(uint32 framebuffer, const com::tessarine::core::Rectangle& viewport);
 
@@ -79,14 +83,15 @@ public:
     /*! The delegate's callback: handBackGLState. */
     void restoreGLState() override;
 
+    /*! The fixed-function state WebGL set; the WebGL functions note in it what they set. */
+    WebGLPipelineState& pipelineState() { return pipeline; }
+
     // What the WebGL functions set, after making their GL call.
-    void setCapability(uint32 capability, bool enabled);
     void setProgram(uint32 program);
     void setTexture(uint32 target, uint32 texture);
     void setActiveTexture(uint32 unit);
     void setBuffer(uint32 target, uint32 buffer);
     void setFramebuffer(uint32 framebuffer);
-    void setBlendFunc(uint32 source, uint32 destination);
     /*! The integers GL received, kept as floats. */
     void setViewport(const com::tessarine::core::Rectangle& viewport);
     void setVertexAttribArrayEnabled(uint32 index, bool enabled);
@@ -140,11 +145,7 @@ private:
     bool isArrayEnabled(uint32 index);
     void applyViewport() const;
 
-    bool depthTestEnabled;
-    bool stencilTestEnabled;
-    bool blendEnabled;
-    bool cullFaceEnabled;
-    bool scissorTestEnabled;
+    WebGLPipelineState pipeline;
     uint32 program;
     uint32 texture;
     uint32 textureTarget;
@@ -152,8 +153,6 @@ private:
     uint32 framebuffer;
     uint32 arrayBuffer;
     uint32 elementArrayBuffer;
-    uint32 blendSrc;
-    uint32 blendDst;
     std::unordered_map<uint32, bool> vertexAttribArrays;
     com::tessarine::core::Rectangle viewport;
     // What the 2D renderer overwrites: unit 0's bindings and the pointers of arrays 0 to 2.

@@ -113,9 +113,8 @@ TEST_F(JSWebGLRenderingContextTest, NumbersStringsAndObjectsConvertWithoutGuessi
     page.script().evaluate("var p = makeProgram();");
     testsupport::logGLCalls(true);
     EXPECT_EQ("undefined", run("gl.enable('3042'); gl.useProgram({}); gl.useProgram(p); gl.useProgram(7);"));
-    const auto enables = loggedGLCallsNamed("glEnable");
-    ASSERT_EQ(1u, enables.size());
-    EXPECT_EQ(0, enables[0].args[0]) << "numeric strings are not converted";
+    EXPECT_TRUE(loggedGLCallsNamed("glEnable").empty()) << "numeric strings are not converted: 0 is no capability";
+    EXPECT_EQ("1280,false", run("return [gl.getError(), gl.isEnabled(gl.BLEND)].join();"));
     const auto programs = loggedGLCallsNamed("glUseProgram");
     ASSERT_EQ(3u, programs.size());
     EXPECT_EQ(0, programs[0].args[0]) << "a plain object holds no name";

@@ -3,6 +3,8 @@
 #include <GLES2/gl2.h>
 #include <gtest/gtest.h>
 
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -124,7 +126,7 @@ TEST_F(WebGLStateDefenderTest, HandBackAndRestoreSwitchOnlyWhatWebGLChanged) {
         {"gl.disableVertexAttribArray(0);", {"glEnableVertexAttribArray(0)"}, {"glDisableVertexAttribArray(0)"}, {}},
         {"gl.disable(gl.BLEND);", {"glEnable(3042)"}, {"glDisable(3042)"}, {}},
         {"gl.enable(gl.BLEND);", {}, {}, {"glEnable(3042)", "glDisable(3042)"}},
-        {"gl.enable(gl.STENCIL_TEST);", {}, {"glEnable(2960)"}, {"glDisable(2960)"}},
+        {"gl.enable(gl.STENCIL_TEST);", {"glDisable(2960)"}, {"glEnable(2960)"}, {}},
         {"gl.viewport(0.9, 10.7, 100.5, 50.2);", {}, {"glViewport(0,10,100,50)"}, {}},
         {"gl.blendFunc(gl.SRC_ALPHA, gl.ONE);", {}, {"glBlendFunc(770,1)"}, {}},
     };
@@ -227,6 +229,247 @@ TEST_F(WebGLStateDefenderTest, ResetSelectsNoProgramAndAGoneKeeperIsNoLongerTheD
     }
     EXPECT_EQ(nullptr, GraphicsContext::externalRendererDelegate);
     webGLStateDefender.reset(0, Rectangle(0, 0, 320, 480));
+}
+
+/*
+ Every WebGL function, each call that sets GL state with a value that would spoil a 2D drawing: the 2D drawing on a
+ new canvas and on the page after it is the drawing made without WebGL, and WebGL reads its state back unchanged
+ after each. A function the table does not name fails the test, so that one added later is classified.
+*/
+class WebGLStateAcross2DDrawingTest : public WebGLStateDefenderTest {
+protected:
+    struct Row {
+        const char* functions; // the WebGL functions the row covers, separated by spaces
+        const char* script;    // the call with a spoiling value; null: the functions set nothing the 2D drawing shares
+        const char* check;     // the state read back, or why nothing is run
+        uint32 error;          // what getError gives after the script
+    };
+
+    void SetUp() override {
+        WebGLStateDefenderTest::SetUp();
+        ASSERT_NE(nullptr, page.script().evaluate(R"(
+var target = document.createElement('canvas'); target.width = 16; target.height = 16; target.screencanvas = 'false';
+gl = target.getContext('webgl');
+var tex = makeTexture(0, 0, 255), cube = gl.createTexture(), buf = quad(), ebuf = gl.createBuffer();
+gl.bindBuffer(gl.ELEMENT_ARRAY_BUFFER, ebuf);
+gl.bufferData(gl.ELEMENT_ARRAY_BUFFER, new Uint16Array([0, 1, 2]), gl.STATIC_DRAW);
+var fb = gl.createFramebuffer(), rb = gl.createRenderbuffer();
+var prog = makeProgram('void main() { gl_FragColor = vec4(1.0); }');
+function canvas() { var c = document.createElement('canvas'); c.width = 16; c.height = 16; return c; }
+var sprite = canvas(), s = sprite.getContext('2d');
+s.fillStyle = 'rgb(0,255,0)'; s.fillRect(0, 0, 8, 8); s.fillStyle = 'rgba(255,255,255,0.5)'; s.fillRect(2, 2, 2, 2);
+// Filled, clipped (the stencil), drawn from a texture and blended.
+function paint(g) {
+    g.fillStyle = 'rgb(255,0,0)'; g.fillRect(0, 0, 8, 16);
+    g.save(); g.beginPath(); g.rect(8, 0, 8, 8); g.clip();
+    g.fillStyle = 'rgb(0,0,255)'; g.fillRect(0, 0, 16, 16);
+    g.fillStyle = 'rgb(255,255,0)'; g.fillRect(10, 2, 9, 4);
+    g.restore();
+    g.drawImage(sprite, 0, 0, 8, 8, 8, 8, 8, 8);
+    g.fillStyle = 'rgba(0,255,0,0.5)'; g.fillRect(0, 12, 16, 4);
+}
+// A canvas whose clip was made before WebGL drew: drawing inside it keeps the clip's marks.
+var held = canvas().getContext('2d'); held.beginPath(); held.rect(4, 4, 8, 8); held.clip();
+function pixels(g) { return Array.prototype.join.call(g.getImageData(0, 0, 16, 16).data); }
+function newDrawing() {
+    var g = canvas().getContext('2d'); paint(g);
+    held.fillStyle = 'rgb(0,0,255)'; held.fillRect(0, 0, 16, 16);
+    held.fillStyle = 'rgba(255,255,0,0.5)'; held.fillRect(6, 6, 9, 4);
+    return pixels(g) + '/' + pixels(held);
+}
+var onPage = canvas(); paint(onPage.getContext('2d')); document.body.appendChild(onPage);
+function params() { return Array.prototype.map.call(arguments, function(p) { return gl.getParameter(p); }); }
+function show(v) { return v !== null && typeof v === 'object' && v.length !== undefined ? Array.prototype.join.call(v) : String(v); }
+)"));
+        const JSValueRef target = page.script().evaluate("gl");
+        ASSERT_NE(nullptr, target);
+        webGLTarget = JSWebGLRenderingContext::getRecord(ctx(), target)->getGraphicsContext();
+        page.renderer().setWebGLMode(true);
+    }
+
+    // WebGL as a new global context starts it, with the 2D drawing done before.
+    void startWebGL() {
+        page.renderer().clearScene();
+        webGLStateDefender.reset(webGLTarget->getFramebufferName(), Rectangle(0, 0, 16, 16));
+    }
+
+    std::string state(const char* check) { return text("[gl.getError(), show((" + std::string(check) + "))].join('|')"); }
+
+    SPGraphicsContext webGLTarget;
+};
+
+TEST_F(WebGLStateAcross2DDrawingTest, NothingAWebGLCallSetsReachesThe2DDrawingAndWebGLKeepsIt) {
+    const Row rows[] = {
+        // Bindings.
+        {"activeTexture", "gl.activeTexture(gl.TEXTURE1); gl.bindTexture(gl.TEXTURE_2D, tex);",
+         "params(gl.ACTIVE_TEXTURE, gl.TEXTURE_BINDING_2D)", 0},
+        {"bindTexture", "gl.bindTexture(gl.TEXTURE_2D, tex); gl.bindTexture(gl.TEXTURE_CUBE_MAP, cube);",
+         "params(gl.TEXTURE_BINDING_2D, gl.TEXTURE_BINDING_CUBE_MAP)", 0},
+        {"bindBuffer", "gl.bindBuffer(gl.ARRAY_BUFFER, buf); gl.bindBuffer(gl.ELEMENT_ARRAY_BUFFER, ebuf);",
+         "params(gl.ARRAY_BUFFER_BINDING, gl.ELEMENT_ARRAY_BUFFER_BINDING)",
+         0},
+        {"bindFramebuffer", "gl.bindFramebuffer(gl.FRAMEBUFFER, fb);", "gl.getParameter(gl.FRAMEBUFFER_BINDING)",
+         0},
+        {"bindRenderbuffer", "gl.bindRenderbuffer(gl.RENDERBUFFER, rb);",
+         "gl.getParameter(gl.RENDERBUFFER_BINDING)", 0},
+        // A new canvas's clip binds its own depth and stencil buffer.
+        {"renderbufferStorage", "gl.bindRenderbuffer(gl.RENDERBUFFER, rb);",
+         "(gl.renderbufferStorage(gl.RENDERBUFFER, gl.RGBA4, 2, 3), "
+         "[gl.getError(), gl.getRenderbufferParameter(gl.RENDERBUFFER, gl.RENDERBUFFER_HEIGHT)])",
+         0},
+        {"useProgram", "gl.useProgram(prog);", "gl.getParameter(gl.CURRENT_PROGRAM)", 0},
+        {"viewport", "gl.viewport(0, 0, 1, 1);", "gl.getParameter(gl.VIEWPORT)", 0},
+        {"enableVertexAttribArray", "gl.enableVertexAttribArray(5);",
+         "gl.getVertexAttrib(5, gl.VERTEX_ATTRIB_ARRAY_ENABLED)", 0},
+        {"disableVertexAttribArray", "gl.enableVertexAttribArray(1); gl.disableVertexAttribArray(0);",
+         "[gl.getVertexAttrib(0, gl.VERTEX_ATTRIB_ARRAY_ENABLED), gl.getVertexAttrib(1, gl.VERTEX_ATTRIB_ARRAY_ENABLED)]",
+         0},
+        {"vertexAttribPointer",
+         "gl.bindBuffer(gl.ARRAY_BUFFER, buf); gl.vertexAttribPointer(0, 4, gl.FLOAT, false, 32, 16);"
+         "gl.vertexAttribPointer(2, 3, gl.UNSIGNED_BYTE, true, 12, 4);",
+         "[0, 2].map(function(i) { return [gl.getVertexAttrib(i, gl.VERTEX_ATTRIB_ARRAY_BUFFER_BINDING),"
+         " gl.getVertexAttrib(i, gl.VERTEX_ATTRIB_ARRAY_SIZE), gl.getVertexAttrib(i, gl.VERTEX_ATTRIB_ARRAY_STRIDE),"
+         " gl.getVertexAttribOffset(i, gl.VERTEX_ATTRIB_ARRAY_POINTER)]; })",
+         0},
+        {"pixelStorei", "gl.pixelStorei(gl.PACK_ALIGNMENT, 8); gl.pixelStorei(gl.UNPACK_ALIGNMENT, 2);",
+         "params(gl.PACK_ALIGNMENT, gl.UNPACK_ALIGNMENT)", 0},
+        // Capabilities and the state they turn on.
+        {"enable disable", "gl.disable(gl.BLEND); gl.disable(gl.DITHER);",
+         "[gl.isEnabled(gl.BLEND), gl.isEnabled(gl.DITHER)]", 0},
+        {"enable cullFace", "gl.enable(gl.CULL_FACE); gl.cullFace(gl.FRONT_AND_BACK);",
+         "[gl.isEnabled(gl.CULL_FACE), gl.getParameter(gl.CULL_FACE_MODE)]", 0},
+        {"enable depthFunc", "gl.enable(gl.DEPTH_TEST); gl.depthFunc(gl.NEVER);",
+         "[gl.isEnabled(gl.DEPTH_TEST), gl.getParameter(gl.DEPTH_FUNC)]", 0},
+        {"enable scissor", "gl.enable(gl.SCISSOR_TEST); gl.scissor(0, 0, 1, 1);",
+         "[gl.isEnabled(gl.SCISSOR_TEST), gl.getParameter(gl.SCISSOR_BOX)]", 0},
+        {"enable stencilFunc", "gl.enable(gl.STENCIL_TEST); gl.stencilFunc(gl.NEVER, 1, 0xFF);",
+         "[gl.isEnabled(gl.STENCIL_TEST), gl.getParameter(gl.STENCIL_FUNC), gl.getParameter(gl.STENCIL_REF),"
+         " gl.getParameter(gl.STENCIL_VALUE_MASK), gl.getParameter(gl.STENCIL_BACK_FUNC)]",
+         0},
+        {"stencilFuncSeparate", "gl.enable(gl.STENCIL_TEST); gl.stencilFuncSeparate(gl.BACK, gl.NEVER, 2, 0x0F);",
+         "[gl.getParameter(gl.STENCIL_FUNC), gl.getParameter(gl.STENCIL_BACK_FUNC), gl.getParameter(gl.STENCIL_BACK_REF),"
+         " gl.getParameter(gl.STENCIL_BACK_VALUE_MASK)]",
+         0},
+        {"enable polygonOffset", "gl.enable(gl.POLYGON_OFFSET_FILL); gl.polygonOffset(2, 3);",
+         "[gl.isEnabled(gl.POLYGON_OFFSET_FILL), gl.getParameter(gl.POLYGON_OFFSET_FACTOR),"
+         " gl.getParameter(gl.POLYGON_OFFSET_UNITS)]",
+         0},
+        {"enable sampleCoverage",
+         "gl.enable(gl.SAMPLE_COVERAGE); gl.enable(gl.SAMPLE_ALPHA_TO_COVERAGE); gl.sampleCoverage(0, true);",
+         "[gl.isEnabled(gl.SAMPLE_COVERAGE), gl.isEnabled(gl.SAMPLE_ALPHA_TO_COVERAGE),"
+         " gl.getParameter(gl.SAMPLE_COVERAGE_VALUE), gl.getParameter(gl.SAMPLE_COVERAGE_INVERT)]",
+         0},
+        // OpenGL ES 3's RASTERIZER_DISCARD would drop every triangle: it is no WebGL capability.
+        {"enable", "gl.enable(0x8C89);", "gl.isEnabled(gl.BLEND)", GL_INVALID_ENUM},
+        // Blending, masks and clear values.
+        {"blendEquation", "gl.enable(gl.BLEND); gl.blendEquation(gl.FUNC_REVERSE_SUBTRACT);",
+         "params(gl.BLEND_EQUATION_RGB, gl.BLEND_EQUATION_ALPHA)", 0},
+        {"blendEquationSeparate", "gl.enable(gl.BLEND); gl.blendEquationSeparate(gl.FUNC_ADD, gl.FUNC_SUBTRACT);",
+         "params(gl.BLEND_EQUATION_RGB, gl.BLEND_EQUATION_ALPHA)", 0},
+        // OpenGL ES 3's MAX is no WebGL 1 equation.
+        {"blendEquation", "gl.blendEquation(0x8008);", "gl.getParameter(gl.BLEND_EQUATION_RGB)", GL_INVALID_ENUM},
+        {"blendFunc", "gl.enable(gl.BLEND); gl.blendFunc(gl.ZERO, gl.ONE);",
+         "params(gl.BLEND_SRC_RGB, gl.BLEND_DST_RGB, gl.BLEND_SRC_ALPHA, gl.BLEND_DST_ALPHA)", 0},
+        {"blendFuncSeparate", "gl.enable(gl.BLEND); gl.blendFuncSeparate(gl.ONE, gl.ZERO, gl.ZERO, gl.ZERO);",
+         "params(gl.BLEND_SRC_RGB, gl.BLEND_DST_RGB, gl.BLEND_SRC_ALPHA, gl.BLEND_DST_ALPHA)", 0},
+        // No composite operation takes a constant factor.
+        {"blendColor", "gl.blendColor(1, 0, 1, 0.5);", "gl.getParameter(gl.BLEND_COLOR)", 0},
+        {"colorMask", "gl.colorMask(false, false, false, false);", "gl.getParameter(gl.COLOR_WRITEMASK)", 0},
+        {"depthMask", "gl.depthMask(false);", "gl.getParameter(gl.DEPTH_WRITEMASK)", 0},
+        {"clearColor", "gl.clearColor(1, 0, 1, 1);", "gl.getParameter(gl.COLOR_CLEAR_VALUE)", 0},
+        {"clearDepth", "gl.clearDepth(0.25);", "gl.getParameter(gl.DEPTH_CLEAR_VALUE)", 0},
+        {"clearStencil", "gl.clearStencil(3);", "gl.getParameter(gl.STENCIL_CLEAR_VALUE)", 0},
+        {"stencilMask", "gl.stencilMask(0);",
+         "params(gl.STENCIL_WRITEMASK, gl.STENCIL_BACK_WRITEMASK)", 0},
+        {"stencilMaskSeparate", "gl.stencilMaskSeparate(gl.BACK, 0x0F);",
+         "params(gl.STENCIL_WRITEMASK, gl.STENCIL_BACK_WRITEMASK)", 0},
+        {"stencilOp", "gl.stencilOp(gl.ZERO, gl.ZERO, gl.ZERO);",
+         "params(gl.STENCIL_FAIL, gl.STENCIL_PASS_DEPTH_FAIL, gl.STENCIL_PASS_DEPTH_PASS, gl.STENCIL_BACK_FAIL)", 0},
+        {"stencilOpSeparate",
+         "gl.stencilOpSeparate(gl.FRONT, gl.ZERO, gl.ZERO, gl.ZERO);"
+         "gl.stencilOpSeparate(gl.BACK, gl.INVERT, gl.INVERT, gl.INVERT);",
+         "params(gl.STENCIL_PASS_DEPTH_PASS, gl.STENCIL_BACK_PASS_DEPTH_PASS)", 0},
+        // State the 2D drawing never reads: its value stays WebGL's in GL throughout.
+        {"frontFace", "gl.frontFace(gl.CW);", "gl.getParameter(gl.FRONT_FACE)", 0}, // culling is off
+        {"depthRange", "gl.depthRange(0.5, 0.5);", "gl.getParameter(gl.DEPTH_RANGE)", 0}, // the depth test is off
+        {"hint", "gl.hint(gl.GENERATE_MIPMAP_HINT, gl.NICEST);", "gl.getParameter(gl.GENERATE_MIPMAP_HINT)",
+         0},                                                                         // it makes no mipmaps
+        {"lineWidth", "gl.lineWidth(3);", "gl.getParameter(gl.LINE_WIDTH)", 0}, // it draws triangles
+        // Every 2D program reads only the arrays it enables, never a generic value.
+        {"vertexAttrib1f vertexAttrib2f vertexAttrib3f vertexAttrib4f vertexAttrib1fv vertexAttrib2fv vertexAttrib3fv "
+         "vertexAttrib4fv",
+         "gl.vertexAttrib1f(1, 0.5); gl.vertexAttrib2f(2, 0.25, 0.5); gl.vertexAttrib3f(0, 1, 2, 3);"
+         "gl.vertexAttrib4f(3, 0, 0, 0, 0); gl.vertexAttrib1fv(4, [7]); gl.vertexAttrib2fv(5, [7, 8]);"
+         "gl.vertexAttrib3fv(6, [7, 8, 9]); gl.vertexAttrib4fv(7, [0, 0, 0, 0]);",
+         "[0, 1, 2, 3, 4, 5, 6, 7].map(function(i) { return show(gl.getVertexAttrib(i, gl.CURRENT_VERTEX_ATTRIB)); })",
+         0},
+        // What sets no state the 2D drawing shares.
+        {"uniform1f uniform1fv uniform1i uniform1iv uniform2f uniform2fv uniform2i uniform2iv uniform3f uniform3fv "
+         "uniform3i uniform3iv uniform4f uniform4fv uniform4i uniform4iv uniformMatrix2fv uniformMatrix3fv "
+         "uniformMatrix4fv",
+         nullptr, "uniforms of WebGL's program in use: the 2D drawing selects its own programs", 0},
+        {"bufferData bufferSubData", nullptr, "fills the buffer WebGL bound: the 2D drawing binds its own or none", 0},
+        {"texImage2D texSubImage2D compressedTexImage2D compressedTexSubImage2D copyTexImage2D copyTexSubImage2D "
+         "generateMipmap texParameterf texParameteri",
+         nullptr, "writes the texture WebGL bound: the 2D drawing's are bound only while it draws", 0},
+        {"framebufferRenderbuffer framebufferTexture2D", nullptr, "attaches to a framebuffer WebGL made", 0},
+        {"clear drawArrays drawElements readPixels", nullptr, "draws into or reads WebGL's own framebuffer", 0},
+        {"attachShader bindAttribLocation compileShader detachShader linkProgram shaderSource validateProgram", nullptr,
+         "program and shader objects, no context state", 0},
+        {"createBuffer createFramebuffer createProgram createRenderbuffer createShader createTexture", nullptr,
+         "makes an object and binds nothing", 0},
+        {"deleteBuffer deleteFramebuffer deleteProgram deleteRenderbuffer deleteShader deleteTexture", nullptr,
+         "deletes WebGL's own object, unbound from WebGL's bindings only", 0},
+        {"finish flush", nullptr, "waits for or submits GL's work", 0},
+        {"checkFramebufferStatus getActiveAttrib getActiveUniform getAttachedShaders getAttribLocation "
+         "getBufferParameter getContextAttributes getError getExtension getFramebufferAttachmentParameter getParameter "
+         "getProgramInfoLog getProgramParameter getRenderbufferParameter getShaderInfoLog getShaderParameter "
+         "getShaderPrecisionFormat getShaderSource getSupportedExtensions getTexParameter getUniform "
+         "getUniformLocation getVertexAttrib getVertexAttribOffset isBuffer isContextLost isEnabled isFramebuffer "
+         "isProgram isRenderbuffer isShader isTexture",
+         nullptr, "queries", 0},
+    };
+
+    // Every function of the binding is in the table.
+    std::set<std::string> classified;
+    for (const Row& row : rows) {
+        std::istringstream names(row.functions);
+        for (std::string name; names >> name;) {
+            classified.insert(name);
+        }
+    }
+    const std::string functions =
+        text("Object.keys(gl).filter(function(k) { return typeof gl[k] === 'function'; }).join(' ')");
+    std::istringstream names(functions);
+    size_t count = 0;
+    for (std::string name; names >> name; ++count) {
+        EXPECT_EQ(1u, classified.count(name)) << name << " is in no row of the table";
+        classified.erase(name);
+    }
+    EXPECT_LT(100u, count) << functions;
+    EXPECT_TRUE(classified.empty()) << *classified.begin() << " is no function of the binding";
+
+    startWebGL();
+    const std::string drawing = text("newDrawing()");
+    ASSERT_NE(std::string::npos, drawing.find("255,0,0,255")) << drawing;
+    page.renderer().renderScene();
+    const std::vector<uint8> screen = page.screenPixels();
+    for (const Row& row : rows) {
+        if (row.script == nullptr) {
+            continue;
+        }
+        const std::string name = std::string(row.functions) + ": " + row.script;
+        startWebGL();
+        ASSERT_NE(nullptr, page.script().evaluate(row.script)) << name;
+        const std::string set = state(row.check);
+        ASSERT_EQ(std::to_string(row.error), set.substr(0, set.find('|'))) << name;
+        const std::string kept = "0" + set.substr(set.find('|'));
+        EXPECT_TRUE(drawing == text("newDrawing()")) << name << " reaches a new canvas";
+        EXPECT_EQ(kept, state(row.check)) << name << " after a new canvas";
+        page.renderer().renderScene();
+        EXPECT_TRUE(screen == page.screenPixels()) << name << " reaches the page";
+        EXPECT_EQ(kept, state(row.check)) << name << " after the page";
+    }
 }
 
 } // namespace
