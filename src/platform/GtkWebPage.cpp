@@ -4,6 +4,7 @@
 
 #include "platform/CurrentGLContextKeeper.h"
 #include "platform/LoadableModule.h"
+#include "platform/OwnEnvironment.h"
 
 namespace platform {
 
@@ -42,6 +43,7 @@ bool GtkWebPage::startToolkit(std::string& error) {
             const CurrentGLContextKeeper keeper;
             GtkWebPageToolkit* loaded = loadToolkit(toolkitError);
             if (loaded != nullptr) {
+                drawPagesInSoftware();
                 loaded->prepare();
                 toolkit = loaded;
             }
@@ -49,6 +51,11 @@ bool GtkWebPage::startToolkit(std::string& error) {
     }
     error = toolkitError;
     return toolkit != nullptr;
+}
+
+void GtkWebPage::drawPagesInSoftware() {
+    // WebKit reads it when it makes its first view: set here, with the toolkit, whether or not the game makes one.
+    OwnEnvironment::setUnlessGiven("WEBKIT_DISABLE_COMPOSITING_MODE", "1");
 }
 
 bool GtkWebPage::isToolkitStarted() {

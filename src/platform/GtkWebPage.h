@@ -73,6 +73,17 @@ public:
     */
     static bool startToolkit(std::string& error);
 
+    /*!
+     Makes WebKit draw pages in software (WEBKIT_DISABLE_COMPOSITING_MODE),
+     unless the user chose how it draws: pages' pictures are read from their
+     windows, and a compositing WebKit would make GL contexts of its own
+     current on the thread that draws the game. The setting is the program's
+     own: the programs it starts do not inherit it (OwnEnvironment).
+     startToolkit calls it before WebKit's first call; it changes the
+     process's environment, so it runs before any other thread starts.
+    */
+    static void drawPagesInSoftware();
+
     /*! Whether startToolkit succeeded in this process. */
     static bool isToolkitStarted();
 

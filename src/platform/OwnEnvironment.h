@@ -9,10 +9,10 @@ namespace platform {
 /*!
  @class OwnEnvironment
  Settings the program puts in its own environment for the libraries it runs
- (the sound library reads its own there, and nowhere else), which the
- programs it starts must not inherit: the desktop's opener, and the browser
- that one starts, would run with them. A value the user gave is the user's:
- it is neither changed nor withheld.
+ (the sound library reads its own there, and nowhere else; WebKit how it
+ draws pages), which the programs it starts must not inherit: the desktop's
+ opener, and the browser that one starts, would run with them. A value the
+ user gave is the user's: it is neither changed nor withheld.
 
  setUnlessGiven changes the process's environment: call it before any other
  thread starts, as the environment is not safe to change beside readers.

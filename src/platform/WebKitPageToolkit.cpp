@@ -906,9 +906,8 @@ void WebKitToolkit::prepare() {
         return;
     }
     prepared = true;
-    // Pages are drawn in software: their pictures are read from their windows, and a compositing WebKit would
-    // make GL contexts of its own current on the thread that draws the game (unless the user chose otherwise).
-    g_setenv("WEBKIT_DISABLE_COMPOSITING_MODE", "1", FALSE);
+    // Pages are drawn in software: the program set that for itself before it loaded the module
+    // (GtkWebPage::drawPagesInSoftware), so that what it starts does not inherit it.
     // WebKit readies its shared state here; a script engine context made before this would stall every page.
     // It opens no display and starts no process: that waits for the first page.
     WebKitWebContext* context = webkit_web_context_get_default();

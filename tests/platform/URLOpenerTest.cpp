@@ -5,6 +5,7 @@
 #include <thread>
 #include <unistd.h>
 
+#include "platform/GtkWebPage.h"
 #include "platform/OpenALOutputs.h"
 #include "platform/URLOpener.h"
 #include "support/FakeDesktopOpener.h"
@@ -87,28 +88,36 @@ TEST_F(URLOpenerTest, TextsAnOpenerWouldMisreadAreNotHandedToIt) {
     EXPECT_EQ(std::vector<std::string>{"http://example.com/-\xC3\xA9"}, desktop.recorded(1));
 }
 
-// What the program sets in its own environment for its sound library stays its own: the opener, and the browser it
-// starts, get the user's environment, with the user's own values of those settings.
+// What the program sets in its own environment for its sound library and for WebKit (set when WebKit is readied,
+// whether or not the game makes a web view) stays its own: the opener, and the browser it starts, get the user's
+// environment, with the user's own values of those settings.
 TEST_F(URLOpenerTest, TheOpenerGetsTheUsersEnvironmentWithoutTheProgramsOwnSettings) {
-    desktop.writeOpener("#!/bin/sh\nprintf '%s\\n' \"${ALSOFT_LOGLEVEL-unset} ${ALSOFT_DRIVERS-unset} $LANG\" >> '" +
+    desktop.writeOpener("#!/bin/sh\nprintf '%s\\n' \"${ALSOFT_LOGLEVEL-unset} ${ALSOFT_DRIVERS-unset} "
+                        "${WEBKIT_DISABLE_COMPOSITING_MODE-unset} $LANG\" >> '" +
                         desktop.folder + "/record'\n");
     const struct {
         const char* level; // the user's; null: none
         const char* drivers;
+        const char* compositing;
         const char* seen;
     } cases[] = {
-        {nullptr, nullptr, "unset unset C.UTF-8"},
-        {"3", "pulse", "3 pulse C.UTF-8"},
-        {nullptr, "alsa", "unset alsa C.UTF-8"},
+        {nullptr, nullptr, nullptr, "unset unset unset C.UTF-8"},
+        {"3", "pulse", "0", "3 pulse 0 C.UTF-8"},
+        {nullptr, "alsa", nullptr, "unset alsa unset C.UTF-8"},
+        {nullptr, nullptr, "1", "unset unset 1 C.UTF-8"},
     };
     const testsupport::ScopedEnvironmentVariable language("LANG", "C.UTF-8");
     std::vector<std::string> seen;
     for (const auto& c : cases) {
         const testsupport::ScopedEnvironmentVariable level("ALSOFT_LOGLEVEL", c.level);
         const testsupport::ScopedEnvironmentVariable drivers("ALSOFT_DRIVERS", c.drivers);
+        const testsupport::ScopedEnvironmentVariable compositing("WEBKIT_DISABLE_COMPOSITING_MODE", c.compositing);
         platform::OpenALOutputs::printNothing();
         platform::OpenALOutputs::lookForNone();
+        platform::GtkWebPage::drawPagesInSoftware();
         EXPECT_STREQ(c.level != nullptr ? c.level : "0", std::getenv("ALSOFT_LOGLEVEL")) << "the library's own";
+        EXPECT_STREQ(c.compositing != nullptr ? c.compositing : "1", std::getenv("WEBKIT_DISABLE_COMPOSITING_MODE"))
+            << "WebKit's own";
         std::string failure;
         ASSERT_EQ(URLOpener::STARTED, opener.open("http://example.com/", failure)) << failure;
         ASSERT_TRUE(openerEnded());

@@ -448,10 +448,6 @@ void GLGraphicsContext::drawImage(const SPTextureFrame& frame, float32 sx, float
         frame->getTexture()->getPixelsHigh() == 0) {
         return;
     }
-    dirty = true;
-    makeCurrent(false);
-    const uint8 alpha = GradientQuad::alphaByte(currentState->globalAlpha);
-    const uint8 color[4] = {alpha, alpha, alpha, alpha};
     if (scaled && frame->getScale() != 1.0f) {
         const float32 scale = frame->getScale();
         sx *= scale;
@@ -459,18 +455,28 @@ void GLGraphicsContext::drawImage(const SPTextureFrame& frame, float32 sx, float
         sw *= scale;
         sh *= scale;
     }
+    // Every form of drawImage comes here: past the frame, its texture holds what is no part of the image.
+    QuadEdges source, destination;
+    const Dimension2D& image = frame->getRect().size;
+    if (!QuadCrop::cropToImage(image.width, image.height, Rectangle(sx, sy, sw, sh), Rectangle(dx, dy, dw, dh),
+                               source, destination)) {
+        return;
+    }
+    dirty = true;
+    makeCurrent(false);
+    const uint8 alpha = GradientQuad::alphaByte(currentState->globalAlpha);
+    const uint8 color[4] = {alpha, alpha, alpha, alpha};
     const bool opaque =
         frame->isOpaque() && alpha == 255 && currentState->globalCompositeOperation == BLEND_MODE_SOURCE_OVER;
     const PaintedArea* painted = frame->getTexture()->getPaintedArea();
     if (!opaque && painted && transparentDrawsNothing() &&
-        drawPaintedPieces(frame, *painted, QuadEdges{sx, sy, sx + sw, sy + sh}, QuadEdges{dx, dy, dx + dw, dy + dh},
-                          color)) {
+        drawPaintedPieces(frame, *painted, source, destination, color)) {
         return;
     }
     if (isClearingOperation()) {
         batch.flush();
         beginShapeMask(true, false);
-        batch.addTexturedQuad(frame, currentState->matrix, sx, sy, sw, sh, dx, dy, dw, dh, color, false);
+        batch.addTexturedQuad(frame, currentState->matrix, source, destination, color, false);
         // Fully transparent texels neither draw nor mark the stencil.
         flushTexturedMask(0.0f);
         endShapeMask(true, false);
@@ -479,7 +485,7 @@ void GLGraphicsContext::drawImage(const SPTextureFrame& frame, float32 sx, float
         return;
     }
     batch.flushColoredTriangles();
-    batch.addTexturedQuad(frame, currentState->matrix, sx, sy, sw, sh, dx, dy, dw, dh, color, opaque);
+    batch.addTexturedQuad(frame, currentState->matrix, source, destination, color, opaque);
 }
 
 bool GLGraphicsContext::drawPaintedPieces(const SPTextureFrame& frame, const PaintedArea& painted,

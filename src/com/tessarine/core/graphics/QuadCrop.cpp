@@ -1,6 +1,7 @@
 #include "com/tessarine/core/graphics/QuadCrop.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 namespace com {
@@ -36,7 +37,49 @@ void keptSpan(float32 keptStart, float32 keptEnd, float32 textureSide, float32& 
     end = keptEnd >= textureSide ? infinity : keptEnd;
 }
 
+// The edges of one axis of a rectangle, the lesser first.
+void orderedEdges(float32 origin, float32 size, float32& start, float32& end) {
+    start = origin;
+    end = origin + size;
+    if (size < 0.0f) {
+        std::swap(start, end);
+    }
+}
+
+bool isFinite(const QuadEdges& edges) {
+    return std::isfinite(edges.left) && std::isfinite(edges.right) && std::isfinite(edges.top) &&
+           std::isfinite(edges.bottom);
+}
+
+// Cuts one axis of an image's source [start, end] to the image, [0, side], and its destination in proportion.
+bool cropAxisToImage(float32 side, float32& start, float32& end, float32& destinationStart, float32& destinationEnd) {
+    // Thinner than a float's step: its one edge stands for it.
+    if (start == end) {
+        return start >= 0.0f && start < side;
+    }
+    return cropAxis(0.0f, side, start, end, destinationStart, destinationEnd);
+}
+
 } // namespace
+
+bool QuadCrop::cropToImage(float32 imageWidth, float32 imageHeight, const Rectangle& source,
+                           const Rectangle& destination, QuadEdges& sourceEdges, QuadEdges& destinationEdges) {
+    if (source.size.width == 0.0f || source.size.height == 0.0f || destination.size.width == 0.0f ||
+        destination.size.height == 0.0f) {
+        return false;
+    }
+    orderedEdges(source.origin.x, source.size.width, sourceEdges.left, sourceEdges.right);
+    orderedEdges(source.origin.y, source.size.height, sourceEdges.top, sourceEdges.bottom);
+    orderedEdges(destination.origin.x, destination.size.width, destinationEdges.left, destinationEdges.right);
+    orderedEdges(destination.origin.y, destination.size.height, destinationEdges.top, destinationEdges.bottom);
+    if (!isFinite(sourceEdges) || !isFinite(destinationEdges)) {
+        return false;
+    }
+    return cropAxisToImage(imageWidth, sourceEdges.left, sourceEdges.right, destinationEdges.left,
+                           destinationEdges.right) &&
+           cropAxisToImage(imageHeight, sourceEdges.top, sourceEdges.bottom, destinationEdges.top,
+                           destinationEdges.bottom);
+}
 
 bool QuadCrop::canCrop(const QuadEdges& source) {
     return source.right > source.left && source.bottom > source.top;

@@ -14,7 +14,8 @@ namespace graphics {
  @class QuadCrop
  Cuts a textured quad down to the part that samples a given rectangle of its
  texture: the source and, in proportion, the destination. What drawing a
- render target in pieces (PaintedArea) crops each piece's quad with.
+ render target in pieces (PaintedArea) crops each piece's quad with, and
+ what keeps an image's drawing inside the image.
 */
 class QuadCrop {
 public:
@@ -34,6 +35,23 @@ public:
     */
     static bool crop(const Rectangle& kept, float32 textureWidth, float32 textureHeight, QuadEdges& source,
                      QuadEdges& destination);
+
+    /*!
+     @method cropToImage
+     The quad that draws the source rectangle of an image of imageWidth ×
+     imageHeight pixels into the destination rectangle, as a canvas draws it:
+     each rectangle is the one between its corners (a negative size moves
+     its origin and flips nothing), and the source is cut to the image, the
+     destination in the same proportion, so that no pixel past the image's
+     edge is drawn (an image's texture holds more than the image: its sides
+     are powers of two). False when nothing is to be drawn: a source or a
+     destination of no width or height as given, a source wholly past the
+     image's edge, or an edge that is not a finite number. A source thinner
+     than a float's step at its place is drawn as it is when it lies in the
+     image.
+    */
+    static bool cropToImage(float32 imageWidth, float32 imageHeight, const Rectangle& source,
+                            const Rectangle& destination, QuadEdges& sourceEdges, QuadEdges& destinationEdges);
 
     /*! Whether crop can crop source: it has a width and a height, and is not flipped. */
     static bool canCrop(const QuadEdges& source);

@@ -4,16 +4,22 @@
 #include "com/tessarine/service/js/core/CanvasDrawingFunctions.h"
 
 #include <gtest/gtest.h>
+#include <png.h>
 
 #include <map>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "com/tessarine/core/Data.h"
+#include "com/tessarine/core/util/StringUtils.h"
+#include "support/ImageFixtures.h"
 #include "support/PageTestHost.h"
 
 namespace {
 
+using com::tessarine::core::Data;
+using com::tessarine::core::util::StringUtils;
 using com::tessarine::service::js::core::CanvasDrawingFunctions;
 using testsupport::PageTestHost;
 
@@ -257,6 +263,104 @@ TEST_F(CanvasDrawingFunctionsTest, ASourceThinnerThanAFloatStepIsDrawnOnceHoweve
                           "Array.prototype.join.call(w.getImageData(20, 20, 1, 1).data)")));
         }
     }
+}
+
+// A source past the image's edge is cut to the image, and the destination in proportion; a source or destination
+// of no width or height, or not finite, draws nothing; a negative size moves its rectangle's origin and flips
+// nothing: what a browser draws, from an image and from a canvas (whose texture past its edge a stroke at far
+// coordinates painted white), by the method and by the fast function, on a transparent 6 × 2 canvas. The sources are
+// 3 × 1: red, green, blue.
+TEST_F(CanvasDrawingFunctionsTest, AnImageIsDrawnCutToItsEdgesAsInABrowser) {
+    const std::vector<uint8> file =
+        testsupport::imagefixtures::png(3, 1, PNG_COLOR_TYPE_RGB, 8, {255, 0, 0, 0, 255, 0, 0, 0, 255});
+    const auto data = std::make_shared<Data>(const_cast<uint8*>(file.data()), static_cast<uint32>(file.size()), true);
+    page.script().evaluate("var photo = new Image(); photo.src = 'data:image/png;base64," +
+                           StringUtils::base64Encode(data) + "';");
+    for (int frame = 0; frame < 3; ++frame) {
+        page.renderer().renderScene();
+        page.script().runMainLoop();
+    }
+    ASSERT_EQ("3", page.script().text(page.script().evaluate("photo.width")));
+    page.script().evaluate(R"(
+        var sheet = canvas(3, 1), h = sheet.getContext('2d');
+        h.strokeStyle = 'white';
+        h.strokeRect(-1e9, 0.17, 3e38, 7.14);
+        ['red', 'lime', 'blue'].forEach(function (colour, x) { h.fillStyle = colour; h.fillRect(x, 0, 1, 1); });
+        var t = canvas(6, 2).getContext('2d');
+        var names = {'255,0,0,255': 'r', '0,255,0,255': 'g', '0,0,255,255': 'b', '255,255,255,255': 'w',
+                     '0,0,0,0': '.'};
+        function drawn(draw) {
+            t.clearRect(0, 0, 6, 2);
+            draw();
+            var d = t.getImageData(0, 0, 6, 2).data, text = '';
+            for (var i = 0; i < d.length; i += 4) {
+                text += (i === 24 ? '|' : '') + (names[Array.prototype.slice.call(d, i, i + 4).join()] || '?');
+            }
+            return text;
+        }
+    )");
+    const struct {
+        const char* arguments;
+        const char* browser;
+    } cases[] = {
+        {"0, 0", "rgb...|......"},
+        {"1, 1, 3, 1", "......|.rgb.."},
+        {"1, 0, 2, 1, 0, 0, 2, 1", "gb....|......"},
+        {"0, 0, 3, 1, 2, 1, 3, 1", "......|..rgb."},
+        {"0, 0, 0, 1, 0, 0, 6, 2", "......|......"},
+        {"0, 0, 3, 0, 0, 0, 6, 2", "......|......"},
+        {"0, 0, 3, 1, 0, 0, 0, 2", "......|......"},
+        {"1, 0, 4, 1, 0, 0, 4, 1", "gb....|......"},
+        {"-1, 0, 3, 1, 0, 0, 3, 1", ".rg...|......"},
+        {"0, -1, 3, 2, 0, 0, 3, 2", "......|rgb..."},
+        {"0, 0, 3, 2, 0, 0, 3, 2", "rgb...|......"},
+        {"-3, 0, 9, 1, -3, 1, 9, 1", "......|rgb..."},
+        {"-1, 0, 5, 1, 0, 1, 5, 1", "......|.rgb.."},
+        {"3, 0, 2, 1, 0, 0, 2, 1", "......|......"},
+        {"0, 1, 3, 1, 0, 0, 3, 1", "......|......"},
+        {"3, 0, -2, 1, 0, 0, 2, 1", "gb....|......"},
+        {"0, 0, 2, 1, 2, 0, -2, 1", "rg....|......"},
+        {"3, 1, -2, -1, 4, 2, -2, -1", "......|..gb.."},
+        {"2, 0, -4, 1, 0, 0, 4, 1", "..rg..|......"},
+        {"NaN, 0, 3, 1, 0, 0, 3, 1", "......|......"},
+        {"0, 0, Infinity, 1, 0, 0, 3, 1", "......|......"},
+        {"0, 0, 3, 1, 0, 0, Infinity, 1", "......|......"},
+        {"0, 0, 3, 1, -Infinity, 0, Infinity, 2", "......|......"},
+    };
+    for (const char* source : {"photo", "sheet"}) {
+        for (const char* call : {"t.drawImage(", "Math.qplxdrawimage.call(t, "}) {
+            for (const auto& c : cases) {
+                SCOPED_TRACE(std::string(call) + source + ", " + c.arguments + ")");
+                EXPECT_EQ(c.browser,
+                          page.script().text(page.script().evaluate(std::string("drawn(function () { ") + call +
+                                                                    source + ", " + c.arguments + "); })")));
+            }
+        }
+    }
+}
+
+// A stroke at far coordinates paints inside the canvas what the same stroke at near ones paints, and a copy of the
+// canvas drawn from a source past its edges paints no more pixels than the canvas has.
+TEST_F(CanvasDrawingFunctionsTest, AStrokeAtFarCoordinatesPaintsInsideTheCanvasWhatANearOnePaints) {
+    EXPECT_EQ("17 17 true", page.script().text(page.script().evaluate(R"(
+        function stroked(x, width) {
+            var e = canvas(17, 1), s = e.getContext('2d');
+            s.strokeStyle = 'white';
+            s.strokeRect(x, 0.17, width, 7.14);
+            return e;
+        }
+        var far = stroked(-1e9, 3e38), near = stroked(-10, 100);
+        function painted(context, w, h) {
+            var d = context.getImageData(0, 0, w, h).data, n = 0;
+            for (var i = 3; i < d.length; i += 4) if (d[i] !== 0) ++n;
+            return n;
+        }
+        var copy = canvas(34, 4).getContext('2d');
+        copy.drawImage(far, 0, 0, 34, 4, 0, 0, 34, 4);
+        var same = Array.prototype.join.call(far.getContext('2d').getImageData(0, 0, 17, 1).data) ===
+                   Array.prototype.join.call(near.getContext('2d').getImageData(0, 0, 17, 1).data);
+        painted(far.getContext('2d'), 17, 1) + ' ' + painted(copy, 34, 4) + ' ' + same
+    )")));
 }
 
 } // namespace
