@@ -117,8 +117,8 @@ void PaintedArea::addPixels(int64 fromX, int64 fromY, int64 toX, int64 toY) {
     if (addedRight <= addedLeft || addedBottom <= addedTop) {
         return;
     }
-    if (cells.empty() && static_cast<std::size_t>(columns) * rows > MAX_LAZY_GRID_CELLS) {
-        makeGrid();
+    if (cells.empty()) {
+        cells.assign(static_cast<std::size_t>(columns) * rows, 0);
     }
     bool changed = false;
     if (isEmpty()) {
@@ -136,15 +136,13 @@ void PaintedArea::addPixels(int64 fromX, int64 fromY, int64 toX, int64 toY) {
     }
     // The cells take the pixels the drawing itself covers: the pixel around them is in CELL_REACH. The pieces are
     // cut to the bounds, so they change with either.
-    if (!cells.empty()) {
-        changed = markCells(addedLeft + PIXEL_AROUND, addedTop + PIXEL_AROUND, addedRight - PIXEL_AROUND,
-                            addedBottom - PIXEL_AROUND) ||
-                  changed;
-    }
+    changed = markCells(addedLeft + PIXEL_AROUND, addedTop + PIXEL_AROUND, addedRight - PIXEL_AROUND,
+                        addedBottom - PIXEL_AROUND) ||
+              changed;
     piecesFound = piecesFound && !changed;
 }
 
-bool PaintedArea::markCells(int32 fromX, int32 fromY, int32 toX, int32 toY) const {
+bool PaintedArea::markCells(int32 fromX, int32 fromY, int32 toX, int32 toY) {
     uint32 firstColumn, endColumn, firstRow, endRow;
     cellRange(fromX, std::max(toX, fromX + 1), cellSide, columns, firstColumn, endColumn);
     cellRange(fromY, std::max(toY, fromY + 1), cellSide, rows, firstRow, endRow);
@@ -157,14 +155,6 @@ bool PaintedArea::markCells(int32 fromX, int32 fromY, int32 toX, int32 toY) cons
         }
     }
     return changed;
-}
-
-void PaintedArea::makeGrid() const {
-    cells.assign(static_cast<std::size_t>(columns) * rows, 0);
-    // What was painted before the grid is known only by the bounds: their cells stand for it.
-    if (!isEmpty()) {
-        markCells(left, top, right, bottom);
-    }
 }
 
 Rectangle PaintedArea::getBounds() const {
@@ -186,9 +176,6 @@ Rectangle PaintedArea::getReachedBounds() const {
 }
 
 const std::vector<Rectangle>& PaintedArea::getPieces() const {
-    if (cells.empty()) {
-        makeGrid();
-    }
     if (!piecesFound) {
         pieces.clear();
         if (!isEmpty()) {

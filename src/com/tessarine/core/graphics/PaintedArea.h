@@ -21,13 +21,10 @@ namespace graphics {
  texels, which one box around them all cannot leave out: the cells give the
  few pieces a drawing of the target needs.
 
- A small target (a sprite, a label) pays for its grid only once it is drawn
- from: until then it keeps only the box, and its grid starts with the box
- marked, taking each drawing's own cells from then on. Drawing a small
- target as one box costs little more than as pieces. A large target, whose
- box may cost far more to draw than its pieces (a level painted whole before
- it is first drawn), takes its grid with its first drawing: a few kilobytes
- beside megabytes of texture.
+ A target makes its grid with the first paint that reaches it, not when it
+ is first drawn from, so that the cells hold all it painted, however early:
+ a target never painted (a canvas only made) pays for no grid, and one
+ painted pays a byte a cell, a few kilobytes at most beside its texture.
 
  The box is kept as whole pixels clamped to the target, each side on its
  own: no coordinate, however far, moves another. Over-marking only costs
@@ -43,8 +40,6 @@ public:
     static constexpr uint32 MIN_CELL_SIDE = 16;
     /*! More pieces than this are not worth a quad each: the reached bounds stand for them. */
     static constexpr uint32 MAX_PIECES = 128;
-    /*! A grid of at most this many cells (a target of up to 256 × 256 pixels) is made when first drawn from. */
-    static constexpr uint32 MAX_LAZY_GRID_CELLS = 256;
     /*! The pixels beyond a drawing's vertices that multisampling and antialiasing may touch. */
     static constexpr int32 PIXEL_AROUND = 1;
     /*!
@@ -97,15 +92,13 @@ public:
      place draw what the whole one draws but transparent black. Each is cut
      to the reached bounds, and may reach past the target's edges. Empty when
      nothing was painted; the reached bounds alone when the cells would take
-     more than MAX_PIECES pieces. The first call makes the grid if there is
-     none yet.
+     more than MAX_PIECES pieces.
     */
     const std::vector<Rectangle>& getPieces() const;
 
 private:
     /*! Marks the cells that the pixels [left, right) × [top, bottom) touch; whether one was not marked before. */
-    bool markCells(int32 left, int32 top, int32 right, int32 bottom) const;
-    void makeGrid() const;
+    bool markCells(int32 left, int32 top, int32 right, int32 bottom);
     void findPieces() const;
 
     uint32 targetWidth;
@@ -115,11 +108,11 @@ private:
     int32 top;
     int32 right;
     int32 bottom;
-    // The grid: until it is made, cells is empty.
+    // The grid: until the first paint reaches the target, cells is empty.
     uint32 cellSide;
     uint32 columns;
     uint32 rows;
-    mutable std::vector<uint8> cells;
+    std::vector<uint8> cells;
     mutable std::vector<Rectangle> pieces;
     mutable bool piecesFound;
 };

@@ -85,37 +85,58 @@ TEST(PaintedAreaTest, ThePiecesHoldWhatWasPaintedOnceAndLeaveOutTheSeaBetween) {
     EXPECT_TRUE(area.getPieces().empty());
 }
 
-// A small canvas keeps only its bounds until it is drawn from: what it painted before is then one piece around it
-// all, and what it paints from then on (after a whole clear too) goes into the cells. A large canvas, a level painted
-// whole before it is first drawn, keeps cells from its first drawing.
-TEST(PaintedAreaTest, ASmallCanvasKeepsItsBoundsUntilDrawnFromAndALargeOneItsCellsFromTheStart) {
-    const Rectangle smallIslands[] = {Rectangle(4, 4, 20, 20), Rectangle(200, 210, 30, 20), Rectangle(100, 20, 6, 3)};
-    PaintedArea small(256, 256);
-    for (const Rectangle& island : smallIslands) {
-        paint(small, island.origin.x, island.origin.y, island.size.width, island.size.height);
+// Each piece as "x y width height", in order.
+std::string describe(const std::vector<Rectangle>& pieces) {
+    std::string text;
+    for (const Rectangle& piece : pieces) {
+        text += std::to_string(piece.origin.x) + " " + std::to_string(piece.origin.y) + " " +
+                std::to_string(piece.size.width) + " " + std::to_string(piece.size.height) + "; ";
     }
-    const Rectangle reached = small.getReachedBounds();
-    ASSERT_EQ(1u, small.getPieces().size());
-    EXPECT_EQ(reached.origin.x, small.getPieces()[0].origin.x);
-    EXPECT_EQ(reached.getMaxY(), small.getPieces()[0].getMaxY());
+    return text;
+}
 
-    small.clear();
-    for (const Rectangle& island : smallIslands) {
-        paint(small, island.origin.x, island.origin.y, island.size.width, island.size.height);
-    }
-    ASSERT_GT(small.getPieces().size(), 1u);
-    for (const Rectangle& island : smallIslands) {
-        expectHeld(small.getPieces(), island, 256, 256);
-    }
-    EXPECT_LT(areaOf(small.getPieces()), 0.25f * reached.size.width * reached.size.height);
+// A canvas is drawn as the cells it painted however early it painted them: its pieces are the same when it is first
+// drawn before its paint, between its drawings, after each or only after them all, and after a whole clear. Two dots
+// at opposite corners and one between are three small pieces, not the box around them, on a small canvas of any
+// shape (one of a few cells) as on a large one.
+TEST(PaintedAreaTest, ThePiecesAreTheCellsPaintedHoweverEarlyTheCanvasIsFirstDrawn) {
+    const struct {
+        uint32 width, height;
+    } sizes[] = {{128, 128}, {256, 256}, {300, 100}, {1000, 60}, {257, 257}, {2048, 2048}};
+    for (const auto& size : sizes) {
+        const float32 width = static_cast<float32>(size.width), height = static_cast<float32>(size.height);
+        SCOPED_TRACE(std::to_string(size.width) + " x " + std::to_string(size.height));
+        const std::vector<Rectangle> dots = {Rectangle(0, 0, 2, 2), Rectangle(width - 2, height - 2, 2, 2),
+                                             Rectangle(width / 2, 1, 6, 3)};
+        PaintedArea drawnLast(size.width, size.height);
+        for (const Rectangle& dot : dots) {
+            paint(drawnLast, dot.origin.x, dot.origin.y, dot.size.width, dot.size.height);
+        }
+        const std::vector<Rectangle> pieces = drawnLast.getPieces();
+        for (const Rectangle& dot : dots) {
+            expectHeld(pieces, dot, width, height);
+        }
+        const Rectangle reached = drawnLast.getReachedBounds();
+        EXPECT_LT(areaOf(pieces), 0.25f * reached.size.width * reached.size.height);
 
-    PaintedArea large(2048, 2048);
-    for (const Rectangle& island : ISLANDS) {
-        paint(large, island.origin.x, island.origin.y, island.size.width, island.size.height);
-    }
-    ASSERT_GT(large.getPieces().size(), 1u);
-    for (const Rectangle& island : ISLANDS) {
-        expectHeld(large.getPieces(), island, 2048, 2048);
+        // Drawn first before the drawing of that index, or after each drawing (dots.size() + 1).
+        for (std::size_t drawnFirst = 0; drawnFirst <= dots.size() + 1; ++drawnFirst) {
+            SCOPED_TRACE("drawn first before drawing " + std::to_string(drawnFirst));
+            PaintedArea area(size.width, size.height);
+            for (std::size_t i = 0; i < dots.size(); ++i) {
+                if (i == drawnFirst || drawnFirst > dots.size()) {
+                    area.getPieces();
+                }
+                paint(area, dots[i].origin.x, dots[i].origin.y, dots[i].size.width, dots[i].size.height);
+            }
+            EXPECT_EQ(describe(pieces), describe(area.getPieces()));
+            area.clear();
+            EXPECT_TRUE(area.getPieces().empty());
+            for (const Rectangle& dot : dots) {
+                paint(area, dot.origin.x, dot.origin.y, dot.size.width, dot.size.height);
+            }
+            EXPECT_EQ(describe(pieces), describe(area.getPieces())) << "after a whole clear";
+        }
     }
 }
 

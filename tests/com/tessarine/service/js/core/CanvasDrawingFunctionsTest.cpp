@@ -188,10 +188,9 @@ protected:
 };
 
 // Every method of the binding's list is a drawing with its cases or is listed as drawing nothing, so a method added
-// later cannot be left out. Each case, in each style and operation (drawn from before it is painted, when the
-// canvas's cells take each drawing, and in a colour also drawn from only after, when its bounds stand for what it
-// painted): the canvas drawn leaving out what it did not paint gives the picture of the canvas drawn whole, and a
-// clear of its whole size leaves nothing.
+// later cannot be left out. Each case, in each style and operation (drawn from before it is painted, and in a
+// colour also drawn from only after it is painted): the canvas drawn leaving out what it did not paint gives the
+// picture of the canvas drawn whole, and a clear of its whole size leaves nothing.
 TEST_F(CanvasDrawingFunctionsTest, EveryDrawingShowsWhereTheCanvasIsDrawnAndAWholeClearLeavesNothing) {
     for (const JSStaticFunction* function = CanvasDrawingFunctions::getFunctions(); function->name != nullptr;
          ++function) {
