@@ -83,6 +83,12 @@ protected:
         }
     }
 
+    // A display frame on the headless clock, which moves a sixtieth of a second from one frame to the next.
+    void headlessFrame() {
+        platform::Clock::advance(1000000000 / 60);
+        frames(1);
+    }
+
     // Display frames until script answers true; a file's fetch completes on another thread. False after limit.
     bool framesUntil(const std::string& script, int limit = 200) {
         for (int i = 0; i < limit; ++i) {
@@ -660,10 +666,6 @@ TEST_F(WebKitContextMemoryBudgetTest, ALevelDroppedInTheFrameOfARefusalLetsItsSu
 // gets it in frame 11, in each run.
 TEST_F(WebKitContextMemoryBudgetTest, HeadlessALevelLetGoOfAfterRefusedFramesGivesItsCanvasInTheSameFrameEachRun) {
     const testsupport::VirtualTime headless;
-    const auto frame = [this] {
-        platform::Clock::advance(1000000000 / 60);
-        frames(1);
-    };
     page.renderer().setWebGLMode(false);
     page.script().evaluate(LARGE_HEAP_GAME);
     std::vector<int> granted;
@@ -672,21 +674,80 @@ TEST_F(WebKitContextMemoryBudgetTest, HeadlessALevelLetGoOfAfterRefusedFramesGiv
         ASSERT_EQ(start + TEST_BUDGET, budget().getUsed());
         for (int refused = 1; refused <= 10; ++refused) {
             ASSERT_EQ("0", text("canvases(1).length"));
-            frame();
+            headlessFrame();
         }
         int at = 11;
         const std::string askOnce = "next = next.concat(canvases(1)); next.length";
         for (std::string made = textOnClearedStack(page, "level = null;" + askOnce); made == "0" && at < 100;
              made = textOnClearedStack(page, askOnce)) {
-            frame();
+            headlessFrame();
             ++at;
         }
         granted.push_back(at);
-        frame();
+        headlessFrame();
         dropAndCollect(page, "next = null;");
         EXPECT_EQ(start, budget().getUsed());
     }
     EXPECT_EQ(std::vector<int>({11, 11}), granted);
+}
+
+// A picture's error is final, so one that does not fit while no collection is allowed waits, its load pending, and
+// is tried again in the next frames. Headless, a frame makes at most two collections that give nothing back: a
+// picture read after two refused canvases of its frame and after the script let go of its level waits for the next
+// frame and loads there. One whose image moves on to another src or ends meanwhile is dropped
+// unanswered; one the level still leaves no room for fails after the collection made for it.
+TEST_F(WebKitContextMemoryBudgetTest, HeadlessAPictureReadAfterTheFramesCollectionsWaitsForTheNextFrame) {
+    const testsupport::VirtualTime headless;
+    page.renderer().setWebGLMode(false);
+    write("wait.png", testsupport::imagefixtures::flatPng(128, 128, {0, 0, 255, 255}));
+    write("other.png", testsupport::imagefixtures::flatPng(64, 64, {0, 255, 0, 255}));
+    page.script().evaluate("function canvases(count) { var made = [];"
+                           "  for (var i = 0; i < count; ++i) { var c = document.createElement('canvas');"
+                           "    c.width = 256; c.height = 256; if (c.getContext('2d')) made.push(c); }"
+                           "  return made; }");
+    const struct Case {
+        const char* what;
+        bool letGo;
+        const char* meanwhile; // run by the script while the picture waits
+        bool ends;             // the image's node ends while the picture waits
+        const char* events;    // by the end of the next two frames
+    } cases[] = {
+        {"the level let go of", true, "", false, "load 128"},
+        {"the level kept", false, "", false, "error"},
+        {"given another src", true, "image.src = 'other.png';", false, "load 64"},
+        {"ended", true, "", true, ""},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.what);
+        page.script().evaluate("var level = canvases(4), events = [], image = new Image();"
+                               "image.onload = function () { events.push('load ' + image.width); };"
+                               "image.onerror = function () { events.push('error'); };"
+                               "image.src = 'wait.png';");
+        ASSERT_EQ(start + TEST_BUDGET, budget().getUsed());
+        // The frame's tick starts the picture's load; the script is then refused twice, collecting each time, and
+        // lets go of its level (or not); the file is read after it.
+        platform::Clock::advance(1000000000 / 60);
+        page.renderer().renderScene();
+        EXPECT_EQ("0", textOnClearedStack(page, test.letGo ? "canvases(2).length + (level = [], 0)"
+                                                           : "canvases(2).length"));
+        page.script().runMainLoop();
+        EXPECT_EQ("", text("events.join()")) << "the picture waits";
+        page.script().evaluate(test.meanwhile);
+        if (test.ends) {
+            endNodeOf(page, "image");
+        }
+        headlessFrame();
+        headlessFrame();
+        EXPECT_EQ(test.events, text("events.join()"));
+        dropAndCollect(page, "level = null; image = null;");
+        EXPECT_EQ(start, budget().getUsed());
+    }
+    // The page ends with a picture waiting: nothing of it stays.
+    page.script().evaluate("var level = canvases(4), image = new Image(); image.src = 'wait.png';");
+    platform::Clock::advance(1000000000 / 60);
+    page.renderer().renderScene();
+    EXPECT_EQ("0", textOnClearedStack(page, "canvases(2).length + (level = [], 0)"));
+    page.script().runMainLoop();
 }
 
 TEST_F(WebKitContextMemoryBudgetTest, AHugeBufferSizeIsOutOfMemoryAtOnceAndTheOldStoreStays) {
