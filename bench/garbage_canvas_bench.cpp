@@ -24,6 +24,16 @@
 // clock virtual, moved on a sixtieth of a second a frame, so that a
 // collection takes none of the game's time and every refusal collects.
 //
+// Then, in frames paced at 60 a second as a window shows them, games that
+// fill a budget of 64 MiB with canvases they keep beside 300,000 and then
+// 3 million live objects (after paying back what the games above owe): how
+// many refused frames in a row, each asking for one canvas more, collect
+// before one does not (in the frame after them a level let go of and asked
+// for at its start would get its first canvas a frame late); and a game
+// keeping 2 million objects, refused a canvas for eleven frames, that lets
+// go of its level in the last and asks for two pictures of 1448 x 1448 by
+// Image.src: the frame each loads or fails in.
+//
 //   pevrixjs-bench-garbage-canvas [frame-scale]    (0.5 runs half the frames)
 
 #include <GLES2/gl2.h>
@@ -35,6 +45,7 @@
 #include <fstream>
 #include <optional>
 #include <string>
+#include <thread>
 
 #include "com/tessarine/core/util/MemoryBudget.h"
 #include "com/tessarine/service/js/WebKitContext.h"
@@ -62,6 +73,13 @@ double peakMiB() {
 
 uint64 forcedCollections() {
     return com::tessarine::service::js::WebKitContext::getInstance()->getForcedCollectionCount();
+}
+
+// What one full collection of the page's heap takes, in milliseconds.
+double fullCollectionMilliseconds(testsupport::PageTestHost& page) {
+    const Clock::time_point start = Clock::now();
+    com::tessarine::service::js::engine::collectGarbageNow(page.context());
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
 struct Figures {
@@ -180,12 +198,115 @@ void runRefusedGame(testsupport::PageTestHost& page, int frameCount) {
     printFrames("  drawing, nothing refused", runFrames(page, frameCount, draw));
     printFrames("  drawing and one canvas more asked each frame, refused", runFrames(page, frameCount, askMore));
     printFrames("  drawing and a WebGL draw each frame, refused", runFrames(page, frameCount, drawMore));
-    const Clock::time_point start = Clock::now();
-    com::tessarine::service::js::engine::collectGarbageNow(page.context());
-    std::printf("  a full collection of that heap alone: %.3f ms\n",
-                std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+    std::printf("  a full collection of that heap alone: %.3f ms\n", fullCollectionMilliseconds(page));
     page.script().evaluate("live = null; level = null; gl = null;");
     budget.setLimit(limit);
+}
+
+// Frames at 60 a second, as a window shows them: each waits for its turn on the system's clock, and one after a frame
+// that took longer starts at once, without catching up.
+class SixtyFrames {
+public:
+    SixtyFrames() : next(Clock::now()) {}
+    void waitForTurn() {
+        next = std::max<Clock::time_point>(next + std::chrono::nanoseconds(1000000000 / 60), Clock::now());
+        std::this_thread::sleep_until(next);
+    }
+
+private:
+    Clock::time_point next;
+};
+
+// A game keeping objects live objects and a budget of 64 MiB full of 512 x 512 canvases it keeps; the time it owes
+// for fruitless collections is paid back first (the clock of a window is the system's). Answers what one full
+// collection of its heap takes, in milliseconds.
+double startLevelGame(testsupport::PageTestHost& page, int objects) {
+    com::tessarine::core::util::MemoryBudget& budget =
+        com::tessarine::service::js::WebKitContext::getInstance()->getMemoryBudget();
+    com::tessarine::service::js::engine::collectGarbageNow(page.context());
+    budget.setLimit(64ULL * 1024 * 1024);
+    page.script().evaluate("var live = []; for (var i = 0; i < " + std::to_string(objects) +
+                           "; ++i) { live.push({index: i}); }"
+                           "function canvas(side) { var c = document.createElement('canvas'); c.width = side;"
+                           "  c.height = side; return c.getContext('2d') ? c : null; }"
+                           "var level = []; for (var c = canvas(512); c !== null; c = canvas(512)) { level.push(c); }");
+    const double collection = fullCollectionMilliseconds(page);
+    // At most a second and sixteen collections are owed: more than ten seconds' worth only if one of the heaps here
+    // took more than half a second to collect.
+    std::this_thread::sleep_for(std::chrono::seconds(10));
+    return collection;
+}
+
+void endLevelGame(testsupport::PageTestHost& page, uint64 limit) {
+    page.script().evaluate("live = null; level = null;");
+    com::tessarine::service::js::engine::collectGarbageNow(page.context());
+    com::tessarine::service::js::WebKitContext::getInstance()->getMemoryBudget().setLimit(limit);
+}
+
+// Refused frames in a row that collect before one does not: a level let go of and asked for at the start of the
+// frame after them gets its first canvas a frame late, as its first request is just like theirs.
+void runRefusedFramesThatCollect(testsupport::PageTestHost& page, int objects) {
+    const uint64 limit = com::tessarine::service::js::WebKitContext::getInstance()->getMemoryBudget().getLimit();
+    const double collection = startLevelGame(page, objects);
+    SixtyFrames pace;
+    int collecting = 0;
+    double asking = 0;
+    for (; collecting < 600; ++collecting) {
+        pace.waitForTurn();
+        page.renderer().renderScene();
+        const uint64 before = forcedCollections();
+        const Clock::time_point start = Clock::now();
+        page.script().evaluate("var more = canvas(512); if (more !== null) { level.push(more); }");
+        const double milliseconds = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+        glFinish();
+        if (forcedCollections() == before) {
+            break;
+        }
+        asking += milliseconds;
+    }
+    std::printf("%d live objects (a full collection %.3f ms), refused a canvas each frame at 60 frames a second: the "
+                "first %d refused frames collect (%.3f ms each request, mean), the next does not\n",
+                objects, collection, collecting, asking / std::max(1, collecting));
+    std::fflush(stdout);
+    endLevelGame(page, limit);
+}
+
+// A game refused a canvas for eleven frames lets go of its level in the last and asks for two pictures of 1448 x
+// 1448, a quarter of its budget each: the frame, counted from the first refused one, in which each loads or fails.
+void runPicturesAfterALevel(testsupport::PageTestHost& page, int objects) {
+    const uint64 limit = com::tessarine::service::js::WebKitContext::getInstance()->getMemoryBudget().getLimit();
+    page.script().evaluate("var painted = document.createElement('canvas'); painted.width = 1448;"
+                           "painted.height = 1448; painted.getContext('2d').fillRect(0, 0, 700, 700);"
+                           "var picture = painted.toDataURL(); painted = null;");
+    const double collection = startLevelGame(page, objects);
+    page.script().evaluate("var frame = 0, answers = [];"
+                           "function ask(name) { var image = new Image();"
+                           "  image.onload = function () { answers.push(name + ' loads in frame ' + frame); };"
+                           "  image.onerror = function () { answers.push(name + ' fails in frame ' + frame); };"
+                           "  image.src = picture; }");
+    // The script runs after the frame's tick, as an animation frame does; the pictures load in the ticks.
+    SixtyFrames pace;
+    for (int frame = 1; frame <= 600; ++frame) {
+        pace.waitForTurn();
+        page.script().evaluate("frame = " + std::to_string(frame) + ";");
+        page.renderer().renderScene();
+        if (frame <= 11) {
+            page.script().evaluate("var more = canvas(512); if (more !== null) { level.push(more); }");
+        }
+        if (frame == 11) {
+            page.script().evaluate("level = null; ask('the first'); ask('the second');");
+        }
+        glFinish();
+        if (page.script().text(page.script().evaluate("answers.length")) == "2") {
+            break;
+        }
+    }
+    std::printf("%d live objects (a full collection %.3f ms), refused a canvas in frames 1 to 11 at 60 frames a second, "
+                "its level let go of in frame 11 after the refusal and two pictures of 1448 x 1448 asked for: %s\n",
+                objects, collection, page.script().text(page.script().evaluate("answers.join(', ')")).c_str());
+    std::fflush(stdout);
+    page.script().evaluate("picture = null;");
+    endLevelGame(page, limit);
 }
 
 } // namespace
@@ -207,10 +328,10 @@ int main(int argc, char** argv) {
     const int small = std::max(1, static_cast<int>(300 * scale));
     print("ten 1024 x 1024 canvases a frame", page, run(page, small, 10, 1024), 10);
     // What one full collection of this page costs by itself, the garbage gone.
-    const Clock::time_point start = Clock::now();
-    com::tessarine::service::js::engine::collectGarbageNow(page.context());
-    std::printf("a full collection of the page alone: %.3f ms\n",
-                std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+    std::printf("a full collection of the page alone: %.3f ms\n", fullCollectionMilliseconds(page));
     runRefusedGame(page, std::max(1, static_cast<int>(2000 * scale)));
+    runRefusedFramesThatCollect(page, 300000);
+    runRefusedFramesThatCollect(page, 3000000);
+    runPicturesAfterALevel(page, 2000000);
     return 0;
 }

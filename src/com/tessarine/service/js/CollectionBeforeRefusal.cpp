@@ -27,7 +27,7 @@ bool CollectionBeforeRefusal::scriptMayHaveDropped() const {
 }
 
 bool CollectionBeforeRefusal::mayCollect(uint64 frameNow, uint64 now) {
-    if (!scriptMayHaveDropped() || (fruitlessFrame == frameNow && fruitlessInFrame >= MOST_FRUITLESS_A_FRAME)) {
+    if (fruitlessFrame == frameNow && fruitlessInFrame >= MOST_FRUITLESS_A_FRAME) {
         return false;
     }
     payBack(now);
@@ -44,14 +44,31 @@ void CollectionBeforeRefusal::noteRefusal(uint64 frameNow) {
 }
 
 bool CollectionBeforeRefusal::attempt(const std::function<bool()>& allocate) {
+    return answer(allocate, false) == Answer::GRANTED;
+}
+
+CollectionBeforeRefusal::Answer CollectionBeforeRefusal::attemptOrWait(const std::function<bool()>& allocate) {
+    return answer(allocate, true);
+}
+
+CollectionBeforeRefusal::Answer CollectionBeforeRefusal::answer(const std::function<bool()>& allocate, bool mayWait) {
     if (allocate()) {
-        return true;
+        return Answer::GRANTED;
     }
     const uint64 frameNow = host.frame();
     const uint64 start = host.nanoseconds();
-    if (!mayCollect(frameNow, start)) {
+    // With nothing dropped since the last collection, a collection now would leave the request as that one did.
+    if (!scriptMayHaveDropped()) {
         noteRefusal(frameNow);
-        return false;
+        return Answer::REFUSED;
+    }
+    if (!mayCollect(frameNow, start)) {
+        // A request that waits is not refused: the game saw no refusal that a later request might repeat.
+        if (mayWait) {
+            return Answer::WAIT;
+        }
+        noteRefusal(frameNow);
+        return Answer::REFUSED;
     }
     host.collect();
     ++collections;
@@ -60,14 +77,15 @@ bool CollectionBeforeRefusal::attempt(const std::function<bool()>& allocate) {
     const uint64 end = host.nanoseconds();
     const bool granted = allocate();
     payBack(end);
-    if (!granted) {
-        lastFruitlessCost = end > start ? end - start : 0;
-        owed += lastFruitlessCost * TIME_SHARE;
-        fruitlessInFrame = fruitlessFrame == frameNow ? fruitlessInFrame + 1 : 1;
-        fruitlessFrame = frameNow;
-        noteRefusal(frameNow);
+    if (granted) {
+        return Answer::GRANTED;
     }
-    return granted;
+    lastFruitlessCost = end > start ? end - start : 0;
+    owed += lastFruitlessCost * TIME_SHARE;
+    fruitlessInFrame = fruitlessFrame == frameNow ? fruitlessInFrame + 1 : 1;
+    fruitlessFrame = frameNow;
+    noteRefusal(frameNow);
+    return Answer::REFUSED;
 }
 
 uint64 CollectionBeforeRefusal::getCollectionCount() const {

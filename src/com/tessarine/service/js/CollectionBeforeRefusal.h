@@ -56,15 +56,22 @@ namespace js {
  collection costs nothing on it, so every request made after the script ran
  collects before it is refused, up to MOST_FRUITLESS_A_FRAME fruitless ones
  a frame, and a run is the same every time (a hostile game's frames then
- take as long as those collections in real time, not in the game's). In a window the clock is the system's: a level dropped and asked
- for in the frame of a refusal, or after a frame without one, gets its
- canvases at once; so does one asked for at the start of a frame that
- follows refused ones while their collections' debt is within the allowance
- (tens of frames of refusals with a heap collected in a few milliseconds).
- Past it, as when a game was refused every frame for long or each
- collection takes a tenth of a second, such a level may wait until the debt
- is back within the allowance, at most about TIME_SHARE times the length of
- one collection (nearly two seconds at 3 million live objects).
+ take as long as those collections in real time, not in the game's). In a
+ window the clock is the system's: a level dropped and asked for in the
+ frame of a refusal, or after a frame without one, gets its canvases at
+ once; so does one asked for at the start of a frame that follows refused
+ ones while their collections' debt is within the allowance. Each refused
+ frame adds about TIME_SHARE - 1 times its collection less the frame's
+ length, so at 60 frames a second that holds for the first 36 refused frames
+ with a heap collected in 3 ms, 8 with one collected in 10 ms and only the
+ first with a tenth of a second. Past it, such a level's first request is
+ refused without a collection (its next, in the same frame, collects) and a
+ level asked for once a frame may wait until the debt is back within the
+ allowance, at most about TIME_SHARE times the length of one collection
+ (nearly two seconds at 3 million live objects). That first request is just
+ like the refusals before it: collecting for it would collect as often for
+ a game refused every frame. A picture, whose refusal is final, waits
+ instead (attemptOrWait).
 
  Main thread only; unsynchronised.
 */
@@ -110,6 +117,23 @@ public:
 
     explicit CollectionBeforeRefusal(const Host& host);
 
+    /*! What a request that may wait for its answer is told (attemptOrWait). */
+    enum class Answer {
+        /*! allocate() answered true. */
+        GRANTED,
+        /*!
+         allocate() answered false after a collection made for it, or when
+         the script can have dropped nothing since the last collection (a
+         collection now would leave it as that one did).
+        */
+        REFUSED,
+        /*!
+         allocate() answered false and the rule allows no collection now:
+         the request is to be made again in a later frame.
+        */
+        WAIT,
+    };
+
     /*!
      allocate(), and when it answers false and a collection is allowed now,
      allocate() again after one. allocate must work its request out anew
@@ -117,10 +141,21 @@ public:
     */
     bool attempt(const std::function<bool()>& allocate);
 
+    /*!
+     attempt(allocate) for a request that can wait for its answer, as a
+     picture's load can stay pending where a canvas must answer at once:
+     where attempt would refuse because the rule allows no collection now
+     (the debt, or the frame's fruitless collections), it answers WAIT and
+     notes no refusal, and the caller asks again in a later frame, until a
+     collection the rule allows has been made for it.
+    */
+    Answer attemptOrWait(const std::function<bool()>& allocate);
+
     /*! How many collections were forced. */
     uint64 getCollectionCount() const;
 
 private:
+    Answer answer(const std::function<bool()>& allocate, bool mayWait);
     bool scriptMayHaveDropped() const;
     bool mayCollect(uint64 frameNow, uint64 now);
     void payBack(uint64 now);

@@ -203,6 +203,15 @@ bool WebKitContext::takeMemory(uint64 bytes, com::tessarine::core::util::MemoryB
     return retryAfterCollection([this, bytes, &charge] { return memoryBudget.take(bytes, charge); });
 }
 
+CollectionBeforeRefusal::Answer WebKitContext::takeMemoryOrWait(uint64 bytes,
+                                                                com::tessarine::core::util::MemoryBudget::Charge& charge) {
+    const auto take = [this, bytes, &charge] { return memoryBudget.take(bytes, charge); };
+    if (!collectionBeforeRefusal || globalContext == nullptr) {
+        return take() ? CollectionBeforeRefusal::Answer::GRANTED : CollectionBeforeRefusal::Answer::REFUSED;
+    }
+    return collectionBeforeRefusal->attemptOrWait(take);
+}
+
 bool WebKitContext::retryAfterCollection(const std::function<bool()>& allocate) {
     // Without a global context there is no garbage of scripts to collect.
     if (!collectionBeforeRefusal || globalContext == nullptr) {

@@ -133,6 +133,14 @@ public:
     bool takeMemory(uint64 bytes, com::tessarine::core::util::MemoryBudget::Charge& charge);
 
     /*!
+     takeMemory for a request that can wait for its answer (a picture's
+     load): WAIT where takeMemory would refuse because no collection is
+     allowed now (CollectionBeforeRefusal::attemptOrWait). Main thread.
+    */
+    CollectionBeforeRefusal::Answer takeMemoryOrWait(uint64 bytes,
+                                                     com::tessarine::core::util::MemoryBudget::Charge& charge);
+
+    /*!
      allocate(), tried once more after a collection as takeMemory tries, for
      an allocation that works out its request (the object it charges) anew
      each time. Main thread.

@@ -34,7 +34,8 @@ com::tessarine::core::util::SPTimer createFrameTimer() {
 
 WebKitVirtualTimeline::WebKitVirtualTimeline(JSContextRef context)
     : delta(0), lastId(0), paused(false), context(context), animationFrameCallback(nullptr),
-      animationFrameName("__requestAnimationFrame"), timer(createFrameTimer()), now(0), takenUpInLastTick(0), ticks(0) {
+      animationFrameName("__requestAnimationFrame"), timer(createFrameTimer()), now(0), takenUpInLastTick(0), clears(0),
+      ticks(0) {
 }
 
 WebKitVirtualTimeline::~WebKitVirtualTimeline() = default;
@@ -73,6 +74,38 @@ void WebKitVirtualTimeline::postTask(const boost::function0<void>& task) {
     tasks.push_back(task);
 }
 
+void WebKitVirtualTimeline::postUntilDone(const std::function<bool()>& task) {
+    untilDone.push_back(task);
+}
+
+void WebKitVirtualTimeline::runUntilDoneTasks() {
+    if (untilDone.empty()) {
+        return;
+    }
+    // Taken up before any runs: a task posted during the pass (by an event's handler) first runs in the next tick.
+    std::vector<std::function<bool()>> due;
+    due.swap(untilDone);
+    const uint64 clearsBefore = clears;
+    std::vector<std::function<bool()>> still;
+    for (std::function<bool()>& task : due) {
+        bool done = true;
+        try {
+            done = !task || task();
+        } catch (const std::exception& failure) {
+            QPLX_LOG_ERROR_MODULE("JS", "Native Exception running a timeline task: %s", failure.what());
+        }
+        if (!done && clears == clearsBefore) {
+            still.push_back(std::move(task));
+        }
+    }
+    if (clears != clearsBefore) {
+        return;
+    }
+    // Those still waiting go before the ones posted meanwhile.
+    still.insert(still.end(), untilDone.begin(), untilDone.end());
+    untilDone.swap(still);
+}
+
 void WebKitVirtualTimeline::pause() {
     paused = true;
 }
@@ -92,6 +125,7 @@ void WebKitVirtualTimeline::tick() {
     }
     timer->update();
     delta = measureDelta();
+    runUntilDoneTasks();
 
     // One task per tick, so that a burst of native completions is spread over frames.
     if (!tasks.empty()) {
@@ -110,7 +144,9 @@ void WebKitVirtualTimeline::tick() {
 }
 
 void WebKitVirtualTimeline::clear() {
+    ++clears;
     tasks.clear();
+    untilDone.clear();
     waiting.clear();
     callbacks.clear();
     // A tick after the context ended must not look for the frame's function in it.

@@ -6,10 +6,12 @@
 #include <boost/function.hpp>
 
 #include <deque>
+#include <functional>
 #include <memory>
 #include <set>
 #include <unordered_map>
 #include <utility>
+#include <vector>
 
 #include "com/tessarine/core/Types.h"
 #include "com/tessarine/core/util/Timer.h"
@@ -32,8 +34,9 @@ typedef std::shared_ptr<WebKitVirtualTimeline> SPWebKitVirtualTimeline;
  Each tick advances virtual time by the measured frame time in whole
  milliseconds, clamped to 16..100 (17 on the first tick), so that timers
  behave after a stall and never run between frames. A tick runs, in this
- order: at most one posted task, the pending animation frame, then every
- timer with at most 8 ms left, in the order the timers were added.
+ order: the tasks that wait for something a frame may bring, at most one
+ posted task, the pending animation frame, then every timer with at most
+ 8 ms left, in the order the timers were added.
 
  The timers wait in the order they fall due, so that a tick's timer work is
  the timers it runs (and a lookup among the waiting ones): thousands of
@@ -87,6 +90,15 @@ public:
     /*! Queues task to run in a later tick; each tick runs at most one, oldest first. */
     void postTask(const boost::function0<void>& task);
 
+    /*!
+     Calls task in each tick from the next one, before the tick's posted
+     task, until it answers true: work that waits for what a later frame may
+     bring (a picture waiting for room in the game's memory budget) without
+     taking the posted tasks' turn, one a tick. Such tasks run in the order
+     they were added.
+    */
+    void postUntilDone(const std::function<bool()>& task);
+
     /*! While paused tick does nothing: timers keep their time, tasks and the animation frame wait. */
     void pause();
     void resume();
@@ -95,7 +107,10 @@ public:
     /*! Advances virtual time by one frame and runs what is due (see the class). */
     void tick();
 
-    /*! Drops every queued task, every timer and the pending animation frame (the global context is ending). */
+    /*!
+     Drops every queued task (those posted until done too), every timer and
+     the pending animation frame (the global context is ending).
+    */
     void clear();
 
     /*! How many times tick was called, paused or not: the number of the frame that runs. */
@@ -107,6 +122,7 @@ public:
 private:
     // The virtual milliseconds this tick advances, from the timer's elapsed time.
     int32 measureDelta();
+    void runUntilDoneTasks();
     void runAnimationFrame();
     void runDueTimers();
     // Puts a registered timer in its place among the waiting ones.
@@ -126,6 +142,9 @@ private:
     std::set<std::pair<int64, int32>> waiting;
     size_t takenUpInLastTick;
     std::deque<boost::function0<void>> tasks;
+    std::vector<std::function<bool()>> untilDone;
+    // How many times clear ran: a pass over the tasks posted until done keeps none once the context ended during it.
+    uint64 clears;
     uint64 ticks;
 };
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
 #include <vector>
 
 using com::tessarine::service::js::CollectionBeforeRefusal;
@@ -23,9 +25,18 @@ public:
     Game(const Game&) = delete;
     Game& operator=(const Game&) = delete;
 
-    void startFrame(uint64 frame) {
+    // A frame begins: the host tries the pictures that wait again, does its own work, then the script runs.
+    void startFrame(uint64 frame, const std::function<void()>& hostWork = nullptr) {
         this->frame = frame;
         now += frameNanos;
+        std::vector<Picture> waited;
+        waited.swap(waiting);
+        for (const Picture& picture : waited) {
+            answerPicture(picture);
+        }
+        if (hostWork) {
+            hostWork();
+        }
         scriptRuns += asker == Asker::HOST_ALONE ? 0 : 1;
     }
 
@@ -44,6 +55,24 @@ public:
         return granted;
     }
 
+    // A picture of bytes asked for by the host, as a picture's load asks once its file is read: a picture that may
+    // wait is tried again at the start of each later frame until it is answered (pictures()).
+    void askPicture(uint64 bytes) {
+        const Picture picture = {pictureAnswers.size(), bytes};
+        pictureAnswers.emplace_back();
+        answerPicture(picture);
+    }
+
+    // What each picture was answered, in the order they were asked for: "load N" or "error N" with the frame N in
+    // which it was answered, or "waiting".
+    std::vector<std::string> pictures() const {
+        std::vector<std::string> answers;
+        for (const std::string& answer : pictureAnswers) {
+            answers.push_back(answer.empty() ? "waiting" : answer);
+        }
+        return answers;
+    }
+
     // The game lets go of everything it holds.
     void dropAll() {
         garbage += live;
@@ -54,6 +83,27 @@ public:
     uint64 collections() const { return collector.getCollectionCount(); }
 
 private:
+    struct Picture {
+        size_t index;
+        uint64 bytes;
+    };
+
+    void answerPicture(const Picture& picture) {
+        const CollectionBeforeRefusal::Answer answer = collector.attemptOrWait([this, &picture] {
+            if (live + garbage + picture.bytes > LIMIT) {
+                return false;
+            }
+            live += picture.bytes;
+            return true;
+        });
+        if (answer == CollectionBeforeRefusal::Answer::WAIT) {
+            waiting.push_back(picture);
+        } else {
+            pictureAnswers[picture.index] =
+                (answer == CollectionBeforeRefusal::Answer::GRANTED ? "load " : "error ") + std::to_string(frame);
+        }
+    }
+
     CollectionBeforeRefusal::Host host() {
         CollectionBeforeRefusal::Host made;
         made.collect = [this] {
@@ -75,6 +125,8 @@ private:
     uint64 now = 0;
     uint64 scriptRuns = 0;
     bool scriptRunning = false;
+    std::vector<std::string> pictureAnswers;
+    std::vector<Picture> waiting;
     CollectionBeforeRefusal collector;
 };
 
@@ -166,6 +218,32 @@ std::vector<int> framesWithAWholeLevel(Game& game, Drop drop, Asker builder, int
         }
     }
     return whole;
+}
+
+// Frame 0 makes a level of five canvases, the whole budget; frames 1 to refusedFrames each ask for one canvas more,
+// refused, and the last then lets go of the level (or not) and sets the src of two pictures of two canvases each.
+// The host starts one picture's load at the start of each of the next two frames, before the script runs. Answers
+// what each picture was answered by the last frame.
+std::vector<std::string> picturesAfterALevel(Game& game, int refusedFrames, bool letGo, int frames) {
+    for (int frame = 0; frame < frames; ++frame) {
+        const bool loadsAPicture = frame > refusedFrames && frame <= refusedFrames + 2;
+        game.startFrame(static_cast<uint64>(frame), [&game, loadsAPicture] {
+            if (loadsAPicture) {
+                game.askPicture(2 * CANVAS);
+            }
+        });
+        if (frame == 0) {
+            for (int i = 0; i < LEVEL; ++i) {
+                game.ask(CANVAS);
+            }
+        } else if (frame <= refusedFrames) {
+            EXPECT_FALSE(game.ask(CANVAS)) << "frame " << frame;
+        }
+        if (frame == refusedFrames && letGo) {
+            game.dropAll();
+        }
+    }
+    return game.pictures();
 }
 
 } // namespace
@@ -341,6 +419,41 @@ TEST(CollectionBeforeRefusalTest, ALevelLetGoOfGetsItsCanvasesInTheFrameTheGameC
                      (test.builder == Asker::SCRIPT ? "" : ", the next asked for by the host after the script"));
         Game game(SIXTIETH, test.clock.collectNanos, Asker::SCRIPT);
         EXPECT_EQ(test.whole, framesWithAWholeLevel(game, test.drop, test.builder, test.levels, test.frames));
+        EXPECT_EQ(test.collections, game.collections());
+    }
+}
+
+// A game refused a canvas for some frames lets go of its level and asks for two pictures, whose loads the host starts
+// in the next two frames. A picture's error is final, where a refused canvas can be asked for again next frame: so a
+// picture that does not fit while the rule allows no collection waits, its load pending, and is tried again at the
+// start of each frame until a collection the rule allows has been made for it. Headless each loads in the frame its
+// load starts in; in a window, past the allowance (40 refused frames with a heap collected in 3 ms, or any with a
+// large heap), the first waits a frame, where before it failed, and the second fits after its collection. A level
+// kept: each picture fails only after a collection made after it was asked for (in a window the second after the
+// first's, the script having dropped nothing since).
+TEST(CollectionBeforeRefusalTest, APictureThatMayNotCollectYetWaitsAndLoadsInTheFrameTheGameClockAllows) {
+    const struct Case {
+        GameClock clock;
+        int refusedFrames;
+        bool letGo;
+        int frames;
+        std::vector<std::string> answers;
+        uint64 collections;
+    } cases[] = {
+        {HEADLESS, 10, true, 100, {"load 11", "load 12"}, 11},
+        {HEADLESS, 10, false, 100, {"error 11", "error 12"}, 12},
+        {MEDIUM_HEAP_WINDOW, 10, true, 100, {"load 11", "load 12"}, 11},
+        {MEDIUM_HEAP_WINDOW, 40, true, 100, {"load 42", "load 42"}, 38},
+        {MEDIUM_HEAP_WINDOW, 40, false, 100, {"error 42", "error 42"}, 38},
+        {LARGE_HEAP_WINDOW, 10, true, 100, {"load 12", "load 12"}, 2},
+        {LARGE_HEAP_WINDOW, 60, true, 100, {"load 62", "load 62"}, 3},
+        {LARGE_HEAP_WINDOW, 10, false, 100, {"error 12", "error 12"}, 2},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(std::string(test.clock.name) + ", " + std::to_string(test.refusedFrames) + " refused frames" +
+                     (test.letGo ? "" : ", the level kept"));
+        Game game(SIXTIETH, test.clock.collectNanos, Asker::SCRIPT);
+        EXPECT_EQ(test.answers, picturesAfterALevel(game, test.refusedFrames, test.letGo, test.frames));
         EXPECT_EQ(test.collections, game.collections());
     }
 }

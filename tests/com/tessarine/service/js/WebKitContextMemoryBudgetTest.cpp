@@ -764,6 +764,65 @@ TEST_F(WebKitContextMemoryBudgetTest, HeadlessALevelLetGoOfAfterTwoRefusalsInIts
     }
 }
 
+// A picture's error is final, so one that does not fit while no collection is allowed waits, its load pending, and
+// is tried again in the next frames. Headless, a frame makes at most two collections that give nothing back: a
+// picture read after two refused canvases of its frame and after the script let go of its level waits for the next
+// frame and loads there. One whose image moves on to another src or ends meanwhile is dropped
+// unanswered; one the level still leaves no room for fails after the collection made for it.
+TEST_F(WebKitContextMemoryBudgetTest, HeadlessAPictureReadAfterTheFramesCollectionsWaitsForTheNextFrame) {
+    const testsupport::VirtualTime headless;
+    page.renderer().setWebGLMode(false);
+    write("wait.png", testsupport::imagefixtures::flatPng(128, 128, {0, 0, 255, 255}));
+    write("other.png", testsupport::imagefixtures::flatPng(64, 64, {0, 255, 0, 255}));
+    page.script().evaluate("function canvases(count) { var made = [];"
+                           "  for (var i = 0; i < count; ++i) { var c = document.createElement('canvas');"
+                           "    c.width = 256; c.height = 256; if (c.getContext('2d')) made.push(c); }"
+                           "  return made; }");
+    const struct Case {
+        const char* what;
+        bool letGo;
+        const char* meanwhile; // run by the script while the picture waits
+        bool ends;             // the image's node ends while the picture waits
+        const char* events;    // by the end of the next two frames
+    } cases[] = {
+        {"the level let go of", true, "", false, "load 128"},
+        {"the level kept", false, "", false, "error"},
+        {"given another src", true, "image.src = 'other.png';", false, "load 64"},
+        {"ended", true, "", true, ""},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.what);
+        page.script().evaluate("var level = canvases(4), events = [], image = new Image();"
+                               "image.onload = function () { events.push('load ' + image.width); };"
+                               "image.onerror = function () { events.push('error'); };"
+                               "image.src = 'wait.png';");
+        ASSERT_EQ(start + TEST_BUDGET, budget().getUsed());
+        // The frame's tick starts the picture's load; the script is then refused twice, collecting each time, and
+        // lets go of its level (or not); the file is read after it.
+        platform::Clock::advance(1000000000 / 60);
+        page.renderer().renderScene();
+        EXPECT_EQ("0", textOnClearedStack(page, test.letGo ? "canvases(2).length + (level = [], 0)"
+                                                           : "canvases(2).length"));
+        page.script().runMainLoop();
+        EXPECT_EQ("", text("events.join()")) << "the picture waits";
+        page.script().evaluate(test.meanwhile);
+        if (test.ends) {
+            endNodeOf(page, "image");
+        }
+        headlessFrame();
+        headlessFrame();
+        EXPECT_EQ(test.events, text("events.join()"));
+        dropAndCollect(page, "level = null; image = null;");
+        EXPECT_EQ(start, budget().getUsed());
+    }
+    // The page ends with a picture waiting: nothing of it stays.
+    page.script().evaluate("var level = canvases(4), image = new Image(); image.src = 'wait.png';");
+    platform::Clock::advance(1000000000 / 60);
+    page.renderer().renderScene();
+    EXPECT_EQ("0", textOnClearedStack(page, "canvases(2).length + (level = [], 0)"));
+    page.script().runMainLoop();
+}
+
 TEST_F(WebKitContextMemoryBudgetTest, AHugeBufferSizeIsOutOfMemoryAtOnceAndTheOldStoreStays) {
     page.script().evaluate("var b = gl.createBuffer(); gl.bindBuffer(gl.ELEMENT_ARRAY_BUFFER, b);"
                            "gl.bufferData(gl.ELEMENT_ARRAY_BUFFER, 64, gl.STATIC_DRAW);");

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -28,7 +29,7 @@ const int64 guard = 60LL * 1000000000LL; // against a hang only
  tick after the first advances 16 whole milliseconds unless a test stalls
  the clock. Scripts reach it through test-only globals:
    setTimer(f, delay, repeat) -> id, clearTimer(id), requestFrame(f),
-   postTask(name), pause(), resume(), note(text).
+   postTask(name), postUntil(name, times), pause(), resume(), note(text).
  The transcript holds "tick N" before each tick and every note and task.
 */
 class WebKitVirtualTimelineTest : public ::testing::Test {
@@ -43,6 +44,7 @@ protected:
         bind("clearTimer", clearTimer);
         bind("requestFrame", requestFrame);
         bind("postTask", postTask);
+        bind("postUntil", postUntil);
         bind("pause", pauseTimeline);
         bind("resume", resumeTimeline);
         bind("note", note);
@@ -116,6 +118,19 @@ protected:
                                JSValueRef*) {
         const std::string name = JSUtilities::valueToString(ctx, arguments[0]);
         current->timeline->postTask([name] { current->transcript.push_back("task " + name); });
+        return JSValueMakeUndefined(ctx);
+    }
+
+    // A task posted until done that notes "name k" the k-th time it runs and is done the times-th.
+    static JSValueRef postUntil(JSContextRef ctx, JSObjectRef, JSObjectRef, size_t count, const JSValueRef arguments[],
+                                JSValueRef*) {
+        const std::string name = JSUtilities::valueToString(ctx, arguments[0]);
+        const int times = static_cast<int>(number(ctx, count, arguments, 1));
+        auto runs = std::make_shared<int>(0);
+        current->timeline->postUntilDone([name, times, runs] {
+            current->transcript.push_back(name + " " + std::to_string(++*runs));
+            return *runs >= times;
+        });
         return JSValueMakeUndefined(ctx);
     }
 
@@ -201,6 +216,20 @@ TEST_F(WebKitVirtualTimelineTest, EachTickRunsOnePostedTask) {
     expectGoldenTranscript("timeline-tasks");
 }
 
+// A task that waits for something a frame may bring runs in each tick, in the order such tasks were posted, before
+// the tick's posted task and without taking its turn, until it is done; none runs while the timeline is paused.
+TEST_F(WebKitVirtualTimelineTest, ATaskPostedUntilDoneRunsEachTickBeforeThePostedOneUntilItIsDone) {
+    host.evaluate("postUntil('a', 3); postUntil('b', 1); postTask('t1'); postTask('t2');");
+    runFrames(1);
+    timeline->pause();
+    runFrames(2);
+    timeline->resume();
+    runFrames(3);
+    EXPECT_EQ((std::vector<std::string>{"tick 1", "a 1", "b 1", "task t1", "tick 2", "tick 3", "tick 4", "a 2",
+                                        "task t2", "tick 5", "a 3", "tick 6"}),
+              transcript);
+}
+
 TEST_F(WebKitVirtualTimelineTest, NothingAdvancesWhilePaused) {
     runFixture("timeline-pause");
     timeline->resume();
@@ -258,7 +287,7 @@ TEST_F(WebKitVirtualTimelineTest, AScriptExceptionIsLoggedAndTheTickGoesOn) {
 }
 
 TEST_F(WebKitVirtualTimelineTest, ClearDropsTimersAndTasks) {
-    host.evaluate("setTimer(function () { note('timer'); }, 0); postTask('task');");
+    host.evaluate("setTimer(function () { note('timer'); }, 0); postTask('task'); postUntil('waiting', 2);");
     timeline->clear();
     runFrames(2);
     EXPECT_EQ((std::vector<std::string>{"tick 1", "tick 2"}), transcript);

@@ -262,23 +262,33 @@ void JSImage::imageWebCallback(const SPWebKitTexture& node, const SPData& data,
 
 namespace {
 
+using com::tessarine::service::js::CollectionBeforeRefusal;
+
 // Takes the game's memory budget for the picture of width × height a load makes, into charge: its texture, or in
-// WebGL mode its decoded pixels. False, with an ERROR saying that the budget is used up, when there is no room.
-bool chargePicture(const SPWebKitTexture& node, uint32 width, uint32 height, bool keepsPixels,
-                   com::tessarine::core::util::MemoryBudget::Charge& charge) {
+// WebGL mode its decoded pixels. REFUSED, with an ERROR saying that the budget is used up, when a collection cannot
+// make room; when one might but none is allowed now, WAIT if mayWait, else REFUSED.
+CollectionBeforeRefusal::Answer chargePicture(const SPWebKitTexture& node, uint32 width, uint32 height,
+                                              bool keepsPixels, bool mayWait,
+                                              com::tessarine::core::util::MemoryBudget::Charge& charge) {
     const uint64 bytes =
         keepsPixels ? static_cast<uint64>(width) * height * 4 : WebKitTexture::textureBytes(width, height);
-    std::string refusal;
-    if (WebKitTexture::chargePicture(width, height, bytes, charge, refusal)) {
-        return true;
+    WebKitContext* const context = WebKitContext::getInstance();
+    CollectionBeforeRefusal::Answer answer = CollectionBeforeRefusal::Answer::REFUSED;
+    if (mayWait) {
+        answer = context->takeMemoryOrWait(bytes, charge);
+    } else if (context->takeMemory(bytes, charge)) {
+        answer = CollectionBeforeRefusal::Answer::GRANTED;
     }
-    QPLX_LOG_ERROR_MODULE("JS", "\n Failed to load Image: %s (%s)", node->getDisplaySrc(), refusal);
-    return false;
+    if (answer == CollectionBeforeRefusal::Answer::REFUSED) {
+        QPLX_LOG_ERROR_MODULE("JS", "\n Failed to load Image: %s (%s)", node->getDisplaySrc(),
+                              ImageSource::budgetRefusal(context->getMemoryBudget(), width, height, bytes));
+    }
+    return answer;
 }
 
-} // namespace
-
-void JSImage::loadImageFromSPData(SPData data, const SPWebKitTexture& node, int32 fileType) {
+// Decodes data as the format of fileType and finishes node's load, releasing data once it is decoded. False, with
+// nothing done, when the picture waits for room in the game's memory budget: its load stays pending.
+bool loadPicture(SPData& data, const SPWebKitTexture& node, int32 fileType) {
     const uint32 maximum = readMaxTextureSize();
     const SPWebKitSceneRenderer renderer = WebKitContext::getInstance()->getSceneRenderer();
     const bool keepsPixels = renderer && renderer->isWebGLMode();
@@ -290,17 +300,23 @@ void JSImage::loadImageFromSPData(SPData data, const SPWebKitTexture& node, int3
     uint32 width = 0;
     uint32 height = 0;
     if (com::tessarine::core::Image::readSize(data, width, height) &&
-        static_cast<int64>(width) * height <= pixelLimit && (maximum == 0 || (width <= maximum && height <= maximum)) &&
-        !chargePicture(node, width, height, keepsPixels, charge)) {
-        dispatchImageError(node);
-        return;
+        static_cast<int64>(width) * height <= pixelLimit && (maximum == 0 || (width <= maximum && height <= maximum))) {
+        switch (chargePicture(node, width, height, keepsPixels, true, charge)) {
+        case CollectionBeforeRefusal::Answer::GRANTED:
+            break;
+        case CollectionBeforeRefusal::Answer::WAIT:
+            return false;
+        case CollectionBeforeRefusal::Answer::REFUSED:
+            dispatchImageError(node);
+            return true;
+        }
     }
     SPImage image = ImageSource::decode(data, fileType, pixelLimit);
     data.reset();
     if (!image || node->isEnded()) {
         QPLX_LOG_ERROR_MODULE("JS", "\n Failed to load Image: %s", node->getDisplaySrc());
         dispatchImageError(node);
-        return;
+        return true;
     }
     width = static_cast<uint32>(image->getWidth());
     height = static_cast<uint32>(image->getHeight());
@@ -309,12 +325,14 @@ void JSImage::loadImageFromSPData(SPData data, const SPWebKitTexture& node, int3
         QPLX_LOG_ERROR_MODULE("JS", "%s image (%ux%u) exceeds max texture size (%u)", node->getSrc(), width, height,
                               maximum);
         dispatchImageError(node);
-        return;
+        return true;
     }
-    // A picture whose header gave no size is charged now that it is decoded.
-    if (charge.getBytes() == 0 && !chargePicture(node, width, height, keepsPixels, charge)) {
+    // A picture whose header gave no size is charged now that it is decoded, and does not wait: its pixels would be
+    // held outside the budget meanwhile.
+    if (charge.getBytes() == 0 && chargePicture(node, width, height, keepsPixels, false, charge) !=
+                                      CollectionBeforeRefusal::Answer::GRANTED) {
         dispatchImageError(node);
-        return;
+        return true;
     }
     // Build into a frame of this node alone: another image's picture must not change with this load.
     node->takeOwnFrame();
@@ -324,7 +342,7 @@ void JSImage::loadImageFromSPData(SPData data, const SPWebKitTexture& node, int3
         setSize(node, width, height);
         dispatchImageLoad(node);
         reportNativeAllocation(static_cast<int32>(width * height * 4));
-        return;
+        return true;
     }
     if (node->createTextureFromImage(image, true, std::move(charge))) {
         QPLX_LOG_DEBUG_MODULE("JS", "\n Image Loaded succesfully: %s", node->getDisplaySrc());
@@ -336,6 +354,23 @@ void JSImage::loadImageFromSPData(SPData data, const SPWebKitTexture& node, int3
         QPLX_LOG_ERROR_MODULE("JS", "\n Image Loaded but cant create texture: %s", node->getDisplaySrc());
         dispatchImageError(node);
     }
+    return true;
+}
+
+} // namespace
+
+void JSImage::loadImageFromSPData(SPData data, const SPWebKitTexture& node, int32 fileType) {
+    if (loadPicture(data, node, fileType)) {
+        return;
+    }
+    // The budget has no room now and a collection that might make some is not allowed yet: the load stays pending,
+    // tried again each frame until a collection made for it has answered. An image given another src, or ended,
+    // drops it.
+    QPLX_LOG_DEBUG_MODULE("JS", "\n Image %s waits for room in the game's memory budget", node->getDisplaySrc());
+    const std::string src = node->getSrc();
+    WebKitContext::getInstance()->getVirtualTimeline()->postUntilDone([data, node, fileType, src]() mutable {
+        return node->isEnded() || node->getSrc() != src || loadPicture(data, node, fileType);
+    });
 }
 
 void JSImage::loadImageFromCachedTextureFrame(const SPWebKitTexture& node, const SPTextureFrame& frame) {

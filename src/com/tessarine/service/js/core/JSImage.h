@@ -65,7 +65,13 @@ public:
     /*! The load step that runs as a timeline task: reads node's src when it runs. */
     static void ImageSrcCallback(const SPWebKitTexture& node);
 
-    /*! Decodes data as the format of fileType and finishes node's load. */
+    /*!
+     Decodes data as the format of fileType and finishes node's load. A
+     picture the game's memory budget has no room for while no collection is
+     allowed (WebKitContext::takeMemoryOrWait) keeps its load pending: it is
+     tried again at the start of each frame until it loads or fails, and
+     dropped unanswered once node ends or is given another src.
+    */
     static void loadImageFromSPData(com::tessarine::core::SPData data, const SPWebKitTexture& node, int32 fileType);
 
     /*! Finishes node's load with a frame another image of its source holds. */
