@@ -87,7 +87,7 @@ bool landsTexelForPixel(const GraphicsContext& graphics, const TextureFrame& fra
 WebKitTexture::WebKitTexture(const SPTextureFrame& frame)
     : WebKitNode("img"), textureFrame(frame), width(frame ? frame->getRect().size.width : 0.0f),
       height(frame ? frame->getRect().size.height : 0.0f), screenCanvas(false), webGL(false),
-      textureDeferred(false), framebufferName(0) {
+      textureDeferred(false), framebufferName(0), loadNumber(0) {
     layoutMode = defaultScaleMode;
     layoutEnabled = true;
     visible = true;
@@ -453,6 +453,7 @@ int32 WebKitTexture::getMemorySize() const {
 void WebKitTexture::setSrc(const std::string& text) {
     src = text;
     displaySrc = isDataURI() ? DATA_URI_DISPLAY : text;
+    ++loadNumber;
 }
 
 const std::string& WebKitTexture::getSrc() const {

@@ -157,9 +157,14 @@ public:
 
     // Element state.
 
-    /*! Stores src; the display source is "data:image" for a data URI, else src. */
+    /*!
+     Stores src; the display source is "data:image" for a data URI, else src.
+     Each call starts a new load, also of the same src: getLoadNumber changes.
+    */
     void setSrc(const std::string& src);
     const std::string& getSrc() const;
+    /*! Tells one load from the next: work left from an earlier load is dropped when it changed. */
+    uint64 getLoadNumber() const { return loadNumber; }
     const std::string& getDisplaySrc() const;
     /*! True when src holds "data:image/". */
     bool isDataURI() const;
@@ -220,6 +225,7 @@ private:
     com::tessarine::core::SPImage keptImage;
     bool textureDeferred;
     int32 framebufferName;
+    uint64 loadNumber;
 };
 
 } // namespace js

@@ -93,13 +93,16 @@ void WebKitVirtualTimeline::runUntilDoneTasks() {
             done = !task || task();
         } catch (const std::exception& failure) {
             QPLX_LOG_ERROR_MODULE("JS", "Native Exception running a timeline task: %s", failure.what());
+        } catch (...) {
+            QPLX_LOG_ERROR_MODULE("JS", "Native Exception running a timeline task: unknown");
         }
-        if (!done && clears == clearsBefore) {
+        // The context ended during the task: the rest belong to it and end with it.
+        if (clears != clearsBefore) {
+            return;
+        }
+        if (!done) {
             still.push_back(std::move(task));
         }
-    }
-    if (clears != clearsBefore) {
-        return;
     }
     // Those still waiting go before the ones posted meanwhile.
     still.insert(still.end(), untilDone.begin(), untilDone.end());

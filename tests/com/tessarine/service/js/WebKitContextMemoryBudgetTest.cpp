@@ -83,9 +83,11 @@ protected:
         }
     }
 
-    // A display frame of a headless run: its virtual clock moves on by a sixtieth of a second first.
-    void headlessFrame() {
+    // A display frame of a headless run: its virtual clock moves on by a sixtieth of a second first. Its collections
+    // run over a cleared stretch of stack, where no word left by an earlier call keeps a dropped object alive.
+    __attribute__((noinline)) void headlessFrame() {
         platform::Clock::advance(1000000000 / 60);
+        testsupport::clearStackBelowCaller();
         frames(1);
     }
 
@@ -788,6 +790,7 @@ TEST_F(WebKitContextMemoryBudgetTest, HeadlessAPictureReadAfterTheFramesCollecti
         {"the level let go of", true, "", false, "load 128"},
         {"the level kept", false, "", false, "error"},
         {"given another src", true, "image.src = 'other.png';", false, "load 64"},
+        {"given the same src again", true, "image.src = 'wait.png';", false, "load 128"},
         {"ended", true, "", true, ""},
     };
     for (const Case& test : cases) {

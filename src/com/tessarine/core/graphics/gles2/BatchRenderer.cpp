@@ -392,10 +392,10 @@ void BatchRenderer::onTextureBindingChanged() {
 }
 
 void BatchRenderer::onExternalGLStateChanged() {
-    if (getGraphicsContext() == nullptr) {
-        return;
+    // Without a current context nothing is queued, but the tests of the last one may still be on.
+    if (getGraphicsContext() != nullptr) {
+        flush();
     }
-    flush();
     // WebGL starts from the baseline: its own tests on only where it turns them on.
     setStencilEnabled(false);
     if (scissorEnabled) {

@@ -288,7 +288,11 @@ void GraphicsContextGLES2::clearDepthAndStencil() {
     // A new drawing buffer's clear, whatever WebGL left of the masks, clear values and scissor test.
     reapplyAfterExternalRenderer();
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(framebuffer));
-    renderer->setBoundFramebuffer(framebuffer);
+    // Taking GL from WebGL left the bound framebuffer unknown, so that the next drawing sets this context up again
+    // (WebGL's viewport and blend function are still in GL): it stays unknown.
+    if (renderer->getBoundFramebuffer() >= 0) {
+        renderer->setBoundFramebuffer(framebuffer);
+    }
     glStencilMask(0xFF);
     glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
 }

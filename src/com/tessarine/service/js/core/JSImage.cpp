@@ -216,9 +216,26 @@ SPWebKitTexture JSImage::getElementNode(JSContextRef ctx, JSValueRef value, bool
     return held != nullptr ? std::dynamic_pointer_cast<WebKitTexture>(*held) : SPWebKitTexture();
 }
 
+namespace {
+
+// Runs a step of node's load; one that throws ends the load with an ERROR and the image's error event.
+template <typename Step> void reportingFailures(const SPWebKitTexture& node, const Step& step) {
+    try {
+        step();
+    } catch (const std::exception& e) {
+        QPLX_LOG_ERROR_MODULE("JS", "\n Exception loading Image: %s Exception: %s", node->getDisplaySrc(), e.what());
+        dispatchImageError(node);
+    } catch (...) {
+        QPLX_LOG_ERROR_MODULE("JS", "\n Exception loading Image: %s Exception: Unknown", node->getDisplaySrc());
+        dispatchImageError(node);
+    }
+}
+
+} // namespace
+
 void JSImage::ImageSrcCallback(const SPWebKitTexture& node) {
     QPLX_LOG_DEBUG_MODULE("JS", "\n Loading Image %s", node->getDisplaySrc());
-    try {
+    reportingFailures(node, [&node] {
         if (node->isDataURI()) {
             int32 fileType = 0;
             SPData bytes = ImageSource::decodeDataURI(node->getSrc(), fileType);
@@ -234,13 +251,7 @@ void JSImage::ImageSrcCallback(const SPWebKitTexture& node) {
             node->getSrc(), [node](const SPData& data, const com::tessarine::core::SPError& error) {
                 imageWebCallback(node, data, error);
             });
-    } catch (const std::exception& e) {
-        QPLX_LOG_ERROR_MODULE("JS", "\n Exception loading Image: %s Exception: %s", node->getDisplaySrc(), e.what());
-        dispatchImageError(node);
-    } catch (...) {
-        QPLX_LOG_ERROR_MODULE("JS", "\n Exception loading Image: %s Exception: Unknown", node->getDisplaySrc());
-        dispatchImageError(node);
-    }
+    });
 }
 
 void JSImage::imageWebCallback(const SPWebKitTexture& node, const SPData& data,
@@ -367,9 +378,15 @@ void JSImage::loadImageFromSPData(SPData data, const SPWebKitTexture& node, int3
     // tried again each frame until a collection made for it has answered. An image given another src, or ended,
     // drops it.
     QPLX_LOG_DEBUG_MODULE("JS", "\n Image %s waits for room in the game's memory budget", node->getDisplaySrc());
-    const std::string src = node->getSrc();
-    WebKitContext::getInstance()->getVirtualTimeline()->postUntilDone([data, node, fileType, src]() mutable {
-        return node->isEnded() || node->getSrc() != src || loadPicture(data, node, fileType);
+    const uint64 load = node->getLoadNumber();
+    WebKitContext::getInstance()->getVirtualTimeline()->postUntilDone([data, node, fileType, load]() mutable {
+        // A src given meanwhile, even the same one, started a load of its own: this one ends unanswered.
+        bool done = node->isEnded() || node->getLoadNumber() != load;
+        if (!done) {
+            done = true; // a load that throws has answered with its error
+            reportingFailures(node, [&] { done = loadPicture(data, node, fileType); });
+        }
+        return done;
     });
 }
 

@@ -190,6 +190,20 @@ TEST_F(BatchRendererTest, AScissorOfNoWidthTurnsTheTestOff) {
     EXPECT_FALSE(glIsEnabled(GL_SCISSOR_TEST));
 }
 
+// WebGL starts from the 2D baseline with its own tests off, also when the context that turned them on has gone.
+TEST_F(BatchRendererTest, AnExternalRendererFindsTheStencilAndScissorTestsOffWithoutACurrentContext) {
+    ASSERT_EQ(nullptr, renderer->getGraphicsContext());
+    renderer->setStencilEnabled(true);
+    renderer->setScissorRect(Rectangle(10, 20, 30, 40));
+    const bool wasActive = GraphicsContext::isExternalRendererActive();
+    GraphicsContext::notifyExternalGLStateChanged();
+    EXPECT_FALSE(glIsEnabled(GL_STENCIL_TEST));
+    EXPECT_FALSE(glIsEnabled(GL_SCISSOR_TEST));
+    EXPECT_FALSE(renderer->isStencilEnabled());
+    EXPECT_FALSE(renderer->isScissorEnabled());
+    GraphicsContext::setExternalRendererActive(wasActive);
+}
+
 TEST_F(BatchRendererTest, TheTextureIsBoundAgainAfterABindingChangedNotice) {
     SPTextureFrame frame = std::make_shared<TextureFrame>(texture);
     addQuad(frame);

@@ -472,4 +472,26 @@ TEST_F(WebGLStateAcross2DDrawingTest, NothingAWebGLCallSetsReachesThe2DDrawingAn
     }
 }
 
+// The screen's clear of depth and stencil, at the start of a frame after WebGL drew, takes GL from WebGL: the screen's
+// next 2D drawing then sets its viewport and blend function again, whatever WebGL left in GL.
+TEST_F(WebGLStateAcross2DDrawingTest, The2DDrawingAfterTheScreensFrameClearIsSetUpAgain) {
+    const SPGraphicsContext screen = page.renderer().getGraphicsContext();
+    for (const bool webGLDrew : {false, true}) {
+        SCOPED_TRACE(webGLDrew ? "after WebGL" : "without WebGL");
+        startWebGL();
+        screen->clear(Color4<float>(0.0f, 0.0f, 0.0f, 1.0f));
+        if (webGLDrew) {
+            ASSERT_NE(nullptr, page.script().evaluate("gl.viewport(0, 0, 1, 1); gl.blendFunc(gl.ZERO, gl.ZERO);"));
+        }
+        screen->clearDepthAndStencil();
+        screen->setFillColor(Color4<unsigned char>(255, 0, 0, 255));
+        screen->fillRect(0.0f, 0.0f, static_cast<float32>(screen->getWidth()), static_cast<float32>(screen->getHeight()));
+        screen->flush();
+        const std::vector<uint8> pixels = page.screenPixels();
+        const std::size_t middle = (pixels.size() / 8) * 4; // a pixel half-way through the screen
+        EXPECT_EQ("255,0,0,255", std::to_string(pixels[middle]) + "," + std::to_string(pixels[middle + 1]) + "," +
+                                     std::to_string(pixels[middle + 2]) + "," + std::to_string(pixels[middle + 3]));
+    }
+}
+
 } // namespace
