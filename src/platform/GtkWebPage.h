@@ -79,8 +79,8 @@ public:
      windows, and a compositing WebKit would make GL contexts of its own
      current on the thread that draws the game. The setting is the program's
      own: the programs it starts do not inherit it (OwnEnvironment).
-     startToolkit calls it before WebKit's first call; it changes the
-     process's environment, so it runs before any other thread starts.
+     startToolkit calls it on the main thread before WebKit's first call,
+     before WebKit starts threads of its own that read the environment.
     */
     static void drawPagesInSoftware();
 
