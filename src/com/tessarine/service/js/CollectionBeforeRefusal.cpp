@@ -10,6 +10,7 @@ namespace js {
 const uint64 CollectionBeforeRefusal::TIME_SHARE;
 const uint64 CollectionBeforeRefusal::ALLOWANCE_NANOSECONDS;
 const uint32 CollectionBeforeRefusal::MOST_FRUITLESS_A_FRAME;
+const uint64 CollectionBeforeRefusal::LONGEST_WAIT_NANOSECONDS;
 
 CollectionBeforeRefusal::CollectionBeforeRefusal(const Host& host)
     : host(host), collections(0), scriptRunsAtCollection(0), collectedInScriptRun(false), refused(false),
@@ -26,10 +27,11 @@ bool CollectionBeforeRefusal::scriptMayHaveDropped() const {
            host.scriptRuns() != scriptRunsAtCollection;
 }
 
-bool CollectionBeforeRefusal::mayCollect(uint64 frameNow, uint64 now) {
-    if (fruitlessFrame == frameNow && fruitlessInFrame >= MOST_FRUITLESS_A_FRAME) {
-        return false;
-    }
+bool CollectionBeforeRefusal::fruitlessSpent(uint64 frameNow) const {
+    return fruitlessFrame == frameNow && fruitlessInFrame >= MOST_FRUITLESS_A_FRAME;
+}
+
+bool CollectionBeforeRefusal::withinAllowance(uint64 frameNow, uint64 now) {
     payBack(now);
     // The first refusal of a frame after a frame whose refusal stood is most likely the game asking again for what it
     // could not have: it collects within the allowance. Any other may follow something let go of, and may collect
@@ -44,14 +46,21 @@ void CollectionBeforeRefusal::noteRefusal(uint64 frameNow) {
 }
 
 bool CollectionBeforeRefusal::attempt(const std::function<bool()>& allocate) {
-    return answer(allocate, false) == Answer::GRANTED;
+    return answer(allocate, Patience{false, false}) == Answer::GRANTED;
 }
 
-CollectionBeforeRefusal::Answer CollectionBeforeRefusal::attemptOrWait(const std::function<bool()>& allocate) {
-    return answer(allocate, true);
+CollectionBeforeRefusal::Answer CollectionBeforeRefusal::attemptOrWait(const std::function<bool()>& allocate,
+                                                                       uint64 waitingSince, bool roomToWait) {
+    const uint64 waited = now() > waitingSince ? now() - waitingSince : 0;
+    return answer(allocate, Patience{roomToWait, !roomToWait || waited >= LONGEST_WAIT_NANOSECONDS});
 }
 
-CollectionBeforeRefusal::Answer CollectionBeforeRefusal::answer(const std::function<bool()>& allocate, bool mayWait) {
+uint64 CollectionBeforeRefusal::now() const {
+    return host.nanoseconds();
+}
+
+CollectionBeforeRefusal::Answer CollectionBeforeRefusal::answer(const std::function<bool()>& allocate,
+                                                                Patience patience) {
     if (allocate()) {
         return Answer::GRANTED;
     }
@@ -62,9 +71,11 @@ CollectionBeforeRefusal::Answer CollectionBeforeRefusal::answer(const std::funct
         noteRefusal(frameNow);
         return Answer::REFUSED;
     }
-    if (!mayCollect(frameNow, start)) {
+    // Paid down whether or not the debt decides: an overdue request's collection adds to what is then owed.
+    const bool allowed = withinAllowance(frameNow, start);
+    if (fruitlessSpent(frameNow) || !(allowed || patience.overdue)) {
         // A request that waits is not refused: the game saw no refusal that a later request might repeat.
-        if (mayWait) {
+        if (patience.mayWait) {
             return Answer::WAIT;
         }
         noteRefusal(frameNow);

@@ -71,7 +71,11 @@ namespace js {
  (nearly two seconds at 3 million live objects). That first request is just
  like the refusals before it: collecting for it would collect as often for
  a game refused every frame. A picture, whose refusal is final, waits
- instead (attemptOrWait).
+ instead (attemptOrWait), but not for longer than LONGEST_WAIT_NANOSECONDS of
+ the game's clock, and not at all when the pictures that wait already hold
+ all the room their host gives them: such a picture collects whatever the
+ debt, within the frame's fruitless collections, so that a game refused
+ every frame still gets every picture answered in bounded time and memory.
 
  Main thread only; unsynchronised.
 */
@@ -97,6 +101,14 @@ public:
      let a level dropped after a refusal in its frame collect again.
     */
     static const uint32 MOST_FRUITLESS_A_FRAME = 2;
+    /*!
+     The longest a request that waits (attemptOrWait) is kept from a
+     collection by the debt: a second of the game's clock, which a preloader
+     waiting for a level's pictures can bear, whatever else the game asks
+     meanwhile. Past it the request collects as soon as the frame's fruitless
+     collections allow, at the latest at the start of the next frame.
+    */
+    static const uint64 LONGEST_WAIT_NANOSECONDS = 1000000000;
 
     /*! What the collections are made with. */
     struct Host {
@@ -147,17 +159,36 @@ public:
      where attempt would refuse because the rule allows no collection now
      (the debt, or the frame's fruitless collections), it answers WAIT and
      notes no refusal, and the caller asks again in a later frame, until a
-     collection the rule allows has been made for it.
+     collection has been made for it.
+
+     waitingSince is the game's clock (now()) when the request was first
+     made. Once it has waited LONGEST_WAIT_NANOSECONDS, or when the caller
+     has no room to keep it waiting (roomToWait false), the debt no longer
+     holds it back: it collects unless the frame's fruitless collections are
+     spent, and then answers WAIT only when it has room to wait (the frame
+     after gives it its collection), REFUSED otherwise.
     */
-    Answer attemptOrWait(const std::function<bool()>& allocate);
+    Answer attemptOrWait(const std::function<bool()>& allocate, uint64 waitingSince, bool roomToWait = true);
+
+    /*! The game's clock, in nanoseconds: what attemptOrWait's waitingSince is read from. */
+    uint64 now() const;
 
     /*! How many collections were forced. */
     uint64 getCollectionCount() const;
 
 private:
-    Answer answer(const std::function<bool()>& allocate, bool mayWait);
+    // How a request is answered when the rule allows no collection for it now.
+    struct Patience {
+        // The request may be answered WAIT instead of REFUSED.
+        bool mayWait;
+        // The debt does not keep it from a collection, only the frame's fruitless ones do.
+        bool overdue;
+    };
+
+    Answer answer(const std::function<bool()>& allocate, Patience patience);
     bool scriptMayHaveDropped() const;
-    bool mayCollect(uint64 frameNow, uint64 now);
+    bool fruitlessSpent(uint64 frameNow) const;
+    bool withinAllowance(uint64 frameNow, uint64 now);
     void payBack(uint64 now);
     void noteRefusal(uint64 frameNow);
 

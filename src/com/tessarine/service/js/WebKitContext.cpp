@@ -63,6 +63,8 @@ const char* const windowCleanupScript =
 
 } // namespace
 
+const uint64 WebKitContext::WAITING_ROOM_SHARE;
+
 WebKitContext::WebKitContext()
     : initialized(false), globalContext(nullptr), contextGroup(nullptr), generation(0), viewportScale(1.0f),
       screenScale(1.0f), inertTags(std::begin(inertTagNames), std::end(inertTagNames)) {
@@ -204,12 +206,34 @@ bool WebKitContext::takeMemory(uint64 bytes, com::tessarine::core::util::MemoryB
 }
 
 CollectionBeforeRefusal::Answer WebKitContext::takeMemoryOrWait(uint64 bytes,
-                                                                com::tessarine::core::util::MemoryBudget::Charge& charge) {
+                                                                com::tessarine::core::util::MemoryBudget::Charge& charge,
+                                                                WaitingRequest& waiting) {
     const auto take = [this, bytes, &charge] { return memoryBudget.take(bytes, charge); };
     if (!collectionBeforeRefusal || globalContext == nullptr) {
         return take() ? CollectionBeforeRefusal::Answer::GRANTED : CollectionBeforeRefusal::Answer::REFUSED;
     }
-    return collectionBeforeRefusal->attemptOrWait(take);
+    if (!waiting.started) {
+        waiting.started = true;
+        waiting.since = collectionBeforeRefusal->now();
+    }
+    // Followed on each request: the budget's limit may change while the game runs.
+    waitingRoom.setLimit(memoryBudget.getLimit() / WAITING_ROOM_SHARE);
+    const bool roomToWait =
+        waiting.waits || waitingRoom.getUsed() + waiting.heldBytes <= waitingRoom.getLimit();
+    const CollectionBeforeRefusal::Answer answer =
+        collectionBeforeRefusal->attemptOrWait(take, waiting.since, roomToWait);
+    if (answer != CollectionBeforeRefusal::Answer::WAIT) {
+        waiting.room.release();
+        waiting.waits = false;
+    } else if (!waiting.waits) {
+        // Within the room, as checked above: nothing ran on this thread since.
+        waiting.waits = waitingRoom.take(waiting.heldBytes, waiting.room);
+    }
+    return answer;
+}
+
+uint64 WebKitContext::getWaitingRoomUsed() const {
+    return waitingRoom.getUsed();
 }
 
 bool WebKitContext::retryAfterCollection(const std::function<bool()>& allocate) {

@@ -133,12 +133,44 @@ public:
     bool takeMemory(uint64 bytes, com::tessarine::core::util::MemoryBudget::Charge& charge);
 
     /*!
+     What a request that can wait for room (a picture's load) keeps between
+     its attempts: when it was first made, on the game's clock, and the bytes
+     it holds while it waits (a picture's file), which take a share of the
+     waiting room as long as it waits.
+    */
+    struct WaitingRequest {
+        /*! The bytes the request holds while it waits. */
+        uint64 heldBytes = 0;
+        bool started = false;
+        uint64 since = 0;
+        bool waits = false;
+        com::tessarine::core::util::MemoryBudget::Charge room;
+    };
+
+    /*!
+     The share of the memory budget that the requests waiting for room
+     (takeMemoryOrWait) may hold together, outside the budget: a quarter.
+    */
+    static const uint64 WAITING_ROOM_SHARE = 4;
+
+    /*!
      takeMemory for a request that can wait for its answer (a picture's
      load): WAIT where takeMemory would refuse because no collection is
-     allowed now (CollectionBeforeRefusal::attemptOrWait). Main thread.
+     allowed now (CollectionBeforeRefusal::attemptOrWait), for at most
+     CollectionBeforeRefusal::LONGEST_WAIT_NANOSECONDS of the game's clock
+     and only while the bytes of all waiting requests stay within the
+     waiting room (a WAITING_ROOM_SHARE of the budget): one that has no room
+     to wait collects at once unless the frame's fruitless collections are
+     spent, and is refused then. waiting holds the request's state between
+     attempts; a request that is answered, or dropped, gives its room back.
+     Main thread.
     */
     CollectionBeforeRefusal::Answer takeMemoryOrWait(uint64 bytes,
-                                                     com::tessarine::core::util::MemoryBudget::Charge& charge);
+                                                     com::tessarine::core::util::MemoryBudget::Charge& charge,
+                                                     WaitingRequest& waiting);
+
+    /*! The bytes the requests that wait for room hold together (takeMemoryOrWait). */
+    uint64 getWaitingRoomUsed() const;
 
     /*!
      allocate(), tried once more after a collection as takeMemory tries, for
@@ -536,6 +568,8 @@ private:
     uint64 generation;
     std::shared_ptr<WebKitVirtualTimeline> virtualTimeline;
     com::tessarine::core::util::MemoryBudget memoryBudget;
+    // What the requests that wait for room in memoryBudget hold meanwhile.
+    com::tessarine::core::util::MemoryBudget waitingRoom;
     // Made with each global context, whose garbage it has collected.
     std::unique_ptr<CollectionBeforeRefusal> collectionBeforeRefusal;
     // Entries into the game's script (ScriptEntry) so far, and those not left yet.

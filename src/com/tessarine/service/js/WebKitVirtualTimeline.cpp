@@ -8,6 +8,7 @@
 #include "com/tessarine/core/framework/Application.h"
 #include "com/tessarine/core/util/DefaultTimer.h"
 #include "com/tessarine/service/js/utils/JSUtilities.h"
+#include "platform/Clock.h"
 
 namespace com {
 namespace tessarine {
@@ -178,8 +179,17 @@ void WebKitVirtualTimeline::runAnimationFrame() {
         QPLX_LOG_DEBUG_MODULE("JS", "The requested animation frame has no function any more");
         return;
     }
-    const JSValueRef now = JSValueMakeNumber(context, timer->getSystemTimeInSeconds() * 1000.0);
-    JSUtilities::CallJSFunction(context, const_cast<JSObjectRef>(stored), nullptr, 1, &now, "requestAnimationFrame");
+    const JSValueRef time = JSValueMakeNumber(context, animationFrameTimeMilliseconds());
+    JSUtilities::CallJSFunction(context, const_cast<JSObjectRef>(stored), nullptr, 1, &time, "requestAnimationFrame");
+}
+
+float64 WebKitVirtualTimeline::animationFrameTimeMilliseconds() const {
+    // Headless, the frame clock since the page began, as performance.now() reads it in this frame: engines time their
+    // frames by this number, and a headless run must draw alike every time.
+    if (platform::Clock::isVirtual()) {
+        return static_cast<float64>(timer->getAccumulatedTime().getNanoseconds()) / 1e6;
+    }
+    return timer->getSystemTimeInSeconds() * 1000.0;
 }
 
 void WebKitVirtualTimeline::runDueTimers() {

@@ -124,6 +124,8 @@ private:
     int32 measureDelta();
     void runUntilDoneTasks();
     void runAnimationFrame();
+    // The time the animation frame's function is handed, in milliseconds.
+    float64 animationFrameTimeMilliseconds() const;
     void runDueTimers();
     // Puts a registered timer in its place among the waiting ones.
     void schedule(const SPVirtualTimelineCallback& callback);

@@ -32,7 +32,7 @@ public:
         std::vector<Picture> waited;
         waited.swap(waiting);
         for (const Picture& picture : waited) {
-            answerPicture(picture);
+            answerPicture(picture, true);
         }
         if (hostWork) {
             hostWork();
@@ -58,10 +58,17 @@ public:
     // A picture of bytes asked for by the host, as a picture's load asks once its file is read: a picture that may
     // wait is tried again at the start of each later frame until it is answered (pictures()).
     void askPicture(uint64 bytes) {
-        const Picture picture = {pictureAnswers.size(), bytes};
+        const Picture picture = {pictureAnswers.size(), bytes, now};
         pictureAnswers.emplace_back();
-        answerPicture(picture);
+        answerWaits.push_back(0);
+        answerPicture(picture, false);
     }
+
+    // How many pictures may wait at once (the host's waiting room); unbounded unless set.
+    void setWaitingRoom(size_t pictures) { waitingRoom = pictures; }
+
+    // How long each answered picture waited on the game's clock, in the order they were asked for.
+    const std::vector<uint64>& pictureWaits() const { return answerWaits; }
 
     // What each picture was answered, in the order they were asked for: "load N" or "error N" with the frame N in
     // which it was answered, or "waiting".
@@ -86,21 +93,27 @@ private:
     struct Picture {
         size_t index;
         uint64 bytes;
+        uint64 since;
     };
 
-    void answerPicture(const Picture& picture) {
-        const CollectionBeforeRefusal::Answer answer = collector.attemptOrWait([this, &picture] {
-            if (live + garbage + picture.bytes > LIMIT) {
-                return false;
-            }
-            live += picture.bytes;
-            return true;
-        });
+    void answerPicture(const Picture& picture, bool waited) {
+        const bool roomToWait = waited || waiting.size() < waitingRoom;
+        const CollectionBeforeRefusal::Answer answer = collector.attemptOrWait(
+            [this, &picture] {
+                if (live + garbage + picture.bytes > LIMIT) {
+                    return false;
+                }
+                live += picture.bytes;
+                return true;
+            },
+            picture.since, roomToWait);
         if (answer == CollectionBeforeRefusal::Answer::WAIT) {
+            EXPECT_TRUE(roomToWait) << "a picture with no room to wait is answered at once";
             waiting.push_back(picture);
         } else {
             pictureAnswers[picture.index] =
                 (answer == CollectionBeforeRefusal::Answer::GRANTED ? "load " : "error ") + std::to_string(frame);
+            answerWaits[picture.index] = now - picture.since;
         }
     }
 
@@ -126,7 +139,9 @@ private:
     uint64 scriptRuns = 0;
     bool scriptRunning = false;
     std::vector<std::string> pictureAnswers;
+    std::vector<uint64> answerWaits;
     std::vector<Picture> waiting;
+    size_t waitingRoom = static_cast<size_t>(-1);
     CollectionBeforeRefusal collector;
 };
 
@@ -455,5 +470,63 @@ TEST(CollectionBeforeRefusalTest, APictureThatMayNotCollectYetWaitsAndLoadsInThe
         Game game(SIXTIETH, test.clock.collectNanos, Asker::SCRIPT);
         EXPECT_EQ(test.answers, picturesAfterALevel(game, test.refusedFrames, test.letGo, test.frames));
         EXPECT_EQ(test.collections, game.collections());
+    }
+}
+
+// A game that holds its whole budget, is refused canvases every frame and has a new picture read at the start of each
+// of frames 1 to 20: each picture is answered (with its error: nothing was let go of) within the bound of the game's
+// clock, however often the game is refused. Headless in the next frame at the latest; in a window within
+// LONGEST_WAIT_NANOSECONDS and the frame that follows it, although the canvases keep the collections' debt above the
+// allowance. With a waiting room of two pictures, a picture that finds it full collects at once (within the frame's
+// fruitless collections) or is refused, so that no more than two ever wait.
+TEST(CollectionBeforeRefusalTest, AWaitingPictureIsAnsweredWithinTheBoundWhateverElseTheGameAsks) {
+    const GameClock heap1500k = {"in a window, with a heap of 1.5 million objects collected in 50 ms", 50000000};
+    const struct Case {
+        GameClock clock;
+        int refusalsAFrame;
+        size_t waitingRoom;
+    } cases[] = {
+        {HEADLESS, 1, 1000},          {HEADLESS, 2, 1000},          {HEADLESS, 1000, 1000},
+        {MEDIUM_HEAP_WINDOW, 1, 1000}, {MEDIUM_HEAP_WINDOW, 2, 1000}, {MEDIUM_HEAP_WINDOW, 1000, 1000},
+        {heap1500k, 1, 1000},          {heap1500k, 2, 1000},          {heap1500k, 1000, 1000},
+        {LARGE_HEAP_WINDOW, 2, 1000},  {LARGE_HEAP_WINDOW, 1000, 1000}, {heap1500k, 2, 2},
+        {HEADLESS, 1000, 2},
+    };
+    const int pictures = 20;
+    for (const Case& test : cases) {
+        SCOPED_TRACE(std::string(test.clock.name) + ", refused " + std::to_string(test.refusalsAFrame) +
+                     " times a frame, room for " + std::to_string(test.waitingRoom) + " waiting pictures");
+        Game game(SIXTIETH, test.clock.collectNanos, Asker::SCRIPT);
+        game.setWaitingRoom(test.waitingRoom);
+        for (int frame = 0; frame < 240; ++frame) {
+            game.startFrame(static_cast<uint64>(frame), [&game, frame] {
+                if (frame >= 1 && frame <= pictures) {
+                    game.askPicture(CANVAS);
+                }
+            });
+            if (frame == 0) {
+                for (int i = 0; i < LEVEL; ++i) {
+                    game.ask(CANVAS);
+                }
+                continue;
+            }
+            for (int refusal = 0; refusal < test.refusalsAFrame; ++refusal) {
+                EXPECT_FALSE(game.ask(CANVAS));
+            }
+        }
+        const std::vector<std::string> answers = game.pictures();
+        ASSERT_EQ(static_cast<size_t>(pictures), answers.size());
+        // A frame's length on the game's clock: the frame and its fruitless collections.
+        const uint64 aFrame = SIXTIETH + CollectionBeforeRefusal::MOST_FRUITLESS_A_FRAME * test.clock.collectNanos;
+        for (int picture = 0; picture < pictures; ++picture) {
+            SCOPED_TRACE("picture asked for in frame " + std::to_string(picture + 1));
+            ASSERT_EQ(0u, answers[picture].rfind("error ", 0)) << answers[picture];
+            const int answeredIn = std::stoi(answers[picture].substr(6));
+            if (test.clock.collectNanos == 0) {
+                EXPECT_LE(answeredIn, picture + 2);
+            } else {
+                EXPECT_LE(game.pictureWaits()[picture], CollectionBeforeRefusal::LONGEST_WAIT_NANOSECONDS + aFrame);
+            }
+        }
     }
 }

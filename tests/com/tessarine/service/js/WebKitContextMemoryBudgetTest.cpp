@@ -774,8 +774,10 @@ TEST_F(WebKitContextMemoryBudgetTest, HeadlessALevelLetGoOfAfterTwoRefusalsInIts
 TEST_F(WebKitContextMemoryBudgetTest, HeadlessAPictureReadAfterTheFramesCollectionsWaitsForTheNextFrame) {
     const testsupport::VirtualTime headless;
     page.renderer().setWebGLMode(false);
-    write("wait.png", testsupport::imagefixtures::flatPng(128, 128, {0, 0, 255, 255}));
+    const Bytes waitingFile = testsupport::imagefixtures::flatPng(128, 128, {0, 0, 255, 255});
+    write("wait.png", waitingFile);
     write("other.png", testsupport::imagefixtures::flatPng(64, 64, {0, 255, 0, 255}));
+    WebKitContext* const context = WebKitContext::getInstance();
     page.script().evaluate("function canvases(count) { var made = [];"
                            "  for (var i = 0; i < count; ++i) { var c = document.createElement('canvas');"
                            "    c.width = 256; c.height = 256; if (c.getContext('2d')) made.push(c); }"
@@ -808,6 +810,7 @@ TEST_F(WebKitContextMemoryBudgetTest, HeadlessAPictureReadAfterTheFramesCollecti
                                                            : "canvases(2).length"));
         page.script().runMainLoop();
         EXPECT_EQ("", text("events.join()")) << "the picture waits";
+        EXPECT_EQ(waitingFile.size(), context->getWaitingRoomUsed()) << "its file takes room while it waits";
         page.script().evaluate(test.meanwhile);
         if (test.ends) {
             endNodeOf(page, "image");
@@ -815,6 +818,7 @@ TEST_F(WebKitContextMemoryBudgetTest, HeadlessAPictureReadAfterTheFramesCollecti
         headlessFrame();
         headlessFrame();
         EXPECT_EQ(test.events, text("events.join()"));
+        EXPECT_EQ(0u, context->getWaitingRoomUsed()) << "an answered or dropped picture gives its room back";
         dropAndCollect(page, "level = null; image = null;");
         EXPECT_EQ(start, budget().getUsed());
     }

@@ -206,7 +206,7 @@ TEST_F(WebKitVirtualTimelineTest, ATickTakesUpOnlyTheTimersDueInIt) {
     }
 }
 
-TEST_F(WebKitVirtualTimelineTest, TheLastAnimationFrameRequestRunsOnceWithEpochMilliseconds) {
+TEST_F(WebKitVirtualTimelineTest, TheLastAnimationFrameRequestRunsOnceWithTheFrameClock) {
     runFixture("timeline-animation-frames");
     expectGoldenTranscript("timeline-animation-frames");
 }

@@ -109,7 +109,8 @@ void setSrc(const BindingCall& call) {
     }
     node->setSrc(src);
     node->protectJSObject();
-    WebKitContext::getInstance()->getVirtualTimeline()->postTask(boost::bind(&JSImage::ImageSrcCallback, node));
+    WebKitContext::getInstance()->getVirtualTimeline()->postTask(
+        boost::bind(&JSImage::ImageSrcCallback, node, node->getLoadNumber()));
 }
 
 JSValueRef getOpaque(const BindingCall& call) {
@@ -233,9 +234,13 @@ template <typename Step> void reportingFailures(const SPWebKitTexture& node, con
 
 } // namespace
 
-void JSImage::ImageSrcCallback(const SPWebKitTexture& node) {
+void JSImage::ImageSrcCallback(const SPWebKitTexture& node, uint64 load) {
+    // A src given since, even the same one, started a load of its own: only the last one answers.
+    if (node->isEnded() || node->getLoadNumber() != load) {
+        return;
+    }
     QPLX_LOG_DEBUG_MODULE("JS", "\n Loading Image %s", node->getDisplaySrc());
-    reportingFailures(node, [&node] {
+    reportingFailures(node, [&node, load] {
         if (node->isDataURI()) {
             int32 fileType = 0;
             SPData bytes = ImageSource::decodeDataURI(node->getSrc(), fileType);
@@ -248,15 +253,15 @@ void JSImage::ImageSrcCallback(const SPWebKitTexture& node) {
             return;
         }
         WebKitContext::getInstance()->loadResourceAsync(
-            node->getSrc(), [node](const SPData& data, const com::tessarine::core::SPError& error) {
-                imageWebCallback(node, data, error);
+            node->getSrc(), [node, load](const SPData& data, const com::tessarine::core::SPError& error) {
+                imageWebCallback(node, load, data, error);
             });
     });
 }
 
-void JSImage::imageWebCallback(const SPWebKitTexture& node, const SPData& data,
+void JSImage::imageWebCallback(const SPWebKitTexture& node, uint64 load, const SPData& data,
                                const com::tessarine::core::SPError& error) {
-    if (node->isEnded()) {
+    if (node->isEnded() || node->getLoadNumber() != load) {
         return;
     }
     if (error) {
@@ -277,16 +282,16 @@ using com::tessarine::service::js::CollectionBeforeRefusal;
 
 // Takes the game's memory budget for the picture of width × height a load makes, into charge: its texture, or in
 // WebGL mode its decoded pixels. REFUSED, with an ERROR saying that the budget is used up, when a collection cannot
-// make room; when one might but none is allowed now, WAIT if mayWait, else REFUSED.
+// make room; when one might but none is allowed now, WAIT if the load may wait (waiting given), else REFUSED.
 CollectionBeforeRefusal::Answer chargePicture(const SPWebKitTexture& node, uint32 width, uint32 height,
-                                              bool keepsPixels, bool mayWait,
+                                              bool keepsPixels, WebKitContext::WaitingRequest* waiting,
                                               com::tessarine::core::util::MemoryBudget::Charge& charge) {
     const uint64 bytes =
         keepsPixels ? static_cast<uint64>(width) * height * 4 : WebKitTexture::textureBytes(width, height);
     WebKitContext* const context = WebKitContext::getInstance();
     CollectionBeforeRefusal::Answer answer = CollectionBeforeRefusal::Answer::REFUSED;
-    if (mayWait) {
-        answer = context->takeMemoryOrWait(bytes, charge);
+    if (waiting != nullptr) {
+        answer = context->takeMemoryOrWait(bytes, charge, *waiting);
     } else if (context->takeMemory(bytes, charge)) {
         answer = CollectionBeforeRefusal::Answer::GRANTED;
     }
@@ -298,8 +303,9 @@ CollectionBeforeRefusal::Answer chargePicture(const SPWebKitTexture& node, uint3
 }
 
 // Decodes data as the format of fileType and finishes node's load, releasing data once it is decoded. False, with
-// nothing done, when the picture waits for room in the game's memory budget: its load stays pending.
-bool loadPicture(SPData& data, const SPWebKitTexture& node, int32 fileType) {
+// nothing done, when the picture waits for room in the game's memory budget (waiting keeps its state between
+// attempts): its load stays pending.
+bool loadPicture(SPData& data, const SPWebKitTexture& node, int32 fileType, WebKitContext::WaitingRequest& waiting) {
     const uint32 maximum = readMaxTextureSize();
     const SPWebKitSceneRenderer renderer = WebKitContext::getInstance()->getSceneRenderer();
     const bool keepsPixels = renderer && renderer->isWebGLMode();
@@ -312,7 +318,9 @@ bool loadPicture(SPData& data, const SPWebKitTexture& node, int32 fileType) {
     uint32 height = 0;
     if (com::tessarine::core::Image::readSize(data, width, height) &&
         static_cast<int64>(width) * height <= pixelLimit && (maximum == 0 || (width <= maximum && height <= maximum))) {
-        switch (chargePicture(node, width, height, keepsPixels, true, charge)) {
+        // While it waits, the picture holds its file.
+        waiting.heldBytes = data->getLength();
+        switch (chargePicture(node, width, height, keepsPixels, &waiting, charge)) {
         case CollectionBeforeRefusal::Answer::GRANTED:
             break;
         case CollectionBeforeRefusal::Answer::WAIT:
@@ -340,7 +348,7 @@ bool loadPicture(SPData& data, const SPWebKitTexture& node, int32 fileType) {
     }
     // A picture whose header gave no size is charged now that it is decoded, and does not wait: its pixels would be
     // held outside the budget meanwhile.
-    if (charge.getBytes() == 0 && chargePicture(node, width, height, keepsPixels, false, charge) !=
+    if (charge.getBytes() == 0 && chargePicture(node, width, height, keepsPixels, nullptr, charge) !=
                                       CollectionBeforeRefusal::Answer::GRANTED) {
         dispatchImageError(node);
         return true;
@@ -371,20 +379,27 @@ bool loadPicture(SPData& data, const SPWebKitTexture& node, int32 fileType) {
 } // namespace
 
 void JSImage::loadImageFromSPData(SPData data, const SPWebKitTexture& node, int32 fileType) {
-    if (loadPicture(data, node, fileType)) {
+    // Shared with the task below, which a std::function copies; the room it holds goes back when the last copy ends.
+    const auto waiting = std::make_shared<WebKitContext::WaitingRequest>();
+    if (loadPicture(data, node, fileType, *waiting)) {
         return;
     }
     // The budget has no room now and a collection that might make some is not allowed yet: the load stays pending,
-    // tried again each frame until a collection made for it has answered. An image given another src, or ended,
-    // drops it.
+    // tried again each frame until a collection made for it has answered, within a bound of the game's clock. An
+    // image given another src, or ended, drops it.
     QPLX_LOG_DEBUG_MODULE("JS", "\n Image %s waits for room in the game's memory budget", node->getDisplaySrc());
     const uint64 load = node->getLoadNumber();
-    WebKitContext::getInstance()->getVirtualTimeline()->postUntilDone([data, node, fileType, load]() mutable {
+    WebKitContext::getInstance()->getVirtualTimeline()->postUntilDone([data, node, fileType, load, waiting]() mutable {
         // A src given meanwhile, even the same one, started a load of its own: this one ends unanswered.
         bool done = node->isEnded() || node->getLoadNumber() != load;
         if (!done) {
             done = true; // a load that throws has answered with its error
-            reportingFailures(node, [&] { done = loadPicture(data, node, fileType); });
+            reportingFailures(node, [&] { done = loadPicture(data, node, fileType, *waiting); });
+        }
+        if (done) {
+            // Its file and its share of the waiting room go now, not when the timeline lets go of the task.
+            data.reset();
+            waiting->room.release();
         }
         return done;
     });

@@ -62,8 +62,13 @@ public:
     */
     static SPWebKitTexture getElementNode(JSContextRef ctx, JSValueRef value, bool& canvas);
 
-    /*! The load step that runs as a timeline task: reads node's src when it runs. */
-    static void ImageSrcCallback(const SPWebKitTexture& node);
+    /*!
+     The load step that runs as a timeline task: reads node's src when it
+     runs. Nothing when node ended, or was given a src again (the same one
+     too) after the one whose load is numbered load (getLoadNumber): only the
+     last src given answers, with one event.
+    */
+    static void ImageSrcCallback(const SPWebKitTexture& node, uint64 load);
 
     /*!
      Decodes data as the format of fileType and finishes node's load. A
@@ -78,8 +83,8 @@ public:
     static void loadImageFromCachedTextureFrame(const SPWebKitTexture& node,
                                                 const com::tessarine::core::SPTextureFrame& frame);
 
-    /*! The completion of node's fetch: nothing when the node ended meanwhile. */
-    static void imageWebCallback(const SPWebKitTexture& node, const com::tessarine::core::SPData& data,
+    /*! The completion of node's fetch for its load numbered load: nothing when the node ended or moved on meanwhile. */
+    static void imageWebCallback(const SPWebKitTexture& node, uint64 load, const com::tessarine::core::SPData& data,
                                  const com::tessarine::core::SPError& error);
 
 protected:

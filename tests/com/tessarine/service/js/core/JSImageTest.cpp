@@ -140,11 +140,44 @@ TEST_F(JSImageTest, LoadsStartOnePerFrameAndADroppedImageStillLoads) {
     }
 }
 
-TEST_F(JSImageTest, SettingSrcTwiceBeforeItsTaskRanLoadsTwice) {
-    page.script().evaluate("var uri = '" + dataURI("png", flatPng(2, 2, {0, 0, 255, 255})) + "'; var loads = 0;");
-    page.script().evaluate("var image = new Image(); image.onload = function () { ++loads; }; image.src = uri; image.src = uri;");
-    frames(3);
-    EXPECT_EQ(2, number("loads"));
+// A src given while the image loads drops the load of the one before, whatever stage it is in (its task not run
+// yet, its file being read): the image fires one event, for the last src, as a preloader that counts loads expects.
+TEST_F(JSImageTest, AnImageGivenASrcAgainWhileItLoadsFiresOneEventForTheLastSrc) {
+    write("one.png", flatPng(2, 2, {0, 0, 255, 255}));
+    write("two.png", flatPng(4, 4, {0, 255, 0, 255}));
+    page.script().evaluate("var uri = '" + dataURI("png", flatPng(3, 3, {255, 0, 0, 255})) + "';");
+    const struct {
+        const char* script;
+        const char* events;
+    } cases[] = {
+        {"image.src = uri; image.src = uri;", "load 3"},
+        {"image.src = 'one.png'; image.src = 'one.png';", "load 2"},
+        {"image.src = 'one.png'; image.src = 'two.png';", "load 4"},
+        {"image.src = 'one.png'; image.src = uri;", "load 3"},
+        {"image.src = 'missing.png'; image.src = 'one.png';", "load 2"},
+        {"image.src = 'one.png'; image.src = 'missing.png';", "error"},
+        {"image.src = 'one.png'; image.src = 'two.png'; image.src = 'one.png';", "load 2"},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.script);
+        page.script().evaluate("var events = [], image = new Image();"
+                               "image.onload = function () { events.push('load ' + image.width); };"
+                               "image.onerror = function () { events.push('error'); };");
+        page.script().evaluate(test.script);
+        frames(5);
+        EXPECT_EQ(test.events, page.script().text(page.script().evaluate("events.join()")));
+    }
+    // The file of the first src is being read when the second is given: its task ran in the frame's tick, and
+    // the read is delivered after it. (Files no image showed yet: a picture another image shows loads at once.)
+    write("three.png", flatPng(5, 5, {0, 0, 255, 255}));
+    write("four.png", flatPng(6, 6, {0, 255, 0, 255}));
+    page.script().evaluate("var events = [], image = new Image();"
+                           "image.onload = function () { events.push('load ' + image.width); };"
+                           "image.src = 'three.png';");
+    page.renderer().renderScene();
+    page.script().evaluate("image.src = 'four.png';");
+    frames(5);
+    EXPECT_EQ("load 6", page.script().text(page.script().evaluate("events.join()")));
 }
 
 TEST_F(JSImageTest, BadInputFiresErrorAndLogsWhy) {

@@ -321,6 +321,33 @@ TEST_F(WindowTest, OfTwoAnimationLoopsOnlyTheLastOneAskedForRuns) {
     }
 }
 
+// Headless, the animation frame is handed the frame clock that performance.now() reads in that frame: the same
+// numbers in every run, one frame apart, so that an engine timing its frames by it draws alike every time. In a
+// window it is the system's time, as Date.now() reads it.
+TEST_F(WindowTest, TheAnimationFrameIsHandedTheFrameClockHeadlessAndTheSystemsTimeInAWindow) {
+    host->evaluate("var times = [], clocks = [];"
+                   "function step(t) { times.push(t); clocks.push(performance.now()); requestAnimationFrame(step); }"
+                   "requestAnimationFrame(step);");
+    runFrames(4);
+    ASSERT_EQ(4, number("times.length"));
+    for (int frame = 0; frame < 4; ++frame) {
+        SCOPED_TRACE("frame " + std::to_string(frame + 1));
+        const std::string index = std::to_string(frame);
+        EXPECT_EQ(number(("clocks[" + index + "]").c_str()), number(("times[" + index + "]").c_str()));
+        if (frame > 0) {
+            EXPECT_DOUBLE_EQ(static_cast<double>(frameNanoseconds) / 1e6,
+                             number(("times[" + index + "] - times[" + std::to_string(frame - 1) + "]").c_str()));
+        }
+    }
+    platform::Clock::useSystemTime();
+    host->evaluate("times = []; var before = Date.now();");
+    WebKitContext::getInstance()->getVirtualTimeline()->tick();
+    ASSERT_EQ(1, number("times.length"));
+    EXPECT_LE(number("before - 1"), number("times[0]"));
+    EXPECT_GE(number("Date.now() + 1"), number("times[0]"));
+    host->evaluate("cancelRequestAnimationFrame();");
+}
+
 TEST_F(WindowTest, SizesFollowTheViewTheContentScaleAndTheInterfaceOrientation) {
     application->contentScale = 2;
     info->screenScale = 2;
