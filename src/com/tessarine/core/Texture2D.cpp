@@ -13,6 +13,7 @@
 #include "com/tessarine/core/Logger.h"
 #include "com/tessarine/core/MathUtils.h"
 #include "com/tessarine/core/graphics/GraphicsContext.h"
+#include "com/tessarine/core/graphics/TexturePadding.h"
 
 namespace com {
 namespace tessarine {
@@ -249,6 +250,8 @@ bool Texture2D::initPremultipliedATextureWithImage(const SPImage& image, uint32 
                     static_cast<uint16>(((pixel[0] & 0xf8) << 8) | ((pixel[1] & 0xfc) << 3) | (pixel[2] >> 3));
             }
         }
+        graphics::TexturePadding::extend(reinterpret_cast<uint8*>(packed.data()), sizeof(uint16), width, height,
+                                         pixelsWide, pixelsHigh);
         initWithData(packed.data(), format, pixelsWide, pixelsHigh, content);
     } else if (pixelsWide == width && pixelsHigh == height) {
         initWithData(pixels, format, pixelsWide, pixelsHigh, content);
@@ -258,6 +261,8 @@ bool Texture2D::initPremultipliedATextureWithImage(const SPImage& image, uint32 
             std::memcpy(&padded[static_cast<std::size_t>(y) * pixelsWide * sourceBytes], pixels + y * sourceStride,
                         sourceStride);
         }
+        graphics::TexturePadding::extend(padded.data(), static_cast<uint32>(sourceBytes), width, height, pixelsWide,
+                                         pixelsHigh);
         initWithData(padded.data(), format, pixelsWide, pixelsHigh, content);
     }
     premultipliedAlpha = image->isPremultiplied();

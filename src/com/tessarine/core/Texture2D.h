@@ -92,8 +92,9 @@ public:
 
     /*!
      A texture of pixelsWide × pixelsHigh (at least the image's sides, else
-     IllegalArgumentException) holding image in its top-left corner, the rest
-     zero: RGBA8888 for an image with alpha, RGB565 for one without alpha and
+     IllegalArgumentException) holding image in its top-left corner, the
+     column and row just past it copies of its last ones (TexturePadding),
+     the rest zero: RGBA8888 for an image with alpha, RGB565 for one without alpha and
      fewer than 8 bits a component (logged at DEBUG), else RGB888. The
      texture's colours are premultiplied as the image's are. Answers true.
     */

@@ -61,7 +61,8 @@ protected:
     testsupport::HeadlessGLApplication application;
 };
 
-TEST_F(Texture2DTest, PadsAnImageToPowerOfTwoSidesWithZeros) {
+// The column and row just past the image repeat its edges, so that filtering at them takes nothing from beyond.
+TEST_F(Texture2DTest, PadsAnImageToPowerOfTwoSidesRepeatingItsEdgesThenZeros) {
     const auto texture = std::make_shared<Texture2D>();
     EXPECT_EQ("NOT INITIALIZED YET", texture->getDescription());
     ASSERT_TRUE(texture->initWithImage(rawImage(100, 50, {10, 20, 30, 255})));
@@ -82,7 +83,7 @@ TEST_F(Texture2DTest, PadsAnImageToPowerOfTwoSidesWithZeros) {
         for (uint32 x = 0; x < 128; ++x) {
             const uint8* pixel = &pixels[(y * 128 + x) * 4];
             const std::vector<uint8> expected =
-                x < 100 && y < 50 ? std::vector<uint8>{10, 20, 30, 255} : std::vector<uint8>{0, 0, 0, 0};
+                x <= 100 && y <= 50 ? std::vector<uint8>{10, 20, 30, 255} : std::vector<uint8>{0, 0, 0, 0};
             ASSERT_EQ(expected, std::vector<uint8>(pixel, pixel + 4)) << x << ", " << y;
         }
     }

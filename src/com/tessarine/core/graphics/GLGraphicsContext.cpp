@@ -14,6 +14,7 @@
 #include "com/tessarine/core/graphics/ImageDataTransfer.h"
 #include "com/tessarine/core/graphics/QuadCrop.h"
 #include "com/tessarine/core/graphics/TessellationMask.h"
+#include "com/tessarine/core/graphics/TexturePadding.h"
 
 namespace com {
 namespace tessarine {
@@ -38,7 +39,7 @@ const float32 TEXT_MASK_ALPHA = 0.01f;
 GLGraphicsContext::GLGraphicsContext(GLBatchRenderer& batch)
     : batch(batch), stencil(*this), framebuffer(-1), stencilRenderbuffer(-1), hasStencilBuffer(false), backingWidth(0),
       backingHeight(0), multisampleColorRenderbuffer(-1), resolveFramebuffer(-1), dirty(false),
-      stencilColor(255, 255, 255, 255) {
+      paddingStale(false), stencilColor(255, 255, 255, 255) {
 }
 
 void GLGraphicsContext::initScreen(uint32 width, uint32 height, int32 framebuffer,
@@ -137,7 +138,7 @@ bool GLGraphicsContext::beginRect(float32 x, float32 y, float32 width, float32 h
     if (!DrawingGeometry::isDrawableRect(currentState->matrix, x, y, width, height)) {
         return false;
     }
-    dirty = true;
+    markDrawn();
     makeCurrent(false);
     DrawingGeometry::rectCorners(x, y, width, height, corners);
     return true;
@@ -166,7 +167,7 @@ void GLGraphicsContext::strokeRect(float32 x, float32 y, float32 w, float32 h) {
     if (!DrawingGeometry::isDrawableRect(currentState->matrix, x, y, w, h)) {
         return;
     }
-    dirty = true;
+    markDrawn();
     makeCurrent(false);
     batch.flushTextured();
     const float32 t = transformedLineWidth();
@@ -179,7 +180,7 @@ void GLGraphicsContext::strokeRect(float32 x, float32 y, float32 w, float32 h) {
 }
 
 void GLGraphicsContext::fillOrStroke(bool stroke) {
-    dirty = true;
+    markDrawn();
     makeCurrent(false);
     batch.flushTextured();
     const StyleType style = stroke ? currentState->strokeStyleType : currentState->fillStyleType;
@@ -330,7 +331,7 @@ void GLGraphicsContext::updateClipState() {
 }
 
 void GLGraphicsContext::clip() {
-    dirty = true;
+    markDrawn();
     makeCurrent(false);
     batch.flush();
     const bool clipping = isClipping();
@@ -367,7 +368,7 @@ void GLGraphicsContext::makeCurrent(bool force) {
     if (previous != nullptr && previous != this) {
         GLGraphicsContext* other = dynamic_cast<GLGraphicsContext*>(previous);
         if (other != nullptr) {
-            other->resolveMultisample();
+            other->finishTarget();
         }
     }
     bindFramebuffer(framebuffer);
@@ -387,6 +388,8 @@ void GLGraphicsContext::makeCurrent(bool force) {
 void GLGraphicsContext::leaveRenderer() {
     if (batch.getGraphicsContext() == this) {
         batch.flush();
+        // The target's texture may outlive the context (a halved picture is drawn once and kept).
+        finishTarget();
         batch.setGraphicsContext(nullptr);
     }
     if (batch.getPaintedTarget() == this) {
@@ -418,6 +421,38 @@ SPTextureFrame GLGraphicsContext::activateRenderTarget(uint32 texture, bool with
 }
 
 void GLGraphicsContext::reapplyAfterExternalRenderer() {
+}
+
+void GLGraphicsContext::markDrawn() {
+    dirty = true;
+    paddingStale = true;
+}
+
+void GLGraphicsContext::finishTarget() {
+    // A resolve writes the whole texture from the samples, past the content too.
+    const bool resolving = renderTarget && resolveFramebuffer > 0 && dirty;
+    resolveMultisample();
+    if (renderTarget && (paddingStale || resolving)) {
+        paddingStale = false;
+        fillTargetPadding();
+    }
+}
+
+void GLGraphicsContext::fillTargetPadding() {
+    const uint32 pixelsWide = renderTarget->getPixelsWide();
+    const uint32 pixelsHigh = renderTarget->getPixelsHigh();
+    if (width >= pixelsWide && height >= pixelsHigh) {
+        return;
+    }
+    // The texture is bound on the active unit, which must be the 2D renderer's, not one WebGL selected.
+    reapplyAfterExternalRenderer();
+    bindFramebuffer(resolveFramebuffer > 0 ? resolveFramebuffer : framebuffer);
+    batch.bindTexture(renderTarget->getName());
+    TexturePadding::extendBoundTarget(width, height, pixelsWide, pixelsHigh);
+    const int32 bound = batch.getBoundFramebuffer();
+    if (bound >= 0) {
+        bindFramebuffer(bound);
+    }
 }
 
 void GLGraphicsContext::applyScissor() {
@@ -462,7 +497,7 @@ void GLGraphicsContext::drawImage(const SPTextureFrame& frame, float32 sx, float
                                source, destination)) {
         return;
     }
-    dirty = true;
+    markDrawn();
     makeCurrent(false);
     const uint8 alpha = GradientQuad::alphaByte(currentState->globalAlpha);
     const uint8 color[4] = {alpha, alpha, alpha, alpha};
@@ -603,7 +638,7 @@ void GLGraphicsContext::fillPath(const path::SPPath& path) {
     if (!path) {
         return;
     }
-    dirty = true;
+    markDrawn();
     makeCurrent(false);
     batch.flush();
     drawPathFromBuffers(path->getFillTessellation(nullptr), path, currentState->fillStyleType,
@@ -615,7 +650,7 @@ void GLGraphicsContext::strokePath(const path::SPPath& path) {
     if (!path) {
         return;
     }
-    dirty = true;
+    markDrawn();
     makeCurrent(false);
     batch.flush();
     const float32 lineWidth = transformedLineWidth();
@@ -628,7 +663,7 @@ void GLGraphicsContext::fillShape(const path::SPShape& shape) {
     if (!shape) {
         return;
     }
-    dirty = true;
+    markDrawn();
     makeCurrent(false);
     batch.flush();
     beginUserSpace();
@@ -676,7 +711,7 @@ void GLGraphicsContext::drawGradientRect(float32 x, float32 y, float32 w, float3
 }
 
 void GLGraphicsContext::drawTextTexture(const SPTextureFrame& frame, const Point2D& topLeft, bool stroke) {
-    dirty = true;
+    markDrawn();
     makeCurrent(false);
     const StyleType style = stroke ? currentState->strokeStyleType : currentState->fillStyleType;
     const Color4<unsigned char> color = stroke ? getPremultipliedStrokeColor() : getPremultipliedFillColor();
@@ -720,7 +755,7 @@ void GLGraphicsContext::clearRect(float32 x, float32 y, float32 width, float32 h
 }
 
 void GLGraphicsContext::clearWithinScissor(const Color4<float>& color) {
-    dirty = true;
+    markDrawn();
     makeCurrent(false);
     batch.discardBatches();
     glClearColor(color.r, color.g, color.b, color.a);
@@ -753,6 +788,7 @@ void GLGraphicsContext::putImageData(uint32 x, uint32 y, const SPImageData& imag
         return;
     }
     if (renderTarget) {
+        paddingStale = true;
         if (PaintedArea* area = paintedArea()) {
             area->addPixels(region.targetX, region.targetY, static_cast<int64>(region.targetX) + region.insideWidth,
                             static_cast<int64>(region.targetY) + region.insideHeight);

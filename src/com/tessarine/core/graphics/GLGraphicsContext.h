@@ -116,6 +116,12 @@ protected:
     virtual void loadProjection() = 0;
     /*! Makes a multisampled target's picture ready in its texture. */
     virtual void resolveMultisample() = 0;
+    /*!
+     Makes the render target's texture ready to be drawn from once this context stops drawing into it: resolves
+     its samples, and repeats its last column and row into the texels past them (TexturePadding) when it was
+     drawn into since. Binds framebuffers and the texture: the renderer's bound framebuffer is bound again.
+    */
+    void finishTarget();
     virtual void applyScissor();
     /*!
      Starts marking the stencil with the shapes drawn next; alphaTested: texels that are (nearly) transparent
@@ -235,6 +241,10 @@ protected:
     bool drawPaintedPieces(const SPTextureFrame& frame, const PaintedArea& painted, const QuadEdges& source,
                            const QuadEdges& destination, const uint8* color);
     void rebuildClip();
+    /*! Something was drawn into the target: there is something to resolve, and its padding is stale. */
+    void markDrawn();
+    /*! Repeats the target's last column and row into the texels past them. */
+    void fillTargetPadding();
 
     GLBatchRenderer& batch;
     StencilClip stencil;
@@ -249,6 +259,11 @@ protected:
     int32 resolveFramebuffer;
     /*! Set by every drawing operation: there is something to resolve. */
     bool dirty;
+    /*!
+     Set by every drawing operation and pixel write: the texels past the target's content no longer repeat its
+     edges; finishTarget mends them before anything draws from the texture.
+    */
+    bool paddingStale;
     /*! The colour of geometry drawn only into the stencil buffer. */
     Color4<unsigned char> stencilColor;
 };

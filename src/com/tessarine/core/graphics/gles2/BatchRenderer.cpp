@@ -274,15 +274,11 @@ void BatchRenderer::patternCoordBounds(const TextureFrame& frame, float32& u, fl
     const Texture2D& texture = *frame.getTexture();
     const float32 textureWidth = static_cast<float32>(texture.getPixelsWide());
     const float32 textureHeight = static_cast<float32>(texture.getPixelsHigh());
+    // The texels past the image repeat its edges (TexturePadding): the whole image is one period, and filtering at
+    // its seam takes nothing from beyond it.
     const Rectangle& rect = frame.getRect();
     u = (rect.origin.x + rect.size.width) / textureWidth;
-    if (u != 1.0f) {
-        u = (rect.origin.x + rect.size.width - 1.0f) / textureWidth;
-    }
     v = (rect.origin.y + rect.size.height) / textureHeight;
-    if (v != 1.0f) {
-        v = (rect.origin.y + rect.size.height - 1.0f) / textureHeight;
-    }
 }
 
 void BatchRenderer::drawPattern(const float32* vertices, const uint16* indices, uint32 indexCount,

@@ -272,7 +272,7 @@ void GraphicsContextGLES2::flushTexturedMask(float32 alphaValue) {
 }
 
 void GraphicsContextGLES2::clear(const Color4<float>& color) {
-    dirty = true;
+    markDrawn();
     makeCurrent(false);
     const bool scissored = renderer->isScissorEnabled();
     if (scissored) {
@@ -350,7 +350,7 @@ void GraphicsContextGLES2::flush() {
     // canvas does, would end the software rasteriser's pass over the target being drawn on, which then loads and
     // stores the whole target once more for each canvas drawn from.
     if (renderer->getGraphicsContext() != this) {
-        resolveMultisample();
+        finishTarget();
         return;
     }
     makeCurrent(false);

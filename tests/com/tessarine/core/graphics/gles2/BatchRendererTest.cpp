@@ -217,15 +217,18 @@ TEST_F(BatchRendererTest, TheTextureIsBoundAgainAfterABindingChangedNotice) {
     EXPECT_EQ(2u, testsupport::glCallCounts().bindTexture);
 }
 
-TEST_F(BatchRendererTest, PatternBoundsLeaveOutTheTexturesPadding) {
+// The texels past the image repeat its edges: a period is the whole image, also for one a texel wide.
+TEST_F(BatchRendererTest, PatternBoundsAreTheWholeImage) {
     float32 u = 0.0f;
     float32 v = 0.0f;
     BatchRenderer::patternCoordBounds(TextureFrame(texture), u, v);
     EXPECT_EQ(1.0f, u);
     EXPECT_EQ(1.0f, v);
     BatchRenderer::patternCoordBounds(TextureFrame(texture, Rectangle(0, 0, 100, 128)), u, v);
-    EXPECT_FLOAT_EQ(99.0f / 128.0f, u);
+    EXPECT_FLOAT_EQ(100.0f / 128.0f, u);
     EXPECT_EQ(1.0f, v);
+    BatchRenderer::patternCoordBounds(TextureFrame(texture, Rectangle(0, 0, 1, 128)), u, v);
+    EXPECT_FLOAT_EQ(1.0f / 128.0f, u);
 }
 
 TEST_F(BatchRendererTest, ColouredTrianglesNeverPassSixteenBitIndices) {

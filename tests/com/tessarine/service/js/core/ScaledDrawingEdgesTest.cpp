@@ -1,0 +1,194 @@
+// Opaque pictures and canvases drawn scaled or at a fraction of a pixel stay opaque up to their edges, as in a
+// browser, which clamps filtering to the image's edge: nothing of their larger textures past the content shows.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "com/tessarine/core/Data.h"
+#include "com/tessarine/core/graphics/GraphicsContext.h"
+#include "com/tessarine/core/util/StringUtils.h"
+#include "com/tessarine/service/js/TextureReducerRules.h"
+#include "com/tessarine/service/js/WebKitTexture.h"
+#include "support/ImageFixtures.h"
+#include "support/PageTestHost.h"
+
+namespace {
+
+using com::tessarine::core::Data;
+using com::tessarine::core::graphics::GraphicsContext;
+using com::tessarine::core::util::StringUtils;
+using com::tessarine::service::js::TextureReducerRules;
+using com::tessarine::service::js::WebKitTexture;
+using testsupport::PageTestHost;
+
+const struct {
+    uint32 width, height;
+} EDGE_CASE_SIZES[] = {{1, 1}, {3, 3}, {12, 12}, {100, 100}, {257, 257}, {10, 7}};
+
+// The texture reducer halves pictures whose texture is wider or higher than this: of the sizes above, 100 and 257.
+const int32 REDUCER_THRESHOLD = 64;
+
+// The sources of each size, drawn onto a transparent target at each scale and position; a case answers the edges
+// (of the pixels whose centres lie inside the drawing) that hold a pixel less than opaque, with the least alpha.
+const char* const EDGES_HARNESS = R"(
+var SIDE = 1040;
+function canvas(w, h) { var e = document.createElement('canvas'); e.width = w; e.height = h; return e; }
+var t = canvas(SIDE, SIDE).getContext('2d');
+function painted(w, h) {
+    var e = canvas(w, h), g = e.getContext('2d');
+    g.fillStyle = 'rgb(200, 60, 20)';
+    g.fillRect(0, 0, w, h);
+    return e;
+}
+function resized(w, h) {
+    var e = painted(w + 5, h + 9);
+    e.width = w;
+    e.height = h;
+    var g = e.getContext('2d');
+    g.fillStyle = 'rgb(20, 200, 60)';
+    g.fillRect(0, 0, w, h);
+    return e;
+}
+function written(w, h) {
+    var e = canvas(w, h), g = e.getContext('2d'), d = g.createImageData(w, h);
+    for (var i = 0; i < d.data.length; ++i) {
+        d.data[i] = i % 4 === 3 ? 255 : 90;
+    }
+    g.putImageData(d, 0, 0);
+    return e;
+}
+function picture(uri) { var p = new Image(); p.src = uri; return p; }
+// The first and last pixel whose centre lies inside [from, from + size) by more than a hair, within the target.
+function span(from, size) {
+    var first = Math.max(0, Math.floor(from - 0.5 + 0.01) + 1);
+    var last = Math.min(SIDE - 1, Math.ceil(from + size - 0.5 - 0.01) - 1);
+    return [first, last];
+}
+function edgeFaults(x, y, w, h) {
+    var cs = span(x, w), rs = span(y, h), text = '';
+    if (cs[0] > cs[1] || rs[0] > rs[1]) {
+        return 'nothing inside';
+    }
+    var lines = {top: [cs[0], rs[0], cs[1] - cs[0] + 1, 1], bottom: [cs[0], rs[1], cs[1] - cs[0] + 1, 1],
+                 left: [cs[0], rs[0], 1, rs[1] - rs[0] + 1], right: [cs[1], rs[0], 1, rs[1] - rs[0] + 1]};
+    for (var name in lines) {
+        var l = lines[name], d = t.getImageData(l[0], l[1], l[2], l[3]).data, faults = 0, least = 255;
+        for (var i = 3; i < d.length; i += 4) {
+            if (d[i] !== 255) {
+                ++faults;
+                least = Math.min(least, d[i]);
+            }
+        }
+        if (faults > 0) {
+            text += ' ' + name + ' ' + faults + '/' + (d.length / 4) + ' alpha ' + least;
+        }
+    }
+    return text;
+}
+function drawn(source, w, h, scale, at) {
+    t.clearRect(0, 0, SIDE, SIDE);
+    t.drawImage(source, at, at, w * scale, h * scale);
+    return edgeFaults(at, at, w * scale, h * scale);
+}
+function tiled(source, w, h, scale, at) {
+    t.clearRect(0, 0, SIDE, SIDE);
+    t.save();
+    t.translate(at, at);
+    t.scale(scale, scale);
+    t.fillStyle = t.createPattern(source, 'repeat');
+    t.fillRect(0, 0, 2 * w, 2 * h);
+    t.restore();
+    return edgeFaults(at, at, 2 * w * scale, 2 * h * scale);
+}
+)";
+
+std::string flatPngDataUri(uint32 width, uint32 height, const std::vector<uint8>& rgba) {
+    const std::vector<uint8> file = testsupport::imagefixtures::flatPng(width, height, rgba);
+    const auto data = std::make_shared<Data>(const_cast<uint8*>(file.data()), static_cast<uint32>(file.size()), true);
+    return "data:image/png;base64," + StringUtils::base64Encode(data);
+}
+
+class ScaledDrawingEdgesTest : public ::testing::TestWithParam<bool> {
+protected:
+    ScaledDrawingEdgesTest() : page(GetParam()) {}
+
+    void SetUp() override {
+        if (!page.ready()) {
+            GTEST_SKIP() << "no OpenGL ES renderer of the kind asked for";
+        }
+        threshold = GraphicsContext::getDefaultTextureReducerThreshold();
+        GraphicsContext::setDefaultTextureReducerThreshold(REDUCER_THRESHOLD);
+    }
+
+    void TearDown() override {
+        GraphicsContext::setDefaultTextureReducerThreshold(threshold);
+        WebKitTexture::clearTextureReducerRules();
+    }
+
+    std::string evaluate(const std::string& script) { return page.script().text(page.script().evaluate(script)); }
+
+    int32 threshold = -1;
+    PageTestHost page;
+};
+
+TEST_P(ScaledDrawingEdgesTest, OpaqueSourcesStayOpaqueAtEveryEdgeWhenDrawnScaledOrAtAFraction) {
+    evaluate(EDGES_HARNESS);
+    // Whole pictures are kept from the reducer by a rule naming their sources; halved ones differ in colour, so
+    // that their sources do not match the rule.
+    TextureReducerRules rules;
+    evaluate("var sources = {};");
+    for (const auto& size : EDGE_CASE_SIZES) {
+        const std::string key = std::to_string(size.width) + "x" + std::to_string(size.height);
+        const std::string whole = flatPngDataUri(size.width, size.height, {200, 60, 20, 255});
+        const std::string halved = flatPngDataUri(size.width, size.height, {20, 60, 200, 255});
+        rules.addDenyRule(whole);
+        const std::string w = std::to_string(size.width), h = std::to_string(size.height);
+        evaluate("sources['" + key + "'] = {picture: picture('" + whole + "'), halved: picture('" + halved +
+                 "'), canvas: painted(" + w + ", " + h + "), resized: resized(" + w + ", " + h +
+                 "), written: written(" + w + ", " + h + ")};");
+    }
+    WebKitTexture::setTextureReducerRules(rules);
+    const char* const allLoaded = "Object.keys(sources).every(function (k) { "
+                                  "return sources[k].picture.width > 0 && sources[k].halved.width > 0; })";
+    for (int frame = 0; frame < 40 && evaluate(allLoaded) != "true"; ++frame) {
+        page.renderer().renderScene();
+        page.script().runMainLoop();
+    }
+    ASSERT_EQ("true", evaluate(allLoaded));
+
+    const char* const kinds[] = {"picture", "halved", "canvas", "resized", "written"};
+    const char* const scales[] = {"1", "2.5", "4"};
+    const char* const positions[] = {"0", "0.3", "7.61"};
+    for (const auto& size : EDGE_CASE_SIZES) {
+        const std::string key = std::to_string(size.width) + "x" + std::to_string(size.height);
+        const std::string sides = std::to_string(size.width) + ", " + std::to_string(size.height);
+        for (const char* kind : kinds) {
+            for (const char* scale : scales) {
+                for (const char* at : positions) {
+                    const std::string source = "sources['" + key + "']." + kind;
+                    const std::string placed = sides + ", " + scale + ", " + at;
+                    SCOPED_TRACE(std::string(kind) + " " + key + " at " + at + " times " + scale);
+                    EXPECT_EQ("", evaluate("drawn(" + source + ", " + placed + ")")) << "drawn";
+                    if (std::string(kind) == "picture" || std::string(kind) == "canvas") {
+                        EXPECT_EQ("", evaluate("tiled(" + source + ", " + placed + ")")) << "as a pattern";
+                    }
+                }
+            }
+        }
+    }
+    // The reducer did halve what it should: the halved cases above drew its targets.
+    const auto halved = std::dynamic_pointer_cast<WebKitTexture>(
+        page.nodeOf(page.script().evaluate("sources['257x257'].halved")));
+    ASSERT_TRUE(halved && halved->getTextureFrame());
+    EXPECT_EQ(0.5f, halved->getTextureFrame()->getScale());
+}
+
+INSTANTIATE_TEST_SUITE_P(OnBothGLVersions, ScaledDrawingEdgesTest, ::testing::Values(true, false),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return std::string(info.param ? "OpenGLES2" : "OpenGLES1");
+                         });
+
+} // namespace
