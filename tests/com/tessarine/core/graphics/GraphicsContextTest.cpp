@@ -60,7 +60,9 @@ public:
             GraphicsContext::removeDirtyListener(toRemove);
         }
     }
+    void onGLTakenBack() override { ++takenBack; }
     int textureBindings = 0;
+    int takenBack = 0;
     int externalChanges = 0;
     GraphicsContext::DirtyListener* toRemove = nullptr;
 };
