@@ -174,6 +174,16 @@ void Texture2D::forgetPaintedArea() {
     paintedAreaKnown = false;
 }
 
+void Texture2D::bindToChange() {
+    // Bound on whatever unit WebGL left active, the texture would take the place of WebGL's own there, and WebGL's
+    // next texParameteri would change it: the 2D side takes GL first, which leaves unit 0 active and WebGL puts its
+    // binding there back when it takes GL again.
+    graphics::GraphicsContext::takeGLFromExternalRenderer();
+    glBindTexture(GL_TEXTURE_2D, name);
+    // The 2D renderers remember which texture they bound last: that binding is gone now.
+    graphics::GraphicsContext::notifyTextureBindingChanged();
+}
+
 bool Texture2D::initWithData(const void* data, PixelFormat pixelFormat, uint32 pixelsWide, uint32 pixelsHigh,
                              const Dimension2D& contentSize) {
     Upload upload;
@@ -183,13 +193,11 @@ bool Texture2D::initWithData(const void* data, PixelFormat pixelFormat, uint32 p
     if (description == NOT_INITIALIZED) {
         description = "DATA";
     }
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     if (name == 0) {
         glGenTextures(1, &name);
     }
-    glBindTexture(GL_TEXTURE_2D, name);
-    // The 2D renderers remember which texture they bound last: that binding is gone now.
-    graphics::GraphicsContext::notifyTextureBindingChanged();
+    bindToChange();
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     this->pixelsWide = pixelsWide;
     this->pixelsHigh = pixelsHigh;
     setAntiAliasTexParameters();
@@ -300,9 +308,7 @@ void Texture2D::setTexParameters(const TexParams& texParams) {
                    "MathUtils::nextPot(m_uPixelsHigh)) || (texParams->wrapS == GL_CLAMP_TO_EDGE && "
                    "texParams->wrapT == GL_CLAMP_TO_EDGE)");
     }
-    glBindTexture(GL_TEXTURE_2D, name);
-    // The 2D renderers remember which texture they bound last: that binding is gone now.
-    graphics::GraphicsContext::notifyTextureBindingChanged();
+    bindToChange();
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, static_cast<GLint>(texParams.minFilter));
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, static_cast<GLint>(texParams.magFilter));
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, static_cast<GLint>(texParams.wrapS));

@@ -28,6 +28,10 @@ typedef std::shared_ptr<Texture2D> SPTexture2D;
  its top-left corner, and whether its colours are premultiplied. Made from
  raw pixels, a decoded Image or a text.
 
+ Making or changing it (the inits, the texture parameters) takes GL from
+ an external renderer (WebGL) first: that renderer finds its bindings on
+ every unit, and its active unit, as it left them.
+
  Created, used and destroyed on the main thread, with the GL context
  current. Not registered: its class object is Object's.
 */
@@ -160,6 +164,9 @@ public:
     static const std::vector<const Texture2D*>& getLiveTextures();
 
 private:
+    // Binds the texture on the 2D side's unit, taking GL from WebGL first, before the texture is made or changed.
+    void bindToChange();
+
     PixelFormat pixelFormat;
     uint32 pixelsWide;
     uint32 pixelsHigh;

@@ -143,6 +143,15 @@ void GraphicsContext::notifyExternalGLStateChanged() {
     notifyDirtyListeners(&DirtyListener::onExternalGLStateChanged);
 }
 
+void GraphicsContext::takeGLFromExternalRenderer() {
+    if (!isExternalRendererActive() || externalRendererDelegate == nullptr) {
+        return;
+    }
+    setExternalRendererActive(false);
+    externalRendererDelegate->restoreGLState();
+    notifyDirtyListeners(&DirtyListener::onGLTakenBack);
+}
+
 bool GraphicsContext::isExternalRendererActive() {
     return statics().externalRendererActive;
 }

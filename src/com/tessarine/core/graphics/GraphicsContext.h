@@ -126,6 +126,12 @@ public:
         virtual void onTextureBindingChanged() = 0;
         /*! An external renderer changed GL state: flush pending work and rely on no cached GL state. */
         virtual void onExternalGLStateChanged() = 0;
+        /*!
+         The external renderer's delegate has put GL back to the 2D baseline
+         outside the listener (takeGLFromExternalRenderer): rely on no cached
+         GL state; no GL call is needed beyond reselecting what it draws with.
+        */
+        virtual void onGLTakenBack() = 0;
     };
 
     /*!
@@ -321,6 +327,16 @@ public:
     static void notifyTextureBindingChanged();
     /*! Sets the external-renderer flag, then onExternalGLStateChanged to each listener as above. */
     static void notifyExternalGLStateChanged();
+    /*!
+     Before the 2D side changes GL state that an external renderer keeps too
+     (it binds a texture on the active unit to make or change it): while the
+     external renderer holds GL, clears the flag, has the delegate put GL back
+     to the 2D baseline (unit 0 active) and tells each listener
+     onGLTakenBack, so that the external renderer finds its bindings on every
+     unit as it left them. Nothing while the 2D side holds GL, nor without a
+     delegate (the flag set at start: the next 2D drawing sets GL up).
+    */
+    static void takeGLFromExternalRenderer();
     /*! Set at start, by notifyExternalGLStateChanged and by the contexts; the next 2D drawing restores GL state. */
     static bool isExternalRendererActive();
     static void setExternalRendererActive(bool active);

@@ -60,7 +60,9 @@ public:
             GraphicsContext::removeDirtyListener(toRemove);
         }
     }
+    void onGLTakenBack() override { ++takenBack; }
     int textureBindings = 0;
+    int takenBack = 0;
     int externalChanges = 0;
     GraphicsContext::DirtyListener* toRemove = nullptr;
 };
@@ -97,6 +99,34 @@ TEST(GraphicsContextListenersTest, AListenerThatRemovesItselfLeavesTheOthersNoti
     EXPECT_EQ(2, first.externalChanges);
     EXPECT_EQ(1, leaving.externalChanges);
     EXPECT_EQ(2, last.externalChanges);
+}
+
+// The external renderer's delegate puts GL back only while the external renderer holds it, and only once.
+TEST(GraphicsContextListenersTest, TakingGLFromTheExternalRendererAsksItsDelegateOnceAndTellsTheListeners) {
+    struct CountingDelegate : GraphicsContext::ExternalRendererDelegate {
+        void restoreGLState() override { ++restores; }
+        int restores = 0;
+    } delegate;
+    CountingListener listener;
+    GraphicsContext::ExternalRendererDelegate* const previous = GraphicsContext::externalRendererDelegate;
+    GraphicsContext::addDirtyListener(&listener);
+
+    GraphicsContext::externalRendererDelegate = nullptr;
+    GraphicsContext::setExternalRendererActive(true);
+    GraphicsContext::takeGLFromExternalRenderer();
+    EXPECT_TRUE(GraphicsContext::isExternalRendererActive()) << "without a delegate the next 2D drawing sets GL up";
+    EXPECT_EQ(0, listener.takenBack);
+
+    GraphicsContext::externalRendererDelegate = &delegate;
+    GraphicsContext::takeGLFromExternalRenderer();
+    GraphicsContext::takeGLFromExternalRenderer();
+    EXPECT_FALSE(GraphicsContext::isExternalRendererActive());
+    EXPECT_EQ(1, delegate.restores);
+    EXPECT_EQ(1, listener.takenBack);
+
+    GraphicsContext::removeDirtyListener(&listener);
+    GraphicsContext::externalRendererDelegate = previous;
+    GraphicsContext::setExternalRendererActive(true);
 }
 
 TEST(GraphicsContextFactoryTest, NeedsTheApplicationsGLContext) {

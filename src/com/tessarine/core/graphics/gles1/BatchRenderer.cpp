@@ -238,6 +238,12 @@ void BatchRenderer::onExternalGLStateChanged() {
     texturingStateUnknown = true;
 }
 
+void BatchRenderer::onGLTakenBack() {
+    texturingStateUnknown = true;
+    boundTexture = -1;
+    boundFramebuffer = -1;
+}
+
 } // namespace gles1
 } // namespace graphics
 } // namespace core

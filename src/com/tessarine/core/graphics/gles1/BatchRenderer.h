@@ -62,6 +62,8 @@ public:
     void onTextureBindingChanged() override;
     /*! Marks the texturing state unknown; no GL call. */
     void onExternalGLStateChanged() override;
+    /*! Marks the texturing state, the bound texture and the bound framebuffer unknown; no GL call. */
+    void onGLTakenBack() override;
 
 protected:
     void submitColoredTriangles(const path::TessellationData::ColoredTriangleVertex* vertices, const uint16* indices,

@@ -387,6 +387,10 @@ void BatchRenderer::onTextureBindingChanged() {
     boundTexture = -1;
 }
 
+void BatchRenderer::onGLTakenBack() {
+    invalidateGLStateCache();
+}
+
 void BatchRenderer::onExternalGLStateChanged() {
     // Without a current context nothing is queued, but the tests of the last one may still be on.
     if (getGraphicsContext() != nullptr) {

@@ -88,6 +88,8 @@ public:
 
     void onTextureBindingChanged() override;
     void onExternalGLStateChanged() override;
+    /*! invalidateGLStateCache. */
+    void onGLTakenBack() override;
 
     /*! A program of ProgramSources::ProgramIndex, selected and given the projection. */
     ShaderProgram& useProgram(uint32 index);

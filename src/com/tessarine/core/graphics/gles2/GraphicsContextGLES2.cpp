@@ -127,14 +127,14 @@ uint32 GraphicsContextGLES2::getMaxTextureSize() {
 }
 
 void GraphicsContextGLES2::reapplyAfterExternalRenderer() {
-    if (GraphicsContext::isExternalRendererActive()) {
-        GraphicsContext::setExternalRendererActive(false);
-        if (GraphicsContext::externalRendererDelegate != nullptr) {
-            GraphicsContext::externalRendererDelegate->restoreGLState();
-            renderer->invalidateGLStateCache();
-        } else {
-            renderer->reapplyGLState();
-        }
+    if (!GraphicsContext::isExternalRendererActive()) {
+        return;
+    }
+    if (GraphicsContext::externalRendererDelegate != nullptr) {
+        // The renderer, a listener, forgets what it cached.
+        GraphicsContext::takeGLFromExternalRenderer();
+    } else {
+        renderer->reapplyGLState();
     }
 }
 

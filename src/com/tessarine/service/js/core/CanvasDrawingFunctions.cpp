@@ -423,6 +423,8 @@ JSValueRef createPattern(const Call& call) {
         return call.makeNull();
     }
     const SPWebKitTexture node = CanvasRoutines::imageNodeOf(call.ctx, call.args[0]);
+    // The pattern shares the picture's texture: one still waiting to be built would fill nothing.
+    CanvasRoutines::buildDeferredTexture(node);
     if (!node || !node->getTextureFrame()) {
         return call.makeNull();
     }

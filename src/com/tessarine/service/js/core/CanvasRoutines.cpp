@@ -35,10 +35,7 @@ void CanvasRoutines::drawImage(GraphicsContext& graphics, const SPWebKitTexture&
     if (!node) {
         return;
     }
-    if (node->isTextureDeferred() && node->getTextureFrame() && node->getTextureFrame()->getTexture() &&
-        node->getTextureFrame()->getTexture()->getPixelsWide() == 0) {
-        node->reloadTextureFromSrc();
-    }
+    buildDeferredTexture(node);
     const SPTextureFrame& frame = node->getTextureFrame();
     if (!frame) {
         return;
@@ -58,6 +55,13 @@ void CanvasRoutines::drawImage(GraphicsContext& graphics, const SPWebKitTexture&
         break;
     default:
         break;
+    }
+}
+
+void CanvasRoutines::buildDeferredTexture(const SPWebKitTexture& node) {
+    if (node && node->isTextureDeferred() && node->getTextureFrame() && node->getTextureFrame()->getTexture() &&
+        node->getTextureFrame()->getTexture()->getPixelsWide() == 0) {
+        node->reloadTextureFromSrc();
     }
 }
 

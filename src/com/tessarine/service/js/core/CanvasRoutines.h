@@ -34,6 +34,11 @@ public:
     static void drawImage(com::tessarine::core::graphics::GraphicsContext& graphics, const SPWebKitTexture& node,
                           const float32* numbers, std::size_t count);
 
+    /*!
+     Builds the texture of a picture whose pixels wait for its first drawing
+     (a page with WebGL keeps them so); nothing for any other node.
+    */
+    static void buildDeferredTexture(const SPWebKitTexture& node);
     /*! The matrix of the 2D affine transform (a, b, c, d, e, f). */
     static com::tessarine::core::TransformationMatrix affine(const float32 values[6]);
 };

@@ -1938,19 +1938,15 @@ WEBGL(getParameter, 1, THROWS, {
     case GL_DEPTH_FUNC:
     case GL_STENCIL_CLEAR_VALUE:
     case GL_STENCIL_FUNC:
-    case GL_STENCIL_VALUE_MASK:
     case GL_STENCIL_FAIL:
     case GL_STENCIL_PASS_DEPTH_FAIL:
     case GL_STENCIL_PASS_DEPTH_PASS:
     case GL_STENCIL_REF:
-    case GL_STENCIL_WRITEMASK:
     case GL_STENCIL_BACK_FUNC:
     case GL_STENCIL_BACK_FAIL:
     case GL_STENCIL_BACK_PASS_DEPTH_FAIL:
     case GL_STENCIL_BACK_PASS_DEPTH_PASS:
     case GL_STENCIL_BACK_REF:
-    case GL_STENCIL_BACK_VALUE_MASK:
-    case GL_STENCIL_BACK_WRITEMASK:
     case GL_UNPACK_ALIGNMENT:
     case GL_PACK_ALIGNMENT:
     case GL_MAX_TEXTURE_SIZE:
@@ -1995,6 +1991,15 @@ WEBGL(getParameter, 1, THROWS, {
         glGetIntegerv(name, &value);
         return c.makeNumber(value);
     }
+    // Unsigned: GL reads a mask of 0xFFFFFFFF as the largest int; WebGL's own record has it whole.
+    case GL_STENCIL_VALUE_MASK:
+        return c.makeNumber(pipeline().getStencilFront().valueMask);
+    case GL_STENCIL_WRITEMASK:
+        return c.makeNumber(pipeline().getStencilFront().writeMask);
+    case GL_STENCIL_BACK_VALUE_MASK:
+        return c.makeNumber(pipeline().getStencilBack().valueMask);
+    case GL_STENCIL_BACK_WRITEMASK:
+        return c.makeNumber(pipeline().getStencilBack().writeMask);
     case GL_DEPTH_RANGE:
     case GL_ALIASED_POINT_SIZE_RANGE:
     case GL_ALIASED_LINE_WIDTH_RANGE:
@@ -2113,6 +2118,44 @@ WEBGL(getUniform, 2, THROWS, {
     }
 })
 
+namespace {
+
+// Where an array the 2D renderer points too reads from, as WebGL pointed it or as a new context has it: GL holds the
+// renderer's pointer (an address in its memory) until WebGL points the array itself. False for what GL answers
+// alike for both (whether the array is enabled, its generic value) and for names GL refuses.
+bool rendererArrayAnswer(GLuint index, GLenum name, double& answer) {
+    if (!WebGLStateDefender::isRendererArray(index)) {
+        return false;
+    }
+    const WebGLStateDefender::AttribPointer& pointer = *webGLStateDefender.getAttribPointer(index);
+    const WebGLStateDefender::AttribPointer unset{false, 0, 4, GL_FLOAT, false, 0, 0};
+    const WebGLStateDefender::AttribPointer& set = pointer.set ? pointer : unset;
+    switch (name) {
+    case GL_VERTEX_ATTRIB_ARRAY_BUFFER_BINDING:
+        answer = pointer.buffer;
+        return true;
+    case GL_VERTEX_ATTRIB_ARRAY_SIZE:
+        answer = set.size;
+        return true;
+    case GL_VERTEX_ATTRIB_ARRAY_TYPE:
+        answer = set.type;
+        return true;
+    case GL_VERTEX_ATTRIB_ARRAY_NORMALIZED:
+        answer = set.normalized ? 1 : 0;
+        return true;
+    case GL_VERTEX_ATTRIB_ARRAY_STRIDE:
+        answer = set.stride;
+        return true;
+    case GL_VERTEX_ATTRIB_ARRAY_POINTER:
+        answer = set.offset;
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
 WEBGL(getVertexAttrib, 2, THROWS, {
     const GLuint index = c.e(0);
     const GLenum name = c.e(1);
@@ -2121,12 +2164,20 @@ WEBGL(getVertexAttrib, 2, THROWS, {
         glGetVertexAttribfv(index, name, answer.data);
         return answer.array;
     }
+    double kept = 0;
+    if (name != GL_VERTEX_ATTRIB_ARRAY_POINTER && rendererArrayAnswer(index, name, kept)) {
+        return c.makeNumber(kept);
+    }
     GLint value = 0;
     glGetVertexAttribiv(index, name, &value);
     return c.makeNumber(value);
 })
 
 WEBGL(getVertexAttribOffset, 2, THROWS, {
+    double kept = 0;
+    if (c.e(1) == GL_VERTEX_ATTRIB_ARRAY_POINTER && rendererArrayAnswer(c.e(0), c.e(1), kept)) {
+        return c.makeNumber(kept);
+    }
     void* pointer = nullptr;
     glGetVertexAttribPointerv(c.e(0), c.e(1), &pointer);
     return c.makeNumber(static_cast<double>(reinterpret_cast<uintptr_t>(pointer)));

@@ -70,6 +70,9 @@ public:
     static bool capabilityOf(uint32 cap, Capability& capability);
 
     bool isEnabled(Capability capability) const { return enabled[capability]; }
+    /*! The stencil state of front faces and of back faces, the masks whole (GL reads them clamped to an int). */
+    const StencilFace& getStencilFront() const { return front; }
+    const StencilFace& getStencilBack() const { return back; }
 
     bool setEnabled(uint32 cap, bool on);
     bool setBlendEquation(uint32 rgb, uint32 alpha);

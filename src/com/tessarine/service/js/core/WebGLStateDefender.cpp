@@ -310,6 +310,10 @@ const WebGLStateDefender::AttribPointer* WebGLStateDefender::getAttribPointer(ui
     return index < maxAttribs ? &attribPointers[index] : nullptr;
 }
 
+bool WebGLStateDefender::isRendererArray(uint32 index) {
+    return index < rendererArrays;
+}
+
 } // namespace core
 } // namespace js
 } // namespace service

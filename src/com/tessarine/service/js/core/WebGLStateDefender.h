@@ -110,6 +110,12 @@ public:
     /*! Where the array at index reads from; null for an index past maxAttribs. */
     const AttribPointer* getAttribPointer(uint32 index) const;
     /*!
+     Whether the 2D renderer points the array at index too: after 2D
+     drawing GL holds the renderer's pointer there, not WebGL's, until
+     WebGL points the array itself; getAttribPointer tells what WebGL set.
+    */
+    static bool isRendererArray(uint32 index);
+    /*!
      Changes whenever what a draw reads from may have changed: the program,
      an array enabled or disabled, a pointer set, a buffer deleted, a reset.
      Lets a caller keep what it worked out from them until then.

@@ -9,16 +9,26 @@
 #include <vector>
 
 #include "com/tessarine/core/Color4.h"
+#include "com/tessarine/core/Data.h"
+#include "com/tessarine/core/Texture2D.h"
+#include "com/tessarine/core/TextureFrame.h"
 #include "com/tessarine/core/graphics/GraphicsContext.h"
+#include "com/tessarine/core/util/StringUtils.h"
+#include "com/tessarine/service/js/WebKitTexture.h"
 #include "com/tessarine/service/js/core/CanvasContextRecord.h"
 #include "com/tessarine/service/js/core/JSWebGLRenderingContext.h"
 #include "com/tessarine/service/js/core/WebGLFrameFlags.h"
 #include "com/tessarine/service/js/utils/JSUtilities.h"
 #include "support/GLCallCounter.h"
+#include "support/ImageFixtures.h"
 #include "support/WebGLTestPage.h"
 
 using com::tessarine::core::Color4;
+using com::tessarine::core::Data;
 using com::tessarine::core::Rectangle;
+using com::tessarine::core::Texture2D;
+using com::tessarine::core::util::StringUtils;
+using com::tessarine::service::js::WebKitTexture;
 using com::tessarine::core::graphics::GraphicsContext;
 using com::tessarine::core::graphics::SPGraphicsContext;
 using com::tessarine::service::js::core::JSWebGLRenderingContext;
@@ -229,6 +239,163 @@ TEST_F(WebGLStateDefenderTest, ResetSelectsNoProgramAndAGoneKeeperIsNoLongerTheD
     }
     EXPECT_EQ(nullptr, GraphicsContext::externalRendererDelegate);
     webGLStateDefender.reset(0, Rectangle(0, 0, 320, 480));
+}
+
+// A picture of width × height opaque pixels of one colour, as a data URI.
+std::string pictureURI(uint32 width, uint32 height, uint8 red) {
+    std::vector<uint8> bytes = testsupport::imagefixtures::flatPng(width, height, {red, 0, 0, 255});
+    const auto data = std::make_shared<Data>(bytes.data(), static_cast<uint32>(bytes.size()), true);
+    return "data:image/png;base64," + StringUtils::base64Encode(data);
+}
+
+// Whether a texture of the 2D drawing wraps as WebGL's texParameteri set it (MIRRORED_REPEAT, which the 2D drawing
+// never sets): WebGL changed a texture that is not its own. Such a texture is clamped again, so that the next look
+// finds only what changed since. Looked at on unit 7, which neither uses.
+bool a2DTextureTookWebGLsWrap() {
+    GLint active = 0;
+    glGetIntegerv(GL_ACTIVE_TEXTURE, &active);
+    glActiveTexture(GL_TEXTURE7);
+    bool found = false;
+    for (const Texture2D* texture : Texture2D::getLiveTextures()) {
+        if (texture->getName() != 0) {
+            glBindTexture(GL_TEXTURE_2D, texture->getName());
+            GLint wrap = 0;
+            glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, &wrap);
+            if (wrap == GL_MIRRORED_REPEAT) {
+                glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+                found = true;
+            }
+        }
+    }
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glActiveTexture(static_cast<GLenum>(active));
+    return found;
+}
+
+/*
+ Each way the 2D drawing makes or changes a texture, run while WebGL holds GL with textures of its own bound on
+ units 0 to 3 (cube maps on 1 and 3) and unit 3 active: WebGL finds every binding and its active unit as it left
+ them, and its texParameteri then changes its own texture, not the 2D drawing's.
+*/
+TEST_F(WebGLStateDefenderTest, WhatThe2DDrawingMakesLeavesWebGLsTextureUnitsAsWebGLLeftThem) {
+    const int32 threshold = GraphicsContext::getDefaultTextureReducerThreshold();
+    // Pictures larger than 32 a side are halved when first drawn.
+    GraphicsContext::setDefaultTextureReducerThreshold(32);
+    // A page with WebGL keeps a picture's pixels until the picture is first drawn.
+    page.renderer().setWebGLMode(true);
+    ASSERT_NE(nullptr, page.script().evaluate(
+                           "var uris = ['" + pictureURI(4, 4, 10) + "', '" + pictureURI(4, 4, 20) + "', '" +
+                           pictureURI(64, 64, 30) + "']; var loaded = 0;"
+                           "var pictures = uris.map(function (uri) {"
+                           " var p = new Image(); p.onload = function () { ++loaded; }; p.src = uri; return p; });"));
+    for (int frame = 0; frame < 10 && text("loaded") != "3"; ++frame) {
+        page.renderer().renderScene();
+        page.script().runMainLoop();
+    }
+    ASSERT_EQ("3", text("loaded"));
+    ASSERT_NE(nullptr, page.script().evaluate(R"(
+var sheet = document.createElement('canvas'); sheet.width = 16; sheet.height = 16;
+var g = sheet.getContext('2d'); g.fillRect(0, 0, 1, 1);
+var own = [0, 1, 2, 3].map(function (unit) { return makeTexture(unit * 60, 0, 0); });
+var cubes = [gl.createTexture(), gl.createTexture()];
+function bindAll() {
+    own.forEach(function (texture, unit) {
+        gl.activeTexture(gl.TEXTURE0 + unit);
+        gl.bindTexture(gl.TEXTURE_2D, texture);
+        gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_WRAP_T, gl.CLAMP_TO_EDGE);
+    });
+    gl.activeTexture(gl.TEXTURE1); gl.bindTexture(gl.TEXTURE_CUBE_MAP, cubes[0]);
+    gl.activeTexture(gl.TEXTURE3); gl.bindTexture(gl.TEXTURE_CUBE_MAP, cubes[1]);
+}
+// The active unit, then each unit's 2D and cube map bindings; the active unit is selected again.
+function bindings() {
+    var active = gl.getParameter(gl.ACTIVE_TEXTURE), seen = [active - gl.TEXTURE0];
+    for (var unit = 0; unit < 4; ++unit) {
+        gl.activeTexture(gl.TEXTURE0 + unit);
+        seen.push(gl.getParameter(gl.TEXTURE_BINDING_2D) + '/' + gl.getParameter(gl.TEXTURE_BINDING_CUBE_MAP));
+    }
+    gl.activeTexture(active);
+    return seen.join(' ');
+}
+)"));
+    const struct Row {
+        const char* name;
+        const char* script;
+        const char* corner; // the sheet's top-left pixel after the script, when it draws there
+    } rows[] = {
+        {"a picture's first drawing", "g.drawImage(pictures[0], 0, 0);", "10,0,0,255"},
+        // The pattern shares the picture's texture, built for it.
+        {"a pattern of a picture not drawn before",
+         "g.fillStyle = g.createPattern(pictures[1], 'repeat'); g.fillRect(0, 0, 8, 8);", "20,0,0,255"},
+        {"a picture halved by the texture reducer", "g.drawImage(pictures[2], 0, 0);", "30,0,0,255"},
+        {"a text not drawn before", "g.font = '12px sans-serif'; g.fillText('Level 1', 0, 12);", nullptr},
+        {"a gradient not drawn before",
+         "var gradient = g.createLinearGradient(0, 0, 16, 0); gradient.addColorStop(0, 'rgb(1,2,3)');"
+         "gradient.addColorStop(1, 'rgb(4,5,6)'); g.fillStyle = gradient; g.fillRect(0, 0, 16, 16);",
+         nullptr},
+        {"putImageData", "g.putImageData(g.createImageData(4, 4), 2, 2);", nullptr},
+        {"a canvas resized, then drawn", "sheet.width = 24; g.fillStyle = 'rgb(0,0,1)'; g.fillRect(0, 0, 1, 1);",
+         "0,0,1,255"},
+        {"a new canvas", "var other = document.createElement('canvas').getContext('2d'); other.fillRect(0, 0, 1, 1);",
+         nullptr},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const std::string bound = text("bindAll(); bindings()");
+        ASSERT_EQ('3', bound[0]) << bound;
+        ASSERT_NE(nullptr, page.script().evaluate(row.script));
+        EXPECT_EQ(bound, text("bindings()"));
+        if (row.corner != nullptr) {
+            EXPECT_EQ(row.corner, text("Array.prototype.join.call(g.getImageData(0, 0, 1, 1).data)"));
+        }
+        text("gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_WRAP_T, gl.MIRRORED_REPEAT);");
+        EXPECT_FALSE(a2DTextureTookWebGLsWrap());
+        EXPECT_EQ("0", text("gl.getError()"));
+    }
+    const auto halved = std::dynamic_pointer_cast<WebKitTexture>(page.nodeOf(page.script().evaluate("pictures[2]")));
+    ASSERT_TRUE(halved && halved->getTextureFrame());
+    EXPECT_EQ(0.5f, halved->getTextureFrame()->getScale()) << "the reducer halved the picture";
+    GraphicsContext::setDefaultTextureReducerThreshold(threshold);
+}
+
+// What WebGL set, or what a new context has, whatever the 2D drawing left in GL: an array WebGL never pointed
+// answers a new context's values (GL holds the 2D renderer's pointer there, an address in its memory), and the
+// stencil masks are unsigned.
+TEST_F(WebGLStateDefenderTest, QueriesAnswerWebGLsOwnStateAfter2DDrawing) {
+    const struct Row {
+        const char* script; // run before the 2D drawing
+        const char* query;
+        const char* expected;
+    } rows[] = {
+        {"", "[0, 1, 2, 5].map(function (i) { return gl.getVertexAttribOffset(i, gl.VERTEX_ATTRIB_ARRAY_POINTER); })",
+         "0,0,0,0"},
+        {"",
+         "[0, 1, 2].map(function (i) { return [gl.VERTEX_ATTRIB_ARRAY_SIZE, gl.VERTEX_ATTRIB_ARRAY_TYPE,"
+         " gl.VERTEX_ATTRIB_ARRAY_NORMALIZED, gl.VERTEX_ATTRIB_ARRAY_STRIDE, gl.VERTEX_ATTRIB_ARRAY_BUFFER_BINDING,"
+         " gl.VERTEX_ATTRIB_ARRAY_ENABLED].map(function (p) { return gl.getVertexAttrib(i, p); }).join(' '); })",
+         "4 5126 0 0 0 0,4 5126 0 0 0 0,4 5126 0 0 0 0"},
+        {"var b = gl.createBuffer(); gl.bindBuffer(gl.ARRAY_BUFFER, b);"
+         "gl.vertexAttribPointer(1, 2, gl.UNSIGNED_BYTE, true, 6, 2); gl.bindBuffer(gl.ARRAY_BUFFER, null);",
+         "[gl.getVertexAttribOffset(1, gl.VERTEX_ATTRIB_ARRAY_POINTER), gl.getVertexAttrib(1, gl.VERTEX_ATTRIB_ARRAY_SIZE),"
+         " gl.getVertexAttrib(1, gl.VERTEX_ATTRIB_ARRAY_TYPE), gl.getVertexAttrib(1, gl.VERTEX_ATTRIB_ARRAY_STRIDE),"
+         " gl.getVertexAttrib(1, gl.VERTEX_ATTRIB_ARRAY_BUFFER_BINDING) !== 0]",
+         "2,2,5121,6,true"},
+        {"", "[gl.STENCIL_WRITEMASK, gl.STENCIL_BACK_WRITEMASK, gl.STENCIL_VALUE_MASK, gl.STENCIL_BACK_VALUE_MASK]"
+             ".map(function (p) { return gl.getParameter(p); })",
+         "4294967295,4294967295,4294967295,4294967295"},
+        {"gl.stencilMaskSeparate(gl.FRONT, 0x0F); gl.stencilFuncSeparate(gl.BACK, gl.ALWAYS, 0, 0xFFFFFFF0);",
+         "[gl.STENCIL_WRITEMASK, gl.STENCIL_BACK_WRITEMASK, gl.STENCIL_VALUE_MASK, gl.STENCIL_BACK_VALUE_MASK]"
+         ".map(function (p) { return gl.getParameter(p); })",
+         "15,4294967295,4294967295,4294967280"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.query);
+        webGLStateDefender.reset(0, Rectangle(0, 0, 320, 480));
+        ASSERT_NE(nullptr, page.script().evaluate(row.script));
+        draw2D();
+        EXPECT_EQ(row.expected, text("String(" + std::string(row.query) + ")"));
+        EXPECT_EQ("0", text("gl.getError()"));
+    }
 }
 
 /*
