@@ -9,6 +9,7 @@
 #include "ios/ProgramOptions.h"
 #include "ios/com/tessarine/core/framework/QPLXUIApplication.h"
 #include "platform/BrokenPipes.h"
+#include "platform/GtkWebPage.h"
 #include "platform/OpenALOutputs.h"
 #include "platform/TerminationSignals.h"
 
@@ -101,6 +102,10 @@ int main(int argc, char** argv) {
             // The program renders a headless run's sound itself: the sound library need not look for outputs to
             // play it on. Set before any thread starts, as the environment is not safe to change beside readers.
             platform::OpenALOutputs::lookForNone();
+        } else {
+            // A run in a window may show pages, and WebKit's threads, and the window's, read the environment: how
+            // WebKit draws them is set while this is the only thread.
+            platform::GtkWebPage::drawPagesInSoftware();
         }
         const int status = ios::com::tessarine::core::framework::QPLXUIApplication(options).run();
         return endRun(status);

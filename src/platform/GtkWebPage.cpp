@@ -43,7 +43,6 @@ bool GtkWebPage::startToolkit(std::string& error) {
             const CurrentGLContextKeeper keeper;
             GtkWebPageToolkit* loaded = loadToolkit(toolkitError);
             if (loaded != nullptr) {
-                drawPagesInSoftware();
                 loaded->prepare();
                 toolkit = loaded;
             }
@@ -54,7 +53,7 @@ bool GtkWebPage::startToolkit(std::string& error) {
 }
 
 void GtkWebPage::drawPagesInSoftware() {
-    // WebKit reads it when it makes its first view: set here, with the toolkit, whether or not the game makes one.
+    // WebKit reads it when it makes its first view, whether or not the game makes one.
     OwnEnvironment::setUnlessGiven("WEBKIT_DISABLE_COMPOSITING_MODE", "1");
 }
 

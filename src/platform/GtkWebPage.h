@@ -78,9 +78,11 @@ public:
      unless the user chose how it draws: pages' pictures are read from their
      windows, and a compositing WebKit would make GL contexts of its own
      current on the thread that draws the game. The setting is the program's
-     own: the programs it starts do not inherit it (OwnEnvironment).
-     startToolkit calls it on the main thread before WebKit's first call,
-     before WebKit starts threads of its own that read the environment.
+     own: the programs it starts do not inherit it (OwnEnvironment). It
+     changes the process's environment, so the program calls it as it
+     starts, before any other thread (its window's, the GL driver's,
+     WebKit's) could read the environment; startToolkit leaves the
+     environment as it finds it.
     */
     static void drawPagesInSoftware();
 

@@ -906,7 +906,7 @@ void WebKitToolkit::prepare() {
         return;
     }
     prepared = true;
-    // Pages are drawn in software: the program set that for itself before it loaded the module
+    // Pages are drawn in software: the program set that for itself as it started, before any thread of its own
     // (GtkWebPage::drawPagesInSoftware), so that what it starts does not inherit it.
     // WebKit readies its shared state here; a script engine context made before this would stall every page.
     // It opens no display and starts no process: that waits for the first page.

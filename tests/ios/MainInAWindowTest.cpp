@@ -236,4 +236,24 @@ TEST_F(MainInAWindowTest, TheScreenShowsWhatTheHeadlessRunDraws) {
 #endif
 }
 
+// WebKit's threads, and the window's and the GL driver's, read the environment: how WebKit draws pages is in it
+// before the first of them starts, not set beside them once the window is up.
+TEST_F(MainInAWindowTest, HowWebKitDrawsIsSetBeforeTheFirstThreadStarts) {
+#ifdef TESTSUPPORT_SANITIZED
+    GTEST_SKIP() << "a sanitizer's run time must be the first library of the program, before any preloaded one";
+#endif
+    const std::string record = folder.path + "/first-thread";
+    const testsupport::ProgramRun run = testsupport::runProgram(
+        "timeout 300 env -u WEBKIT_DISABLE_COMPOSITING_MODE PEVRIXJS_WATCHED_VARIABLE=WEBKIT_DISABLE_COMPOSITING_MODE "
+        "PEVRIXJS_FIRST_THREAD_RECORD='" +
+        record + "' LD_PRELOAD='" + PEVRIXJS_FIRST_THREAD_RECORDER + "' " +
+        command(PEVRIXJS_SAMPLE_PACKAGE, "--frames 2"));
+    ASSERT_EQ(0, run.status) << run.output;
+    std::ifstream in(record);
+    ASSERT_TRUE(in.good()) << "the program started no thread";
+    std::string seen;
+    std::getline(in, seen);
+    EXPECT_EQ("1", seen);
+}
+
 } // namespace

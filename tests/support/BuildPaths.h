@@ -22,6 +22,7 @@ extern const char* const CIPHER_FIXTURE_PLAIN;
 extern const char* const CIPHER_TOOL;
 extern const char* const DIALOG_CONFIGURATION;
 extern const char* const DIALOG_FIXTURES;
+extern const char* const FIRST_THREAD_RECORDER;
 extern const char* const LAUNCHER_FIXTURES;
 extern const char* const PACKAGE_FIXTURES;
 extern const char* const PACKAGE_TOOL;
@@ -49,6 +50,7 @@ extern const char* const TEST_PYTHON;
 #define PEVRIXJS_CIPHER_TOOL (::testsupport::buildpaths::CIPHER_TOOL)
 #define PEVRIXJS_DIALOG_CONFIGURATION (::testsupport::buildpaths::DIALOG_CONFIGURATION)
 #define PEVRIXJS_DIALOG_FIXTURES (::testsupport::buildpaths::DIALOG_FIXTURES)
+#define PEVRIXJS_FIRST_THREAD_RECORDER (::testsupport::buildpaths::FIRST_THREAD_RECORDER)
 #define PEVRIXJS_LAUNCHER_FIXTURES (::testsupport::buildpaths::LAUNCHER_FIXTURES)
 #define PEVRIXJS_PACKAGE_FIXTURES (::testsupport::buildpaths::PACKAGE_FIXTURES)
 #define PEVRIXJS_PACKAGE_TOOL (::testsupport::buildpaths::PACKAGE_TOOL)

@@ -30,6 +30,14 @@ bool keepsAxes(const TransformationMatrix& matrix) {
            matrix.m[15] == 1.0f;
 }
 
+// The size the whole frame is drawn at when no size is given: its rect, which a scaled source takes in texture
+// pixels of a supersampled target or a reduced picture, in the picture's own pixels.
+Dimension2D naturalSize(const TextureFrame& frame, bool scaled) {
+    const Dimension2D& pixels = frame.getRect().size;
+    const float32 scale = scaled && frame.getScale() > 0.0f ? frame.getScale() : 1.0f;
+    return Dimension2D(pixels.width / scale, pixels.height / scale);
+}
+
 const uint8 TRANSPARENT_BLACK[4] = {0, 0, 0, 0};
 // Texels of the text's mask at most this opaque mark nothing.
 const float32 TEXT_MASK_ALPHA = 0.01f;
@@ -462,7 +470,7 @@ void GLGraphicsContext::drawImage(const SPTextureFrame& frame, float32 x, float3
     if (!frame || !frame->getTexture()) {
         return;
     }
-    const Dimension2D size = frame->getTexture()->getContentSize();
+    const Dimension2D size = naturalSize(*frame, scaled);
     drawImage(frame, x, y, size.width, size.height, scaled);
 }
 
@@ -472,9 +480,8 @@ void GLGraphicsContext::drawImage(const SPTextureFrame& frame, float32 x, float3
         return;
     }
     // The whole frame: the full form multiplies a scaled source by the frame's scale.
-    const Rectangle& rect = frame->getRect();
-    const float32 scale = scaled && frame->getScale() > 0.0f ? frame->getScale() : 1.0f;
-    drawImage(frame, 0.0f, 0.0f, rect.size.width / scale, rect.size.height / scale, x, y, width, height, scaled);
+    const Dimension2D size = naturalSize(*frame, scaled);
+    drawImage(frame, 0.0f, 0.0f, size.width, size.height, x, y, width, height, scaled);
 }
 
 void GLGraphicsContext::drawImage(const SPTextureFrame& frame, float32 sx, float32 sy, float32 sw, float32 sh,

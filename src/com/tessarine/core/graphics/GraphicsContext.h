@@ -209,7 +209,7 @@ public:
     virtual TextBaseline getTextBaseline() const = 0;
     virtual TextAlign getTextAlign() const = 0;
     virtual SPFont getFont() const = 0;
-    /*! The whole frame at (x, y) in the size of its texture's content (divided by the frame's scale when scaled). */
+    /*! The whole frame at (x, y) in its rect's size, divided by the frame's scale when scaled (as the next form). */
     virtual void drawImage(const SPTextureFrame& frame, float32 x, float32 y, bool scaled) = 0;
     /*! The whole frame into the rectangle. */
     virtual void drawImage(const SPTextureFrame& frame, float32 x, float32 y, float32 width, float32 height,

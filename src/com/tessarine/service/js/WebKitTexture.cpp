@@ -191,8 +191,18 @@ bool WebKitTexture::renderFlippedHere(const std::shared_ptr<GraphicsContext>& gr
     textureFrame->setOpaque(true);
     const float32 s = viewportScale();
     const float32 H = static_cast<float32>(graphics->getHeight());
-    graphics->drawImage(textureFrame, rect.origin.x * s, H - (rect.origin.y + rect.size.height) * s,
-                        rect.size.width * s, rect.size.height * s, true);
+    if (webGL) {
+        // WebGL drew its target bottom up, as the page is drawn here: it stands upright as it is.
+        graphics->drawImage(textureFrame, rect.origin.x * s, H - (rect.origin.y + rect.size.height) * s,
+                            rect.size.width * s, rect.size.height * s, true);
+        return false;
+    }
+    // A picture or a 2D canvas holds its top row first, as on a page drawn top down: it is drawn the same way.
+    const TransformationMatrix kept = graphics->getTransform();
+    graphics->setTransform(WebKitSceneRenderer::topLeftTransform(H));
+    graphics->drawImage(textureFrame, rect.origin.x * s, rect.origin.y * s, rect.size.width * s, rect.size.height * s,
+                        true);
+    graphics->setTransform(kept);
     return false;
 }
 

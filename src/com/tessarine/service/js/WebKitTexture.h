@@ -62,7 +62,7 @@ public:
     void updateLayout() override;
     /*! The background, the frame (when its texture has a GL name) into the rect times the viewport scale, then a screen canvas's timeline flush. */
     void render(const std::shared_ptr<com::tessarine::core::graphics::GraphicsContext>& graphics) override;
-    /*! Draws the opaque frame measured from the bottom of the target (WebGL mode); its children are not drawn. */
+    /*! Draws the opaque frame upright, its place measured from the bottom of the target (WebGL mode); its children are not drawn. */
     bool renderFlippedHere(const std::shared_ptr<com::tessarine::core::graphics::GraphicsContext>& graphics) override;
     /*! Leaves the live set, drops the frame and the kept image, then the base end. */
     void end() override;

@@ -207,12 +207,12 @@ TEST_F(GraphicsContextGLES1Test, AScaledSupersampledFrameIsDrawnWhole) {
     canvas->flush();
     const SPTextureFrame frame = targetFrame;
     SPContext display = target();
-    // The content size, 128 × 128, not divided by the scale; the source is the whole frame.
+    // The canvas's own size, 64 × 64: its 128 × 128 texels divided by the scale; the source is the whole frame.
     display->drawImage(frame, 0, 0, true);
     display->flush();
-    EXPECT_EQ(RGBA({255, 0, 0, 255}), pixelAt(*display, 40, 40));
-    EXPECT_EQ(RGBA({0, 0, 255, 255}), pixelAt(*display, 100, 40));
-    EXPECT_EQ(RGBA({0, 0, 0, 0}), pixelAt(*display, 140, 40));
+    EXPECT_EQ(RGBA({255, 0, 0, 255}), pixelAt(*display, 20, 40));
+    EXPECT_EQ(RGBA({0, 0, 255, 255}), pixelAt(*display, 50, 40));
+    EXPECT_EQ(RGBA({0, 0, 0, 0}), pixelAt(*display, 70, 40));
 }
 
 } // namespace

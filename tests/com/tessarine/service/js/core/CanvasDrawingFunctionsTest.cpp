@@ -362,4 +362,29 @@ TEST_F(CanvasDrawingFunctionsTest, AStrokeAtFarCoordinatesPaintsInsideTheCanvasW
     )")));
 }
 
+// A canvas made with supersampling is as big as its width and height say, whatever form of drawImage draws it, by
+// the method and by the fast function, on either GL version: an 8 × 8 green canvas drawn at (4, 4) covers (11, 11)
+// and stops before (12, 12).
+TEST(CanvasDrawImageSizeTest, EveryFormDrawsASupersampledCanvasAtItsOwnSize) {
+    for (const bool openGLES2 : {true, false}) {
+        PageTestHost page(openGLES2);
+        ASSERT_TRUE(page.ready());
+        page.script().evaluate(
+            "function canvas(w, h) { var e = document.createElement('canvas'); e.width = w; e.height = h; return e; }"
+            "var fine = canvas(8, 8), f = fine.getContext('2d', {supersampling: 2});"
+            "f.fillStyle = 'rgb(0,255,0)'; f.fillRect(0, 0, 8, 8);"
+            "var out = canvas(32, 32), o = out.getContext('2d');"
+            "function at(x, y) { return Array.prototype.join.call(o.getImageData(x, y, 1, 1).data); }"
+            "function drawn(draw) { o.clearRect(0, 0, 32, 32); draw(); return at(11, 11) + '|' + at(12, 12); }");
+        for (const char* call : {"o.drawImage(", "Math.qplxdrawimage.call(o, "}) {
+            for (const char* arguments : {"4, 4", "4, 4, 8, 8", "0, 0, 8, 8, 4, 4, 8, 8"}) {
+                SCOPED_TRACE(std::string(openGLES2 ? "GL ES 2: " : "GL ES 1.1: ") + call + "fine, " + arguments + ")");
+                EXPECT_EQ("0,255,0,255|0,0,0,0",
+                          page.script().text(page.script().evaluate(std::string("drawn(function () { ") + call +
+                                                                    "fine, " + arguments + "); })")));
+            }
+        }
+    }
+}
+
 } // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "com/tessarine/core/graphics/GraphicsContext.h"
 #include "com/tessarine/service/js/core/JSCanvas.h"
@@ -92,6 +93,37 @@ TEST(WebGLCanvasTest, A2DCanvasDrawsOnlyWhatItPaintedAndAWebGLCanvasDrawsWhole) 
                            "function at(x, y) { return Array.prototype.join.call(o.getImageData(x, y, 1, 1).data); }");
     EXPECT_EQ("0,255,0,255", text(page, "o.drawImage(w, 0, 0); at(3, 3)"));
     EXPECT_EQ("255,0,0,255|0,255,0,255", text(page, "o.drawImage(layer, -8, -8, 32, 32); at(3, 3) + '|' + at(12, 12)"));
+}
+
+// A WebGL canvas drawn from its own target turns the page to drawing bottom up; every canvas on it still stands
+// upright: a WebGL canvas and a 2D canvas, each green in its top half and red in its bottom half, show green on top.
+TEST(WebGLCanvasTest, EveryCanvasOnAPageWithAWebGLCanvasOfItsOwnTargetStandsUpright) {
+    testsupport::PageTestHost page;
+    ASSERT_TRUE(page.ready());
+    page.script().evaluate(
+        "function placed(left) { var c = document.createElement('canvas'); c.width = 16; c.height = 16;"
+        "  c.setAttribute('style', 'position:absolute; top:20px; width:16px; height:16px; left:' + left + 'px');"
+        "  document.body.appendChild(c); return c; }"
+        "var w = placed(10); w.screencanvas = 'false'; var gl = w.getContext('webgl');"
+        "gl.enable(gl.SCISSOR_TEST);"
+        "gl.scissor(0, 8, 16, 8); gl.clearColor(0, 1, 0, 1); gl.clear(gl.COLOR_BUFFER_BIT);"
+        "gl.scissor(0, 0, 16, 8); gl.clearColor(1, 0, 0, 1); gl.clear(gl.COLOR_BUFFER_BIT);"
+        "gl.disable(gl.SCISSOR_TEST);"
+        "var flat = placed(40).getContext('2d');"
+        "flat.fillStyle = 'rgb(0,255,0)'; flat.fillRect(0, 0, 16, 8);"
+        "flat.fillStyle = 'rgb(255,0,0)'; flat.fillRect(0, 8, 16, 8);");
+    ASSERT_TRUE(page.renderer().isWebGLMode());
+    page.renderer().renderScene();
+    const std::vector<uint8> screen = page.screenPixels();
+    const auto colourAt = [&screen](std::size_t x, std::size_t y) {
+        const uint8* pixel = &screen[(y * 320 + x) * 4];
+        return pixel[0] == 0 && pixel[1] == 255 ? "green" : pixel[0] == 255 && pixel[1] == 0 ? "red" : "other";
+    };
+    for (const std::size_t left : {10u, 40u}) {
+        SCOPED_TRACE(left == 10 ? "WebGL canvas" : "2D canvas");
+        EXPECT_STREQ("green", colourAt(left + 8, 22));
+        EXPECT_STREQ("red", colourAt(left + 8, 33));
+    }
 }
 
 } // namespace
