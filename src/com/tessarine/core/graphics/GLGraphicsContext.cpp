@@ -456,7 +456,7 @@ void GLGraphicsContext::fillTargetPadding() {
     reapplyAfterExternalRenderer();
     bindFramebuffer(resolveFramebuffer > 0 ? resolveFramebuffer : framebuffer);
     batch.bindTexture(renderTarget->getName());
-    TexturePadding::extendBoundTarget(width, height, pixelsWide, pixelsHigh);
+    TexturePadding::extendBoundTarget(width, height, pixelsWide, pixelsHigh, paddingTexels);
     const int32 bound = batch.getBoundFramebuffer();
     if (bound >= 0) {
         bindFramebuffer(bound);

@@ -2,6 +2,7 @@
 #define COM_TESSARINE_CORE_GRAPHICS_GLGRAPHICSCONTEXT_H
 
 #include <functional>
+#include <vector>
 
 #include "com/tessarine/core/graphics/AbstractGraphicsContext.h"
 #include "com/tessarine/core/graphics/GLBatchRenderer.h"
@@ -264,6 +265,8 @@ protected:
      edges; finishTarget mends them before anything draws from the texture.
     */
     bool paddingStale;
+    /*! What fillTargetPadding reads and writes, kept between frames. */
+    std::vector<uint8> paddingTexels;
     /*! The colour of geometry drawn only into the stencil buffer. */
     Color4<unsigned char> stencilColor;
 };

@@ -40,12 +40,11 @@ void TexturePadding::extend(uint8* texels, uint32 bytesPerTexel, uint32 contentW
 }
 
 void TexturePadding::extendBoundTarget(uint32 contentWidth, uint32 contentHeight, uint32 textureWidth,
-                                       uint32 textureHeight) {
+                                       uint32 textureHeight, std::vector<uint8>& texels) {
     if (contentWidth == 0 || contentHeight == 0 || contentWidth > textureWidth || contentHeight > textureHeight) {
         return;
     }
     // RGBA bytes: every row is a whole number of 4-byte texels, whatever alignment the pixel stores ask.
-    std::vector<uint8> texels;
     if (contentWidth < textureWidth) {
         texels.resize(static_cast<std::size_t>(contentHeight) * RGBA_BYTES);
         glReadPixels(static_cast<GLint>(contentWidth - 1), 0, 1, static_cast<GLsizei>(contentHeight), GL_RGBA,

@@ -1,6 +1,8 @@
 #ifndef COM_TESSARINE_CORE_GRAPHICS_TEXTUREPADDING_H
 #define COM_TESSARINE_CORE_GRAPHICS_TEXTUREPADDING_H
 
+#include <vector>
+
 #include "com/tessarine/core/Types.h"
 
 namespace com {
@@ -31,11 +33,13 @@ public:
 
     /*!
      In GL: reads the bound framebuffer, whose colour is the RGBA8 texture
-     bound on the active unit, and writes into that texture. The GL context
-     current, main thread only.
+     bound on the active unit, and writes into that texture, through texels,
+     which the caller keeps from one call to the next (a canvas drawn every
+     frame has its padding filled every frame). The GL context current,
+     main thread only.
     */
     static void extendBoundTarget(uint32 contentWidth, uint32 contentHeight, uint32 textureWidth,
-                                  uint32 textureHeight);
+                                  uint32 textureHeight, std::vector<uint8>& texels);
 };
 
 } // namespace graphics
