@@ -237,11 +237,10 @@ TEST_F(MainInAWindowTest, TheScreenShowsWhatTheHeadlessRunDraws) {
 }
 
 // WebKit's threads, and the window's and the GL driver's, read the environment: how WebKit draws pages is in it
-// before the first of them starts, not set beside them once the window is up.
+// before the first of them starts, not set beside them once the window is up. Not in the sanitizer builds: a
+// sanitized program preloaded with the recorder breaks the sanitizer's own type checks.
+#ifndef TESTSUPPORT_SANITIZED
 TEST_F(MainInAWindowTest, HowWebKitDrawsIsSetBeforeTheFirstThreadStarts) {
-#ifdef TESTSUPPORT_SANITIZED
-    GTEST_SKIP() << "a sanitizer's run time must be the first library of the program, before any preloaded one";
-#endif
     const std::string record = folder.path + "/first-thread";
     const testsupport::ProgramRun run = testsupport::runProgram(
         "timeout 300 env -u WEBKIT_DISABLE_COMPOSITING_MODE PEVRIXJS_WATCHED_VARIABLE=WEBKIT_DISABLE_COMPOSITING_MODE "
@@ -255,5 +254,6 @@ TEST_F(MainInAWindowTest, HowWebKitDrawsIsSetBeforeTheFirstThreadStarts) {
     std::getline(in, seen);
     EXPECT_EQ("1", seen);
 }
+#endif
 
 } // namespace

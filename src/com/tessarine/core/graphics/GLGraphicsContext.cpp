@@ -396,8 +396,12 @@ void GLGraphicsContext::makeCurrent(bool force) {
 void GLGraphicsContext::leaveRenderer() {
     if (batch.getGraphicsContext() == this) {
         batch.flush();
-        // The target's texture may outlive the context (a halved picture is drawn once and kept).
-        finishTarget();
+        // The target's texture may outlive the context (a halved picture is drawn once and kept): it is readied to
+        // be drawn from. One that dies with the context is left as it is, as the context may end in a collection
+        // made during a WebGL call, where taking GL back to fill its padding would pull GL from under that call.
+        if (renderTarget && renderTarget.use_count() > 1) {
+            finishTarget();
+        }
         batch.setGraphicsContext(nullptr);
     }
     if (batch.getPaintedTarget() == this) {

@@ -44,7 +44,10 @@ void TexturePadding::extendBoundTarget(uint32 contentWidth, uint32 contentHeight
     if (contentWidth == 0 || contentHeight == 0 || contentWidth > textureWidth || contentHeight > textureHeight) {
         return;
     }
-    // RGBA bytes: every row is a whole number of 4-byte texels, whatever alignment the pixel stores ask.
+    // Rows of one texel are packed only at an alignment of 1: WebGL may have left 8, and its rows would then run
+    // past texels. Whoever relies on other alignments sets them (WebGL's are put back when it takes GL again).
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     if (contentWidth < textureWidth) {
         texels.resize(static_cast<std::size_t>(contentHeight) * RGBA_BYTES);
         glReadPixels(static_cast<GLint>(contentWidth - 1), 0, 1, static_cast<GLsizei>(contentHeight), GL_RGBA,

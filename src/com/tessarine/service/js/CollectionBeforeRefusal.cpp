@@ -46,17 +46,24 @@ void CollectionBeforeRefusal::noteRefusal(uint64 frameNow) {
 }
 
 bool CollectionBeforeRefusal::attempt(const std::function<bool()>& allocate) {
-    return answer(allocate, Patience{false, false}) == Answer::GRANTED;
+    return answer(allocate, Patience{false, false, false}) == Answer::GRANTED;
 }
 
 CollectionBeforeRefusal::Answer CollectionBeforeRefusal::attemptOrWait(const std::function<bool()>& allocate,
-                                                                       uint64 waitingSince, bool roomToWait) {
-    const uint64 waited = now() > waitingSince ? now() - waitingSince : 0;
-    return answer(allocate, Patience{roomToWait, !roomToWait || waited >= LONGEST_WAIT_NANOSECONDS});
-}
-
-uint64 CollectionBeforeRefusal::now() const {
-    return host.nanoseconds();
+                                                                       Wait& wait, bool roomToWait) {
+    const uint64 now = host.nanoseconds();
+    if (!wait.started) {
+        wait.started = true;
+        wait.since = now;
+        wait.collectionsBefore = collections;
+    }
+    if (!roomToWait) {
+        return answer(allocate, Patience{false, false, false});
+    }
+    const bool overdue = now - std::min(now, wait.since) >= LONGEST_WAIT_NANOSECONDS;
+    // Past the bound, the collections made meanwhile answer for it: waiting pictures, however many, then add at most
+    // one collection a bound's length.
+    return answer(allocate, Patience{true, overdue, overdue && collections > wait.collectionsBefore});
 }
 
 CollectionBeforeRefusal::Answer CollectionBeforeRefusal::answer(const std::function<bool()>& allocate,
@@ -68,6 +75,10 @@ CollectionBeforeRefusal::Answer CollectionBeforeRefusal::answer(const std::funct
     const uint64 start = host.nanoseconds();
     // With nothing dropped since the last collection, a collection now would leave the request as that one did.
     if (!scriptMayHaveDropped()) {
+        noteRefusal(frameNow);
+        return Answer::REFUSED;
+    }
+    if (patience.answered) {
         noteRefusal(frameNow);
         return Answer::REFUSED;
     }

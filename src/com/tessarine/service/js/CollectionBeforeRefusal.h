@@ -72,10 +72,13 @@ namespace js {
  like the refusals before it: collecting for it would collect as often for
  a game refused every frame. A picture, whose refusal is final, waits
  instead (attemptOrWait), but not for longer than LONGEST_WAIT_NANOSECONDS of
- the game's clock, and not at all when the pictures that wait already hold
- all the room their host gives them: such a picture collects whatever the
- debt, within the frame's fruitless collections, so that a game refused
- every frame still gets every picture answered in bounded time and memory.
+ the game's clock: past it, a collection made since it was first asked for
+ answers for it, and without one it collects whatever the debt, within the
+ frame's fruitless collections. So a game refused every frame still gets
+ every picture answered within that bound, and waiting pictures add at most
+ about one collection for each LONGEST_WAIT_NANOSECONDS, whatever their
+ number. One that finds no room to wait (its host bounds what waiting
+ pictures hold) is answered as attempt answers.
 
  Main thread only; unsynchronised.
 */
@@ -102,13 +105,23 @@ public:
     */
     static const uint32 MOST_FRUITLESS_A_FRAME = 2;
     /*!
-     The longest a request that waits (attemptOrWait) is kept from a
-     collection by the debt: a second of the game's clock, which a preloader
-     waiting for a level's pictures can bear, whatever else the game asks
-     meanwhile. Past it the request collects as soon as the frame's fruitless
-     collections allow, at the latest at the start of the next frame.
+     The longest a request that waits (attemptOrWait) is kept from its answer
+     by the debt: a second of the game's clock, which a preloader waiting for
+     a level's pictures can bear, whatever else the game asks meanwhile.
     */
     static const uint64 LONGEST_WAIT_NANOSECONDS = 1000000000;
+
+    /*!
+     What a request that waits carries from one attemptOrWait to the next:
+     a new Wait before the first.
+    */
+    struct Wait {
+        bool started = false;
+        /*! The game's clock when the request was first made. */
+        uint64 since = 0;
+        /*! How many collections had been made by then. */
+        uint64 collectionsBefore = 0;
+    };
 
     /*! What the collections are made with. */
     struct Host {
@@ -161,17 +174,15 @@ public:
      notes no refusal, and the caller asks again in a later frame, until a
      collection has been made for it.
 
-     waitingSince is the game's clock (now()) when the request was first
-     made. Once it has waited LONGEST_WAIT_NANOSECONDS, or when the caller
-     has no room to keep it waiting (roomToWait false), the debt no longer
-     holds it back: it collects unless the frame's fruitless collections are
-     spent, and then answers WAIT only when it has room to wait (the frame
-     after gives it its collection), REFUSED otherwise.
+     wait is the request's own, kept by the caller between attempts. Once
+     the request has waited LONGEST_WAIT_NANOSECONDS of the game's clock, a
+     collection made since it was first made answers for it (REFUSED), and
+     without one the debt no longer holds it back: it collects unless the
+     frame's fruitless collections are spent, and then waits for the next
+     frame. A request whose caller has no room to keep it waiting
+     (roomToWait false) is answered as attempt answers, GRANTED or REFUSED.
     */
-    Answer attemptOrWait(const std::function<bool()>& allocate, uint64 waitingSince, bool roomToWait = true);
-
-    /*! The game's clock, in nanoseconds: what attemptOrWait's waitingSince is read from. */
-    uint64 now() const;
+    Answer attemptOrWait(const std::function<bool()>& allocate, Wait& wait, bool roomToWait = true);
 
     /*! How many collections were forced. */
     uint64 getCollectionCount() const;
@@ -183,6 +194,8 @@ private:
         bool mayWait;
         // The debt does not keep it from a collection, only the frame's fruitless ones do.
         bool overdue;
+        // A collection made since the request was first made has answered for it.
+        bool answered;
     };
 
     Answer answer(const std::function<bool()>& allocate, Patience patience);

@@ -212,16 +212,12 @@ CollectionBeforeRefusal::Answer WebKitContext::takeMemoryOrWait(uint64 bytes,
     if (!collectionBeforeRefusal || globalContext == nullptr) {
         return take() ? CollectionBeforeRefusal::Answer::GRANTED : CollectionBeforeRefusal::Answer::REFUSED;
     }
-    if (!waiting.started) {
-        waiting.started = true;
-        waiting.since = collectionBeforeRefusal->now();
-    }
     // Followed on each request: the budget's limit may change while the game runs.
     waitingRoom.setLimit(memoryBudget.getLimit() / WAITING_ROOM_SHARE);
     const bool roomToWait =
         waiting.waits || waitingRoom.getUsed() + waiting.heldBytes <= waitingRoom.getLimit();
     const CollectionBeforeRefusal::Answer answer =
-        collectionBeforeRefusal->attemptOrWait(take, waiting.since, roomToWait);
+        collectionBeforeRefusal->attemptOrWait(take, waiting.wait, roomToWait);
     if (answer != CollectionBeforeRefusal::Answer::WAIT) {
         waiting.room.release();
         waiting.waits = false;

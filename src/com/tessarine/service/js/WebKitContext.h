@@ -141,8 +141,9 @@ public:
     struct WaitingRequest {
         /*! The bytes the request holds while it waits. */
         uint64 heldBytes = 0;
-        bool started = false;
-        uint64 since = 0;
+        /*! What the collection rule keeps of it between attempts. */
+        CollectionBeforeRefusal::Wait wait;
+        /*! Whether it waits, holding its bytes' share of the waiting room in room. */
         bool waits = false;
         com::tessarine::core::util::MemoryBudget::Charge room;
     };
@@ -160,10 +161,9 @@ public:
      CollectionBeforeRefusal::LONGEST_WAIT_NANOSECONDS of the game's clock
      and only while the bytes of all waiting requests stay within the
      waiting room (a WAITING_ROOM_SHARE of the budget): one that has no room
-     to wait collects at once unless the frame's fruitless collections are
-     spent, and is refused then. waiting holds the request's state between
-     attempts; a request that is answered, or dropped, gives its room back.
-     Main thread.
+     to wait is answered as takeMemory answers. waiting holds the request's
+     state between attempts; a request that is answered, or dropped, gives
+     its room back. Main thread.
     */
     CollectionBeforeRefusal::Answer takeMemoryOrWait(uint64 bytes,
                                                      com::tessarine::core::util::MemoryBudget::Charge& charge,

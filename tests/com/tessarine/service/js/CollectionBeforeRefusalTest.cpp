@@ -58,7 +58,7 @@ public:
     // A picture of bytes asked for by the host, as a picture's load asks once its file is read: a picture that may
     // wait is tried again at the start of each later frame until it is answered (pictures()).
     void askPicture(uint64 bytes) {
-        const Picture picture = {pictureAnswers.size(), bytes, now};
+        const Picture picture = {pictureAnswers.size(), bytes, now, CollectionBeforeRefusal::Wait()};
         pictureAnswers.emplace_back();
         answerWaits.push_back(0);
         answerPicture(picture, false);
@@ -69,6 +69,9 @@ public:
 
     // How long each answered picture waited on the game's clock, in the order they were asked for.
     const std::vector<uint64>& pictureWaits() const { return answerWaits; }
+
+    // The game's clock now.
+    uint64 clock() const { return now; }
 
     // What each picture was answered, in the order they were asked for: "load N" or "error N" with the frame N in
     // which it was answered, or "waiting".
@@ -94,9 +97,10 @@ private:
         size_t index;
         uint64 bytes;
         uint64 since;
+        CollectionBeforeRefusal::Wait wait;
     };
 
-    void answerPicture(const Picture& picture, bool waited) {
+    void answerPicture(Picture picture, bool waited) {
         const bool roomToWait = waited || waiting.size() < waitingRoom;
         const CollectionBeforeRefusal::Answer answer = collector.attemptOrWait(
             [this, &picture] {
@@ -106,7 +110,7 @@ private:
                 live += picture.bytes;
                 return true;
             },
-            picture.since, roomToWait);
+            picture.wait, roomToWait);
         if (answer == CollectionBeforeRefusal::Answer::WAIT) {
             EXPECT_TRUE(roomToWait) << "a picture with no room to wait is answered at once";
             waiting.push_back(picture);
@@ -473,33 +477,38 @@ TEST(CollectionBeforeRefusalTest, APictureThatMayNotCollectYetWaitsAndLoadsInThe
     }
 }
 
-// A game that holds its whole budget, is refused canvases every frame and has a new picture read at the start of each
-// of frames 1 to 20: each picture is answered (with its error: nothing was let go of) within the bound of the game's
-// clock, however often the game is refused. Headless in the next frame at the latest; in a window within
-// LONGEST_WAIT_NANOSECONDS and the frame that follows it, although the canvases keep the collections' debt above the
-// allowance. With a waiting room of two pictures, a picture that finds it full collects at once (within the frame's
-// fruitless collections) or is refused, so that no more than two ever wait.
+// A game that holds its whole budget, is refused canvases every frame (or never) and has a new picture read at the
+// start of each of frames 1 to 20 (or 1 to 170): each picture is answered (with its error: nothing was let go
+// of) within the bound of the game's clock, however often the game is refused. Headless in the next frame at the
+// latest; in a window within LONGEST_WAIT_NANOSECONDS and the frame that follows it, although the canvases keep the
+// collections' debt above the allowance; and there the collections take no more of the game's clock than the debt
+// allows, with about one collection a second more for the pictures, however many wait. With a waiting room of two
+// pictures, a picture that finds it full is answered as a canvas is, so that no more than two ever wait.
 TEST(CollectionBeforeRefusalTest, AWaitingPictureIsAnsweredWithinTheBoundWhateverElseTheGameAsks) {
     const GameClock heap1500k = {"in a window, with a heap of 1.5 million objects collected in 50 ms", 50000000};
     const struct Case {
         GameClock clock;
         int refusalsAFrame;
         size_t waitingRoom;
+        int pictureFrames = 20;
     } cases[] = {
         {HEADLESS, 1, 1000},          {HEADLESS, 2, 1000},          {HEADLESS, 1000, 1000},
         {MEDIUM_HEAP_WINDOW, 1, 1000}, {MEDIUM_HEAP_WINDOW, 2, 1000}, {MEDIUM_HEAP_WINDOW, 1000, 1000},
         {heap1500k, 1, 1000},          {heap1500k, 2, 1000},          {heap1500k, 1000, 1000},
         {LARGE_HEAP_WINDOW, 2, 1000},  {LARGE_HEAP_WINDOW, 1000, 1000}, {heap1500k, 2, 2},
         {HEADLESS, 1000, 2},
+        {MEDIUM_HEAP_WINDOW, 0, 1000, 170}, {heap1500k, 0, 1000, 170}, {heap1500k, 2, 1000, 170},
+        {MEDIUM_HEAP_WINDOW, 0, 2, 170},
     };
-    const int pictures = 20;
     for (const Case& test : cases) {
         SCOPED_TRACE(std::string(test.clock.name) + ", refused " + std::to_string(test.refusalsAFrame) +
-                     " times a frame, room for " + std::to_string(test.waitingRoom) + " waiting pictures");
+                     " times a frame, room for " + std::to_string(test.waitingRoom) + " waiting pictures, " +
+                     std::to_string(test.pictureFrames) + " frames with a picture");
+        const int pictures = test.pictureFrames;
         Game game(SIXTIETH, test.clock.collectNanos, Asker::SCRIPT);
         game.setWaitingRoom(test.waitingRoom);
         for (int frame = 0; frame < 240; ++frame) {
-            game.startFrame(static_cast<uint64>(frame), [&game, frame] {
+            game.startFrame(static_cast<uint64>(frame), [&game, frame, pictures] {
                 if (frame >= 1 && frame <= pictures) {
                     game.askPicture(CANVAS);
                 }
@@ -513,6 +522,15 @@ TEST(CollectionBeforeRefusalTest, AWaitingPictureIsAnsweredWithinTheBoundWhateve
             for (int refusal = 0; refusal < test.refusalsAFrame; ++refusal) {
                 EXPECT_FALSE(game.ask(CANVAS));
             }
+        }
+        if (test.clock.collectNanos != 0) {
+            // What the debt lets fruitless collections take (a share of the clock, the allowance, a collection
+            // beyond it), and one collection a bound's length for the pictures.
+            const uint64 share = (game.clock() + CollectionBeforeRefusal::ALLOWANCE_NANOSECONDS) /
+                                     CollectionBeforeRefusal::TIME_SHARE + test.clock.collectNanos;
+            const uint64 forPictures =
+                (game.clock() / CollectionBeforeRefusal::LONGEST_WAIT_NANOSECONDS + 1) * test.clock.collectNanos;
+            EXPECT_LE(game.collections() * test.clock.collectNanos, share + forPictures);
         }
         const std::vector<std::string> answers = game.pictures();
         ASSERT_EQ(static_cast<size_t>(pictures), answers.size());

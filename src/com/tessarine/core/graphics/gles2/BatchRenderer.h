@@ -88,7 +88,7 @@ public:
 
     void onTextureBindingChanged() override;
     void onExternalGLStateChanged() override;
-    /*! invalidateGLStateCache. */
+    /*! WebGL's delegate set GL to the 2D baseline behind the renderer's back: what it cached holds no more. */
     void onGLTakenBack() override;
 
     /*! A program of ProgramSources::ProgramIndex, selected and given the projection. */

@@ -43,6 +43,12 @@ function painted(w, h) {
     g.fillRect(0, 0, w, h);
     return e;
 }
+function sampled(w, h) {
+    var e = canvas(w, h), g = e.getContext('2d', {multisampling: 4});
+    g.fillStyle = 'rgb(60, 20, 200)';
+    g.fillRect(0, 0, w, h);
+    return e;
+}
 function resized(w, h) {
     var e = painted(w + 5, h + 9);
     e.width = w;
@@ -148,7 +154,7 @@ TEST_P(ScaledDrawingEdgesTest, OpaqueSourcesStayOpaqueAtEveryEdgeWhenDrawnScaled
         const std::string w = std::to_string(size.width), h = std::to_string(size.height);
         evaluate("sources['" + key + "'] = {picture: picture('" + whole + "'), halved: picture('" + halved +
                  "'), canvas: painted(" + w + ", " + h + "), resized: resized(" + w + ", " + h +
-                 "), written: written(" + w + ", " + h + ")};");
+                 "), written: written(" + w + ", " + h + "), sampled: sampled(" + w + ", " + h + ")};");
     }
     WebKitTexture::setTextureReducerRules(rules);
     const char* const allLoaded = "Object.keys(sources).every(function (k) { "
@@ -159,7 +165,7 @@ TEST_P(ScaledDrawingEdgesTest, OpaqueSourcesStayOpaqueAtEveryEdgeWhenDrawnScaled
     }
     ASSERT_EQ("true", evaluate(allLoaded));
 
-    const char* const kinds[] = {"picture", "halved", "canvas", "resized", "written"};
+    const char* const kinds[] = {"picture", "halved", "canvas", "resized", "written", "sampled"};
     const char* const scales[] = {"1", "2.5", "4"};
     const char* const positions[] = {"0", "0.3", "7.61"};
     for (const auto& size : EDGE_CASE_SIZES) {
@@ -184,6 +190,19 @@ TEST_P(ScaledDrawingEdgesTest, OpaqueSourcesStayOpaqueAtEveryEdgeWhenDrawnScaled
         page.nodeOf(page.script().evaluate("sources['257x257'].halved")));
     ASSERT_TRUE(halved && halved->getTextureFrame());
     EXPECT_EQ(0.5f, halved->getTextureFrame()->getScale());
+}
+
+// WebGL's pixel store alignments stay WebGL's: a canvas's edges are read and written whatever WebGL left, and a
+// narrow canvas (a column of one texel per row) is refilled within its rows.
+TEST_P(ScaledDrawingEdgesTest, ACanvasKeepsItsEdgesWhateverAlignmentsWebGLLeft) {
+    evaluate(EDGES_HARNESS);
+    if (evaluate("var gl = canvas(4, 4).getContext('webgl'); !!gl") != "true") {
+        GTEST_SKIP() << "no WebGL here";
+    }
+    evaluate("gl.pixelStorei(gl.PACK_ALIGNMENT, 8); gl.pixelStorei(gl.UNPACK_ALIGNMENT, 8);");
+    EXPECT_EQ("", evaluate("drawn(painted(10, 200), 10, 200, 2.5, 0.3)"));
+    EXPECT_EQ("", evaluate("drawn(painted(3, 501), 3, 501, 2, 7.61)"));
+    EXPECT_EQ("8 8", evaluate("gl.getParameter(gl.PACK_ALIGNMENT) + ' ' + gl.getParameter(gl.UNPACK_ALIGNMENT)"));
 }
 
 INSTANTIATE_TEST_SUITE_P(OnBothGLVersions, ScaledDrawingEdgesTest, ::testing::Values(true, false),
