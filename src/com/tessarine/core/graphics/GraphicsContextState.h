@@ -24,6 +24,9 @@ public:
     */
     GraphicsContextState();
 
+    /*! A new font of a new state: "Arial" of size 20, plain. */
+    static SPFont defaultFont();
+
     TransformationMatrix matrix;
     GraphicsContext::StyleType fillStyleType;
     GraphicsContext::StyleType strokeStyleType;

@@ -10,6 +10,7 @@
 #include "com/tessarine/core/Point3D.h"
 #include "com/tessarine/core/TextureFrame.h"
 #include "com/tessarine/core/graphics/AbstractGraphicsContext.h"
+#include "com/tessarine/core/graphics/GraphicsContextState.h"
 #include "com/tessarine/core/graphics/ImageDataTransfer.h"
 #include "com/tessarine/service/js/core/BindingCall.h"
 #include "com/tessarine/service/js/core/CanvasRoutines.h"
@@ -38,6 +39,7 @@ using com::tessarine::core::numberCast;
 using com::tessarine::core::graphics::AbstractGraphicsContext;
 using com::tessarine::core::graphics::Gradient;
 using com::tessarine::core::graphics::GraphicsContext;
+using com::tessarine::core::graphics::GraphicsContextState;
 using com::tessarine::core::graphics::ImageData;
 using com::tessarine::core::graphics::ImageDataTransfer;
 using com::tessarine::core::graphics::Pattern;
@@ -50,9 +52,10 @@ namespace {
 // The z that marks the first point of each line of addLines (bit pattern 540C949E).
 const float32 LINE_START_MARKER = 2415155216384.0f;
 
-// What a method sees: a binding call and its context's graphics context (never empty in a body).
-struct Call : BindingCall {
-    GraphicsContext& graphics;
+// What a method sees: a binding call and its context's graphics context, a reference (never empty in a body) or,
+// for a maker, a pointer (null while the context has none).
+template <typename Graphics> struct CallOf : BindingCall {
+    Graphics graphics;
 
     // Argument i as a float: a number or a boolean, anything else (or a missing argument) the default.
     float32 number(size_t i, double defaultValue = 0.0) const {
@@ -66,6 +69,8 @@ struct Call : BindingCall {
         }
     }
 };
+typedef CallOf<GraphicsContext&> Call;
+typedef CallOf<GraphicsContext*> MakerCall;
 
 // A method: body runs only while the context has a graphics context; its answer is the method's.
 template <JSValueRef (*body)(const Call&)>
@@ -76,6 +81,19 @@ JSValueRef method(JSContextRef ctx, JSObjectRef, JSObjectRef thisObject, size_t 
         return JSValueMakeUndefined(ctx);
     }
     return body(Call{{ctx, thisObject, argumentCount, arguments, exception}, *graphics});
+}
+
+// A maker: a method that answers an object of its own (pixels, a size, a style) and draws nothing. Its body runs
+// also while the context has no graphics context (a canvas of no pixels has none), so that a game keeping the
+// context of a canvas it emptied still gets its objects.
+template <JSValueRef (*body)(const MakerCall&)>
+JSValueRef maker(JSContextRef ctx, JSObjectRef, JSObjectRef thisObject, size_t argumentCount,
+                 const JSValueRef arguments[], JSValueRef* exception) {
+    if (JSCanvasRenderingContext2D::getRecord(ctx, thisObject) == nullptr) {
+        return JSValueMakeUndefined(ctx);
+    }
+    const SPGraphicsContext graphics = JSCanvasRenderingContext2D::getGraphicsContext(ctx, thisObject);
+    return body(MakerCall{{ctx, thisObject, argumentCount, arguments, exception}, graphics.get()});
 }
 
 JSValueRef drawImage(const Call& call) {
@@ -158,11 +176,13 @@ JSValueRef rectangleMethod(const Call& call) {
     return call.undefined();
 }
 
-JSValueRef measureText(const Call& call) {
+JSValueRef measureText(const MakerCall& call) {
     if (call.count == 0) {
         return call.undefined();
     }
-    const std::string font = JSUtilities::getPropertyAsString(call.ctx, call.self, "font");
+    // Without a graphics context, in the font a new one starts with.
+    const std::string font = call.graphics != nullptr ? JSUtilities::getPropertyAsString(call.ctx, call.self, "font")
+                                                      : GraphicsContextState::defaultFont()->toString();
     const std::string text = JSUtilities::valueToString(call.ctx, call.args[0]);
     return MeasureTextCache::measure(call.ctx, font, text);
 }
@@ -247,7 +267,7 @@ JSValueRef textMethod(const Call& call) {
 }
 
 // An ImageData object over a new block of width × height whose bytes a new Uint8ClampedArray owns.
-JSValueRef newImageData(const Call& call, uint32 width, uint32 height) {
+JSValueRef newImageData(const BindingCall& call, uint32 width, uint32 height) {
     ImageDataTypedArrayAllocator allocator(call.ctx);
     uint8* pixels = allocator.allocate(width * height * 4);
     if (pixels == nullptr) {
@@ -262,7 +282,7 @@ bool fitsTypedArray(int64 width, int64 height) {
     return width * height <= static_cast<int64>(ImageDataTypedArrayAllocator::MAX_BYTES / 4);
 }
 
-JSValueRef getImageData(const Call& call) {
+JSValueRef getImageData(const MakerCall& call) {
     if (call.count < 4) {
         return call.undefined();
     }
@@ -285,6 +305,11 @@ JSValueRef getImageData(const Call& call) {
     if (!fitsTypedArray(width, height)) {
         return call.fail("IndexSizeError");
     }
+    if (call.graphics == nullptr) {
+        // No target, nothing drawn: every pixel is transparent black.
+        return newImageData(call, static_cast<uint32>(width), static_cast<uint32>(height));
+    }
+    GraphicsContext& graphics = *call.graphics;
     // The part on the target's side of its top left corner; what lies left of or above the target stays zero.
     const int64 insideX = std::max<int64>(x, 0);
     const int64 insideY = std::max<int64>(y, 0);
@@ -292,9 +317,9 @@ JSValueRef getImageData(const Call& call) {
     const int64 insideHeight = height - (insideY - y);
     if (insideX == x && insideY == y) {
         ImageDataTypedArrayAllocator allocator(call.ctx);
-        const SPImageData block = call.graphics.getImageData(static_cast<uint32>(x), static_cast<uint32>(y),
-                                                             static_cast<uint32>(width), static_cast<uint32>(height),
-                                                             true, &allocator);
+        const SPImageData block =
+            graphics.getImageData(static_cast<uint32>(x), static_cast<uint32>(y), static_cast<uint32>(width),
+                                  static_cast<uint32>(height), true, &allocator);
         if (!block || allocator.getTypedArray() == nullptr || block->pixels == nullptr) {
             return call.fail("IndexSizeError");
         }
@@ -304,9 +329,9 @@ JSValueRef getImageData(const Call& call) {
     if (insideWidth <= 0 || insideHeight <= 0 || insideX > 0xffffffffLL || insideY > 0xffffffffLL) {
         return newImageData(call, static_cast<uint32>(width), static_cast<uint32>(height));
     }
-    const SPImageData part = call.graphics.getImageData(static_cast<uint32>(insideX), static_cast<uint32>(insideY),
-                                                        static_cast<uint32>(insideWidth),
-                                                        static_cast<uint32>(insideHeight), true, nullptr);
+    const SPImageData part =
+        graphics.getImageData(static_cast<uint32>(insideX), static_cast<uint32>(insideY),
+                              static_cast<uint32>(insideWidth), static_cast<uint32>(insideHeight), true, nullptr);
     if (!part || part->pixels == nullptr) {
         return call.fail("IndexSizeError");
     }
@@ -401,7 +426,7 @@ JSValueRef putImageData(const Call& call) {
     return call.undefined();
 }
 
-JSValueRef createImageData(const Call& call) {
+JSValueRef createImageData(const MakerCall& call) {
     if (call.count < 2) {
         return call.fail("Not enought parameters");
     }
@@ -418,7 +443,7 @@ JSValueRef clip(const Call& call) {
     return call.undefined();
 }
 
-JSValueRef createPattern(const Call& call) {
+JSValueRef createPattern(const MakerCall& call) {
     if (call.count < 2) {
         return call.makeNull();
     }
@@ -442,7 +467,7 @@ JSValueRef createPattern(const Call& call) {
     return pattern;
 }
 
-JSValueRef createRadialGradient(const Call& call) {
+JSValueRef createRadialGradient(const MakerCall& call) {
     if (call.count < 6) {
         return call.makeNull();
     }
@@ -451,7 +476,7 @@ JSValueRef createRadialGradient(const Call& call) {
     return JSGradient::JSClass()->makeObject(call.ctx, gradient);
 }
 
-JSValueRef createLinearGradient(const Call& call) {
+JSValueRef createLinearGradient(const MakerCall& call) {
     if (call.count < 4) {
         return call.makeNull();
     }
@@ -532,7 +557,7 @@ const JSStaticFunction functions[] = {
     {"clearRect", method<rectangleMethod<&GraphicsContext::clearRect>>, readOnly},
     {"fillRect", method<rectangleMethod<&GraphicsContext::fillRect>>, readOnly},
     {"strokeRect", method<rectangleMethod<&GraphicsContext::strokeRect>>, readOnly},
-    {"measureText", method<measureText>, readOnly},
+    {"measureText", maker<measureText>, readOnly},
     {"beginPath", method<beginPath>, readOnly},
     {"endPath", method<endPath>, readOnly},
     {"stroke", method<pathOrCurrent<&GraphicsContext::strokePath, &GraphicsContext::stroke>>, readOnly},
@@ -546,14 +571,14 @@ const JSStaticFunction functions[] = {
     {"closePath", method<closePath>, readOnly},
     {"fillText", method<textMethod<&GraphicsContext::fillText>>, readOnly},
     {"strokeText", method<textMethod<&GraphicsContext::strokeText>>, readOnly},
-    {"getImageData", method<getImageData>, readOnly},
+    {"getImageData", maker<getImageData>, readOnly},
     {"putImageData", method<putImageData>, readOnly},
-    {"createImageData", method<createImageData>, readOnly},
+    {"createImageData", maker<createImageData>, readOnly},
     {"clip", method<clip>, readOnly},
     {"rect", method<rectangleMethod<&GraphicsContext::rect>>, readOnly},
-    {"createPattern", method<createPattern>, readOnly},
-    {"createRadialGradient", method<createRadialGradient>, readOnly},
-    {"createLinearGradient", method<createLinearGradient>, readOnly},
+    {"createPattern", maker<createPattern>, readOnly},
+    {"createRadialGradient", maker<createRadialGradient>, readOnly},
+    {"createLinearGradient", maker<createLinearGradient>, readOnly},
     {"fillPath", method<pathMethod<&GraphicsContext::fillPath>>, readOnly},
     {"strokePath", method<pathMethod<&GraphicsContext::strokePath>>, readOnly},
     {"fillShape", method<fillShape>, readOnly},

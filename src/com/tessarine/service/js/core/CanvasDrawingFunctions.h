@@ -23,6 +23,12 @@ namespace core {
  negative one as reaching left or up, reads only what lies inside the
  target (the rest is zero), and refuses more bytes than a typed array may
  hold; image and image-data arguments of another class are ignored.
+
+ Without a graphics context (a canvas of no pixels, a disposed context)
+ the methods that draw do nothing, and those that answer an object of
+ their own still answer it: getImageData transparent black pixels of the
+ size asked, createImageData, both gradients and createPattern their
+ objects, measureText the size in a new context's font.
  Main thread only.
 */
 class CanvasDrawingFunctions {

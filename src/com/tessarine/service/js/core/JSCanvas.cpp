@@ -298,6 +298,8 @@ void recreateContext(JSContextRef ctx, JSObjectRef canvasObject, com::tessarine:
     }
     record->setGraphicsContext(makeOffscreenContext(node, options, autoClear, GraphicsContext::getDefaultRenderQuality(),
                                                     std::move(charge)));
+    // The new graphics context draws with a new context's styles: the styles given before must not read back.
+    JSCanvasRenderingContext2D::forgetStyles(ctx, contextObjectOf(ctx, canvasObject));
 }
 
 void resize(JSContextRef ctx, JSObjectRef object, const SPWebKitTexture& node, Dimension2D size) {

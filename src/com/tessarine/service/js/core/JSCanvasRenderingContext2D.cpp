@@ -1,5 +1,6 @@
 #include "com/tessarine/service/js/core/JSCanvasRenderingContext2D.h"
 
+#include <initializer_list>
 #include <memory>
 #include <string>
 
@@ -252,6 +253,17 @@ void JSCanvasRenderingContext2D::setGraphicsContext(JSContextRef ctx, JSValueRef
     CanvasContextRecord* record = getRecord(ctx, value);
     if (record != nullptr) {
         record->setGraphicsContext(graphicsContext);
+    }
+}
+
+void JSCanvasRenderingContext2D::forgetStyles(JSContextRef ctx, JSValueRef value) {
+    if (getRecord(ctx, value) == nullptr) {
+        return;
+    }
+    for (const StyleSide* side : {&fillSide, &strokeSide}) {
+        JSStringRef name = JSStringCreateWithUTF8CString(side->property);
+        JSObjectDeleteProperty(ctx, const_cast<JSObjectRef>(value), name, nullptr);
+        JSStringRelease(name);
     }
 }
 

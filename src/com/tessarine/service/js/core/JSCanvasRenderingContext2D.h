@@ -18,9 +18,10 @@ namespace core {
  that is the object's private data. Its ten state properties read and
  write the graphics context's state (fillStyle and strokeStyle read back
  what was assigned, from "__fillStyle__" and "__strokeStyle__"); its 41
- read-only functions are CanvasDrawingFunctions. Once the record holds no
- graphics context (dispose, the script context's end) every member does
- nothing and answers undefined.
+ read-only functions are CanvasDrawingFunctions. While the record holds no
+ graphics context (a canvas of no pixels, dispose, the script context's
+ end) every member does nothing and answers undefined, but for the
+ functions that answer an object of their own (see CanvasDrawingFunctions).
 
  The global context's registration of this class also puts the fast
  drawing functions on Math (CanvasMathFunctions); no constructor is
@@ -49,6 +50,14 @@ public:
     /*! Replaces the graphics context of a 2D context object; nothing for any other value. */
     static void setGraphicsContext(JSContextRef ctx, JSValueRef value,
                                    const com::tessarine::core::graphics::SPGraphicsContext& graphicsContext);
+
+    /*!
+     Forgets the fillStyle and strokeStyle last given to a 2D context
+     object: they read undefined again, as on a new context. For a context
+     whose graphics context was made anew (a resized canvas), which draws
+     with a new context's styles. Nothing for any other value.
+    */
+    static void forgetStyles(JSContextRef ctx, JSValueRef value);
 
     /*!
      The class's initialise callback: runs the binding script that assigns

@@ -283,6 +283,102 @@ TEST_F(JSCanvasHostTest, NewContextsDirtyRectanglesNonFiniteTransformsAndWebGLSo
     });
 }
 
+// A resize makes the context anew: every state it reads back is a new context's, and is what it draws with. A game
+// that sets a style only when it differs from what it reads draws in that style after a resize. A resize refused
+// (past the largest texture) keeps the context and what it reads.
+TEST_F(JSCanvasHostTest, AResizedContextReadsTheStateItDrawsWith) {
+    page.script().evaluate(
+        "var fresh = document.createElement('canvas').getContext('2d');"
+        "var STATE = ['fillStyle', 'strokeStyle', 'lineWidth', 'font', 'globalAlpha', 'globalCompositeOperation',"
+        "  'textAlign', 'textBaseline', 'lineCap', 'lineJoin'];"
+        "function everything(ctx) { ctx.fillStyle = 'rgb(255,0,0)'; ctx.strokeStyle = 'rgb(0,0,255)';"
+        "  ctx.lineWidth = 5; ctx.font = '30px sans-serif'; ctx.globalAlpha = 0.5;"
+        "  ctx.globalCompositeOperation = 'xor'; ctx.textAlign = 'center'; ctx.textBaseline = 'top';"
+        "  ctx.lineCap = 'round'; ctx.lineJoin = 'bevel'; }"
+        // A 16 x 16 canvas given its state by set, then given the sizes: its width, its height, its width again.
+        "function resized(set, sizes) { var c = document.createElement('canvas'); c.width = c.height = 16;"
+        "  var ctx = c.getContext('2d'); set(ctx);"
+        "  for (var i = 0; i < sizes.length; ++i) { if (i % 2) c.height = sizes[i]; else c.width = sizes[i]; }"
+        "  return ctx; }"
+        "function unlikeNew(ctx) {"
+        "  return STATE.filter(function (p) { return ctx[p] !== fresh[p]; }).join(' ') || 'as new'; }"
+        "function rgba(ctx, x, y) { return Array.prototype.join.call(ctx.getImageData(x, y, 1, 1).data); }"
+        // Red filled or stroked over the top left 8 x 8 square, the style set only when it reads otherwise.
+        "function drawn(set, sizes) { var ctx = resized(set, sizes);"
+        "  if (ctx.fillStyle !== 'rgb(255,0,0)') ctx.fillStyle = 'rgb(255,0,0)';"
+        "  ctx.fillRect(0, 0, 8, 8); return rgba(ctx, 4, 4); }"
+        "function stroked(set, sizes) { var ctx = resized(set, sizes);"
+        "  if (ctx.strokeStyle !== 'rgb(255,0,0)') ctx.strokeStyle = 'rgb(255,0,0)';"
+        "  if (ctx.lineWidth !== 8) ctx.lineWidth = 8;"
+        "  ctx.beginPath(); ctx.moveTo(0, 4); ctx.lineTo(8, 4); ctx.stroke(); return rgba(ctx, 4, 4); }"
+        "function styled(ctx) { ctx.fillStyle = ctx.strokeStyle = 'rgb(255,0,0)'; ctx.lineWidth = 8; }");
+    expectAnswers({
+        {"unlikeNew(resized(everything, []))",
+         "fillStyle strokeStyle lineWidth font globalAlpha globalCompositeOperation textAlign textBaseline lineCap "
+         "lineJoin"},
+        {"unlikeNew(resized(everything, [32]))", "as new"},
+        {"unlikeNew(resized(everything, [16, 32]))", "as new"},
+        {"unlikeNew(resized(function (ctx) { ctx.save(); everything(ctx); }, [32]))", "as new"},
+        {"unlikeNew(resized(everything, [0, 16, 16]))", "as new"},
+        {"unlikeNew(resized(everything, [1e6]))",
+         "fillStyle strokeStyle lineWidth font globalAlpha globalCompositeOperation textAlign textBaseline lineCap "
+         "lineJoin"},
+        {"drawn(styled, [])", "255,0,0,255"},
+        {"drawn(styled, [32])", "255,0,0,255"},
+        {"drawn(styled, [0, 16, 16])", "255,0,0,255"},
+        {"drawn(styled, [1e6])", "255,0,0,255"},
+        {"stroked(styled, [])", "255,0,0,255"},
+        {"stroked(styled, [32])", "255,0,0,255"},
+        {"drawn(function (ctx) { styled(ctx); ctx.translate(100, 0); }, [32])", "255,0,0,255"},
+        {"drawn(function (ctx) { styled(ctx); ctx.globalAlpha = 0; }, [32])", "255,0,0,255"},
+        {"drawn(function (ctx) { styled(ctx); ctx.globalCompositeOperation = 'destination-out'; }, [32])",
+         "255,0,0,255"},
+        {"drawn(function (ctx) { styled(ctx); ctx.rect(20, 20, 1, 1); ctx.clip(); }, [32])", "255,0,0,255"},
+    });
+}
+
+// The context of a canvas of no pixels draws nothing, but answers the objects it makes as any other does:
+// getImageData transparent black of the size asked, createImageData its block, gradients that draw elsewhere,
+// measureText a width. A size no typed array may hold, or no size, is refused as on any canvas.
+TEST_F(JSCanvasHostTest, AContextOfACanvasOfNoPixelsAnswersTheObjectsItMakes) {
+    page.script().evaluate(
+        "function sized(w, h) { var c = document.createElement('canvas'); var ctx = c.getContext('2d');"
+        "  c.width = w; c.height = h; return ctx; }"
+        "function block(d) { return d.width + 'x' + d.height + ' ' + d.data.length + ' bytes, '"
+        "  + (Array.prototype.every.call(d.data, function (b) { return b === 0; }) ? 'clear' : 'painted'); }"
+        "function made(make) { try { return block(make()); } catch (e) { return 'threw ' + e; } }"
+        "function red(g) { g.addColorStop(0, 'rgb(255,0,0)'); g.addColorStop(1, 'rgb(255,0,0)'); return g; }"
+        // A red gradient made on ctx, filled there and on an ordinary canvas.
+        "function gradientFilled(ctx, make) { var g = red(make(ctx)); ctx.fillStyle = g; ctx.fillRect(0, 0, 8, 8);"
+        "  var other = sized(8, 8); other.fillStyle = g; other.fillRect(0, 0, 8, 8);"
+        "  return g + ' ' + Array.prototype.join.call(other.getImageData(4, 4, 1, 1).data); }"
+        "function linear(ctx) { return ctx.createLinearGradient(0, 0, 8, 0); }"
+        "function radial(ctx) { return ctx.createRadialGradient(4, 4, 0, 4, 4, 8); }"
+        "function measured(ctx) { var m = ctx.measureText('Wide text'); return m.width > 0 && m.height > 0; }");
+    expectAnswers({
+        {"made(function () { return sized(8, 8).getImageData(0, 0, 3, 2); })", "3x2 24 bytes, clear"},
+        {"made(function () { return sized(0, 150).getImageData(0, 0, 3, 2); })", "3x2 24 bytes, clear"},
+        {"made(function () { return sized(300, 0).getImageData(-5, 7, 2, 2); })", "2x2 16 bytes, clear"},
+        {"made(function () { return sized(0, 0).getImageData(4, 4, -3, 2); })", "3x2 24 bytes, clear"},
+        {"made(function () { return sized(0, 150).getImageData(0, 0, 0, 2); })", "threw IndexSizeError"},
+        {"made(function () { return sized(8, 8).getImageData(0, 0, 1e5, 1e5); })", "threw IndexSizeError"},
+        {"made(function () { return sized(0, 150).getImageData(0, 0, 1e5, 1e5); })", "threw IndexSizeError"},
+        {"made(function () { return sized(8, 8).createImageData(4, 5); })", "4x5 80 bytes, clear"},
+        {"made(function () { return sized(0, 150).createImageData(4, 5); })", "4x5 80 bytes, clear"},
+        {"made(function () { return sized(8, 8).createImageData(1e5, 1e5); })", "threw IndexSizeError"},
+        {"made(function () { return sized(0, 150).createImageData(1e5, 1e5); })", "threw IndexSizeError"},
+        {"made(function () { return sized(0, 150).createImageData(0, 5); })", "threw IndexSizeError"},
+        {"made(function () { return sized(0, 150).createImageData(5); })", "threw Not enought parameters"},
+        {"gradientFilled(sized(8, 8), linear)", "[object CanvasGradient] 255,0,0,255"},
+        {"gradientFilled(sized(0, 150), linear)", "[object CanvasGradient] 255,0,0,255"},
+        {"gradientFilled(sized(300, 0), radial)", "[object CanvasGradient] 255,0,0,255"},
+        {"String(sized(0, 150).createPattern(new Image(), 'repeat'))", "[object CanvasPattern]"},
+        {"measured(sized(8, 8))", "true"},
+        {"measured(sized(0, 150))", "true"},
+        {"sized(0, 150).measureText('Wide text').width === sized(8, 8).measureText('Wide text').width", "true"},
+    });
+}
+
 // Without a typed array the block's bytes show through an external array: indices read and write bytes (writes
 // keep the low 8 bits), every other name is an ordinary property.
 TEST_F(JSCanvasHostTest, AnExternalArrayShowsTheBlocksBytes) {
