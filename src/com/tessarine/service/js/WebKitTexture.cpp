@@ -316,6 +316,10 @@ bool WebKitTexture::createTextureFromImage(SPImage& image, bool releaseImage,
 void WebKitTexture::reduceTexture() {
     const Dimension2D half(textureFrame->getTexture()->getContentSizeInPixels().width * 0.5f,
                            textureFrame->getTexture()->getContentSizeInPixels().height * 0.5f);
+    // A side of one pixel has no half: the picture stays whole rather than vanish.
+    if (half.width < 1.0f || half.height < 1.0f) {
+        return;
+    }
     const GraphicsContext::InitializationOptions options;
     // The halved picture is a target of its own, held beside the full one until that one's last holder lets go:
     // without room for it the picture stays whole.
@@ -326,13 +330,16 @@ void WebKitTexture::reduceTexture() {
         return;
     }
     const SPGraphicsContext target = GraphicsContext::createGraphicsContext();
-    target->initRenderToTexture(static_cast<uint32>(half.width), static_cast<uint32>(half.height), options);
+    const SPTextureFrame targetFrame =
+        target->initRenderToTexture(static_cast<uint32>(half.width), static_cast<uint32>(half.height), options);
     target->drawImage(textureFrame, 0.0f, 0.0f, half.width, half.height, true);
     target->flush();
     target->getTexture()->holdCharge(std::move(charge));
-    // The old frame stays with any node that shares it; this node alone takes the halved one.
+    // The old frame stays with any node that shares it; this node alone takes the halved one. Its texels per
+    // picture pixel are half the target's own: a target made with the default supersampling holds more texels.
     const SPTextureFrame reduced = std::make_shared<TextureFrame>(target->getTexture());
-    reduced->setScale(0.5f);
+    const float32 targetScale = targetFrame && targetFrame->getScale() > 0.0f ? targetFrame->getScale() : 1.0f;
+    reduced->setScale(0.5f * targetScale);
     setTextureFrame(reduced);
 }
 

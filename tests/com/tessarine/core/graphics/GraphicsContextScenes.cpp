@@ -219,9 +219,7 @@ const std::vector<Scene> SCENES = {
              c.fillRect(-40, -40, 112, 112);
              c.restore();
          }
-     },
-     OnES1::OWN_GOLDEN,
-     "a picture that fills its texture is one GL_REPEAT quad whatever the repetition: all four modes repeat"},
+     }},
     {"patterns-cells-alpha-rotated", false,
      [](GraphicsContext& c) {
          // 20 × 20 pictures in 32 × 32 textures: laid cell by cell on OpenGL ES 1.1.

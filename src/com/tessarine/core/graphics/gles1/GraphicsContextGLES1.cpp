@@ -290,7 +290,8 @@ void GraphicsContextGLES1::drawTiledPattern(float32 x, float32 y, float32 w, flo
         h = -h;
     }
     const TextureFrame& frame = *pattern.frame;
-    const bool fills = PatternTiling::fillsTexture(frame);
+    // GL_REPEAT repeats along both sides: a side that does not repeat takes cells.
+    const bool fills = pattern.repetition == Pattern::REPEAT && PatternTiling::fillsTexture(frame);
     if (!fills && PatternTiling::estimateCells(w, h, frame, pattern.repetition) > PatternTiling::MAX_CELLS) {
         // Only what the target shows: the tiles lie where they would anyway, so nothing visible changes.
         if (!clipToVisible(x, y, w, h)) {
@@ -317,8 +318,7 @@ void GraphicsContextGLES1::drawTiledPattern(float32 x, float32 y, float32 w, flo
         }
     }
     const Texture2D& texture = *frame.getTexture();
-    const bool translationOnly = currentState->matrix.isIdentityOrTranslation();
-    const PatternTiling::Key key = PatternTiling::key(x, y, w, h, frame, pattern.repetition, translationOnly);
+    const PatternTiling::Key key = PatternTiling::key(x, y, w, h, frame, pattern.repetition);
     SPTextureGeometryVBO geometry;
     if (!geometryCache.find(key, geometry)) {
         scratchVertices.clear();
@@ -331,8 +331,7 @@ void GraphicsContextGLES1::drawTiledPattern(float32 x, float32 y, float32 w, flo
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
             PatternTiling::buildRepeatingQuad(x, y, w, h, frame, scratchVertices, scratchIndices);
         } else {
-            PatternTiling::buildCells(x, y, w, h, frame, pattern.repetition, translationOnly, scratchVertices,
-                                      scratchIndices);
+            PatternTiling::buildCells(x, y, w, h, frame, pattern.repetition, scratchVertices, scratchIndices);
         }
         if (scratchVertices.size() > CLIENT_MEMORY_VERTICES) {
             geometry = std::make_shared<TextureGeometryVBO>(
@@ -340,6 +339,10 @@ void GraphicsContextGLES1::drawTiledPattern(float32 x, float32 y, float32 w, flo
                 static_cast<uint32>(scratchIndices.size()));
             geometryCache.add(key, geometry);
         }
+    }
+    if (!geometry && scratchIndices.empty()) {
+        // The rectangle misses the one cell of a side that does not repeat.
+        return;
     }
     uint8 storage[4];
     const uint8* color = texturedColor(frame.isOpaque(), storage);

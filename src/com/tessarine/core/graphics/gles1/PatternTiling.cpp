@@ -40,10 +40,16 @@ struct Axis {
     float32 tMax;
 
     Axis(float32 start, float32 length, float32 cell, bool repeated, float32 tMin, float32 tMax)
-        : start(start), end(repeated ? start + length : std::min(start + cell, start + length)), cell(cell),
-          phase(std::fmod(std::fabs(start), cell)), tMin(tMin), tMax(tMax) {
+        : start(start), end(start + length), cell(cell), phase(0.0f), tMin(tMin), tMax(tMax) {
+        // A side that does not repeat has its one cell at 0 of the pattern's space, wherever the rectangle lies;
+        // what of it the rectangle leaves out is cut.
+        if (!repeated) {
+            this->start = std::max(start, 0.0f);
+            end = std::min(end, cell);
+        }
         // Cell edges lie on multiples of the cell size, on both sides of 0.
-        if (start < 0.0f && phase > 0.0f) {
+        phase = std::fmod(std::fabs(this->start), cell);
+        if (this->start < 0.0f && phase > 0.0f) {
             phase = cell - phase;
         }
     }
@@ -102,14 +108,14 @@ Axis rowsOf(float32 y, float32 h, const TextureFrame& frame, int32 repetition, f
 
 bool PatternTiling::Key::operator<(const Key& other) const {
     return std::tie(x, y, w, h, frameX, frameY, frameWidth, frameHeight, frameScale, textureName, textureAddress,
-                    pixelsWide, pixelsHigh, repetition, translationOnly) <
+                    pixelsWide, pixelsHigh, repetition) <
            std::tie(other.x, other.y, other.w, other.h, other.frameX, other.frameY, other.frameWidth,
                     other.frameHeight, other.frameScale, other.textureName, other.textureAddress, other.pixelsWide,
-                    other.pixelsHigh, other.repetition, other.translationOnly);
+                    other.pixelsHigh, other.repetition);
 }
 
 PatternTiling::Key PatternTiling::key(float32 x, float32 y, float32 w, float32 h, const TextureFrame& frame,
-                                      int32 repetition, bool translationOnly) {
+                                      int32 repetition) {
     const Texture2D& texture = *frame.getTexture();
     const Rectangle& rect = frame.getRect();
     return Key{x,
@@ -125,8 +131,7 @@ PatternTiling::Key PatternTiling::key(float32 x, float32 y, float32 w, float32 h
                reinterpret_cast<std::uintptr_t>(&texture),
                texture.getPixelsWide(),
                texture.getPixelsHigh(),
-               repetition,
-               translationOnly};
+               repetition};
 }
 
 bool PatternTiling::fillsTexture(const TextureFrame& frame) {
@@ -175,8 +180,10 @@ PatternTiling::Split PatternTiling::split(float32 x, float32 y, float32 w, float
 
 void PatternTiling::buildRepeatingQuad(float32 x, float32 y, float32 w, float32 h, const TextureFrame& frame,
                                        std::vector<BatchVertexOpaque>& vertices, std::vector<uint16>& indices) {
-    const float32 fw = frame.getRect().size.width;
-    const float32 fh = frame.getRect().size.height;
+    // One period is the picture's own size, which a halved picture or a supersampled canvas spans with fewer or
+    // more texels.
+    const float32 fw = cellWidth(frame);
+    const float32 fh = cellHeight(frame);
     const uint16 base = static_cast<uint16>(vertices.size());
     const float32 corners[4][2] = {{x, y}, {x + w, y}, {x, y + h}, {x + w, y + h}};
     for (const auto& corner : corners) {
@@ -187,19 +194,18 @@ void PatternTiling::buildRepeatingQuad(float32 x, float32 y, float32 w, float32 
     }
 }
 
-void PatternTiling::buildCells(float32 x, float32 y, float32 w, float32 h, const TextureFrame& frame,
-                               int32 repetition, bool translationOnly, std::vector<BatchVertexOpaque>& vertices,
-                               std::vector<uint16>& indices) {
+void PatternTiling::buildCells(float32 x, float32 y, float32 w, float32 h, const TextureFrame& frame, int32 repetition,
+                               std::vector<BatchVertexOpaque>& vertices, std::vector<uint16>& indices) {
     const Texture2D& texture = *frame.getTexture();
     const float32 pixelsWide = static_cast<float32>(texture.getPixelsWide());
     const float32 pixelsHigh = static_cast<float32>(texture.getPixelsHigh());
     const Rectangle& rect = frame.getRect();
-    // Under a scale or rotation, the filtering reaches one texel beyond the range: it stops one texel in.
-    const float32 inset = translationOnly ? 0.0f : 1.0f;
+    // Every cell takes the whole picture: under a scale or a turn, the filtering at its edges reaches into the
+    // texels past the picture, which repeat its edges (TexturePadding).
     const float32 uMin = rect.origin.x / pixelsWide;
-    const float32 uMax = (rect.origin.x + rect.size.width - inset) / pixelsWide;
+    const float32 uMax = (rect.origin.x + rect.size.width) / pixelsWide;
     const float32 vMin = rect.origin.y / pixelsHigh;
-    const float32 vMax = (rect.origin.y + rect.size.height - inset) / pixelsHigh;
+    const float32 vMax = (rect.origin.y + rect.size.height) / pixelsHigh;
     const Axis columns = columnsOf(x, w, frame, repetition, uMin, uMax);
     const Axis rows = rowsOf(y, h, frame, repetition, vMin, vMax);
     const std::size_t first = vertices.size();

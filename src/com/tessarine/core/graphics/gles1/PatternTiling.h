@@ -18,11 +18,14 @@ namespace gles1 {
  @class PatternTiling
  The geometry a pattern fills a rectangle with on OpenGL ES 1.1, which has no
  pattern shader: one textured quad per cell of the pattern's frame (the frame
- size divided by its scale), laid from the rectangle's corner with the phase
- that puts cell edges on multiples of the cell size, the cells at the
- rectangle's edges cut (with their texture range) to fit. "repeat-x" lays one
- row, "repeat-y" one column, "no-repeat" one cell. An image that fills its
- power-of-two texture needs no cells: one quad with GL_REPEAT wrapping.
+ size divided by its scale), each taking the whole frame, laid from the
+ rectangle's corner with the phase that puts cell edges on multiples of the
+ cell size, the cells at the rectangle's edges cut (with their texture range)
+ to fit. A side that does not repeat has one cell, at 0 of the pattern's
+ space: "repeat-x" lays one row, "repeat-y" one column, "no-repeat" one cell,
+ each cut to the rectangle (and nothing where the rectangle misses it). A
+ repeated image that fills its power-of-two texture needs no cells: one quad
+ with GL_REPEAT wrapping.
 
  16-bit indices reach 65,536 vertices: a tiling that would need more is split
  in halves (split) and each half tiled on its own.
@@ -32,9 +35,8 @@ public:
     /*!
      What the geometry of one tiling depends on, exactly: the rectangle, the
      frame's rectangle and scale, the texture (its GL name, the object's
-     address and its size), the repetition code and whether the transform is a
-     translation (which moves the texture range one texel in). The key of the
-     contexts' geometry cache.
+     address and its size) and the repetition code. The key of the contexts'
+     geometry cache.
     */
     struct Key {
         float32 x, y, w, h;
@@ -43,7 +45,6 @@ public:
         std::uintptr_t textureAddress;
         uint32 pixelsWide, pixelsHigh;
         int32 repetition;
-        bool translationOnly;
 
         bool operator<(const Key& other) const;
     };
@@ -51,8 +52,7 @@ public:
     /*! How a rectangle too large for one draw is halved. */
     enum Split { SPLIT_NONE, SPLIT_WIDTH, SPLIT_HEIGHT };
 
-    static Key key(float32 x, float32 y, float32 w, float32 h, const TextureFrame& frame, int32 repetition,
-                   bool translationOnly);
+    static Key key(float32 x, float32 y, float32 w, float32 h, const TextureFrame& frame, int32 repetition);
 
     /*! Whether the frame is its whole texture, and the image fills it (its content size is its pixel size). */
     static bool fillsTexture(const TextureFrame& frame);
@@ -80,7 +80,7 @@ public:
 
     /*!
      Appends one quad over (x, y, w, h) whose texture coordinates are the
-     position divided by the frame size, for GL_REPEAT wrapping.
+     position divided by the cell size, for GL_REPEAT wrapping.
     */
     static void buildRepeatingQuad(float32 x, float32 y, float32 w, float32 h, const TextureFrame& frame,
                                    std::vector<BatchVertexOpaque>& vertices, std::vector<uint16>& indices);
@@ -91,8 +91,7 @@ public:
      are the caller's fault.
     */
     static void buildCells(float32 x, float32 y, float32 w, float32 h, const TextureFrame& frame, int32 repetition,
-                           bool translationOnly, std::vector<BatchVertexOpaque>& vertices,
-                           std::vector<uint16>& indices);
+                           std::vector<BatchVertexOpaque>& vertices, std::vector<uint16>& indices);
 };
 
 } // namespace gles1

@@ -307,8 +307,10 @@ void BatchRenderer::drawPattern(const float32* vertices, const uint16* indices, 
     }
     ShaderProgram& program = useProgram(index);
     program.setUniformMatrix4fv(ShaderProgram::UNIFORM_MODEL_MATRIX, modelMatrix.m, 1);
+    // One period is the picture's own size: a halved picture or a supersampled canvas has more or fewer texels.
     const Rectangle& rect = pattern->getRect();
-    program.setUniform2f(ShaderProgram::UNIFORM_PATTERN, rect.size.width, rect.size.height);
+    const float32 scale = pattern->getScale() > 0.0f ? pattern->getScale() : 1.0f;
+    program.setUniform2f(ShaderProgram::UNIFORM_PATTERN, rect.size.width / scale, rect.size.height / scale);
     float32 u = 1.0f;
     float32 v = 1.0f;
     patternCoordBounds(*pattern, u, v);

@@ -63,7 +63,8 @@ public:
 
     /*!
      Fills bare x, y pairs (device space) with pattern; modelMatrix takes the positions into the pattern's own
-     space.
+     space, where one period is the picture's own size (the frame's rect divided by its scale) from the origin.
+     A side that does not repeat shows the picture once, from 0 up to its edge, and nothing past it.
     */
     void drawPattern(const float32* vertices, const uint16* indices, uint32 indexCount, const SPTextureFrame& pattern,
                      int32 repetition, const TransformationMatrix& modelMatrix, float32 alpha);

@@ -140,8 +140,8 @@ void main() {
 }
 )";
 
-// A non-repeating axis shows the image once, from 0 to its edge (the edge itself included): outside, the texture's
-// clamped edge texels would otherwise smear across the whole shape.
+// A non-repeating axis shows the image once, from 0 up to its edge and not beyond: past it, the texture holds its
+// padding (the edge repeated) and then nothing of the image.
 const char* const PATTERN_REPEAT_X_FRAGMENT = R"(
 precision lowp float;
 uniform vec4 color;
@@ -149,7 +149,7 @@ uniform highp vec2 coordBounds;
 uniform sampler2D texture0;
 varying highp vec2 v_texCoord;
 void main() {
-    float inside = step(0.0, v_texCoord.y) * step(v_texCoord.y, coordBounds.y);
+    float inside = step(0.0, v_texCoord.y) * (1.0 - step(coordBounds.y, v_texCoord.y));
     gl_FragColor = texture2D(texture0, vec2(mod(v_texCoord.x, coordBounds.x), v_texCoord.y)) * color * inside;
 }
 )";
@@ -161,7 +161,7 @@ uniform highp vec2 coordBounds;
 uniform sampler2D texture0;
 varying highp vec2 v_texCoord;
 void main() {
-    float inside = step(0.0, v_texCoord.x) * step(v_texCoord.x, coordBounds.x);
+    float inside = step(0.0, v_texCoord.x) * (1.0 - step(coordBounds.x, v_texCoord.x));
     gl_FragColor = texture2D(texture0, vec2(v_texCoord.x, mod(v_texCoord.y, coordBounds.y))) * color * inside;
 }
 )";
@@ -173,8 +173,8 @@ uniform highp vec2 coordBounds;
 uniform sampler2D texture0;
 varying highp vec2 v_texCoord;
 void main() {
-    float inside = step(0.0, v_texCoord.x) * step(v_texCoord.x, 1.0) * step(0.0, v_texCoord.y) * step(v_texCoord.y, 1.0);
-    gl_FragColor = texture2D(texture0, v_texCoord) * color * inside;
+    vec2 inside = step(vec2(0.0), v_texCoord) * (vec2(1.0) - step(coordBounds, v_texCoord));
+    gl_FragColor = texture2D(texture0, v_texCoord) * color * (inside.x * inside.y);
 }
 )";
 

@@ -99,19 +99,35 @@ TEST_F(GraphicsContextGLES1Test, ASmallTilingIsDrawnFromMemoryAndNotCached) {
     }
 }
 
-TEST_F(GraphicsContextGLES1Test, APictureThatFillsItsTextureIsOneRepeatingQuadInEveryMode) {
+// GL_REPEAT wraps both sides: only "repeat" takes the one quad; a side that does not repeat shows the picture once,
+// in cells, and nothing past it (the 16 × 16 picture over 64 × 64: four cells in a row or a column, or one).
+TEST_F(GraphicsContextGLES1Test, APictureThatFillsItsTextureIsOneRepeatingQuadOnlyWhenBothSidesRepeat) {
     SPContext context = target(1.0f, 64);
     const SPTextureFrame picture = makePicture(16, 16);
-    for (int32 repetition : {Pattern::REPEAT, Pattern::REPEAT_X, Pattern::REPEAT_Y, Pattern::NO_REPEAT}) {
-        const testsupport::GLCallCounts& counts = patternFill(*context, picture, repetition, 0, 0, 64, 64);
-        EXPECT_EQ(1u, counts.drawElements) << repetition;
-        EXPECT_EQ(6, counts.lastDrawCount) << repetition;
-        GLint wrap = 0;
-        glBindTexture(GL_TEXTURE_2D, picture->getTexture()->getName());
-        glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, &wrap);
-        EXPECT_EQ(GL_REPEAT, wrap) << repetition;
-        EXPECT_EQ(RGBA({255, 0, 0, 255}), pixelAt(*context, 60, 60)) << repetition;
+    const RGBA red = {255, 0, 0, 255};
+    const RGBA none = {0, 0, 0, 0};
+    const struct {
+        int32 repetition;
+        int32 indices;
+        RGBA farRight, farDown, farCorner;
+    } cases[] = {{Pattern::REPEAT, 6, red, red, red},
+                 {Pattern::REPEAT_X, 6 * 4, red, none, none},
+                 {Pattern::REPEAT_Y, 6 * 4, none, red, none},
+                 {Pattern::NO_REPEAT, 6, none, none, none}};
+    for (const auto& c : cases) {
+        const testsupport::GLCallCounts& counts = patternFill(*context, picture, c.repetition, 0, 0, 64, 64);
+        EXPECT_EQ(1u, counts.drawElements) << c.repetition;
+        EXPECT_EQ(c.indices, counts.lastDrawCount) << c.repetition;
+        EXPECT_EQ(red, pixelAt(*context, 8, 8)) << c.repetition;
+        EXPECT_EQ(c.farRight, pixelAt(*context, 60, 8)) << c.repetition;
+        EXPECT_EQ(c.farDown, pixelAt(*context, 8, 60)) << c.repetition;
+        EXPECT_EQ(c.farCorner, pixelAt(*context, 60, 60)) << c.repetition;
+        context->clearRect(0, 0, 64, 64);
     }
+    GLint wrap = 0;
+    glBindTexture(GL_TEXTURE_2D, picture->getTexture()->getName());
+    glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, &wrap);
+    EXPECT_EQ(GL_REPEAT, wrap);
 }
 
 TEST_F(GraphicsContextGLES1Test, TheThirtyFirstGeometryEvictsTheFirstEvenIfUsedLast) {

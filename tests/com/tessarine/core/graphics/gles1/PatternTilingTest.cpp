@@ -58,7 +58,7 @@ protected:
         }
         std::vector<BatchVertexOpaque> vertices;
         std::vector<uint16> indices;
-        PatternTiling::buildCells(x, y, w, h, frame, repetition, true, vertices, indices);
+        PatternTiling::buildCells(x, y, w, h, frame, repetition, vertices, indices);
         check(vertices, indices);
     }
 
@@ -69,7 +69,7 @@ TEST_F(PatternTilingTest, ANegativeOffsetStartsTheFirstColumnInsideItsCell) {
     const SPTextureFrame frame = makeFrame(32, 16);
     std::vector<BatchVertexOpaque> vertices;
     std::vector<uint16> indices;
-    PatternTiling::buildCells(-5, 0, 40, 16, *frame, Pattern::REPEAT, true, vertices, indices);
+    PatternTiling::buildCells(-5, 0, 40, 16, *frame, Pattern::REPEAT, vertices, indices);
     // The cell's texture range is 0 to 16/32; x = -5 lies 11/16 of the way into a cell.
     EXPECT_FLOAT_EQ(11.0f / 16.0f * 0.5f, vertices[0].u);
     EXPECT_FLOAT_EQ(5.0f, vertices[1].x - vertices[0].x);
@@ -90,7 +90,7 @@ TEST_F(PatternTilingTest, NoRepeatIsCutAtTheRectanglesEdges) {
     const SPTextureFrame frame = makeFrame(128, 64);
     std::vector<BatchVertexOpaque> vertices;
     std::vector<uint16> indices;
-    PatternTiling::buildCells(0, 0, 30, 20, *frame, Pattern::NO_REPEAT, true, vertices, indices);
+    PatternTiling::buildCells(0, 0, 30, 20, *frame, Pattern::NO_REPEAT, vertices, indices);
     ASSERT_EQ(4u, vertices.size());
     EXPECT_FLOAT_EQ(30.0f, vertices[3].x);
     EXPECT_FLOAT_EQ(20.0f, vertices[3].y);
@@ -103,7 +103,7 @@ TEST_F(PatternTilingTest, ALargeRepeatIsHalvedOnlyWhenItsIndicesPassTheLimit) {
     EXPECT_EQ(PatternTiling::SPLIT_NONE, PatternTiling::split(0, 0, 1000, 1000, *frame, Pattern::REPEAT));
     std::vector<BatchVertexOpaque> vertices;
     std::vector<uint16> indices;
-    PatternTiling::buildCells(0, 0, 1000, 1000, *frame, Pattern::REPEAT, true, vertices, indices);
+    PatternTiling::buildCells(0, 0, 1000, 1000, *frame, Pattern::REPEAT, vertices, indices);
     EXPECT_EQ(60000u, indices.size());
     EXPECT_EQ(PatternTiling::SPLIT_WIDTH, PatternTiling::split(0, 0, 1100, 1000, *frame, Pattern::REPEAT));
     // A side that is not repeated lays one cell: halving it would lay that cell twice.
@@ -145,16 +145,15 @@ TEST_F(PatternTilingTest, EveryIndexStaysBelowItsPiecesVertexCount) {
 TEST_F(PatternTilingTest, TheGeometryKeyTellsApartWhatChangesTheTiles) {
     const SPTextureFrame frame = makeFrame(16, 10);
     const SPTextureFrame scaled = makeFrame(16, 10, 2.0f);
-    const PatternTiling::Key base = PatternTiling::key(10, 20, 300, 200, *frame, Pattern::REPEAT, true);
+    const PatternTiling::Key base = PatternTiling::key(10, 20, 300, 200, *frame, Pattern::REPEAT);
     const auto same = [](const PatternTiling::Key& a, const PatternTiling::Key& b) { return !(a < b) && !(b < a); };
-    EXPECT_TRUE(same(base, PatternTiling::key(10, 20, 300, 200, *frame, Pattern::REPEAT, true)));
-    EXPECT_FALSE(same(base, PatternTiling::key(10, 20, 300, 200, *frame, Pattern::REPEAT_X, true)));
-    EXPECT_FALSE(same(base, PatternTiling::key(10, 20, 300, 200, *frame, Pattern::REPEAT, false)));
-    EXPECT_FALSE(same(base, PatternTiling::key(10, 20, 300, 200, *scaled, Pattern::REPEAT, true)));
-    EXPECT_FALSE(same(base, PatternTiling::key(10, 21, 300, 200, *frame, Pattern::REPEAT, true)));
+    EXPECT_TRUE(same(base, PatternTiling::key(10, 20, 300, 200, *frame, Pattern::REPEAT)));
+    EXPECT_FALSE(same(base, PatternTiling::key(10, 20, 300, 200, *frame, Pattern::REPEAT_X)));
+    EXPECT_FALSE(same(base, PatternTiling::key(10, 20, 300, 200, *scaled, Pattern::REPEAT)));
+    EXPECT_FALSE(same(base, PatternTiling::key(10, 21, 300, 200, *frame, Pattern::REPEAT)));
     // Far from the origin, a pixel still tells two places apart.
-    EXPECT_FALSE(same(PatternTiling::key(1e6f, 0, 300, 200, *frame, Pattern::REPEAT, true),
-                      PatternTiling::key(1e6f + 1, 0, 300, 200, *frame, Pattern::REPEAT, true)));
+    EXPECT_FALSE(same(PatternTiling::key(1e6f, 0, 300, 200, *frame, Pattern::REPEAT),
+                      PatternTiling::key(1e6f + 1, 0, 300, 200, *frame, Pattern::REPEAT)));
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "com/tessarine/core/Data.h"
+#include "com/tessarine/core/graphics/GraphicsContext.h"
 #include "com/tessarine/core/util/StringUtils.h"
 #include "support/ImageFixtures.h"
 #include "support/PageTestHost.h"
@@ -19,6 +20,7 @@
 namespace {
 
 using com::tessarine::core::Data;
+using com::tessarine::core::graphics::GraphicsContext;
 using com::tessarine::core::util::StringUtils;
 using com::tessarine::service::js::core::CanvasDrawingFunctions;
 using testsupport::PageTestHost;
@@ -385,6 +387,70 @@ TEST(CanvasDrawImageSizeTest, EveryFormDrawsASupersampledCanvasAtItsOwnSize) {
             }
         }
     }
+}
+
+// A picture the texture reducer halved is drawn at its own size and read at its own coordinates by every form of
+// drawImage, whatever supersampling new canvases take by default (the halved picture is a target made with it), by
+// the method and by the fast function, on either GL version; a picture one pixel wide stays one pixel wide. The
+// 300 × 20 picture is red left of x 150 and blue from it; the 1 × 300 one is green.
+TEST(CanvasDrawImageSizeTest, EveryFormDrawsAHalvedPictureAtItsOwnSizeWhateverTheDefaultSupersampling) {
+    std::vector<uint8> halves;
+    for (uint32 y = 0; y < 20; ++y) {
+        for (uint32 x = 0; x < 300; ++x) {
+            const uint8 left = x < 150 ? 255 : 0;
+            halves.insert(halves.end(), {left, 0, static_cast<uint8>(255 - left)});
+        }
+    }
+    const auto uri = [](const std::vector<uint8>& file) {
+        const auto data =
+            std::make_shared<Data>(const_cast<uint8*>(file.data()), static_cast<uint32>(file.size()), true);
+        return "data:image/png;base64," + StringUtils::base64Encode(data);
+    };
+    const std::string wide = uri(testsupport::imagefixtures::png(300, 20, PNG_COLOR_TYPE_RGB, 8, halves));
+    const std::string narrow = uri(testsupport::imagefixtures::flatPng(1, 300, {0, 255, 0, 255}));
+    const struct {
+        const char* arguments;
+        const char* at;
+        const char* browser;
+    } cases[] = {
+        {"wide, 4, 4", "at(302, 10) + '|' + at(305, 10)", "0,0,255,255|0,0,0,0"},
+        {"wide, 4, 4, 300, 20", "at(302, 10) + '|' + at(305, 10)", "0,0,255,255|0,0,0,0"},
+        {"wide, 150, 0, 150, 20, 4, 4, 150, 20", "at(10, 10) + '|' + at(152, 10)", "0,0,255,255|0,0,255,255"},
+        {"wide, 0, 0, 150, 20, 4, 4, 150, 20", "at(140, 10) + '|' + at(156, 10)", "255,0,0,255|0,0,0,0"},
+        {"narrow, 4, 4", "at(4, 200) + '|' + at(6, 200)", "0,255,0,255|0,0,0,0"},
+        {"narrow, 0, 0, 1, 300, 4, 4, 1, 300", "at(4, 200) + '|' + at(6, 200)", "0,255,0,255|0,0,0,0"},
+    };
+    const int32 threshold = GraphicsContext::getDefaultTextureReducerThreshold();
+    const float32 supersampling = GraphicsContext::getDefaultSuperSampling();
+    GraphicsContext::setDefaultTextureReducerThreshold(64);
+    for (const bool openGLES2 : {true, false}) {
+        for (const float32 factor : {1.0f, 1.5f, 2.0f}) {
+            GraphicsContext::setDefaultSuperSampling(factor);
+            PageTestHost page(openGLES2);
+            ASSERT_TRUE(page.ready());
+            page.script().evaluate("var wide = new Image(), narrow = new Image(); wide.src = '" + wide +
+                                   "'; narrow.src = '" + narrow + "';");
+            page.script().evaluate(
+                "var out = document.createElement('canvas'); out.width = out.height = 320;"
+                "var o = out.getContext('2d', {supersampling: 1});"
+                "function at(x, y) { return Array.prototype.join.call(o.getImageData(x, y, 1, 1).data); }");
+            for (int frame = 0; frame < 5; ++frame) {
+                page.renderer().renderScene();
+                page.script().runMainLoop();
+            }
+            ASSERT_EQ("300 1", page.script().text(page.script().evaluate("wide.width + ' ' + narrow.width")));
+            for (const char* call : {"o.drawImage(", "Math.qplxdrawimage.call(o, "}) {
+                for (const auto& c : cases) {
+                    SCOPED_TRACE(std::string(openGLES2 ? "GL ES 2" : "GL ES 1.1") + ", supersampling " +
+                                 std::to_string(factor) + ": " + call + c.arguments + ")");
+                    const std::string draw = std::string("o.clearRect(0, 0, 320, 320); ") + call + c.arguments + "); ";
+                    EXPECT_EQ(c.browser, page.script().text(page.script().evaluate(draw + c.at)));
+                }
+            }
+        }
+    }
+    GraphicsContext::setDefaultSuperSampling(supersampling);
+    GraphicsContext::setDefaultTextureReducerThreshold(threshold);
 }
 
 } // namespace
