@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <png.h>
 
+#include <algorithm>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -207,6 +208,8 @@ TEST_F(JSImageTest, AnImageGivenASrcEveryFrameLoadsAboutOnceAFrame) {
         EXPECT_GE(number("loads"), count - 3) << "about one load a frame";
         EXPECT_LE(number("firstLoad"), 3) << "the first in the third frame at the latest";
         EXPECT_EQ(0, number("wrong")) << "each load shows the picture of its src";
+        const std::vector<WebKitTexture*> listed = ImageCache::getNodes("even.png");
+        EXPECT_EQ(1, std::count(listed.begin(), listed.end(), node("image").get())) << "listed once";
         page.script().evaluate("image = null;");
     }
 }
