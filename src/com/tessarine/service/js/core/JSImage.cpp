@@ -270,7 +270,8 @@ namespace {
 using com::tessarine::service::js::CollectionBeforeRefusal;
 using com::tessarine::core::util::MemoryBudget;
 
-// What the decoder and the budget let a load make: the largest side (0 while unknown) and the most pixels.
+// What the decoder and the budget let a load make (the largest side, 0 while unknown, and the most pixels), and
+// whether a picture is kept as its pixels (WebGL mode) rather than as a texture.
 struct PictureLimits {
     uint32 maximum;
     int64 pixels;
