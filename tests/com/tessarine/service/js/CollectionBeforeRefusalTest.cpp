@@ -483,7 +483,8 @@ TEST(CollectionBeforeRefusalTest, APictureThatMayNotCollectYetWaitsAndLoadsInThe
 // latest; in a window within LONGEST_WAIT_NANOSECONDS and the frame that follows it, although the canvases keep the
 // collections' debt above the allowance; and there the collections take no more of the game's clock than the debt
 // allows, with about one collection a second more for the pictures, however many wait. With a waiting room of two
-// pictures, a picture that finds it full is answered as a canvas is, so that no more than two ever wait.
+// pictures (of bytes that cannot be read again), a picture that finds it full is answered as a canvas is, so that no
+// more than two ever wait.
 TEST(CollectionBeforeRefusalTest, AWaitingPictureIsAnsweredWithinTheBoundWhateverElseTheGameAsks) {
     const GameClock heap1500k = {"in a window, with a heap of 1.5 million objects collected in 50 ms", 50000000};
     const struct Case {
