@@ -46,7 +46,7 @@ void CollectionBeforeRefusal::noteRefusal(uint64 frameNow) {
 }
 
 bool CollectionBeforeRefusal::attempt(const std::function<bool()>& allocate) {
-    return answer(allocate, Patience{false, false, false}) == Answer::GRANTED;
+    return answer(allocate, Patience{false, false}) == Answer::GRANTED;
 }
 
 CollectionBeforeRefusal::Answer CollectionBeforeRefusal::attemptOrWait(const std::function<bool()>& allocate,
@@ -55,15 +55,15 @@ CollectionBeforeRefusal::Answer CollectionBeforeRefusal::attemptOrWait(const std
     if (!wait.started) {
         wait.started = true;
         wait.since = now;
-        wait.collectionsBefore = collections;
     }
     if (!roomToWait) {
-        return answer(allocate, Patience{false, false, false});
+        return answer(allocate, Patience{false, false});
     }
+    // Past the bound the debt no longer holds it back. A collection made meanwhile does not answer for it: the game
+    // may have let go of something since. Waiting requests tried together (WaitingRoom) share the one collection the
+    // first overdue one makes, and all that waited then are answered by it.
     const bool overdue = now - std::min(now, wait.since) >= LONGEST_WAIT_NANOSECONDS;
-    // Past the bound, the collections made meanwhile answer for it: waiting pictures, however many, then add at most
-    // one collection a bound's length.
-    return answer(allocate, Patience{true, overdue, overdue && collections > wait.collectionsBefore});
+    return answer(allocate, Patience{true, overdue});
 }
 
 CollectionBeforeRefusal::Answer CollectionBeforeRefusal::answer(const std::function<bool()>& allocate,
@@ -75,10 +75,6 @@ CollectionBeforeRefusal::Answer CollectionBeforeRefusal::answer(const std::funct
     const uint64 start = host.nanoseconds();
     // With nothing dropped since the last collection, a collection now would leave the request as that one did.
     if (!scriptMayHaveDropped()) {
-        noteRefusal(frameNow);
-        return Answer::REFUSED;
-    }
-    if (patience.answered) {
         noteRefusal(frameNow);
         return Answer::REFUSED;
     }

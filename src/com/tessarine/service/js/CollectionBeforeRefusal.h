@@ -72,13 +72,16 @@ namespace js {
  like the refusals before it: collecting for it would collect as often for
  a game refused every frame. A picture, whose refusal is final, waits
  instead (attemptOrWait), but not for longer than LONGEST_WAIT_NANOSECONDS of
- the game's clock: past it, a collection made since it was first asked for
- answers for it, and without one it collects whatever the debt, within the
- frame's fruitless collections. So a game refused every frame still gets
- every picture answered within that bound, and waiting pictures add at most
- about one collection for each LONGEST_WAIT_NANOSECONDS, whatever their
- number. One that finds no room to wait (its host bounds what waiting
- pictures hold) is answered as attempt answers.
+ the game's clock: past it, it collects whatever the debt, within the
+ frame's fruitless collections, and is refused only when that collection,
+ or one made later with nothing let go of since, leaves no room. Waiting
+ pictures are tried together each frame (WaitingRoom), so the collection
+ of the first overdue one answers every picture waiting then: a game
+ refused every frame still gets every picture answered within that bound,
+ and waiting pictures add at most about one collection for each
+ LONGEST_WAIT_NANOSECONDS, whatever their number. One that finds no room to
+ wait (its host bounds what waiting pictures hold) is answered as attempt
+ answers.
 
  Main thread only; unsynchronised.
 */
@@ -119,8 +122,6 @@ public:
         bool started = false;
         /*! The game's clock when the request was first made. */
         uint64 since = 0;
-        /*! How many collections had been made by then. */
-        uint64 collectionsBefore = 0;
     };
 
     /*! What the collections are made with. */
@@ -175,12 +176,18 @@ public:
      collection has been made for it.
 
      wait is the request's own, kept by the caller between attempts. Once
-     the request has waited LONGEST_WAIT_NANOSECONDS of the game's clock, a
-     collection made since it was first made answers for it (REFUSED), and
-     without one the debt no longer holds it back: it collects unless the
-     frame's fruitless collections are spent, and then waits for the next
-     frame. A request whose caller has no room to keep it waiting
-     (roomToWait false) is answered as attempt answers, GRANTED or REFUSED.
+     the request has waited LONGEST_WAIT_NANOSECONDS of the game's clock,
+     the debt no longer holds it back: it collects unless the frame's
+     fruitless collections are spent, and then waits for the next frame. It
+     is refused only after a collection made after the script last ran (so
+     after it was asked, or with nothing let go of since), never by one the
+     game may have let go of room after. Requests that wait are to be tried
+     together, with no script run between them (WaitingRoom::pass): the
+     collection made for the first overdue one then answers them all, so
+     that waiting requests add at most about one collection for each
+     LONGEST_WAIT_NANOSECONDS, whatever their number. A request whose
+     caller has no room to keep it waiting (roomToWait false) is answered
+     as attempt answers, GRANTED or REFUSED.
     */
     Answer attemptOrWait(const std::function<bool()>& allocate, Wait& wait, bool roomToWait = true);
 
@@ -194,8 +201,6 @@ private:
         bool mayWait;
         // The debt does not keep it from a collection, only the frame's fruitless ones do.
         bool overdue;
-        // A collection made since the request was first made has answered for it.
-        bool answered;
     };
 
     Answer answer(const std::function<bool()>& allocate, Patience patience);

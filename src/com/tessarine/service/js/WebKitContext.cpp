@@ -63,8 +63,6 @@ const char* const windowCleanupScript =
 
 } // namespace
 
-const uint64 WebKitContext::WAITING_ROOM_SHARE;
-
 WebKitContext::WebKitContext()
     : initialized(false), globalContext(nullptr), contextGroup(nullptr), generation(0), viewportScale(1.0f),
       screenScale(1.0f), inertTags(std::begin(inertTagNames), std::end(inertTagNames)) {
@@ -131,7 +129,10 @@ void WebKitContext::initGlobalContext() {
     collecting.nanoseconds = [] {
         return static_cast<uint64>(std::max<int64>(0, platform::Clock::monotonicNanoseconds()));
     };
+    waitingRoom.reset();
     collectionBeforeRefusal = std::make_unique<CollectionBeforeRefusal>(collecting);
+    waitingRoom = std::make_shared<WaitingRoom>(memoryBudget, *collectionBeforeRefusal);
+    waitingRoomPassPosted = false;
     createSceneRenderer(virtualTimeline, getBody());
 }
 
@@ -151,6 +152,9 @@ void WebKitContext::endGlobalContext() {
     if (virtualTimeline) {
         virtualTimeline->clear();
     }
+    // The requests that wait belong to the ending context, as the timeline's tasks do.
+    waitingRoom.reset();
+    waitingRoomPassPosted = false;
     clearScene();
     withdrawExtensions();
     notifyContextDestroyListeners();
@@ -205,31 +209,39 @@ bool WebKitContext::takeMemory(uint64 bytes, com::tessarine::core::util::MemoryB
     return retryAfterCollection([this, bytes, &charge] { return memoryBudget.take(bytes, charge); });
 }
 
-CollectionBeforeRefusal::Answer WebKitContext::takeMemoryOrWait(uint64 bytes,
-                                                                com::tessarine::core::util::MemoryBudget::Charge& charge,
-                                                                WaitingRequest& waiting) {
-    const auto take = [this, bytes, &charge] { return memoryBudget.take(bytes, charge); };
-    if (!collectionBeforeRefusal || globalContext == nullptr) {
-        return take() ? CollectionBeforeRefusal::Answer::GRANTED : CollectionBeforeRefusal::Answer::REFUSED;
+CollectionBeforeRefusal::Answer WebKitContext::takeMemoryOrWait(WaitingRoom::Request request,
+                                                                com::tessarine::core::util::MemoryBudget::Charge& charge) {
+    if (!waitingRoom || globalContext == nullptr || !virtualTimeline) {
+        return memoryBudget.take(request.bytes, charge) ? CollectionBeforeRefusal::Answer::GRANTED
+                                                        : CollectionBeforeRefusal::Answer::REFUSED;
     }
-    // Followed on each request: the budget's limit may change while the game runs.
-    waitingRoom.setLimit(memoryBudget.getLimit() / WAITING_ROOM_SHARE);
-    const bool roomToWait =
-        waiting.waits || waitingRoom.getUsed() + waiting.heldBytes <= waitingRoom.getLimit();
-    const CollectionBeforeRefusal::Answer answer =
-        collectionBeforeRefusal->attemptOrWait(take, waiting.wait, roomToWait);
-    if (answer != CollectionBeforeRefusal::Answer::WAIT) {
-        waiting.room.release();
-        waiting.waits = false;
-    } else if (!waiting.waits) {
-        // Within the room, as checked above: nothing ran on this thread since.
-        waiting.waits = waitingRoom.take(waiting.heldBytes, waiting.room);
+    const CollectionBeforeRefusal::Answer answer = waitingRoom->admit(std::move(request), charge);
+    if (answer == CollectionBeforeRefusal::Answer::WAIT && !waitingRoomPassPosted) {
+        // Each frame, before its posted task and its script, until the room is empty.
+        waitingRoomPassPosted = true;
+        const std::weak_ptr<WaitingRoom> room = waitingRoom;
+        virtualTimeline->postUntilDone([this, room] {
+            const std::shared_ptr<WaitingRoom> passing = room.lock();
+            if (!passing) {
+                return true;
+            }
+            passing->pass();
+            const bool done = passing->isEmpty();
+            if (done && passing == waitingRoom) {
+                waitingRoomPassPosted = false;
+            }
+            return done;
+        });
     }
     return answer;
 }
 
 uint64 WebKitContext::getWaitingRoomUsed() const {
-    return waitingRoom.getUsed();
+    return waitingRoom ? waitingRoom->getHeldBytes() : 0;
+}
+
+size_t WebKitContext::getWaitingRequestCount() const {
+    return waitingRoom ? waitingRoom->getWaitingCount() : 0;
 }
 
 bool WebKitContext::retryAfterCollection(const std::function<bool()>& allocate) {

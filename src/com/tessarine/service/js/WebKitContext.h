@@ -25,6 +25,7 @@
 #include "com/tessarine/core/util/StringEncoding.h"
 #include "com/tessarine/service/js/CollectionBeforeRefusal.h"
 #include "com/tessarine/service/js/JavaScriptExtension.h"
+#include "com/tessarine/service/js/WaitingRoom.h"
 #include "com/tessarine/service/js/WebKitNode.h"
 #include "com/tessarine/service/js/WebKitSceneRenderer.h"
 
@@ -133,44 +134,20 @@ public:
     bool takeMemory(uint64 bytes, com::tessarine::core::util::MemoryBudget::Charge& charge);
 
     /*!
-     What a request that can wait for room (a picture's load) keeps between
-     its attempts: when it was first made, on the game's clock, and the bytes
-     it holds while it waits (a picture's file), which take a share of the
-     waiting room as long as it waits.
-    */
-    struct WaitingRequest {
-        /*! The bytes the request holds while it waits. */
-        uint64 heldBytes = 0;
-        /*! What the collection rule keeps of it between attempts. */
-        CollectionBeforeRefusal::Wait wait;
-        /*! Whether it waits, holding its bytes' share of the waiting room in room. */
-        bool waits = false;
-        com::tessarine::core::util::MemoryBudget::Charge room;
-    };
-
-    /*!
-     The share of the memory budget that the requests waiting for room
-     (takeMemoryOrWait) may hold together, outside the budget: a quarter.
-    */
-    static const uint64 WAITING_ROOM_SHARE = 4;
-
-    /*!
      takeMemory for a request that can wait for its answer (a picture's
-     load): WAIT where takeMemory would refuse because no collection is
-     allowed now (CollectionBeforeRefusal::attemptOrWait), for at most
-     CollectionBeforeRefusal::LONGEST_WAIT_NANOSECONDS of the game's clock
-     and only while the bytes of all waiting requests stay within the
-     waiting room (a WAITING_ROOM_SHARE of the budget): one that has no room
-     to wait is answered as takeMemory answers. waiting holds the request's
-     state between attempts; a request that is answered, or dropped, gives
-     its room back. Main thread.
+     load), through the waiting room of the current global context
+     (WaitingRoom::admit): GRANTED or REFUSED at once, into charge, or WAIT,
+     and then told its answer by a later frame (WaitingRoom::Request::answered).
+     Without a global context, the budget answers at once. Main thread.
     */
-    CollectionBeforeRefusal::Answer takeMemoryOrWait(uint64 bytes,
-                                                     com::tessarine::core::util::MemoryBudget::Charge& charge,
-                                                     WaitingRequest& waiting);
+    CollectionBeforeRefusal::Answer takeMemoryOrWait(WaitingRoom::Request request,
+                                                     com::tessarine::core::util::MemoryBudget::Charge& charge);
 
-    /*! The bytes the requests that wait for room hold together (takeMemoryOrWait). */
+    /*! What the requests that wait for room hold together (WaitingRoom::getHeldBytes). */
     uint64 getWaitingRoomUsed() const;
+
+    /*! How many requests wait for room. */
+    size_t getWaitingRequestCount() const;
 
     /*!
      allocate(), tried once more after a collection as takeMemory tries, for
@@ -568,10 +545,12 @@ private:
     uint64 generation;
     std::shared_ptr<WebKitVirtualTimeline> virtualTimeline;
     com::tessarine::core::util::MemoryBudget memoryBudget;
-    // What the requests that wait for room in memoryBudget hold meanwhile.
-    com::tessarine::core::util::MemoryBudget waitingRoom;
     // Made with each global context, whose garbage it has collected.
     std::unique_ptr<CollectionBeforeRefusal> collectionBeforeRefusal;
+    // Where the requests wait that collectionBeforeRefusal lets wait; made with it. Shared with the timeline's task
+    // that passes through it each frame, which holds it only while it runs.
+    std::shared_ptr<WaitingRoom> waitingRoom;
+    bool waitingRoomPassPosted = false;
     // Entries into the game's script (ScriptEntry) so far, and those not left yet.
     uint64 scriptRuns = 0;
     uint32 scriptDepth = 0;

@@ -99,6 +99,8 @@ SPWebKitTexture WebKitTexture::New(const SPTextureFrame& frame) {
     return node;
 }
 
+const size_t WebKitTexture::PICTURES_READ_EARLIER_KEPT;
+
 WebKitTexture::~WebKitTexture() {
     liveNodes().erase(this);
 }
@@ -210,7 +212,33 @@ void WebKitTexture::end() {
     liveNodes().erase(this);
     textureFrame.reset();
     keptImage.reset();
+    forgetPicturesReadEarlier();
     WebKitNode::end();
+}
+
+void WebKitTexture::keepPictureReadEarlier(const SPWebKitTexture& holder) {
+    for (auto kept = picturesReadEarlier.begin(); kept != picturesReadEarlier.end(); ++kept) {
+        if ((*kept)->getSrc() == holder->getSrc()) {
+            const SPWebKitTexture replaced = *kept;
+            picturesReadEarlier.erase(kept);
+            replaced->end();
+            break;
+        }
+    }
+    picturesReadEarlier.push_back(holder);
+    if (picturesReadEarlier.size() > PICTURES_READ_EARLIER_KEPT) {
+        const SPWebKitTexture oldest = picturesReadEarlier.front();
+        picturesReadEarlier.pop_front();
+        oldest->end();
+    }
+}
+
+void WebKitTexture::forgetPicturesReadEarlier() {
+    std::deque<SPWebKitTexture> kept;
+    kept.swap(picturesReadEarlier);
+    for (const SPWebKitTexture& holder : kept) {
+        holder->end();
+    }
 }
 
 Point2D WebKitTexture::toLocalCoordinates(const Point2D& point) const {

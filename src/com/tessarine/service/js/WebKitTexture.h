@@ -1,6 +1,7 @@
 #ifndef COM_TESSARINE_SERVICE_JS_WEBKITTEXTURE_H
 #define COM_TESSARINE_SERVICE_JS_WEBKITTEXTURE_H
 
+#include <deque>
 #include <memory>
 #include <string>
 #include <unordered_set>
@@ -129,6 +130,21 @@ public:
     */
     void takeOwnFrame();
 
+    /*! How many pictures read for srcs given before keepPictureReadEarlier keeps. */
+    static const size_t PICTURES_READ_EARLIER_KEPT = 4;
+
+    /*!
+     Keeps holder, a node that holds the picture of a src this node was given
+     before and whose read completed after a later src, listed in the image
+     cache under that src: a later load of it takes the picture from there.
+     One of the same src replaces the one kept; past
+     PICTURES_READ_EARLIER_KEPT the oldest ends. All end when this node ends
+     or forgetPicturesReadEarlier is called.
+    */
+    void keepPictureReadEarlier(const SPWebKitTexture& holder);
+    /*! Ends the holders keepPictureReadEarlier keeps. */
+    void forgetPicturesReadEarlier();
+
     /*! Gives the frame a new empty texture (nodes sharing the frame lose the picture too) and drops the kept image. */
     void releaseTexture();
 
@@ -226,6 +242,8 @@ private:
     bool textureDeferred;
     int32 framebufferName;
     uint64 loadNumber;
+    // The holders of pictures read for srcs given before, oldest first (keepPictureReadEarlier).
+    std::deque<SPWebKitTexture> picturesReadEarlier;
 };
 
 } // namespace js

@@ -72,7 +72,30 @@ void WebKitVirtualTimeline::clearAnimationFrameCallback() {
 }
 
 void WebKitVirtualTimeline::postTask(const boost::function0<void>& task) {
-    tasks.push_back(task);
+    tasks.emplace_back(task, std::function<bool()>());
+}
+
+void WebKitVirtualTimeline::postTask(const boost::function0<void>& task, const std::function<bool()>& wanted) {
+    tasks.emplace_back(task, wanted);
+}
+
+bool WebKitVirtualTimeline::takeWantedTask(boost::function0<void>& task) {
+    while (!tasks.empty()) {
+        std::pair<boost::function0<void>, std::function<bool()>> next = std::move(tasks.front());
+        tasks.pop_front();
+        bool wanted = true;
+        try {
+            wanted = !next.second || next.second();
+        } catch (const std::exception& failure) {
+            QPLX_LOG_ERROR_MODULE("JS", "Native Exception running a timeline task: %s", failure.what());
+            wanted = false;
+        }
+        if (wanted) {
+            task = std::move(next.first);
+            return true;
+        }
+    }
+    return false;
 }
 
 void WebKitVirtualTimeline::postUntilDone(const std::function<bool()>& task) {
@@ -132,9 +155,8 @@ void WebKitVirtualTimeline::tick() {
     runUntilDoneTasks();
 
     // One task per tick, so that a burst of native completions is spread over frames.
-    if (!tasks.empty()) {
-        const boost::function0<void> task = tasks.front();
-        tasks.pop_front();
+    boost::function0<void> task;
+    if (takeWantedTask(task)) {
         try {
             if (task) {
                 task();

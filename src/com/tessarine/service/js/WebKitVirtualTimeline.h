@@ -91,6 +91,14 @@ public:
     void postTask(const boost::function0<void>& task);
 
     /*!
+     postTask for a task that may no longer be wanted when its turn comes
+     (the load of a src given again since): one for which wanted answers
+     false then leaves the queue without running and without taking the
+     tick's turn, and the next one is looked at.
+    */
+    void postTask(const boost::function0<void>& task, const std::function<bool()>& wanted);
+
+    /*!
      Calls task in each tick from the next one, before the tick's posted
      task, until it answers true: work that waits for what a later frame may
      bring (a picture waiting for room in the game's memory budget) without
@@ -123,6 +131,8 @@ private:
     // The virtual milliseconds this tick advances, from the timer's elapsed time.
     int32 measureDelta();
     void runUntilDoneTasks();
+    // Takes the oldest posted task still wanted out of the queue, and those before it that are not; false when none.
+    bool takeWantedTask(boost::function0<void>& task);
     void runAnimationFrame();
     // The time the animation frame's function is handed, in milliseconds.
     float64 animationFrameTimeMilliseconds() const;
@@ -143,7 +153,8 @@ private:
     std::unordered_map<int32, SPVirtualTimelineCallback> callbacks;
     std::set<std::pair<int64, int32>> waiting;
     size_t takenUpInLastTick;
-    std::deque<boost::function0<void>> tasks;
+    // Each posted task with what tells whether it is still wanted (empty: always).
+    std::deque<std::pair<boost::function0<void>, std::function<bool()>>> tasks;
     std::vector<std::function<bool()>> untilDone;
     // How many times clear ran: a pass over the tasks posted until done keeps none once the context ended during it.
     uint64 clears;

@@ -483,7 +483,8 @@ TEST(CollectionBeforeRefusalTest, APictureThatMayNotCollectYetWaitsAndLoadsInThe
 // latest; in a window within LONGEST_WAIT_NANOSECONDS and the frame that follows it, although the canvases keep the
 // collections' debt above the allowance; and there the collections take no more of the game's clock than the debt
 // allows, with about one collection a second more for the pictures, however many wait. With a waiting room of two
-// pictures, a picture that finds it full is answered as a canvas is, so that no more than two ever wait.
+// pictures (of bytes that cannot be read again), a picture that finds it full is answered as a canvas is, so that no
+// more than two ever wait.
 TEST(CollectionBeforeRefusalTest, AWaitingPictureIsAnsweredWithinTheBoundWhateverElseTheGameAsks) {
     const GameClock heap1500k = {"in a window, with a heap of 1.5 million objects collected in 50 ms", 50000000};
     const struct Case {
@@ -546,5 +547,60 @@ TEST(CollectionBeforeRefusalTest, AWaitingPictureIsAnsweredWithinTheBoundWhateve
                 EXPECT_LE(game.pictureWaits()[picture], CollectionBeforeRefusal::LONGEST_WAIT_NANOSECONDS + aFrame);
             }
         }
+    }
+}
+
+// Past its second, a waiting picture is not answered by a collection made since it was asked for the game's other
+// requests: the game may have let go of its level after it. A game refused canvases every frame asks for a picture,
+// which waits; after a collection made for a canvas, it lets go of its level and asks for nothing more. The picture
+// collects for itself once it is due, and loads, within its bound.
+TEST(CollectionBeforeRefusalTest, AWaitingPictureIsRefusedOnlyByACollectionMadeAfterTheGameLastRan) {
+    const GameClock heap1500k = {"in a window, with a heap of 1.5 million objects collected in 50 ms", 50000000};
+    const struct Case {
+        GameClock clock;
+        int refusalsAFrame;
+        int askFrame;
+        int dropFrame;
+        std::string answer;
+    } cases[] = {
+        {MEDIUM_HEAP_WINDOW, 2, 45, 80, "load 82"},
+        {heap1500k, 2, 5, 50, "load 62"},
+        {LARGE_HEAP_WINDOW, 2, 5, 50, "load 59"},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(std::string(test.clock.name) + ", refused " + std::to_string(test.refusalsAFrame) +
+                     " times a frame, a picture asked for in frame " + std::to_string(test.askFrame) +
+                     " and the level let go of in frame " + std::to_string(test.dropFrame));
+        Game game(SIXTIETH, test.clock.collectNanos, Asker::SCRIPT);
+        uint64 collectionsAtAsk = 0;
+        uint64 collectionsAtDrop = 0;
+        std::string atDrop;
+        for (int frame = 0; frame < 200; ++frame) {
+            game.startFrame(static_cast<uint64>(frame), [&game, &collectionsAtAsk, frame, &test] {
+                if (frame == test.askFrame) {
+                    game.askPicture(2 * CANVAS);
+                    collectionsAtAsk = game.collections();
+                }
+            });
+            if (frame == 0) {
+                for (int i = 0; i < LEVEL; ++i) {
+                    game.ask(CANVAS);
+                }
+            } else if (frame < test.dropFrame) {
+                for (int refusal = 0; refusal < test.refusalsAFrame; ++refusal) {
+                    EXPECT_FALSE(game.ask(CANVAS));
+                }
+            } else if (frame == test.dropFrame) {
+                collectionsAtDrop = game.collections();
+                atDrop = game.pictures()[0];
+                game.dropAll();
+            }
+        }
+        EXPECT_EQ("waiting", atDrop) << "the picture waited until the level was let go of";
+        EXPECT_LT(collectionsAtAsk, collectionsAtDrop) << "a collection was made while the picture waited";
+        EXPECT_EQ(test.answer, game.pictures()[0]);
+        EXPECT_LE(game.pictureWaits()[0], CollectionBeforeRefusal::LONGEST_WAIT_NANOSECONDS + SIXTIETH +
+                                              CollectionBeforeRefusal::MOST_FRUITLESS_A_FRAME *
+                                                  test.clock.collectNanos);
     }
 }

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <png.h>
 
 #include <cstring>
 #include <fstream>
@@ -810,7 +811,8 @@ TEST_F(WebKitContextMemoryBudgetTest, HeadlessAPictureReadAfterTheFramesCollecti
                                                            : "canvases(2).length"));
         page.script().runMainLoop();
         EXPECT_EQ("", text("events.join()")) << "the picture waits";
-        EXPECT_EQ(waitingFile.size(), context->getWaitingRoomUsed()) << "its file takes room while it waits";
+        EXPECT_EQ(1u, context->getWaitingRequestCount());
+        EXPECT_EQ(0u, context->getWaitingRoomUsed()) << "a file of the package is read again: it holds nothing";
         page.script().evaluate(test.meanwhile);
         if (test.ends) {
             endNodeOf(page, "image");
@@ -828,6 +830,53 @@ TEST_F(WebKitContextMemoryBudgetTest, HeadlessAPictureReadAfterTheFramesCollecti
     page.renderer().renderScene();
     EXPECT_EQ("0", textOnClearedStack(page, "canvases(2).length + (level = [], 0)"));
     page.script().runMainLoop();
+}
+
+// A PNG of width × height pixels of noise, which no compression makes smaller: a file of about 4 bytes a pixel.
+Bytes noisePng(uint32 width, uint32 height, uint32 seed) {
+    Bytes rows(static_cast<size_t>(width) * height * 4);
+    for (uint8& byte : rows) {
+        seed = seed * 1664525u + 1013904223u;
+        byte = static_cast<uint8>(seed >> 24);
+    }
+    return testsupport::imagefixtures::png(width, height, PNG_COLOR_TYPE_RGBA, 8, rows);
+}
+
+// The switch of levels: a level holds the whole budget; in one frame the game is refused twice (the frame's
+// collections that give nothing back are spent), lets go of the level, and the files of the next level's ten
+// pictures, read meanwhile, arrive together, more than a quarter of the budget. Each waits for the next frame's
+// collection, holding nothing of its file, and all ten load there; none is refused for want of room to wait.
+TEST_F(WebKitContextMemoryBudgetTest, EveryPictureOfTheNextLevelLoadsHoweverMuchItsFilesTakeWhileTheyWait) {
+    const testsupport::VirtualTime headless;
+    page.renderer().setWebGLMode(false);
+    const int count = 10;
+    uint64 files = 0;
+    for (int i = 0; i < count; ++i) {
+        const Bytes file = noisePng(128, 128, static_cast<uint32>(i + 1));
+        files += file.size();
+        write("next" + std::to_string(i) + ".png", file);
+    }
+    ASSERT_GT(files, TEST_BUDGET / 4) << "the files take more than the waiting room's share";
+    page.script().evaluate(CANVASES + "var level = canvases(4), loaded = 0, failed = 0, next = [];"
+                                      "for (var i = 0; i < " + std::to_string(count) + "; ++i) {"
+                                      "  var image = new Image(); image.onload = function () { ++loaded; };"
+                                      "  image.onerror = function () { ++failed; };"
+                                      "  image.src = 'next' + i + '.png'; next.push(image); }");
+    ASSERT_EQ(start + TEST_BUDGET, budget().getUsed());
+    // A load starts each frame; the files are delivered together, after the frame in which the level is let go of.
+    for (int i = 0; i < count; ++i) {
+        platform::Clock::advance(1000000000 / 60);
+        page.renderer().renderScene();
+    }
+    EXPECT_EQ("0", textOnClearedStack(page, "canvases(2).length + (level = [], 0)"));
+    page.script().runMainLoop();
+    EXPECT_EQ("0 0", text("loaded + ' ' + failed")) << "the pictures wait";
+    EXPECT_EQ(0u, WebKitContext::getInstance()->getWaitingRoomUsed());
+    headlessFrame();
+    headlessFrame();
+    EXPECT_EQ(std::to_string(count) + " 0", text("loaded + ' ' + failed"));
+    dropAndCollect(page, "level = null; next = null; image = null;");
+    EXPECT_EQ(start, budget().getUsed());
 }
 
 TEST_F(WebKitContextMemoryBudgetTest, AHugeBufferSizeIsOutOfMemoryAtOnceAndTheOldStoreStays) {

@@ -4,6 +4,7 @@
 #include <list>
 #include <map>
 #include <memory>
+#include <unordered_set>
 
 namespace com {
 namespace tessarine {
@@ -13,7 +14,12 @@ namespace core {
 
 namespace {
 
-typedef std::list<WebKitTexture*> NodeList;
+// The nodes of one source, and those whose end it hears of: an image loaded from the cache every frame is listed,
+// and heard of, once.
+struct NodeList {
+    std::list<WebKitTexture*> nodes;
+    std::unordered_set<const WebKitNode*> watched;
+};
 
 std::map<std::string, std::shared_ptr<NodeList>>& entries() {
     static std::map<std::string, std::shared_ptr<NodeList>> cache;
@@ -27,32 +33,35 @@ void ImageCache::registerNode(WebKitTexture* node) {
     if (!list) {
         list = std::make_shared<NodeList>();
     }
-    list->push_back(node);
+    if (std::find(list->nodes.begin(), list->nodes.end(), node) == list->nodes.end()) {
+        list->nodes.push_back(node);
+    }
+    if (!list->watched.insert(node).second) {
+        return;
+    }
     // The entry may be dropped (dispose) before the node ends: then there is nothing to leave.
     const std::weak_ptr<NodeList> registeredIn = list;
     node->addDestructorCallback([registeredIn](WebKitNode* ended) {
-        const std::shared_ptr<NodeList> nodes = registeredIn.lock();
-        if (!nodes) {
+        const std::shared_ptr<NodeList> list = registeredIn.lock();
+        if (!list) {
             return;
         }
-        const auto found = std::find(nodes->begin(), nodes->end(), ended);
-        if (found != nodes->end()) {
-            nodes->erase(found);
-        }
+        list->nodes.remove_if([ended](const WebKitTexture* listed) { return listed == ended; });
+        list->watched.erase(ended);
     });
 }
 
 void ImageCache::forgetNode(WebKitTexture* node, const std::string& source) {
     const auto entry = entries().find(source);
     if (entry != entries().end()) {
-        entry->second->remove(node);
+        entry->second->nodes.remove(node);
     }
 }
 
 com::tessarine::core::SPTextureFrame ImageCache::findFrame(const std::string& source) {
     const auto entry = entries().find(source);
     if (entry != entries().end()) {
-        for (const WebKitTexture* node : *entry->second) {
+        for (const WebKitTexture* node : entry->second->nodes) {
             if (node->getTextureFrame()) {
                 return node->getTextureFrame();
             }
@@ -67,7 +76,7 @@ void ImageCache::removeEntry(const std::string& source) {
 
 std::vector<WebKitTexture*> ImageCache::getNodes(const std::string& source) {
     const auto entry = entries().find(source);
-    return entry != entries().end() ? std::vector<WebKitTexture*>(entry->second->begin(), entry->second->end())
+    return entry != entries().end() ? std::vector<WebKitTexture*>(entry->second->nodes.begin(), entry->second->nodes.end())
                                     : std::vector<WebKitTexture*>();
 }
 

@@ -25,9 +25,11 @@ namespace core {
 class ImageCache {
 public:
     /*!
-     Appends node under its src (making the entry on first use) and has the
-     node, when it ends, leave that list again (one occurrence, when the
-     entry still exists).
+     Appends node under its src (making the entry on first use) unless it is
+     listed there already, and has the node, when it ends, leave that list
+     again (when the entry still exists): an image loaded from the cache
+     every frame is listed once, and its end is heard of once, however often
+     it loads.
     */
     static void registerNode(WebKitTexture* node);
 

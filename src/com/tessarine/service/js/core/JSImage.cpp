@@ -13,6 +13,7 @@
 #include "com/tessarine/core/io/FileSystem.h"
 #include "com/tessarine/service/js/ImageSource.h"
 #include "com/tessarine/service/js/NativeAllocationBudget.h"
+#include "com/tessarine/service/js/WaitingRoom.h"
 #include "com/tessarine/service/js/WebKitContext.h"
 #include "com/tessarine/service/js/WebKitSceneRenderer.h"
 #include "com/tessarine/service/js/WebKitVirtualTimeline.h"
@@ -109,8 +110,12 @@ void setSrc(const BindingCall& call) {
     }
     node->setSrc(src);
     node->protectJSObject();
+    const uint64 load = node->getLoadNumber();
+    // A load step that a later src made useless gives its turn to the next task: a hundred srcs of one image must not
+    // hold back the pictures asked for after them by a hundred frames.
     WebKitContext::getInstance()->getVirtualTimeline()->postTask(
-        boost::bind(&JSImage::ImageSrcCallback, node, node->getLoadNumber()));
+        boost::bind(&JSImage::ImageSrcCallback, node, load),
+        [node, load] { return !node->isEnded() && node->getLoadNumber() == load; });
 }
 
 JSValueRef getOpaque(const BindingCall& call) {
@@ -252,16 +257,161 @@ void JSImage::ImageSrcCallback(const SPWebKitTexture& node, uint64 load) {
             loadImageFromCachedTextureFrame(node, cached);
             return;
         }
+        const std::string src = node->getSrc();
         WebKitContext::getInstance()->loadResourceAsync(
-            node->getSrc(), [node, load](const SPData& data, const com::tessarine::core::SPError& error) {
-                imageWebCallback(node, load, data, error);
+            src, [node, load, src](const SPData& data, const com::tessarine::core::SPError& error) {
+                imageWebCallback(node, load, src, data, error);
             });
     });
 }
 
-void JSImage::imageWebCallback(const SPWebKitTexture& node, uint64 load, const SPData& data,
+namespace {
+
+using com::tessarine::service::js::CollectionBeforeRefusal;
+using com::tessarine::core::util::MemoryBudget;
+
+// What the decoder and the budget let a load make (the largest side, 0 while unknown, and the most pixels), and
+// whether a picture is kept as its pixels (WebGL mode) rather than as a texture.
+struct PictureLimits {
+    uint32 maximum;
+    int64 pixels;
+    bool keepsPixels;
+};
+
+PictureLimits pictureLimits() {
+    const uint32 maximum = readMaxTextureSize();
+    const SPWebKitSceneRenderer renderer = WebKitContext::getInstance()->getSceneRenderer();
+    return PictureLimits{maximum, ImageSource::pixelLimit(WebKitContext::getInstance()->getMemoryBudget(), maximum),
+                         renderer && renderer->isWebGLMode()};
+}
+
+bool withinLimits(const PictureLimits& limits, uint32 width, uint32 height) {
+    return static_cast<int64>(width) * height <= limits.pixels &&
+           (limits.maximum == 0 || (width <= limits.maximum && height <= limits.maximum));
+}
+
+// The bytes of the game's memory budget a picture of width × height takes: its texture, or in WebGL mode its pixels.
+uint64 pictureBytes(uint32 width, uint32 height, bool keepsPixels) {
+    return keepsPixels ? static_cast<uint64>(width) * height * 4 : WebKitTexture::textureBytes(width, height);
+}
+
+// The ERROR that says the budget is used up, and the error event.
+void refusePicture(const SPWebKitTexture& node, uint32 width, uint32 height, uint64 bytes) {
+    QPLX_LOG_ERROR_MODULE("JS", "\n Failed to load Image: %s (%s)", node->getDisplaySrc(),
+                          ImageSource::budgetRefusal(WebKitContext::getInstance()->getMemoryBudget(), width, height,
+                                                     bytes));
+    dispatchImageError(node);
+}
+
+// Decodes data as the format of fileType and finishes node's load, charge holding the budget for it (or, when it
+// holds nothing yet or holds another size, charged now, without waiting: the pixels are decoded already).
+void finishPicture(SPData data, const SPWebKitTexture& node, int32 fileType, MemoryBudget::Charge&& charge) {
+    const PictureLimits limits = pictureLimits();
+    SPImage image = ImageSource::decode(data, fileType, limits.pixels);
+    data.reset();
+    if (!image || node->isEnded()) {
+        QPLX_LOG_ERROR_MODULE("JS", "\n Failed to load Image: %s", node->getDisplaySrc());
+        dispatchImageError(node);
+        return;
+    }
+    const uint32 width = static_cast<uint32>(image->getWidth());
+    const uint32 height = static_cast<uint32>(image->getHeight());
+    // Without a screen context the limit is unknown; the texture build is then the only check.
+    if (limits.maximum != 0 && (width > limits.maximum || height > limits.maximum)) {
+        QPLX_LOG_ERROR_MODULE("JS", "%s image (%ux%u) exceeds max texture size (%u)", node->getSrc(), width, height,
+                              limits.maximum);
+        dispatchImageError(node);
+        return;
+    }
+    const uint64 bytes = pictureBytes(width, height, limits.keepsPixels);
+    if (charge.getBytes() != bytes && !WebKitContext::getInstance()->takeMemory(bytes, charge)) {
+        refusePicture(node, width, height, bytes);
+        return;
+    }
+    // Build into a frame of this node alone: another image's picture must not change with this load.
+    node->takeOwnFrame();
+    if (limits.keepsPixels) {
+        image->holdCharge(std::move(charge));
+        node->setImage(image);
+        setSize(node, width, height);
+        dispatchImageLoad(node);
+        reportNativeAllocation(static_cast<int32>(width * height * 4));
+        return;
+    }
+    if (node->createTextureFromImage(image, true, std::move(charge))) {
+        QPLX_LOG_DEBUG_MODULE("JS", "\n Image Loaded succesfully: %s", node->getDisplaySrc());
+        setSize(node, width, height);
+        ImageCache::registerNode(node.get());
+        // Its own picture loaded: the pictures of srcs it went through are no longer worth their bytes.
+        node->forgetPicturesReadEarlier();
+        dispatchImageLoad(node);
+        reportNativeAllocation(node->getMemorySize());
+    } else {
+        QPLX_LOG_ERROR_MODULE("JS", "\n Image Loaded but cant create texture: %s", node->getDisplaySrc());
+        dispatchImageError(node);
+    }
+}
+
+// Whether src names a file of the game's storage, which can be read again whenever it is wanted.
+bool readsAgain(const SPWebKitTexture& node, const std::string& src) {
+    if (node->isDataURI()) {
+        return false;
+    }
+    try {
+        return !WebKitContext::getInstance()->locateResource(src).isNetwork;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+// A read of src that completed after node was given a later src: its picture goes into the image cache, held by
+// node, where a later load of src finds it. It neither waits nor collects, and fires no event: the game moved on.
+void keepForALaterLoad(const SPWebKitTexture& node, const std::string& src, const SPData& data) {
+    const PictureLimits limits = pictureLimits();
+    uint32 width = 0;
+    uint32 height = 0;
+    // WebGL mode keeps pixels, which the cache does not hand out.
+    if (limits.keepsPixels || ImageCache::findFrame(src) || !com::tessarine::core::Image::readSize(data, width, height) ||
+        !withinLimits(limits, width, height)) {
+        return;
+    }
+    MemoryBudget::Charge charge;
+    if (!WebKitContext::getInstance()->getMemoryBudget().take(WebKitTexture::textureBytes(width, height), charge)) {
+        return;
+    }
+    SPImage image = ImageSource::decode(data, com::tessarine::core::io::FileSystem::getFileType(data), limits.pixels);
+    if (!image || static_cast<uint32>(image->getWidth()) != width || static_cast<uint32>(image->getHeight()) != height) {
+        return;
+    }
+    const SPWebKitTexture holder = WebKitTexture::New(std::make_shared<TextureFrame>(std::make_shared<Texture2D>()));
+    holder->setSrc(src);
+    if (!holder->createTextureFromImage(image, true, std::move(charge))) {
+        holder->end();
+        return;
+    }
+    ImageCache::registerNode(holder.get());
+    node->keepPictureReadEarlier(holder);
+    QPLX_LOG_DEBUG_MODULE("JS", "\n Image %s read after a later src, kept for it", node->getDisplaySrc());
+}
+
+} // namespace
+
+void JSImage::imageWebCallback(const SPWebKitTexture& node, uint64 load, const std::string& src, const SPData& data,
                                const com::tessarine::core::SPError& error) {
-    if (node->isEnded() || node->getLoadNumber() != load) {
+    if (node->isEnded()) {
+        return;
+    }
+    if (node->getLoadNumber() != load) {
+        // Its event is dropped, not what it read: the next load of src (the same src given every frame, or two
+        // taking turns) takes the picture from the cache.
+        if (!error && data) {
+            try {
+                keepForALaterLoad(node, src, data);
+            } catch (const std::exception& failure) {
+                QPLX_LOG_DEBUG_MODULE("JS", "\n Image %s read after a later src not kept: %s", node->getDisplaySrc(),
+                                      failure.what());
+            }
+        }
         return;
     }
     if (error) {
@@ -276,133 +426,58 @@ void JSImage::imageWebCallback(const SPWebKitTexture& node, uint64 load, const S
     }
 }
 
-namespace {
-
-using com::tessarine::service::js::CollectionBeforeRefusal;
-
-// Takes the game's memory budget for the picture of width × height a load makes, into charge: its texture, or in
-// WebGL mode its decoded pixels. REFUSED, with an ERROR saying that the budget is used up, when a collection cannot
-// make room; when one might but none is allowed now, WAIT if the load may wait (waiting given), else REFUSED.
-CollectionBeforeRefusal::Answer chargePicture(const SPWebKitTexture& node, uint32 width, uint32 height,
-                                              bool keepsPixels, WebKitContext::WaitingRequest* waiting,
-                                              com::tessarine::core::util::MemoryBudget::Charge& charge) {
-    const uint64 bytes =
-        keepsPixels ? static_cast<uint64>(width) * height * 4 : WebKitTexture::textureBytes(width, height);
-    WebKitContext* const context = WebKitContext::getInstance();
-    CollectionBeforeRefusal::Answer answer = CollectionBeforeRefusal::Answer::REFUSED;
-    if (waiting != nullptr) {
-        answer = context->takeMemoryOrWait(bytes, charge, *waiting);
-    } else if (context->takeMemory(bytes, charge)) {
-        answer = CollectionBeforeRefusal::Answer::GRANTED;
-    }
-    if (answer == CollectionBeforeRefusal::Answer::REFUSED) {
-        QPLX_LOG_ERROR_MODULE("JS", "\n Failed to load Image: %s (%s)", node->getDisplaySrc(),
-                              ImageSource::budgetRefusal(context->getMemoryBudget(), width, height, bytes));
-    }
-    return answer;
-}
-
-// Decodes data as the format of fileType and finishes node's load, releasing data once it is decoded. False, with
-// nothing done, when the picture waits for room in the game's memory budget (waiting keeps its state between
-// attempts): its load stays pending.
-bool loadPicture(SPData& data, const SPWebKitTexture& node, int32 fileType, WebKitContext::WaitingRequest& waiting) {
-    const uint32 maximum = readMaxTextureSize();
-    const SPWebKitSceneRenderer renderer = WebKitContext::getInstance()->getSceneRenderer();
-    const bool keepsPixels = renderer && renderer->isWebGLMode();
+void JSImage::loadImageFromSPData(SPData data, const SPWebKitTexture& node, int32 fileType) {
+    const PictureLimits limits = pictureLimits();
     // A picture of more pixels than the largest texture holds can never be shown, nor one larger than a game's
     // picture may be: the decoder refuses either from its header. One the game's memory budget has no room for is
-    // refused from its header too, before it is decoded.
-    const int64 pixelLimit = ImageSource::pixelLimit(WebKitContext::getInstance()->getMemoryBudget(), maximum);
-    com::tessarine::core::util::MemoryBudget::Charge charge;
+    // refused from its header too, before it is decoded. A picture whose header gives no size is charged once it is
+    // decoded, and does not wait: its pixels would be held outside the budget meanwhile.
     uint32 width = 0;
     uint32 height = 0;
-    if (com::tessarine::core::Image::readSize(data, width, height) &&
-        static_cast<int64>(width) * height <= pixelLimit && (maximum == 0 || (width <= maximum && height <= maximum))) {
-        // While it waits, the picture holds its file.
-        waiting.heldBytes = data->getLength();
-        switch (chargePicture(node, width, height, keepsPixels, &waiting, charge)) {
-        case CollectionBeforeRefusal::Answer::GRANTED:
-            break;
-        case CollectionBeforeRefusal::Answer::WAIT:
-            return false;
-        case CollectionBeforeRefusal::Answer::REFUSED:
-            dispatchImageError(node);
-            return true;
-        }
-    }
-    SPImage image = ImageSource::decode(data, fileType, pixelLimit);
-    data.reset();
-    if (!image || node->isEnded()) {
-        QPLX_LOG_ERROR_MODULE("JS", "\n Failed to load Image: %s", node->getDisplaySrc());
-        dispatchImageError(node);
-        return true;
-    }
-    width = static_cast<uint32>(image->getWidth());
-    height = static_cast<uint32>(image->getHeight());
-    // Without a screen context the limit is unknown; the texture build is then the only check.
-    if (maximum != 0 && (width > maximum || height > maximum)) {
-        QPLX_LOG_ERROR_MODULE("JS", "%s image (%ux%u) exceeds max texture size (%u)", node->getSrc(), width, height,
-                              maximum);
-        dispatchImageError(node);
-        return true;
-    }
-    // A picture whose header gave no size is charged now that it is decoded, and does not wait: its pixels would be
-    // held outside the budget meanwhile.
-    if (charge.getBytes() == 0 && chargePicture(node, width, height, keepsPixels, nullptr, charge) !=
-                                      CollectionBeforeRefusal::Answer::GRANTED) {
-        dispatchImageError(node);
-        return true;
-    }
-    // Build into a frame of this node alone: another image's picture must not change with this load.
-    node->takeOwnFrame();
-    if (keepsPixels) {
-        image->holdCharge(std::move(charge));
-        node->setImage(image);
-        setSize(node, width, height);
-        dispatchImageLoad(node);
-        reportNativeAllocation(static_cast<int32>(width * height * 4));
-        return true;
-    }
-    if (node->createTextureFromImage(image, true, std::move(charge))) {
-        QPLX_LOG_DEBUG_MODULE("JS", "\n Image Loaded succesfully: %s", node->getDisplaySrc());
-        setSize(node, width, height);
-        ImageCache::registerNode(node.get());
-        dispatchImageLoad(node);
-        reportNativeAllocation(node->getMemorySize());
-    } else {
-        QPLX_LOG_ERROR_MODULE("JS", "\n Image Loaded but cant create texture: %s", node->getDisplaySrc());
-        dispatchImageError(node);
-    }
-    return true;
-}
-
-} // namespace
-
-void JSImage::loadImageFromSPData(SPData data, const SPWebKitTexture& node, int32 fileType) {
-    // Shared with the task below, which a std::function copies; the room it holds goes back when the last copy ends.
-    const auto waiting = std::make_shared<WebKitContext::WaitingRequest>();
-    if (loadPicture(data, node, fileType, *waiting)) {
+    if (!com::tessarine::core::Image::readSize(data, width, height) || !withinLimits(limits, width, height)) {
+        finishPicture(std::move(data), node, fileType, MemoryBudget::Charge());
         return;
     }
-    // The budget has no room now and a collection that might make some is not allowed yet: the load stays pending,
-    // tried again each frame until a collection made for it has answered, within a bound of the game's clock. An
-    // image given another src, or ended, drops it.
-    QPLX_LOG_DEBUG_MODULE("JS", "\n Image %s waits for room in the game's memory budget", node->getDisplaySrc());
+    const uint64 bytes = pictureBytes(width, height, limits.keepsPixels);
     const uint64 load = node->getLoadNumber();
-    WebKitContext::getInstance()->getVirtualTimeline()->postUntilDone([data, node, fileType, load, waiting]() mutable {
-        // A src given meanwhile, even the same one, started a load of its own: this one ends unanswered.
-        bool done = node->isEnded() || node->getLoadNumber() != load;
-        if (!done) {
-            done = true; // a load that throws has answered with its error
-            reportingFailures(node, [&] { done = loadPicture(data, node, fileType, *waiting); });
+    const std::string src = node->getSrc();
+    // While it waits, a picture holds only what cannot be read again: a file of the game's storage is read again
+    // once the budget has room for it.
+    const bool again = readsAgain(node, src);
+    WaitingRoom::Request request;
+    request.bytes = bytes;
+    request.heldBytes = again ? 0 : data->getLength();
+    request.wanted = [node, load] { return !node->isEnded() && node->getLoadNumber() == load; };
+    const SPData held = again ? SPData() : data;
+    request.answered = [node, load, src, held, fileType, width, height, bytes](CollectionBeforeRefusal::Answer answer,
+                                                                              MemoryBudget::Charge&& charge) {
+        // A src given while the answers were told drops this load.
+        if (node->isEnded() || node->getLoadNumber() != load) {
+            return;
         }
-        if (done) {
-            // Its file and its share of the waiting room go now, not when the timeline lets go of the task.
-            data.reset();
-            waiting->room.release();
-        }
-        return done;
-    });
+        reportingFailures(node, [&] {
+            if (answer != CollectionBeforeRefusal::Answer::GRANTED) {
+                refusePicture(node, width, height, bytes);
+                return;
+            }
+            finishPicture(held ? held : WebKitContext::getInstance()->loadResource(src), node, fileType,
+                          std::move(charge));
+        });
+    };
+    MemoryBudget::Charge charge;
+    switch (WebKitContext::getInstance()->takeMemoryOrWait(std::move(request), charge)) {
+    case CollectionBeforeRefusal::Answer::GRANTED:
+        finishPicture(std::move(data), node, fileType, std::move(charge));
+        return;
+    case CollectionBeforeRefusal::Answer::REFUSED:
+        refusePicture(node, width, height, bytes);
+        return;
+    case CollectionBeforeRefusal::Answer::WAIT:
+        // Tried again each frame until a collection made for it has answered, within a bound of the game's clock.
+        // An image given another src, or ended, drops it.
+        QPLX_LOG_DEBUG_MODULE("JS", "\n Image %s waits for room in the game's memory budget", node->getDisplaySrc());
+        return;
+    }
 }
 
 void JSImage::loadImageFromCachedTextureFrame(const SPWebKitTexture& node, const SPTextureFrame& frame) {

@@ -73,9 +73,11 @@ public:
     /*!
      Decodes data as the format of fileType and finishes node's load. A
      picture the game's memory budget has no room for while no collection is
-     allowed (WebKitContext::takeMemoryOrWait) keeps its load pending: it is
-     tried again at the start of each frame until it loads or fails, and
-     dropped unanswered once node ends or is given another src.
+     allowed waits in the waiting room (WebKitContext::takeMemoryOrWait): it
+     is tried again at the start of each frame until it loads or fails, and
+     dropped unanswered once node ends or is given another src. Meanwhile it
+     holds its bytes only when they cannot be read again (a data URI, a
+     network body): a file of the game's storage is read again once granted.
     */
     static void loadImageFromSPData(com::tessarine::core::SPData data, const SPWebKitTexture& node, int32 fileType);
 
@@ -83,9 +85,16 @@ public:
     static void loadImageFromCachedTextureFrame(const SPWebKitTexture& node,
                                                 const com::tessarine::core::SPTextureFrame& frame);
 
-    /*! The completion of node's fetch for its load numbered load: nothing when the node ended or moved on meanwhile. */
-    static void imageWebCallback(const SPWebKitTexture& node, uint64 load, const com::tessarine::core::SPData& data,
-                                 const com::tessarine::core::SPError& error);
+    /*!
+     The completion of node's fetch of src for its load numbered load:
+     nothing when the node ended. When node was given a src since, no event
+     fires, but a picture read goes into the image cache, held by node
+     (WebKitTexture::keepPictureReadEarlier), where a later load of src
+     finds it: an image given a src every frame, whose reads complete after
+     the next src, still loads.
+    */
+    static void imageWebCallback(const SPWebKitTexture& node, uint64 load, const std::string& src,
+                                 const com::tessarine::core::SPData& data, const com::tessarine::core::SPError& error);
 
 protected:
     JSImage();

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <png.h>
 
+#include <algorithm>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -178,6 +179,56 @@ TEST_F(JSImageTest, AnImageGivenASrcAgainWhileItLoadsFiresOneEventForTheLastSrc)
     page.script().evaluate("image.src = 'four.png';");
     frames(5);
     EXPECT_EQ("load 6", page.script().text(page.script().evaluate("events.join()")));
+}
+
+// An image given a src in each animation frame, from before its first load: each file's read ends after the next
+// src is given, so its event is dropped, but not its picture, which a later load of that src takes from the cache.
+// The image loads about once a frame and shows its pictures from the third frame on, as a browser's does.
+TEST_F(JSImageTest, AnImageGivenASrcEveryFrameLoadsAboutOnceAFrame) {
+    write("even.png", flatPng(2, 2, {0, 0, 255, 255}));
+    write("odd.png", flatPng(3, 3, {0, 255, 0, 255}));
+    const struct {
+        const char* what;
+        const char* srcs;
+    } cases[] = {
+        {"two files taking turns", "['even.png', 'odd.png']"},
+        {"the same file", "['even.png']"},
+    };
+    const int count = 300;
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.what);
+        page.script().evaluate(std::string("var srcs = ") + test.srcs + ", frame = 0, loads = 0, firstLoad = 0;"
+                               "var image = new Image(), wrong = 0;"
+                               "image.onload = function () { ++loads; if (!firstLoad) firstLoad = frame;"
+                               "  if (image.width !== (image.src === 'even.png' ? 2 : 3)) ++wrong; };"
+                               "function step() { ++frame; if (frame <= " + std::to_string(count) + ") {"
+                               "  image.src = srcs[frame % srcs.length]; requestAnimationFrame(step); } }"
+                               "requestAnimationFrame(step);");
+        frames(count + 2);
+        EXPECT_GE(number("loads"), count - 3) << "about one load a frame";
+        EXPECT_LE(number("firstLoad"), 3) << "the first in the third frame at the latest";
+        EXPECT_EQ(0, number("wrong")) << "each load shows the picture of its src";
+        const std::vector<WebKitTexture*> listed = ImageCache::getNodes("even.png");
+        EXPECT_EQ(1, std::count(listed.begin(), listed.end(), node("image").get())) << "listed once";
+        page.script().evaluate("image = null;");
+    }
+}
+
+// The load step of a src given again before it ran gives its turn to the next task: the pictures asked for after an
+// image given a hundred srcs load a frame later, not a hundred.
+TEST_F(JSImageTest, TheLoadStepsOfSrcsGivenAgainTakeNoFrame) {
+    write("one.png", flatPng(2, 2, {0, 0, 255, 255}));
+    page.script().evaluate("var uri = '" + dataURI("png", flatPng(3, 3, {255, 0, 0, 255})) + "';");
+    page.script().evaluate("var events = [], busy = new Image(), next = new Image(), frame = 0;"
+                           "busy.onload = function () { events.push('busy ' + busy.width + ' in frame ' + frame); };"
+                           "next.onload = function () { events.push('next in frame ' + frame); };"
+                           "for (var i = 0; i < 100; ++i) { busy.src = i % 2 ? uri : 'one.png'; }"
+                           "next.src = uri;");
+    for (int frame = 1; frame <= 5; ++frame) {
+        page.script().evaluate("frame = " + std::to_string(frame) + ";");
+        frames(1);
+    }
+    EXPECT_EQ("busy 3 in frame 1,next in frame 2", page.script().text(page.script().evaluate("events.join()")));
 }
 
 TEST_F(JSImageTest, BadInputFiresErrorAndLogsWhy) {
