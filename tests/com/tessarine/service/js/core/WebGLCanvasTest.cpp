@@ -126,4 +126,52 @@ TEST(WebGLCanvasTest, EveryCanvasOnAPageWithAWebGLCanvasOfItsOwnTargetStandsUpri
     }
 }
 
+// A WebGL canvas that deletes the framebuffer it has bound draws into its own drawing buffer again, as after
+// bindFramebuffer(null), whether WebGL kept GL or the 2D drawing took it in between; deleting another framebuffer, or
+// the same one again, leaves the binding alone.
+TEST(WebGLCanvasTest, DeletingTheBoundFramebufferFallsBackToTheCanvasesOwn) {
+    testsupport::PageTestHost page;
+    ASSERT_TRUE(page.ready());
+    page.script().evaluate(
+        "function canvas() { var c = document.createElement('canvas'); c.width = 16; c.height = 16; return c; }"
+        "var w = canvas(); w.screencanvas = 'false'; var gl = w.getContext('webgl');"
+        "var own = gl.getParameter(gl.FRAMEBUFFER_BINDING);"
+        "var out = canvas().getContext('2d');"
+        "function shown() { out.clearRect(0, 0, 16, 16); out.drawImage(w, 0, 0);"
+        "  return Array.prototype.join.call(out.getImageData(8, 8, 1, 1).data); }"
+        "function redClear() { gl.clearColor(1, 0, 0, 1); gl.clear(gl.COLOR_BUFFER_BIT); var px = new Uint8Array(4);"
+        "  gl.readPixels(8, 8, 1, 1, gl.RGBA, gl.UNSIGNED_BYTE, px); return Array.prototype.join.call(px); }");
+    const struct Row {
+        const char* name;
+        const char* script; // leaves the framebuffer gl draws into as the answer's "bound" says
+        const char* bound;  // "own" or "other"
+    } rows[] = {
+        {"deleted while bound", "var fb = gl.createFramebuffer(); gl.bindFramebuffer(gl.FRAMEBUFFER, fb);"
+                                "gl.deleteFramebuffer(fb);",
+         "own"},
+        {"deleted while bound, after 2D drawing",
+         "var fb = gl.createFramebuffer(); gl.bindFramebuffer(gl.FRAMEBUFFER, fb); shown(); gl.deleteFramebuffer(fb);",
+         "own"},
+        {"deleted twice", "var fb = gl.createFramebuffer(); gl.bindFramebuffer(gl.FRAMEBUFFER, fb);"
+                          "gl.deleteFramebuffer(fb); gl.deleteFramebuffer(fb);",
+         "own"},
+        {"another deleted",
+         "var fb = gl.createFramebuffer(), kept = gl.createFramebuffer(), t = gl.createTexture();"
+         "gl.bindTexture(gl.TEXTURE_2D, t);"
+         "gl.texImage2D(gl.TEXTURE_2D, 0, gl.RGBA, 16, 16, 0, gl.RGBA, gl.UNSIGNED_BYTE, null);"
+         "gl.bindFramebuffer(gl.FRAMEBUFFER, kept);"
+         "gl.framebufferTexture2D(gl.FRAMEBUFFER, gl.COLOR_ATTACHMENT0, gl.TEXTURE_2D, t, 0); gl.deleteFramebuffer(fb);",
+         "other"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        text(page, "gl.bindFramebuffer(gl.FRAMEBUFFER, null); gl.clearColor(0, 0, 1, 1); gl.clear(gl.COLOR_BUFFER_BIT);");
+        page.script().evaluate(row.script);
+        const bool own = std::string(row.bound) == "own";
+        EXPECT_EQ(std::string(own ? "true" : "false") + "|255,0,0,255|0",
+                  text(page, "[gl.getParameter(gl.FRAMEBUFFER_BINDING) === own, redClear(), gl.getError()].join('|')"));
+        EXPECT_EQ(own ? "255,0,0,255" : "0,0,255,255", text(page, "shown()")) << "what the canvas shows";
+    }
+}
+
 } // namespace
