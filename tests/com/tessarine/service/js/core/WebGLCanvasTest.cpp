@@ -3,11 +3,18 @@
 #include <string>
 #include <vector>
 
+#include "com/tessarine/core/Color4.h"
+#include "com/tessarine/core/Data.h"
 #include "com/tessarine/core/graphics/GraphicsContext.h"
+#include "com/tessarine/core/util/StringUtils.h"
 #include "com/tessarine/service/js/core/JSCanvas.h"
 #include "com/tessarine/service/js/core/WebGLStateDefender.h"
+#include "support/ImageFixtures.h"
 #include "support/PageTestHost.h"
 
+using com::tessarine::core::Color4;
+using com::tessarine::core::Data;
+using com::tessarine::core::util::StringUtils;
 using com::tessarine::service::js::core::JSCanvas;
 using com::tessarine::service::js::core::webGLStateDefender;
 
@@ -172,6 +179,52 @@ TEST(WebGLCanvasTest, DeletingTheBoundFramebufferFallsBackToTheCanvasesOwn) {
                   text(page, "[gl.getParameter(gl.FRAMEBUFFER_BINDING) === own, redClear(), gl.getError()].join('|')"));
         EXPECT_EQ(own ? "255,0,0,255" : "0,0,255,255", text(page, "shown()")) << "what the canvas shows";
     }
+}
+
+// A picture kept as pixels on a page with WebGL is built when the page first shows it: an <img> on a page with a WebGL
+// canvas of its own target is drawn without the game having drawn it with 2D.
+TEST(WebGLCanvasTest, APictureOnAPageWithAWebGLCanvasOfItsOwnTargetIsShown) {
+    testsupport::PageTestHost page;
+    ASSERT_TRUE(page.ready());
+    std::vector<uint8> png = testsupport::imagefixtures::flatPng(8, 8, {255, 0, 0, 255});
+    const auto data = std::make_shared<Data>(png.data(), static_cast<uint32>(png.size()), true);
+    page.script().evaluate("var w = document.createElement('canvas'); w.width = 16; w.height = 16;"
+                           "w.screencanvas = 'false'; var gl = w.getContext('webgl');"
+                           "var loaded = false; var picture = document.createElement('img');"
+                           "picture.onload = function () { loaded = true; };"
+                           "picture.setAttribute('style', 'position:absolute; left:40px; top:20px');"
+                           "picture.src = 'data:image/png;base64," +
+                           StringUtils::base64Encode(data) + "'; document.body.appendChild(picture);");
+    ASSERT_TRUE(page.renderer().isWebGLMode());
+    for (int frame = 0; frame < 10 && text(page, "loaded") != "true"; ++frame) {
+        page.renderer().renderScene();
+        page.script().runMainLoop();
+    }
+    ASSERT_EQ("true", text(page, "loaded"));
+    page.renderer().renderScene();
+    const std::vector<uint8> screen = page.screenPixels();
+    const uint8* pixel = &screen[(24 * 320 + 44) * 4];
+    EXPECT_EQ("255,0,0", std::to_string(pixel[0]) + "," + std::to_string(pixel[1]) + "," + std::to_string(pixel[2]));
+}
+
+// Shown on a page drawn for a WebGL canvas of its own target, a 2D canvas stays as transparent as it is: drawn later
+// over red, its transparent half keeps the red.
+TEST(WebGLCanvasTest, A2DCanvasShownBesideAWebGLCanvasOfItsOwnTargetKeepsItsTransparency) {
+    testsupport::PageTestHost page;
+    ASSERT_TRUE(page.ready());
+    page.script().evaluate("var w = document.createElement('canvas'); w.width = 16; w.height = 16;"
+                           "w.screencanvas = 'false'; var gl = w.getContext('webgl');"
+                           "var half = document.createElement('canvas'); half.width = 16; half.height = 16;"
+                           "var h = half.getContext('2d'); h.fillStyle = 'rgb(0,255,0)'; h.fillRect(0, 0, 8, 16);"
+                           "document.body.appendChild(half);"
+                           "var out = document.createElement('canvas').getContext('2d');");
+    ASSERT_TRUE(page.renderer().isWebGLMode());
+    page.renderer().renderScene();
+    EXPECT_EQ("false", text(page, "half.PevrixJSOpaque"));
+    EXPECT_EQ("0,255,0,255|255,0,0,255",
+              text(page, "out.fillStyle = 'rgb(255,0,0)'; out.fillRect(0, 0, 16, 16); out.drawImage(half, 0, 0);"
+                         "[4, 12].map(function (x) {"
+                         "  return Array.prototype.join.call(out.getImageData(x, 8, 1, 1).data); }).join('|')"));
 }
 
 } // namespace
