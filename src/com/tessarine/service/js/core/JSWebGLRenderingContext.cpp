@@ -598,6 +598,9 @@ void JSWebGLRenderingContext::exportConstructor(JSContextRef ctx) {
 
 void JSWebGLRenderingContext::releaseClass() {
     webGLStateDefenderReset = false;
+    const auto application = com::tessarine::core::framework::Application::getInstance();
+    const auto glContext = application ? application->getGLContext() : nullptr;
+    webGLStateDefender.endDeletedProgram(glContext && glContext->isCurrent());
     // The objects end with the global context, whether or not their names could still be deleted. The engine still
     // runs: the held objects' wrappers, finalized already, go with the context.
     holders().clear(WebKitContext::getInstance()->getGlobalContext());

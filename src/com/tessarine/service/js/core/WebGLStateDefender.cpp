@@ -206,6 +206,17 @@ void WebGLStateDefender::setProgram(uint32 newProgram) {
     ++arraysVersion;
 }
 
+void WebGLStateDefender::endDeletedProgram(bool glCurrent) {
+    if (!programDeleted) {
+        return;
+    }
+    if (glCurrent) {
+        glDeleteProgram(program);
+    }
+    ranges.forgetProgram(program);
+    programDeleted = false;
+}
+
 void WebGLStateDefender::deleteProgram(uint32 deleted) {
     if (deleted == 0) {
         return;

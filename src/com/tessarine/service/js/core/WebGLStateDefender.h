@@ -98,6 +98,13 @@ public:
      as GL promises. Any other program is deleted at once.
     */
     void deleteProgram(uint32 program);
+    /*!
+     The global script context ends: a program its script deleted while in
+     use is deleted now when glCurrent (GL lets it go once nothing uses it),
+     and forgotten either way, so that no later reset deletes its name in
+     another GL context, where it may be another program's.
+    */
+    void endDeletedProgram(bool glCurrent);
     void setTexture(uint32 target, uint32 texture);
     void setActiveTexture(uint32 unit);
     void setBuffer(uint32 target, uint32 buffer);

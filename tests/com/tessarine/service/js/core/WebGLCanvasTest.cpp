@@ -181,6 +181,27 @@ TEST(WebGLCanvasTest, DeletingTheBoundFramebufferFallsBackToTheCanvasesOwn) {
     }
 }
 
+// A program deleted while WebGL uses it goes when its game ends: the next game, on a GL context of its own, finds no
+// error of it and draws with 2D as it should.
+TEST(WebGLCanvasTest, AProgramDeletedWhileInUseGoesWithItsGame) {
+    const char game[] = "var c = document.createElement('canvas'); c.screencanvas = 'false';"
+                        "var gl = c.getContext('webgl'); var p = gl.createProgram();"
+                        "[gl.VERTEX_SHADER, gl.FRAGMENT_SHADER].forEach(function (type, i) {"
+                        "  var s = gl.createShader(type); gl.shaderSource(s, ["
+                        "    'attribute vec4 a; void main() { gl_Position = a; }',"
+                        "    'void main() { gl_FragColor = vec4(1.0); }'][i]);"
+                        "  gl.compileShader(s); gl.attachShader(p, s); });"
+                        "gl.linkProgram(p); gl.useProgram(p); gl.deleteProgram(p);"
+                        "var g = document.createElement('canvas').getContext('2d');"
+                        "g.fillStyle = 'rgb(255,0,0)'; g.fillRect(0, 0, 4, 4);"
+                        "[gl.getError(), Array.prototype.join.call(g.getImageData(1, 1, 1, 1).data)].join('|')";
+    for (int run = 0; run < 2; ++run) {
+        testsupport::PageTestHost page;
+        ASSERT_TRUE(page.ready());
+        EXPECT_EQ("0|255,0,0,255", text(page, game)) << "game " << run;
+    }
+}
+
 // A picture kept as pixels on a page with WebGL is built when the page first shows it: an <img> on a page with a WebGL
 // canvas of its own target is drawn without the game having drawn it with 2D.
 TEST(WebGLCanvasTest, APictureOnAPageWithAWebGLCanvasOfItsOwnTargetIsShown) {
