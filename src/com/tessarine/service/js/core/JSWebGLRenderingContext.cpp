@@ -303,8 +303,7 @@ JSValueRef wrapCreated(const Call& call, GLuint name, bool shader) {
 
 // The delete pattern: the GL delete of an owned, live name of Wrapper's kind (glDelete, given the name, the context and
 // the wrapper), after which the wrapper lets go of all it held. An object of another kind deletes nothing: its name
-// means another object here.
-// The answer is the name deleted; 0 when nothing was.
+// means another object here. The answer is the name deleted; 0 when nothing was.
 template <typename Wrapper, typename Delete> GLuint deleteHeld(const Call& call, Delete glDelete) {
     typename Wrapper::PrivateData* const data = Wrapper::getPrivateData(call.ctx, call.at(0));
     if (data == nullptr || data->value == 0) {
@@ -322,7 +321,8 @@ template <typename Wrapper, typename Delete> GLuint deleteHeld(const Call& call,
     return name;
 }
 
-// Binds the framebuffer of the canvas the context draws into (the screen's is never 0), as bindFramebuffer(null) does.
+// Binds the framebuffer of the canvas the context draws into, the screen's or its own target's, as bindFramebuffer(null)
+// does.
 void bindCanvasFramebuffer(const Call& call) {
     const WebGLRenderingContext* record = call.record();
     WebGLObjectHolders::Object own;
@@ -598,6 +598,7 @@ void JSWebGLRenderingContext::exportConstructor(JSContextRef ctx) {
 
 void JSWebGLRenderingContext::releaseClass() {
     webGLStateDefenderReset = false;
+    // The next game may run on another GL context.
     const auto application = com::tessarine::core::framework::Application::getInstance();
     const auto glContext = application ? application->getGLContext() : nullptr;
     webGLStateDefender.endDeletedProgram(glContext && glContext->isCurrent());
@@ -1681,8 +1682,9 @@ JSValueRef uploadImageData(const Call& call, const com::tessarine::core::graphic
 
 // The pixels of an image or canvas element argument, ready for GL in format (changed to what they are); error the GL
 // error refusing them (no pixels then). A canvas nothing drew into yet stands for its transparent pixels: a canvas of
-// no pixels is refused as a browser refuses it, and the pixels of a larger one are taken from the game's memory budget
-// (work) while they exist, so that a size no GL could hold (a placeholder of 30,000 a side) allocates nothing.
+// no pixels is refused as a browser refuses it, one larger than a texture as GL would refuse it, and the pixels of any
+// other are taken from the game's memory budget (work) while they exist, so that the largest canvas (a GiB of pixels,
+// which costs nothing until drawn into) is refused before they are allocated.
 struct ElementPixels {
     com::tessarine::core::SPImage image;
     GLenum error = GL_NO_ERROR;
