@@ -321,8 +321,8 @@ template <typename Wrapper, typename Delete> GLuint deleteHeld(const Call& call,
     return name;
 }
 
-// Binds the framebuffer of the canvas the context draws into, the screen's or its own target's, as bindFramebuffer(null)
-// does.
+// Binds the framebuffer of the canvas the context draws into, the screen's or its own target's, as
+// bindFramebuffer(null) does.
 void bindCanvasFramebuffer(const Call& call) {
     const WebGLRenderingContext* record = call.record();
     WebGLObjectHolders::Object own;

@@ -153,26 +153,30 @@ TEST(WebGLCanvasTest, DeletingTheBoundFramebufferFallsBackToTheCanvasesOwn) {
         const char* script; // leaves the framebuffer gl draws into as the answer's "bound" says
         const char* bound;  // "own" or "other"
     } rows[] = {
-        {"deleted while bound", "var fb = gl.createFramebuffer(); gl.bindFramebuffer(gl.FRAMEBUFFER, fb);"
-                                "gl.deleteFramebuffer(fb);",
+        {"deleted while bound",
+         "var fb = gl.createFramebuffer(); gl.bindFramebuffer(gl.FRAMEBUFFER, fb);"
+         "gl.deleteFramebuffer(fb);",
          "own"},
         {"deleted while bound, after 2D drawing",
          "var fb = gl.createFramebuffer(); gl.bindFramebuffer(gl.FRAMEBUFFER, fb); shown(); gl.deleteFramebuffer(fb);",
          "own"},
-        {"deleted twice", "var fb = gl.createFramebuffer(); gl.bindFramebuffer(gl.FRAMEBUFFER, fb);"
-                          "gl.deleteFramebuffer(fb); gl.deleteFramebuffer(fb);",
+        {"deleted twice",
+         "var fb = gl.createFramebuffer(); gl.bindFramebuffer(gl.FRAMEBUFFER, fb);"
+         "gl.deleteFramebuffer(fb); gl.deleteFramebuffer(fb);",
          "own"},
         {"another deleted",
          "var fb = gl.createFramebuffer(), kept = gl.createFramebuffer(), t = gl.createTexture();"
          "gl.bindTexture(gl.TEXTURE_2D, t);"
          "gl.texImage2D(gl.TEXTURE_2D, 0, gl.RGBA, 16, 16, 0, gl.RGBA, gl.UNSIGNED_BYTE, null);"
          "gl.bindFramebuffer(gl.FRAMEBUFFER, kept);"
-         "gl.framebufferTexture2D(gl.FRAMEBUFFER, gl.COLOR_ATTACHMENT0, gl.TEXTURE_2D, t, 0); gl.deleteFramebuffer(fb);",
+         "gl.framebufferTexture2D(gl.FRAMEBUFFER, gl.COLOR_ATTACHMENT0, gl.TEXTURE_2D, t, 0); "
+         "gl.deleteFramebuffer(fb);",
          "other"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        text(page, "gl.bindFramebuffer(gl.FRAMEBUFFER, null); gl.clearColor(0, 0, 1, 1); gl.clear(gl.COLOR_BUFFER_BIT);");
+        text(page,
+             "gl.bindFramebuffer(gl.FRAMEBUFFER, null); gl.clearColor(0, 0, 1, 1); gl.clear(gl.COLOR_BUFFER_BIT);");
         page.script().evaluate(row.script);
         const bool own = std::string(row.bound) == "own";
         EXPECT_EQ(std::string(own ? "true" : "false") + "|255,0,0,255|0",

@@ -210,12 +210,12 @@ TEST_F(WebGLImageSourceTest, BadSourcesAreReportedAndTheGameGoesOn) {
 // of no pixels is refused with INVALID_VALUE, one whose pixels the game's memory budget has no room for with
 // OUT_OF_MEMORY; neither throws, nor allocates its pixels.
 TEST_F(WebGLImageSourceTest, ACanvasNothingDrewIntoUploadsItsTransparentPixels) {
-    ASSERT_NE(nullptr, page.script().evaluate(
-                           "var opaque = new Uint8Array(64).fill(255);"
-                           "function blank(width, height) { var c = document.createElement('canvas');"
-                           "  c.width = width; c.height = height; return c; }"
-                           "function filled() { gl.texImage2D(gl.TEXTURE_2D, 0, gl.RGBA, 1, 3, 0, gl.RGBA,"
-                           "  gl.UNSIGNED_BYTE, opaque); }"));
+    ASSERT_NE(nullptr,
+              page.script().evaluate("var opaque = new Uint8Array(64).fill(255);"
+                                     "function blank(width, height) { var c = document.createElement('canvas');"
+                                     "  c.width = width; c.height = height; return c; }"
+                                     "function filled() { gl.texImage2D(gl.TEXTURE_2D, 0, gl.RGBA, 1, 3, 0, gl.RGBA,"
+                                     "  gl.UNSIGNED_BYTE, opaque); }"));
     com::tessarine::core::util::MemoryBudget& budget = WebKitContext::getInstance()->getMemoryBudget();
     const uint64 limit = budget.getLimit();
     const struct Row {

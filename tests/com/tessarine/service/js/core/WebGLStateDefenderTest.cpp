@@ -275,7 +275,8 @@ quad();
     } rows[] = {
         {"deleted once", "gl.deleteProgram(p);"},
         {"deleted twice", "gl.deleteProgram(p); gl.deleteProgram(p);"},
-        {"deleted with its shaders", "gl.deleteShader(p.shaders[0]); gl.deleteShader(p.shaders[1]); gl.deleteProgram(p);"},
+        {"deleted with its shaders",
+         "gl.deleteShader(p.shaders[0]); gl.deleteShader(p.shaders[1]); gl.deleteProgram(p);"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -285,9 +286,8 @@ quad();
         ASSERT_NE(nullptr, page.script().evaluate(row.deletion));
         for (int frame = 0; frame < 2; ++frame) {
             draw2D();
-            EXPECT_EQ("255,255,0,255|true|0",
-                      text("[drawWith(m), gl.getParameter(gl.CURRENT_PROGRAM) === " + std::to_string(program) +
-                           ", gl.getError()].join('|')"))
+            EXPECT_EQ("255,255,0,255|true|0", text("[drawWith(m), gl.getParameter(gl.CURRENT_PROGRAM) === " +
+                                                   std::to_string(program) + ", gl.getError()].join('|')"))
                 << "frame " << frame;
             const SPGraphicsContext graphics = page.renderer().getGraphicsContext();
             graphics->setFillColor(Color4<unsigned char>(0, 0, 255, 255));
