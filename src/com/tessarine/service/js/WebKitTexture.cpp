@@ -187,24 +187,35 @@ void WebKitTexture::drawFrame(GraphicsContext& graphics) {
 }
 
 bool WebKitTexture::renderFlippedHere(const std::shared_ptr<GraphicsContext>& graphics) {
-    if (!visible || !graphics || !hasGLName(textureFrame)) {
+    if (!visible || !graphics) {
         return false;
     }
-    textureFrame->setOpaque(true);
+    // A page with WebGL keeps a picture's pixels until it is first drawn: being shown on the page draws it too.
+    if (keptImage) {
+        buildDeferredTexture();
+    }
+    if (!hasGLName(textureFrame)) {
+        return false;
+    }
+    // Drawn opaque here only: the frame keeps its own flag for every other drawing of it (drawImage, patterns).
+    const SPTextureFrame frame = textureFrame;
+    const bool opaque = frame->isOpaque();
+    frame->setOpaque(true);
     const float32 s = viewportScale();
     const float32 H = static_cast<float32>(graphics->getHeight());
     if (webGL) {
         // WebGL drew its target bottom up, as the page is drawn here: it stands upright as it is.
-        graphics->drawImage(textureFrame, rect.origin.x * s, H - (rect.origin.y + rect.size.height) * s,
-                            rect.size.width * s, rect.size.height * s, true);
-        return false;
+        graphics->drawImage(frame, rect.origin.x * s, H - (rect.origin.y + rect.size.height) * s, rect.size.width * s,
+                            rect.size.height * s, true);
+    } else {
+        // A picture or a 2D canvas holds its top row first, as on a page drawn top down: it is drawn the same way.
+        const TransformationMatrix kept = graphics->getTransform();
+        graphics->setTransform(WebKitSceneRenderer::topLeftTransform(H));
+        graphics->drawImage(frame, rect.origin.x * s, rect.origin.y * s, rect.size.width * s, rect.size.height * s,
+                            true);
+        graphics->setTransform(kept);
     }
-    // A picture or a 2D canvas holds its top row first, as on a page drawn top down: it is drawn the same way.
-    const TransformationMatrix kept = graphics->getTransform();
-    graphics->setTransform(WebKitSceneRenderer::topLeftTransform(H));
-    graphics->drawImage(textureFrame, rect.origin.x * s, rect.origin.y * s, rect.size.width * s, rect.size.height * s,
-                        true);
-    graphics->setTransform(kept);
+    frame->setOpaque(opaque);
     return false;
 }
 
@@ -369,6 +380,13 @@ void WebKitTexture::reduceTexture() {
     const float32 targetScale = targetFrame && targetFrame->getScale() > 0.0f ? targetFrame->getScale() : 1.0f;
     reduced->setScale(0.5f * targetScale);
     setTextureFrame(reduced);
+}
+
+void WebKitTexture::buildDeferredTexture() {
+    if (textureDeferred && textureFrame && textureFrame->getTexture() &&
+        textureFrame->getTexture()->getPixelsWide() == 0) {
+        reloadTextureFromSrc();
+    }
 }
 
 void WebKitTexture::reloadTextureFromSrc() {

@@ -63,7 +63,12 @@ public:
     void updateLayout() override;
     /*! The background, the frame (when its texture has a GL name) into the rect times the viewport scale, then a screen canvas's timeline flush. */
     void render(const std::shared_ptr<com::tessarine::core::graphics::GraphicsContext>& graphics) override;
-    /*! Draws the opaque frame upright, its place measured from the bottom of the target (WebGL mode); its children are not drawn. */
+    /*!
+     Draws the frame upright and opaque, its place measured from the bottom
+     of the target (WebGL mode), first building a picture's texture from its
+     kept pixels; the frame keeps its own opaque flag. Its children are not
+     drawn.
+    */
     bool renderFlippedHere(const std::shared_ptr<com::tessarine::core::graphics::GraphicsContext>& graphics) override;
     /*! Leaves the live set, drops the frame and the kept image, then the base end. */
     void end() override;
@@ -122,6 +127,13 @@ public:
      leaves the node as it was.
     */
     void reloadTextureFromSrc();
+
+    /*!
+     Builds a deferred texture that is still empty (reloadTextureFromSrc):
+     from the kept pixels of a picture loaded on a page with WebGL, or from
+     src again once its picture went to WebGL. Nothing for any other node.
+    */
+    void buildDeferredTexture();
 
     /*!
      Gives the node a new frame on a new empty texture when another live

@@ -59,9 +59,8 @@ void CanvasRoutines::drawImage(GraphicsContext& graphics, const SPWebKitTexture&
 }
 
 void CanvasRoutines::buildDeferredTexture(const SPWebKitTexture& node) {
-    if (node && node->isTextureDeferred() && node->getTextureFrame() && node->getTextureFrame()->getTexture() &&
-        node->getTextureFrame()->getTexture()->getPixelsWide() == 0) {
-        node->reloadTextureFromSrc();
+    if (node) {
+        node->buildDeferredTexture();
     }
 }
 

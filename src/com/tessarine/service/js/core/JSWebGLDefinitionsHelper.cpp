@@ -58,8 +58,7 @@ const char JSWebGLDefinitionsHelper::WebGLActiveInfo[] = "WebGLActiveInfo";
 const char JSWebGLDefinitionsHelper::WebGLShaderPrecisionFormat[] = "WebGLShaderPrecisionFormat";
 
 void JSWebGLDefinitionsHelper::deleteProgram(uint32 name, JSContextRef ctx, JSObjectRef wrapper) {
-    glDeleteProgram(name);
-    webGLStateDefender.drawRanges().forgetProgram(name);
+    webGLStateDefender.deleteProgram(name);
     webGLStateDefender.objectHolders().deleted(ctx, wrapper, 0);
 }
 

@@ -59,7 +59,10 @@ public:
      wrapper's collection (ctx null, see WebGLObjectHolders): each deletes
      name, which GL unbinds everywhere, and lets wrapper's holders go.
     */
-    /*! Deletes program name, and what draws know of it. */
+    /*!
+     Deletes program name, and what draws know of it; the program WebGL uses
+     goes once WebGL uses another (WebGLStateDefender::deleteProgram).
+    */
     static void deleteProgram(uint32 name, JSContextRef ctx, JSObjectRef wrapper);
     static void deleteBuffer(uint32 name, JSContextRef ctx, JSObjectRef wrapper);
     /*! Deletes framebuffer name, which lets go of what it had attached. */

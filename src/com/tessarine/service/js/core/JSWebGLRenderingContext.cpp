@@ -303,20 +303,33 @@ JSValueRef wrapCreated(const Call& call, GLuint name, bool shader) {
 
 // The delete pattern: the GL delete of an owned, live name of Wrapper's kind (glDelete, given the name, the context and
 // the wrapper), after which the wrapper lets go of all it held. An object of another kind deletes nothing: its name
-// means another object here.
-template <typename Wrapper, typename Delete> void deleteHeld(const Call& call, Delete glDelete) {
+// means another object here. The answer is the name deleted; 0 when nothing was.
+template <typename Wrapper, typename Delete> GLuint deleteHeld(const Call& call, Delete glDelete) {
     typename Wrapper::PrivateData* const data = Wrapper::getPrivateData(call.ctx, call.at(0));
     if (data == nullptr || data->value == 0) {
-        return;
+        return 0;
     }
     if (!data->owning) {
         // A copy from getAttachedShaders: the object the script made owns the name.
         QPLX_LOG_DEBUG_MODULE("JS", "Not deleting %u through an object that does not own it", data->value);
-        return;
+        return 0;
     }
+    const GLuint name = data->value;
     const JSObjectRef wrapper = JSValueToObject(call.ctx, call.at(0), nullptr);
-    glDelete(data->value, call.ctx, wrapper);
+    glDelete(name, call.ctx, wrapper);
     Wrapper::releaseData(wrapper);
+    return name;
+}
+
+// Binds the framebuffer of the canvas the context draws into, the screen's or its own target's, as
+// bindFramebuffer(null) does.
+void bindCanvasFramebuffer(const Call& call) {
+    const WebGLRenderingContext* record = call.record();
+    WebGLObjectHolders::Object own;
+    own.name = record != nullptr ? record->framebufferName() : 0;
+    glBindFramebuffer(GL_FRAMEBUFFER, own.name);
+    webGLStateDefender.setFramebuffer(own.name);
+    holders().bind(call.ctx, WebGLObjectHolders::FRAMEBUFFER, own);
 }
 
 std::string shaderInfoLogText(GLuint shader);
@@ -585,6 +598,10 @@ void JSWebGLRenderingContext::exportConstructor(JSContextRef ctx) {
 
 void JSWebGLRenderingContext::releaseClass() {
     webGLStateDefenderReset = false;
+    // The next game may run on another GL context.
+    const auto application = com::tessarine::core::framework::Application::getInstance();
+    const auto glContext = application ? application->getGLContext() : nullptr;
+    webGLStateDefender.endDeletedProgram(glContext && glContext->isCurrent());
     // The objects end with the global context, whether or not their names could still be deleted. The engine still
     // runs: the held objects' wrappers, finalized already, go with the context.
     holders().clear(WebKitContext::getInstance()->getGlobalContext());
@@ -658,12 +675,12 @@ WEBGL(bindFramebuffer, 2, THROWS, {
     if (c.e(0) != GL_FRAMEBUFFER) {
         return c.refuse(GL_INVALID_ENUM);
     }
-    // null is the canvas's own framebuffer (the screen's is never 0); undefined is 0.
-    GLuint framebuffer = c.obj(1);
+    // null is the canvas's own framebuffer; undefined is 0.
     if (JSValueIsNull(c.ctx, c.at(1))) {
-        const WebGLRenderingContext* record = c.record();
-        framebuffer = record != nullptr ? record->framebufferName() : 0;
+        bindCanvasFramebuffer(c);
+        return nullptr;
     }
+    const GLuint framebuffer = c.obj(1);
     glBindFramebuffer(c.e(0), framebuffer);
     webGLStateDefender.setFramebuffer(framebuffer);
     WebGLObjectHolders::Object bound = holdable<JSWebGLFramebuffer>(c, 1);
@@ -1044,8 +1061,14 @@ WEBGL(deleteBuffer, 1, THROWS, {
     return nullptr;
 })
 
+// GL binds framebuffer 0 in place of the deleted one it had bound, which is no canvas's: WebGL draws into its canvas's
+// own again.
 WEBGL(deleteFramebuffer, 1, THROWS, {
-    deleteHeld<JSWebGLFramebuffer>(c, JSWebGLDefinitionsHelper::deleteFramebuffer);
+    const GLuint bound = webGLStateDefender.getFramebuffer();
+    const GLuint deleted = deleteHeld<JSWebGLFramebuffer>(c, JSWebGLDefinitionsHelper::deleteFramebuffer);
+    if (deleted != 0 && deleted == bound) {
+        bindCanvasFramebuffer(c);
+    }
     return nullptr;
 })
 
@@ -1657,8 +1680,18 @@ JSValueRef uploadImageData(const Call& call, const com::tessarine::core::graphic
     return nullptr;
 }
 
-// The pixels of an image or canvas element argument, ready for GL in format (changed to what they are).
-com::tessarine::core::SPImage elementPixels(const Call& call, size_t index, GLenum& format) {
+// The pixels of an image or canvas element argument, ready for GL in format (changed to what they are); error the GL
+// error refusing them (no pixels then). A canvas nothing drew into yet stands for its transparent pixels: a canvas of
+// no pixels is refused as a browser refuses it, one larger than a texture as GL would refuse it, and the pixels of any
+// other are taken from the game's memory budget (work) while they exist, so that the largest canvas (a GiB of pixels,
+// which costs nothing until drawn into) is refused before they are allocated.
+struct ElementPixels {
+    com::tessarine::core::SPImage image;
+    GLenum error = GL_NO_ERROR;
+    com::tessarine::core::util::MemoryBudget::Charge work;
+};
+
+void elementPixels(const Call& call, size_t index, GLenum& format, ElementPixels& pixels) {
     const JSValueRef source = call.at(index);
     const SPWebKitTexture node =
         source != nullptr && JSValueIsObjectOfClass(call.ctx, source, JSImage::JSClass()->getClassRef())
@@ -1667,14 +1700,27 @@ com::tessarine::core::SPImage elementPixels(const Call& call, size_t index, GLen
     if (!node) {
         throw IllegalArgumentException("Invalid Image or Canvas or ImageData in texImage2D");
     }
+    if (WebGLImageSource::isBlankCanvas(*node)) {
+        uint32 width = 0;
+        uint32 height = 0;
+        const uint64 count = WebGLImageSource::blankCanvasPixels(*node, width, height);
+        GLint largest = 0;
+        glGetIntegerv(GL_MAX_TEXTURE_SIZE, &largest);
+        if (count == 0 || width > static_cast<uint32>(largest) || height > static_cast<uint32>(largest)) {
+            pixels.error = GL_INVALID_VALUE;
+            return;
+        }
+        if (!withCollection([&] { return memoryBudget().take(count * 4, pixels.work); })) {
+            pixels.error = GL_OUT_OF_MEMORY;
+            return;
+        }
+    }
     const WebGLRenderingContext* record = call.record();
     const bool flipY = record != nullptr && record->unpackFlipY;
     const bool premultiply = record != nullptr && record->unpackPremultiplyAlpha;
-    const com::tessarine::core::SPImage image =
-        WebGLImageSource::getImageForTexImage2D(node, flipY, premultiply, format);
+    pixels.image = WebGLImageSource::getImageForTexImage2D(node, flipY, premultiply, format);
     // RGB rows are packed without padding: GL must not look for it past the last row.
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    return image;
 }
 
 // An upload to target writes the texture bound on the active unit to its texture target (TEXTURE_CUBE_MAP for a face).
@@ -1763,7 +1809,12 @@ WEBGL(texImage2D, 0, THROWS, {
             });
         }
         GLenum format = internalformat;
-        const com::tessarine::core::SPImage image = elementPixels(c, 5, format);
+        ElementPixels pixels;
+        elementPixels(c, 5, format, pixels);
+        if (pixels.error != GL_NO_ERROR) {
+            return c.refuse(pixels.error);
+        }
+        const com::tessarine::core::SPImage& image = pixels.image;
         if (const GLenum refused = chargeTextureImage(target, level, image->getWidth(), image->getHeight(), format == GL_RGB ? 3 : 4)) {
             glPixelStorei(GL_UNPACK_ALIGNMENT, webGLStateDefender.unpackAlignment);
             return c.refuse(refused);
@@ -1803,7 +1854,12 @@ WEBGL(texSubImage2D, 0, THROWS, {
             });
         }
         GLenum format = c.e(4);
-        const com::tessarine::core::SPImage image = elementPixels(c, 6, format);
+        ElementPixels pixels;
+        elementPixels(c, 6, format, pixels);
+        if (pixels.error != GL_NO_ERROR) {
+            return c.refuse(pixels.error);
+        }
+        const com::tessarine::core::SPImage& image = pixels.image;
         glTexSubImage2D(target, level, xoffset, yoffset, image->getWidth(), image->getHeight(), format,
                         GL_UNSIGNED_BYTE, image->getPixels());
         glPixelStorei(GL_UNPACK_ALIGNMENT, webGLStateDefender.unpackAlignment);

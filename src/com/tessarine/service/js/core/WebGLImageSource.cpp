@@ -2,6 +2,7 @@
 
 #include <GLES2/gl2.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "com/tessarine/core/Logger.h"
@@ -35,6 +36,17 @@ SPImage readCanvas(const SPWebKitTexture& node) {
     return image;
 }
 
+// Transparent RGBA pixels of a canvas nothing drew into yet.
+SPImage transparent(uint32 width, uint32 height) {
+    const SPImage image = std::make_shared<Image>();
+    const size_t bytes = static_cast<size_t>(width) * height * 4;
+    if (bytes == 0) {
+        return image;
+    }
+    image->setData(new uint8[bytes](), static_cast<int16>(width), static_cast<int16>(height), true, true);
+    return image;
+}
+
 // A copy the upload may change: the element's image may be shared (the image cache, other elements).
 SPImage copyOf(const Image& source) {
     const SPImage image = std::make_shared<Image>();
@@ -53,10 +65,16 @@ SPImage copyOf(const Image& source) {
 
 SPImage WebGLImageSource::getImageForTexImage2D(const SPWebKitTexture& node, bool unpackFlipY,
                                                 bool unpackPremultiplyAlpha, uint32& format) {
-    const bool canvas = node->getFramebufferName() != 0;
+    const bool blank = isBlankCanvas(*node);
+    const bool canvas = blank || node->getFramebufferName() != 0;
     SPImage image;
     int32 sourceFormat = Image::FORMAT_RAW;
-    if (canvas) {
+    if (blank) {
+        uint32 width = 0;
+        uint32 height = 0;
+        blankCanvasPixels(*node, width, height);
+        image = transparent(std::min<uint32>(width, 32767), std::min<uint32>(height, 32767));
+    } else if (canvas) {
         image = readCanvas(node);
     } else if (node->getImage()) {
         sourceFormat = node->getImage()->getFormat();
@@ -89,6 +107,17 @@ SPImage WebGLImageSource::getImageForTexImage2D(const SPWebKitTexture& node, boo
         node->releaseOwnTexture();
     }
     return image;
+}
+
+bool WebGLImageSource::isBlankCanvas(const WebKitTexture& node) {
+    // A screen canvas draws on the screen, whose framebuffer may be 0 too.
+    return node.getFramebufferName() == 0 && node.getTagName() == "canvas" && !node.isScreenCanvas();
+}
+
+uint64 WebGLImageSource::blankCanvasPixels(const WebKitTexture& node, uint32& width, uint32& height) {
+    width = numberCast<uint32>(node.getSize().width);
+    height = numberCast<uint32>(node.getSize().height);
+    return static_cast<uint64>(width) * height;
 }
 
 } // namespace core

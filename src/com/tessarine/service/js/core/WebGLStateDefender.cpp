@@ -25,7 +25,7 @@ const uint32 rendererArrays = 3;
 WebGLStateDefender webGLStateDefender;
 
 WebGLStateDefender::WebGLStateDefender()
-    : clearMask(0), packAlignment(4), unpackAlignment(4), pipeline(), program(0), texture(0),
+    : clearMask(0), packAlignment(4), unpackAlignment(4), pipeline(), program(0), programDeleted(false), texture(0),
       textureTarget(GL_TEXTURE_2D), activeTexture(0), framebuffer(0), arrayBuffer(0), elementArrayBuffer(0),
       vertexAttribArrays(), viewport(0, 0, 0, 0), unit0Texture2D(0), unit0TextureCubeMap(0), arraysVersion(0) {
     vertexAttribArrays.max_load_factor(1.0f);
@@ -75,7 +75,7 @@ void WebGLStateDefender::reset(uint32 newFramebuffer, const Rectangle& newViewpo
     activeTexture = GL_TEXTURE0;
     // The previous script context's program is deleted, or its name already another's.
     glUseProgram(0);
-    program = 0;
+    setProgram(0);
     for (uint32 index = 0; index < rendererArrays; ++index) {
         glDisableVertexAttribArray(index);
         vertexAttribArrays[index] = false;
@@ -196,8 +196,37 @@ void WebGLStateDefender::restoreGLState() {
 }
 
 void WebGLStateDefender::setProgram(uint32 newProgram) {
+    if (programDeleted && newProgram != program) {
+        // No longer in use: GL deletes it now.
+        glDeleteProgram(program);
+        ranges.forgetProgram(program);
+        programDeleted = false;
+    }
     program = newProgram;
     ++arraysVersion;
+}
+
+void WebGLStateDefender::endDeletedProgram(bool glCurrent) {
+    if (!programDeleted) {
+        return;
+    }
+    if (glCurrent) {
+        glDeleteProgram(program);
+    }
+    ranges.forgetProgram(program);
+    programDeleted = false;
+}
+
+void WebGLStateDefender::deleteProgram(uint32 deleted) {
+    if (deleted == 0) {
+        return;
+    }
+    if (deleted == program) {
+        programDeleted = true;
+        return;
+    }
+    glDeleteProgram(deleted);
+    ranges.forgetProgram(deleted);
 }
 
 void WebGLStateDefender::setTexture(uint32 target, uint32 newTexture) {

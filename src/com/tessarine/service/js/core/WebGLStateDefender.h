@@ -63,8 +63,9 @@ public:
      Start state of the first WebGL context of a global script context:
      becomes the delegate, targets framebuffer and viewport (the scissor box
      too), puts the pipeline state and the pixel alignments to GL's initial
-     values, unbinds buffers and textures, selects unit 0 and program 0 and
-     disables every array. clearMask stays.
+     values, unbinds buffers and textures, selects unit 0 and program 0 (a
+     program deleted while in use goes then) and disables every array.
+     clearMask stays.
     */
     void reset(uint32 framebuffer, const com::tessarine::core::Rectangle& viewport);
 
@@ -87,7 +88,23 @@ public:
     WebGLPipelineState& pipelineState() { return pipeline; }
 
     // What the WebGL functions set, after making their GL call.
+    /*! The program GL uses now; a program deleted while in use is deleted once another is used. */
     void setProgram(uint32 program);
+    /*!
+     The game deleted program. GL keeps a program in use alive until another
+     is used, but the 2D drawing uses its own in between, which would end
+     WebGL's: the program WebGL uses is deleted only once WebGL uses another
+     (setProgram) or the keeper is reset, and WebGL draws with it until then,
+     as GL promises. Any other program is deleted at once.
+    */
+    void deleteProgram(uint32 program);
+    /*!
+     The global script context ends: a program its script deleted while in
+     use is deleted now when glCurrent (GL lets it go once nothing uses it),
+     and forgotten either way, so that no later reset deletes its name in
+     another GL context, where it may be another program's.
+    */
+    void endDeletedProgram(bool glCurrent);
     void setTexture(uint32 target, uint32 texture);
     void setActiveTexture(uint32 unit);
     void setBuffer(uint32 target, uint32 buffer);
@@ -153,6 +170,8 @@ private:
 
     WebGLPipelineState pipeline;
     uint32 program;
+    // The game deleted program while in use: GL deletes it once WebGL uses another.
+    bool programDeleted;
     uint32 texture;
     uint32 textureTarget;
     uint32 activeTexture;

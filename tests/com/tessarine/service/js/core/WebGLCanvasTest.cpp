@@ -3,11 +3,18 @@
 #include <string>
 #include <vector>
 
+#include "com/tessarine/core/Color4.h"
+#include "com/tessarine/core/Data.h"
 #include "com/tessarine/core/graphics/GraphicsContext.h"
+#include "com/tessarine/core/util/StringUtils.h"
 #include "com/tessarine/service/js/core/JSCanvas.h"
 #include "com/tessarine/service/js/core/WebGLStateDefender.h"
+#include "support/ImageFixtures.h"
 #include "support/PageTestHost.h"
 
+using com::tessarine::core::Color4;
+using com::tessarine::core::Data;
+using com::tessarine::core::util::StringUtils;
 using com::tessarine::service::js::core::JSCanvas;
 using com::tessarine::service::js::core::webGLStateDefender;
 
@@ -124,6 +131,125 @@ TEST(WebGLCanvasTest, EveryCanvasOnAPageWithAWebGLCanvasOfItsOwnTargetStandsUpri
         EXPECT_STREQ("green", colourAt(left + 8, 22));
         EXPECT_STREQ("red", colourAt(left + 8, 33));
     }
+}
+
+// A WebGL canvas that deletes the framebuffer it has bound draws into its own drawing buffer again, as after
+// bindFramebuffer(null), whether WebGL kept GL or the 2D drawing took it in between; deleting another framebuffer, or
+// the same one again, leaves the binding alone.
+TEST(WebGLCanvasTest, DeletingTheBoundFramebufferFallsBackToTheCanvasesOwn) {
+    testsupport::PageTestHost page;
+    ASSERT_TRUE(page.ready());
+    page.script().evaluate(
+        "function canvas() { var c = document.createElement('canvas'); c.width = 16; c.height = 16; return c; }"
+        "var w = canvas(); w.screencanvas = 'false'; var gl = w.getContext('webgl');"
+        "var own = gl.getParameter(gl.FRAMEBUFFER_BINDING);"
+        "var out = canvas().getContext('2d');"
+        "function shown() { out.clearRect(0, 0, 16, 16); out.drawImage(w, 0, 0);"
+        "  return Array.prototype.join.call(out.getImageData(8, 8, 1, 1).data); }"
+        "function redClear() { gl.clearColor(1, 0, 0, 1); gl.clear(gl.COLOR_BUFFER_BIT); var px = new Uint8Array(4);"
+        "  gl.readPixels(8, 8, 1, 1, gl.RGBA, gl.UNSIGNED_BYTE, px); return Array.prototype.join.call(px); }");
+    const struct Row {
+        const char* name;
+        const char* script; // leaves the framebuffer gl draws into as the answer's "bound" says
+        const char* bound;  // "own" or "other"
+    } rows[] = {
+        {"deleted while bound",
+         "var fb = gl.createFramebuffer(); gl.bindFramebuffer(gl.FRAMEBUFFER, fb);"
+         "gl.deleteFramebuffer(fb);",
+         "own"},
+        {"deleted while bound, after 2D drawing",
+         "var fb = gl.createFramebuffer(); gl.bindFramebuffer(gl.FRAMEBUFFER, fb); shown(); gl.deleteFramebuffer(fb);",
+         "own"},
+        {"deleted twice",
+         "var fb = gl.createFramebuffer(); gl.bindFramebuffer(gl.FRAMEBUFFER, fb);"
+         "gl.deleteFramebuffer(fb); gl.deleteFramebuffer(fb);",
+         "own"},
+        {"another deleted",
+         "var fb = gl.createFramebuffer(), kept = gl.createFramebuffer(), t = gl.createTexture();"
+         "gl.bindTexture(gl.TEXTURE_2D, t);"
+         "gl.texImage2D(gl.TEXTURE_2D, 0, gl.RGBA, 16, 16, 0, gl.RGBA, gl.UNSIGNED_BYTE, null);"
+         "gl.bindFramebuffer(gl.FRAMEBUFFER, kept);"
+         "gl.framebufferTexture2D(gl.FRAMEBUFFER, gl.COLOR_ATTACHMENT0, gl.TEXTURE_2D, t, 0); "
+         "gl.deleteFramebuffer(fb);",
+         "other"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        text(page,
+             "gl.bindFramebuffer(gl.FRAMEBUFFER, null); gl.clearColor(0, 0, 1, 1); gl.clear(gl.COLOR_BUFFER_BIT);");
+        page.script().evaluate(row.script);
+        const bool own = std::string(row.bound) == "own";
+        EXPECT_EQ(std::string(own ? "true" : "false") + "|255,0,0,255|0",
+                  text(page, "[gl.getParameter(gl.FRAMEBUFFER_BINDING) === own, redClear(), gl.getError()].join('|')"));
+        EXPECT_EQ(own ? "255,0,0,255" : "0,0,255,255", text(page, "shown()")) << "what the canvas shows";
+    }
+}
+
+// A program deleted while WebGL uses it goes when its game ends: the next game, on a GL context of its own, finds no
+// error of it and draws with 2D as it should.
+TEST(WebGLCanvasTest, AProgramDeletedWhileInUseGoesWithItsGame) {
+    const char game[] = "var c = document.createElement('canvas'); c.screencanvas = 'false';"
+                        "var gl = c.getContext('webgl'); var p = gl.createProgram();"
+                        "[gl.VERTEX_SHADER, gl.FRAGMENT_SHADER].forEach(function (type, i) {"
+                        "  var s = gl.createShader(type); gl.shaderSource(s, ["
+                        "    'attribute vec4 a; void main() { gl_Position = a; }',"
+                        "    'void main() { gl_FragColor = vec4(1.0); }'][i]);"
+                        "  gl.compileShader(s); gl.attachShader(p, s); });"
+                        "gl.linkProgram(p); gl.useProgram(p); gl.deleteProgram(p);"
+                        "var g = document.createElement('canvas').getContext('2d');"
+                        "g.fillStyle = 'rgb(255,0,0)'; g.fillRect(0, 0, 4, 4);"
+                        "[gl.getError(), Array.prototype.join.call(g.getImageData(1, 1, 1, 1).data)].join('|')";
+    for (int run = 0; run < 2; ++run) {
+        testsupport::PageTestHost page;
+        ASSERT_TRUE(page.ready());
+        EXPECT_EQ("0|255,0,0,255", text(page, game)) << "game " << run;
+    }
+}
+
+// A picture kept as pixels on a page with WebGL is built when the page first shows it: an <img> on a page with a WebGL
+// canvas of its own target is drawn without the game having drawn it with 2D.
+TEST(WebGLCanvasTest, APictureOnAPageWithAWebGLCanvasOfItsOwnTargetIsShown) {
+    testsupport::PageTestHost page;
+    ASSERT_TRUE(page.ready());
+    std::vector<uint8> png = testsupport::imagefixtures::flatPng(8, 8, {255, 0, 0, 255});
+    const auto data = std::make_shared<Data>(png.data(), static_cast<uint32>(png.size()), true);
+    page.script().evaluate("var w = document.createElement('canvas'); w.width = 16; w.height = 16;"
+                           "w.screencanvas = 'false'; var gl = w.getContext('webgl');"
+                           "var loaded = false; var picture = document.createElement('img');"
+                           "picture.onload = function () { loaded = true; };"
+                           "picture.setAttribute('style', 'position:absolute; left:40px; top:20px');"
+                           "picture.src = 'data:image/png;base64," +
+                           StringUtils::base64Encode(data) + "'; document.body.appendChild(picture);");
+    ASSERT_TRUE(page.renderer().isWebGLMode());
+    for (int frame = 0; frame < 10 && text(page, "loaded") != "true"; ++frame) {
+        page.renderer().renderScene();
+        page.script().runMainLoop();
+    }
+    ASSERT_EQ("true", text(page, "loaded"));
+    page.renderer().renderScene();
+    const std::vector<uint8> screen = page.screenPixels();
+    const uint8* pixel = &screen[(24 * 320 + 44) * 4];
+    EXPECT_EQ("255,0,0", std::to_string(pixel[0]) + "," + std::to_string(pixel[1]) + "," + std::to_string(pixel[2]));
+}
+
+// Shown on a page drawn for a WebGL canvas of its own target, a 2D canvas stays as transparent as it is: drawn later
+// over red, its transparent half keeps the red.
+TEST(WebGLCanvasTest, A2DCanvasShownBesideAWebGLCanvasOfItsOwnTargetKeepsItsTransparency) {
+    testsupport::PageTestHost page;
+    ASSERT_TRUE(page.ready());
+    page.script().evaluate("var w = document.createElement('canvas'); w.width = 16; w.height = 16;"
+                           "w.screencanvas = 'false'; var gl = w.getContext('webgl');"
+                           "var half = document.createElement('canvas'); half.width = 16; half.height = 16;"
+                           "var h = half.getContext('2d'); h.fillStyle = 'rgb(0,255,0)'; h.fillRect(0, 0, 8, 16);"
+                           "document.body.appendChild(half);"
+                           "var out = document.createElement('canvas').getContext('2d');");
+    ASSERT_TRUE(page.renderer().isWebGLMode());
+    page.renderer().renderScene();
+    EXPECT_EQ("false", text(page, "half.PevrixJSOpaque"));
+    EXPECT_EQ("0,255,0,255|255,0,0,255",
+              text(page, "out.fillStyle = 'rgb(255,0,0)'; out.fillRect(0, 0, 16, 16); out.drawImage(half, 0, 0);"
+                         "[4, 12].map(function (x) {"
+                         "  return Array.prototype.join.call(out.getImageData(x, 8, 1, 1).data); }).join('|')"));
 }
 
 } // namespace

@@ -206,4 +206,59 @@ TEST_F(WebGLImageSourceTest, BadSourcesAreReportedAndTheGameGoesOn) {
     EXPECT_EQ("ok", run("gl.clear(gl.COLOR_BUFFER_BIT); return 'ok';"));
 }
 
+// A canvas nothing drew into yet has no source to read: it uploads its transparent pixels, as many as its size. One
+// of no pixels is refused with INVALID_VALUE, one whose pixels the game's memory budget has no room for with
+// OUT_OF_MEMORY; neither throws, nor allocates its pixels.
+TEST_F(WebGLImageSourceTest, ACanvasNothingDrewIntoUploadsItsTransparentPixels) {
+    ASSERT_NE(nullptr,
+              page.script().evaluate("var opaque = new Uint8Array(64).fill(255);"
+                                     "function blank(width, height) { var c = document.createElement('canvas');"
+                                     "  c.width = width; c.height = height; return c; }"
+                                     "function filled() { gl.texImage2D(gl.TEXTURE_2D, 0, gl.RGBA, 1, 3, 0, gl.RGBA,"
+                                     "  gl.UNSIGNED_BYTE, opaque); }"));
+    com::tessarine::core::util::MemoryBudget& budget = WebKitContext::getInstance()->getMemoryBudget();
+    const uint64 limit = budget.getLimit();
+    const struct Row {
+        const char* upload;
+        const char* result; // the texture's rows after the upload, then getError
+        uint64 budgetLimit; // 0: the game's own
+    } rows[] = {
+        {"gl.texImage2D(gl.TEXTURE_2D, 0, gl.RGBA, gl.RGBA, gl.UNSIGNED_BYTE, blank(1, 3));",
+         "0,0,0,0|0,0,0,0|0,0,0,0|0", 0},
+        {"gl.texImage2D(gl.TEXTURE_2D, 0, gl.RGB, gl.RGB, gl.UNSIGNED_BYTE, blank(1, 3));",
+         "0,0,0,255|0,0,0,255|0,0,0,255|0", 0},
+        {"gl.pixelStorei(gl.UNPACK_FLIP_Y_WEBGL, true);"
+         "gl.texSubImage2D(gl.TEXTURE_2D, 0, 0, 1, gl.RGBA, gl.UNSIGNED_BYTE, blank(1, 1));"
+         "gl.pixelStorei(gl.UNPACK_FLIP_Y_WEBGL, false);",
+         "255,255,255,255|0,0,0,0|255,255,255,255|0", 0},
+        // A canvas's context on a target of no pixels leaves it blank too.
+        {"var c = blank(0, 4); c.getContext('2d');"
+         "gl.texImage2D(gl.TEXTURE_2D, 0, gl.RGBA, gl.RGBA, gl.UNSIGNED_BYTE, c);",
+         "255,255,255,255|255,255,255,255|255,255,255,255|1281", 0},
+        {"gl.texImage2D(gl.TEXTURE_2D, 0, gl.RGBA, gl.RGBA, gl.UNSIGNED_BYTE, blank(4, 0));",
+         "255,255,255,255|255,255,255,255|255,255,255,255|1281", 0},
+        {"gl.texSubImage2D(gl.TEXTURE_2D, 0, 0, 0, gl.RGBA, gl.UNSIGNED_BYTE, blank(0, 0));",
+         "255,255,255,255|255,255,255,255|255,255,255,255|1281", 0},
+        // The largest canvas: a GiB of pixels at 16,384 a side.
+        {"var largest = gl.getParameter(gl.MAX_TEXTURE_SIZE);"
+         "gl.texImage2D(gl.TEXTURE_2D, 0, gl.RGBA, gl.RGBA, gl.UNSIGNED_BYTE, blank(largest, largest));",
+         "255,255,255,255|255,255,255,255|255,255,255,255|1285", 64 * 1024 * 1024},
+        {"var largest = gl.getParameter(gl.MAX_TEXTURE_SIZE);"
+         "gl.texSubImage2D(gl.TEXTURE_2D, 0, 0, 0, gl.RGBA, gl.UNSIGNED_BYTE, blank(largest, largest));",
+         "255,255,255,255|255,255,255,255|255,255,255,255|1285", 64 * 1024 * 1024},
+        {"gl.texImage2D(gl.TEXTURE_2D, 0, gl.RGBA, gl.RGBA, gl.UNSIGNED_BYTE, blank(1024, 1024));",
+         "255,255,255,255|255,255,255,255|255,255,255,255|1285", 1024 * 1024},
+        {"gl.texSubImage2D(gl.TEXTURE_2D, 0, 0, 0, gl.RGBA, gl.UNSIGNED_BYTE, blank(1024, 1024));",
+         "255,255,255,255|255,255,255,255|255,255,255,255|1285", 1024 * 1024},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.upload);
+        ASSERT_EQ("undefined", run("filled();"));
+        budget.setLimit(row.budgetLimit != 0 ? budget.getUsed() + row.budgetLimit : limit);
+        const std::string uploaded = run(std::string(row.upload) + "return gl.getError();");
+        budget.setLimit(limit);
+        EXPECT_EQ(row.result, run("return rows(3);") + "|" + uploaded);
+    }
+}
+
 } // namespace

@@ -241,6 +241,74 @@ TEST_F(WebGLStateDefenderTest, ResetSelectsNoProgramAndAGoneKeeperIsNoLongerTheD
     webGLStateDefender.reset(0, Rectangle(0, 0, 320, 480));
 }
 
+/*
+ A program the game deleted while using it stays in use, as GL keeps it, until WebGL uses another: across 2D drawing
+ (which uses programs of its own in between) WebGL still draws with it and sets its uniforms, reads it as the current
+ program, and the 2D drawing after it draws. It is deleted once WebGL uses another program, or at a reset.
+*/
+TEST_F(WebGLStateDefenderTest, AProgramDeletedWhileInUseStaysInUseAcross2DDrawingUntilAnotherIsUsed) {
+    ASSERT_NE(nullptr, page.script().evaluate(R"(
+function matrixProgram(red) {
+    var vs = gl.createShader(gl.VERTEX_SHADER);
+    gl.shaderSource(vs, 'attribute vec2 pos; uniform mat4 m; void main() { gl_Position = m * vec4(pos, 0.0, 1.0); }');
+    gl.compileShader(vs);
+    var fs = gl.createShader(gl.FRAGMENT_SHADER);
+    gl.shaderSource(fs, 'precision mediump float; void main() { gl_FragColor = vec4(' + red + ', 1.0, 0.0, 1.0); }');
+    gl.compileShader(fs);
+    var p = gl.createProgram();
+    gl.attachShader(p, vs); gl.attachShader(p, fs); gl.bindAttribLocation(p, 0, 'pos'); gl.linkProgram(p);
+    p.shaders = [vs, fs];
+    return p;
+}
+var identity = new Float32Array([1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1]);
+function drawWith(m) {
+    gl.clearColor(0, 0, 0, 0); gl.clear(gl.COLOR_BUFFER_BIT);
+    gl.uniformMatrix4fv(m, false, identity);
+    gl.drawArrays(gl.TRIANGLES, 0, 6);
+    return centre();
+}
+quad();
+)"));
+    const struct Row {
+        const char* name;
+        const char* deletion; // run once the program is in use and has drawn
+    } rows[] = {
+        {"deleted once", "gl.deleteProgram(p);"},
+        {"deleted twice", "gl.deleteProgram(p); gl.deleteProgram(p);"},
+        {"deleted with its shaders",
+         "gl.deleteShader(p.shaders[0]); gl.deleteShader(p.shaders[1]); gl.deleteProgram(p);"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        ASSERT_EQ("255,255,0,255", text("var p = matrixProgram('1.0'); gl.useProgram(p);"
+                                        "var m = gl.getUniformLocation(p, 'm'); drawWith(m)"));
+        const GLuint program = webGLStateDefender.getProgram();
+        ASSERT_NE(nullptr, page.script().evaluate(row.deletion));
+        for (int frame = 0; frame < 2; ++frame) {
+            draw2D();
+            EXPECT_EQ("255,255,0,255|true|0", text("[drawWith(m), gl.getParameter(gl.CURRENT_PROGRAM) === " +
+                                                   std::to_string(program) + ", gl.getError()].join('|')"))
+                << "frame " << frame;
+            const SPGraphicsContext graphics = page.renderer().getGraphicsContext();
+            graphics->setFillColor(Color4<unsigned char>(0, 0, 255, 255));
+            graphics->fillRect(0, 0, 320, 480);
+            graphics->flush();
+            const std::vector<uint8> screen = page.screenPixels();
+            EXPECT_EQ("0,0,255,255", std::to_string(screen[0]) + "," + std::to_string(screen[1]) + "," +
+                                         std::to_string(screen[2]) + "," + std::to_string(screen[3]))
+                << "the 2D drawing after WebGL's uniforms, frame " << frame;
+        }
+        EXPECT_EQ(GL_TRUE, glIsProgram(program)) << "in use";
+        EXPECT_EQ("0,255,0,255|0", text("var q = matrixProgram('0.0'); gl.useProgram(q);"
+                                        "[drawWith(gl.getUniformLocation(q, 'm')), gl.getError()].join('|')"));
+        EXPECT_EQ(GL_FALSE, glIsProgram(program)) << "deleted once another is used";
+    }
+    text("var last = matrixProgram('1.0'); gl.useProgram(last); gl.deleteProgram(last);");
+    const GLuint last = webGLStateDefender.getProgram();
+    webGLStateDefender.reset(0, Rectangle(0, 0, 320, 480));
+    EXPECT_EQ(GL_FALSE, glIsProgram(last)) << "deleted at a reset";
+}
+
 // A picture of width × height opaque pixels of one colour, as a data URI.
 std::string pictureURI(uint32 width, uint32 height, uint8 red) {
     std::vector<uint8> bytes = testsupport::imagefixtures::flatPng(width, height, {red, 0, 0, 255});
