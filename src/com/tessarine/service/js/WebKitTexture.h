@@ -165,8 +165,8 @@ public:
 
     /*!
      Gives the node a new empty frame and drops the kept image: its picture
-     went elsewhere (to WebGL), while nodes sharing the old frame, and the
-     image cache, keep theirs.
+     went elsewhere (to WebGL), or a new one comes, while nodes sharing the
+     old frame, and the image cache, keep theirs.
     */
     void releaseOwnTexture();
 

@@ -244,9 +244,11 @@ bool keepsPixels() {
     return renderer && renderer->isWebGLMode();
 }
 
-// Gives node the picture of its src as pixels, in a frame of its own: another image's picture must not change.
+// Gives node the picture of its src as pixels. They are built into its texture when it is first drawn, and only into
+// an empty one: a new frame of its own, so that the texture built for its picture before is not drawn in their place,
+// nor another image's picture changed.
 void keepPixels(const SPWebKitTexture& node, const SPImage& image) {
-    node->takeOwnFrame();
+    node->releaseOwnTexture();
     node->setImage(image);
     setSize(node, image->getWidth(), image->getHeight());
 }

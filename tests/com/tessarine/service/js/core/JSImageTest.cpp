@@ -251,6 +251,55 @@ TEST_F(JSImageTest, AnImageGivenASrcEveryFrameLoadsAboutOnceAFrame) {
     }
 }
 
+// On a page with WebGL a picture stays pixels until it is first drawn; a picture loaded after that is drawn, not the
+// texture built for the one before: drawn with 2D or shown on the page, the image shows each picture it loads.
+TEST_F(JSImageTest, OnAPageWithWebGLAnImageShowsEachPictureItLoads) {
+    write("blue.png", flatPng(4, 4, {0, 0, 255, 255}));
+    write("green.png", flatPng(4, 4, {0, 255, 0, 255}));
+    page.script().evaluate("var own = document.createElement('canvas'); own.screencanvas = 'false';"
+                           "var gl = own.getContext('webgl'); var out = document.createElement('canvas').getContext('2d');");
+    ASSERT_TRUE(page.renderer().isWebGLMode());
+    const struct {
+        const char* how;
+        bool onThePage;
+    } cases[] = {{"drawn with 2D", false}, {"shown on the page", true}};
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.how);
+        page.script().evaluate("var image = document.createElement('img'), loaded = 0;"
+                               "image.onload = function () { ++loaded; };"
+                               "image.setAttribute('style', 'position:absolute; left:40px; top:20px');");
+        if (test.onThePage) {
+            page.script().evaluate("document.body.appendChild(image);");
+        }
+        std::string shown;
+        int loads = 0;
+        for (const char* src : {"blue.png", "green.png", "blue.png"}) {
+            page.script().evaluate(std::string("image.src = '") + src + "';");
+            ++loads;
+            for (int frame = 0; frame < 10 && number("loaded") < loads; ++frame) {
+                frames(1);
+            }
+            std::vector<uint8> pixel(4);
+            if (test.onThePage) {
+                // The page is laid out anew in one frame and shown in the next.
+                frames(2);
+                const std::vector<uint8> screen = page.screenPixels();
+                pixel.assign(&screen[(22 * 320 + 42) * 4], &screen[(22 * 320 + 42) * 4] + 4);
+            } else {
+                page.script().evaluate("out.clearRect(0, 0, 4, 4); out.drawImage(image, 0, 0);"
+                                       "var drawn = out.getImageData(1, 1, 1, 1).data;");
+                for (int i = 0; i < 4; ++i) {
+                    pixel[i] = static_cast<uint8>(number("drawn[" + std::to_string(i) + "]"));
+                }
+            }
+            shown += (shown.empty() ? "" : "|") + std::to_string(pixel[0]) + "," + std::to_string(pixel[1]) + "," +
+                     std::to_string(pixel[2]);
+        }
+        EXPECT_EQ("0,0,255|0,255,0|0,0,255", shown);
+        page.script().evaluate("if (image.parentNode) image.parentNode.removeChild(image); image = null;");
+    }
+}
+
 // The load step of a src given again before it ran gives its turn to the next task: the pictures asked for after an
 // image given a hundred srcs load a frame later, not a hundred.
 TEST_F(JSImageTest, TheLoadStepsOfSrcsGivenAgainTakeNoFrame) {
