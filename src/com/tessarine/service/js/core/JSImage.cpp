@@ -274,7 +274,8 @@ void JSImage::ImageSrcCallback(const SPWebKitTexture& node, uint64 load) {
             return;
         }
         // Pixels are not in the cache: those of a read of this src that ended after a later src are kept with the
-        // image. They are shared, as a cached frame is: an upload to WebGL copies them.
+        // image. They are shared, as a cached frame is: neither a texture built of them nor an upload to WebGL
+        // changes them.
         const SPImage pixels = keepsPixels() ? node->getPixelsReadEarlier(node->getSrc()) : SPImage();
         if (pixels) {
             keepPixels(node, pixels);

@@ -196,7 +196,8 @@ TEST_F(JSImageTest, AnImageGivenASrcEveryFrameLoadsAboutOnceAFrame) {
                            "  gl.texImage2D(gl.TEXTURE_2D, 0, gl.RGBA, gl.RGBA, gl.UNSIGNED_BYTE, image);"
                            "  gl.bindFramebuffer(gl.FRAMEBUFFER, framebuffer);"
                            "  gl.framebufferTexture2D(gl.FRAMEBUFFER, gl.COLOR_ATTACHMENT0, gl.TEXTURE_2D, texture, 0);"
-                           "  var texel = new Uint8Array(4); gl.readPixels(0, 0, 1, 1, gl.RGBA, gl.UNSIGNED_BYTE, texel);"
+                           "  var texel = new Uint8Array(4);"
+                           "  gl.readPixels(0, 0, 1, 1, gl.RGBA, gl.UNSIGNED_BYTE, texel);"
                            "  gl.bindFramebuffer(gl.FRAMEBUFFER, null);"
                            "  return texel.join() === '0,0,255,255' ? 'even.png' : texel.join() === '0,255,0,255' ?"
                            "    'odd.png' : texel.join(); }");
@@ -257,7 +258,8 @@ TEST_F(JSImageTest, OnAPageWithWebGLAnImageShowsEachPictureItLoads) {
     write("blue.png", flatPng(4, 4, {0, 0, 255, 255}));
     write("green.png", flatPng(4, 4, {0, 255, 0, 255}));
     page.script().evaluate("var own = document.createElement('canvas'); own.screencanvas = 'false';"
-                           "var gl = own.getContext('webgl'); var out = document.createElement('canvas').getContext('2d');");
+                           "var gl = own.getContext('webgl');"
+                           "var out = document.createElement('canvas').getContext('2d');");
     ASSERT_TRUE(page.renderer().isWebGLMode());
     const struct {
         const char* how;
