@@ -244,6 +244,15 @@ void WebKitTexture::keepPictureReadEarlier(const SPWebKitTexture& holder) {
     }
 }
 
+SPImage WebKitTexture::getPixelsReadEarlier(const std::string& source) const {
+    for (const SPWebKitTexture& holder : picturesReadEarlier) {
+        if (holder->getSrc() == source) {
+            return holder->getImage();
+        }
+    }
+    return SPImage();
+}
+
 void WebKitTexture::forgetPicturesReadEarlier() {
     std::deque<SPWebKitTexture> kept;
     kept.swap(picturesReadEarlier);

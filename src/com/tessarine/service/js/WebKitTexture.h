@@ -147,13 +147,16 @@ public:
 
     /*!
      Keeps holder, a node that holds the picture of a src this node was given
-     before and whose read completed after a later src, listed in the image
-     cache under that src: a later load of it takes the picture from there.
-     One of the same src replaces the one kept; past
+     before and whose read completed after a later src: as a texture listed
+     in the image cache under that src, or, on a page with WebGL, as its
+     pixels (getPixelsReadEarlier). A later load of that src takes the
+     picture from there. One of the same src replaces the one kept; past
      PICTURES_READ_EARLIER_KEPT the oldest ends. All end when this node ends
      or forgetPicturesReadEarlier is called.
     */
     void keepPictureReadEarlier(const SPWebKitTexture& holder);
+    /*! The pixels a holder of src kept by keepPictureReadEarlier holds; null when none does. */
+    com::tessarine::core::SPImage getPixelsReadEarlier(const std::string& src) const;
     /*! Ends the holders keepPictureReadEarlier keeps. */
     void forgetPicturesReadEarlier();
 
@@ -162,8 +165,8 @@ public:
 
     /*!
      Gives the node a new empty frame and drops the kept image: its picture
-     went elsewhere (to WebGL), while nodes sharing the old frame, and the
-     image cache, keep theirs.
+     went elsewhere (to WebGL), or a new one comes, while nodes sharing the
+     old frame, and the image cache, keep theirs.
     */
     void releaseOwnTexture();
 

@@ -237,6 +237,22 @@ template <typename Step> void reportingFailures(const SPWebKitTexture& node, con
     }
 }
 
+// Whether pictures are kept as their pixels until they are drawn or go to WebGL (a page with WebGL), rather than built
+// into textures.
+bool keepsPixels() {
+    const SPWebKitSceneRenderer renderer = WebKitContext::getInstance()->getSceneRenderer();
+    return renderer && renderer->isWebGLMode();
+}
+
+// Gives node the picture of its src as pixels. They are built into its texture when it is first drawn, and only into
+// an empty one: a new frame of its own, so that the texture built for its picture before is not drawn in their place,
+// nor another image's picture changed.
+void keepPixels(const SPWebKitTexture& node, const SPImage& image) {
+    node->releaseOwnTexture();
+    node->setImage(image);
+    setSize(node, image->getWidth(), image->getHeight());
+}
+
 } // namespace
 
 void JSImage::ImageSrcCallback(const SPWebKitTexture& node, uint64 load) {
@@ -255,6 +271,16 @@ void JSImage::ImageSrcCallback(const SPWebKitTexture& node, uint64 load) {
         const SPTextureFrame cached = ImageCache::findFrame(node->getSrc());
         if (cached) {
             loadImageFromCachedTextureFrame(node, cached);
+            return;
+        }
+        // Pixels are not in the cache: those of a read of this src that ended after a later src are kept with the
+        // image. They are shared, as a cached frame is: neither a texture built of them nor an upload to WebGL
+        // changes them.
+        const SPImage pixels = keepsPixels() ? node->getPixelsReadEarlier(node->getSrc()) : SPImage();
+        if (pixels) {
+            keepPixels(node, pixels);
+            QPLX_LOG_DEBUG_MODULE("JS", "\n Image Loaded from a read of it ended earlier: %s", node->getDisplaySrc());
+            dispatchImageLoad(node);
             return;
         }
         const std::string src = node->getSrc();
@@ -280,9 +306,8 @@ struct PictureLimits {
 
 PictureLimits pictureLimits() {
     const uint32 maximum = readMaxTextureSize();
-    const SPWebKitSceneRenderer renderer = WebKitContext::getInstance()->getSceneRenderer();
     return PictureLimits{maximum, ImageSource::pixelLimit(WebKitContext::getInstance()->getMemoryBudget(), maximum),
-                         renderer && renderer->isWebGLMode()};
+                         keepsPixels()};
 }
 
 bool withinLimits(const PictureLimits& limits, uint32 width, uint32 height) {
@@ -328,16 +353,16 @@ void finishPicture(SPData data, const SPWebKitTexture& node, int32 fileType, Mem
         refusePicture(node, width, height, bytes);
         return;
     }
-    // Build into a frame of this node alone: another image's picture must not change with this load.
-    node->takeOwnFrame();
     if (limits.keepsPixels) {
         image->holdCharge(std::move(charge));
-        node->setImage(image);
-        setSize(node, width, height);
+        keepPixels(node, image);
+        node->forgetPicturesReadEarlier();
         dispatchImageLoad(node);
         reportNativeAllocation(static_cast<int32>(width * height * 4));
         return;
     }
+    // Build into a frame of this node alone: another image's picture must not change with this load.
+    node->takeOwnFrame();
     if (node->createTextureFromImage(image, true, std::move(charge))) {
         QPLX_LOG_DEBUG_MODULE("JS", "\n Image Loaded succesfully: %s", node->getDisplaySrc());
         setSize(node, width, height);
@@ -364,19 +389,21 @@ bool readsAgain(const SPWebKitTexture& node, const std::string& src) {
     }
 }
 
-// A read of src that completed after node was given a later src: its picture goes into the image cache, held by
-// node, where a later load of src finds it. It neither waits nor collects, and fires no event: the game moved on.
+// A read of src that completed after node was given a later src: its picture is kept by a holder node that node
+// keeps, where a later load of src finds it: in the image cache as a texture, or, on a page with WebGL, as the pixels
+// an image keeps there. It neither waits nor collects, and fires no event: the game moved on.
 void keepForALaterLoad(const SPWebKitTexture& node, const std::string& src, const SPData& data) {
     const PictureLimits limits = pictureLimits();
     uint32 width = 0;
     uint32 height = 0;
-    // WebGL mode keeps pixels, which the cache does not hand out.
-    if (limits.keepsPixels || ImageCache::findFrame(src) || !com::tessarine::core::Image::readSize(data, width, height) ||
-        !withinLimits(limits, width, height)) {
+    // The load step finds a cached frame first, then the pixels node keeps: a second copy would not be used.
+    if (ImageCache::findFrame(src) || (limits.keepsPixels && node->getPixelsReadEarlier(src)) ||
+        !com::tessarine::core::Image::readSize(data, width, height) || !withinLimits(limits, width, height)) {
         return;
     }
     MemoryBudget::Charge charge;
-    if (!WebKitContext::getInstance()->getMemoryBudget().take(WebKitTexture::textureBytes(width, height), charge)) {
+    if (!WebKitContext::getInstance()->getMemoryBudget().take(pictureBytes(width, height, limits.keepsPixels),
+                                                              charge)) {
         return;
     }
     SPImage image = ImageSource::decode(data, com::tessarine::core::io::FileSystem::getFileType(data), limits.pixels);
@@ -385,11 +412,15 @@ void keepForALaterLoad(const SPWebKitTexture& node, const std::string& src, cons
     }
     const SPWebKitTexture holder = WebKitTexture::New(std::make_shared<TextureFrame>(std::make_shared<Texture2D>()));
     holder->setSrc(src);
-    if (!holder->createTextureFromImage(image, true, std::move(charge))) {
+    if (limits.keepsPixels) {
+        image->holdCharge(std::move(charge));
+        holder->setImage(image);
+    } else if (holder->createTextureFromImage(image, true, std::move(charge))) {
+        ImageCache::registerNode(holder.get());
+    } else {
         holder->end();
         return;
     }
-    ImageCache::registerNode(holder.get());
     node->keepPictureReadEarlier(holder);
     QPLX_LOG_DEBUG_MODULE("JS", "\n Image %s read after a later src, kept for it", node->getDisplaySrc());
 }

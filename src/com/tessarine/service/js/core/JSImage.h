@@ -88,10 +88,11 @@ public:
     /*!
      The completion of node's fetch of src for its load numbered load:
      nothing when the node ended. When node was given a src since, no event
-     fires, but a picture read goes into the image cache, held by node
-     (WebKitTexture::keepPictureReadEarlier), where a later load of src
-     finds it: an image given a src every frame, whose reads complete after
-     the next src, still loads.
+     fires, but a picture read is held by node
+     (WebKitTexture::keepPictureReadEarlier), in the image cache or, on a
+     page with WebGL, as its pixels, where a later load of src finds it: an
+     image given a src every frame, whose reads complete after the next src,
+     still loads.
     */
     static void imageWebCallback(const SPWebKitTexture& node, uint64 load, const std::string& src,
                                  const com::tessarine::core::SPData& data, const com::tessarine::core::SPError& error);

@@ -182,25 +182,52 @@ TEST_F(JSImageTest, AnImageGivenASrcAgainWhileItLoadsFiresOneEventForTheLastSrc)
 }
 
 // An image given a src in each animation frame, from before its first load: each file's read ends after the next
-// src is given, so its event is dropped, but not its picture, which a later load of that src takes from the cache.
-// The image loads about once a frame and shows its pictures from the third frame on, as a browser's does.
+// src is given, so its event is dropped, but not its picture, which a later load of that src takes from the cache, or
+// on a page with WebGL, where pictures stay pixels, from the image itself. The image loads about once a frame and shows
+// its pictures from the third frame on, as a browser's does; what it keeps for later loads is a few pictures, counted
+// against the game's memory budget until the image ends.
 TEST_F(JSImageTest, AnImageGivenASrcEveryFrameLoadsAboutOnceAFrame) {
     write("even.png", flatPng(2, 2, {0, 0, 255, 255}));
     write("odd.png", flatPng(3, 3, {0, 255, 0, 255}));
+    // On a page with WebGL each load is uploaded to a texture, whose first texel tells which picture went up.
+    page.script().evaluate("var gl = null, texture = null, framebuffer = null;"
+                           "function uploaded(image) {"
+                           "  gl.bindTexture(gl.TEXTURE_2D, texture);"
+                           "  gl.texImage2D(gl.TEXTURE_2D, 0, gl.RGBA, gl.RGBA, gl.UNSIGNED_BYTE, image);"
+                           "  gl.bindFramebuffer(gl.FRAMEBUFFER, framebuffer);"
+                           "  gl.framebufferTexture2D(gl.FRAMEBUFFER, gl.COLOR_ATTACHMENT0, gl.TEXTURE_2D, texture, 0);"
+                           "  var texel = new Uint8Array(4);"
+                           "  gl.readPixels(0, 0, 1, 1, gl.RGBA, gl.UNSIGNED_BYTE, texel);"
+                           "  gl.bindFramebuffer(gl.FRAMEBUFFER, null);"
+                           "  return texel.join() === '0,0,255,255' ? 'even.png' : texel.join() === '0,255,0,255' ?"
+                           "    'odd.png' : texel.join(); }");
     const struct {
         const char* what;
         const char* srcs;
+        bool webGL;
     } cases[] = {
-        {"two files taking turns", "['even.png', 'odd.png']"},
-        {"the same file", "['even.png']"},
+        {"two files taking turns", "['even.png', 'odd.png']", false},
+        {"the same file", "['even.png']", false},
+        {"two files taking turns, on a page with WebGL", "['even.png', 'odd.png']", true},
+        {"the same file, on a page with WebGL", "['even.png']", true},
     };
     const int count = 300;
+    const com::tessarine::core::util::MemoryBudget& budget = WebKitContext::getInstance()->getMemoryBudget();
+    // Each picture's bytes: a texture of power-of-two sides, or pixels on a page with WebGL.
+    const uint64 largestPicture = 4 * 4 * 4;
     for (const auto& test : cases) {
         SCOPED_TRACE(test.what);
+        if (test.webGL) {
+            page.script().evaluate("gl = gl || document.createElement('canvas').getContext('webgl');"
+                                   "texture = gl.createTexture(); framebuffer = gl.createFramebuffer();");
+        }
+        ASSERT_EQ(test.webGL, page.renderer().isWebGLMode());
+        const uint64 before = budget.getUsed();
         page.script().evaluate(std::string("var srcs = ") + test.srcs + ", frame = 0, loads = 0, firstLoad = 0;"
-                               "var image = new Image(), wrong = 0;"
+                               "var image = new Image(), wrong = 0, wrongUpload = 0;"
                                "image.onload = function () { ++loads; if (!firstLoad) firstLoad = frame;"
-                               "  if (image.width !== (image.src === 'even.png' ? 2 : 3)) ++wrong; };"
+                               "  if (image.width !== (image.src === 'even.png' ? 2 : 3)) ++wrong;"
+                               "  if (gl && uploaded(image) !== image.src) ++wrongUpload; };"
                                "function step() { ++frame; if (frame <= " + std::to_string(count) + ") {"
                                "  image.src = srcs[frame % srcs.length]; requestAnimationFrame(step); } }"
                                "requestAnimationFrame(step);");
@@ -208,9 +235,70 @@ TEST_F(JSImageTest, AnImageGivenASrcEveryFrameLoadsAboutOnceAFrame) {
         EXPECT_GE(number("loads"), count - 3) << "about one load a frame";
         EXPECT_LE(number("firstLoad"), 3) << "the first in the third frame at the latest";
         EXPECT_EQ(0, number("wrong")) << "each load shows the picture of its src";
-        const std::vector<WebKitTexture*> listed = ImageCache::getNodes("even.png");
-        EXPECT_EQ(1, std::count(listed.begin(), listed.end(), node("image").get())) << "listed once";
+        EXPECT_EQ(0, number("wrongUpload")) << "each load uploads the picture of its src";
+        if (!test.webGL) {
+            const std::vector<WebKitTexture*> listed = ImageCache::getNodes("even.png");
+            EXPECT_EQ(1, std::count(listed.begin(), listed.end(), node("image").get())) << "listed once";
+        }
+        if (test.webGL) {
+            page.script().evaluate("gl.deleteTexture(texture); gl.deleteFramebuffer(framebuffer);");
+        }
+        EXPECT_GT(budget.getUsed(), before) << "what it keeps is counted";
+        EXPECT_LE(budget.getUsed(), before + (1 + WebKitTexture::PICTURES_READ_EARLIER_KEPT) * largestPicture)
+            << "a few pictures at most";
+        node("image")->end();
+        EXPECT_EQ(before, budget.getUsed()) << "nothing kept past the image's end";
         page.script().evaluate("image = null;");
+    }
+}
+
+// On a page with WebGL a picture stays pixels until it is first drawn; a picture loaded after that is drawn, not the
+// texture built for the one before: drawn with 2D or shown on the page, the image shows each picture it loads.
+TEST_F(JSImageTest, OnAPageWithWebGLAnImageShowsEachPictureItLoads) {
+    write("blue.png", flatPng(4, 4, {0, 0, 255, 255}));
+    write("green.png", flatPng(4, 4, {0, 255, 0, 255}));
+    page.script().evaluate("var own = document.createElement('canvas'); own.screencanvas = 'false';"
+                           "var gl = own.getContext('webgl');"
+                           "var out = document.createElement('canvas').getContext('2d');");
+    ASSERT_TRUE(page.renderer().isWebGLMode());
+    const struct {
+        const char* how;
+        bool onThePage;
+    } cases[] = {{"drawn with 2D", false}, {"shown on the page", true}};
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.how);
+        page.script().evaluate("var image = document.createElement('img'), loaded = 0;"
+                               "image.onload = function () { ++loaded; };"
+                               "image.setAttribute('style', 'position:absolute; left:40px; top:20px');");
+        if (test.onThePage) {
+            page.script().evaluate("document.body.appendChild(image);");
+        }
+        std::string shown;
+        int loads = 0;
+        for (const char* src : {"blue.png", "green.png", "blue.png"}) {
+            page.script().evaluate(std::string("image.src = '") + src + "';");
+            ++loads;
+            for (int frame = 0; frame < 10 && number("loaded") < loads; ++frame) {
+                frames(1);
+            }
+            std::vector<uint8> pixel(4);
+            if (test.onThePage) {
+                // The page is laid out anew in one frame and shown in the next.
+                frames(2);
+                const std::vector<uint8> screen = page.screenPixels();
+                pixel.assign(&screen[(22 * 320 + 42) * 4], &screen[(22 * 320 + 42) * 4] + 4);
+            } else {
+                page.script().evaluate("out.clearRect(0, 0, 4, 4); out.drawImage(image, 0, 0);"
+                                       "var drawn = out.getImageData(1, 1, 1, 1).data;");
+                for (int i = 0; i < 4; ++i) {
+                    pixel[i] = static_cast<uint8>(number("drawn[" + std::to_string(i) + "]"));
+                }
+            }
+            shown += (shown.empty() ? "" : "|") + std::to_string(pixel[0]) + "," + std::to_string(pixel[1]) + "," +
+                     std::to_string(pixel[2]);
+        }
+        EXPECT_EQ("0,0,255|0,255,0|0,0,255", shown);
+        page.script().evaluate("if (image.parentNode) image.parentNode.removeChild(image); image = null;");
     }
 }
 
