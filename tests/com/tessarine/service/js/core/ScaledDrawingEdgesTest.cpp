@@ -205,6 +205,64 @@ TEST_P(ScaledDrawingEdgesTest, ACanvasKeepsItsEdgesWhateverAlignmentsWebGLLeft) 
     EXPECT_EQ("8 8", evaluate("gl.getParameter(gl.PACK_ALIGNMENT) + ' ' + gl.getParameter(gl.UNPACK_ALIGNMENT)"));
 }
 
+// Two edges no copy past a canvas's content can keep, as nothing marks them: the canvas's own drawing reads its edge
+// while it is still being drawn into, and WebGL draws into its target directly. Yellow (or green) shows to the last
+// column and row, as in a browser, whatever the texels past them held (the blue or red drawn there before).
+const char* const UNMARKED_EDGES_HARNESS = R"(
+function pixel(g, x, y) { return Array.prototype.slice.call(g.getImageData(x, y, 1, 1).data).join(','); }
+// The last column and row of a 40 x 40 canvas drawn, scaled twice, beside themselves on the same canvas.
+function ontoItself() {
+    var c = canvas(40, 40), g = c.getContext('2d');
+    g.fillStyle = 'rgb(0, 0, 255)';
+    g.fillRect(0, 0, 40, 40);
+    t.clearRect(0, 0, 100, 100);
+    t.drawImage(c, 0, 0, 100, 100);
+    t.getImageData(0, 0, 1, 1);
+    g.fillStyle = 'rgb(255, 255, 0)';
+    g.fillRect(0, 0, 40, 40);
+    g.drawImage(c, 30, 0, 10, 40, 0, 0, 20, 40);
+    g.drawImage(c, 20, 30, 20, 10, 20, 0, 20, 20);
+    return pixel(g, 19, 5) + ' ' + pixel(g, 25, 19);
+}
+// A WebGL canvas of 30 x 20 of its own target, cleared red whole and then green within the canvas, drawn by 2D at
+// 2.5 times its size: its right edge, its top and bottom rows (one of them next to its texture's unused texels, as
+// WebGL draws bottom up) and the corners of its right edge.
+function webGLDrawnBy2D() {
+    var c = canvas(30, 20);
+    c.setAttribute('screencanvas', 'false');
+    var gl = c.getContext('webgl');
+    if (!gl) {
+        return 'no WebGL';
+    }
+    gl.clearColor(1, 0, 0, 1);
+    gl.clear(gl.COLOR_BUFFER_BIT);
+    gl.enable(gl.SCISSOR_TEST);
+    gl.scissor(0, 0, 30, 20);
+    gl.clearColor(0, 1, 0, 1);
+    gl.clear(gl.COLOR_BUFFER_BIT);
+    gl.disable(gl.SCISSOR_TEST);
+    t.clearRect(0, 0, 100, 100);
+    t.drawImage(c, 0, 0, 75, 50);
+    return [pixel(t, 74, 20), pixel(t, 30, 0), pixel(t, 30, 49), pixel(t, 74, 0), pixel(t, 74, 49)].join(' ');
+}
+)";
+
+TEST_P(ScaledDrawingEdgesTest, ACanvasDrawnScaledOntoItselfKeepsItsEdges) {
+    evaluate(EDGES_HARNESS);
+    evaluate(UNMARKED_EDGES_HARNESS);
+    EXPECT_EQ("255,255,0,255 255,255,0,255", evaluate("ontoItself()"));
+}
+
+TEST_P(ScaledDrawingEdgesTest, AWebGLCanvasOfItsOwnTargetKeepsItsEdgesWhenDrawnScaledBy2D) {
+    evaluate(EDGES_HARNESS);
+    evaluate(UNMARKED_EDGES_HARNESS);
+    const std::string answer = evaluate("webGLDrawnBy2D()");
+    if (answer == "no WebGL") {
+        GTEST_SKIP() << "no WebGL here";
+    }
+    EXPECT_EQ("0,255,0,255 0,255,0,255 0,255,0,255 0,255,0,255 0,255,0,255", answer);
+}
+
 INSTANTIATE_TEST_SUITE_P(OnBothGLVersions, ScaledDrawingEdgesTest, ::testing::Values(true, false),
                          [](const ::testing::TestParamInfo<bool>& info) {
                              return std::string(info.param ? "OpenGLES2" : "OpenGLES1");
