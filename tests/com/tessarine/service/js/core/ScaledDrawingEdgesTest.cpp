@@ -12,6 +12,7 @@
 #include "com/tessarine/core/util/StringUtils.h"
 #include "com/tessarine/service/js/TextureReducerRules.h"
 #include "com/tessarine/service/js/WebKitTexture.h"
+#include "support/GLCallCounter.h"
 #include "support/ImageFixtures.h"
 #include "support/PageTestHost.h"
 
@@ -261,6 +262,40 @@ TEST_P(ScaledDrawingEdgesTest, AWebGLCanvasOfItsOwnTargetKeepsItsEdgesWhenDrawnS
         GTEST_SKIP() << "no WebGL here";
     }
     EXPECT_EQ("0,255,0,255 0,255,0,255 0,255,0,255 0,255,0,255 0,255,0,255", answer);
+}
+
+// What keeping the edges costs a game that redraws its canvases every frame and draws them scaled: on OpenGL ES 2.0
+// nothing is read back, as the programs clamp their sampling; on OpenGL ES 1.1 a canvas's padding (a column and a
+// row) is read back once each time it is drawn from after being drawn into, and never merely because the drawing
+// moved from one canvas to another.
+TEST_P(ScaledDrawingEdgesTest, ACanvasIsReadBackOnlyWhereItsPaddingIsSampledAndOnlyOnceItWasDrawnInto) {
+    evaluate(EDGES_HARNESS);
+    evaluate("var caches = [painted(30, 20), painted(30, 20), painted(30, 20)];"
+             "function redraw(c, i) { var g = c.getContext('2d'); g.clearRect(0, 0, 30, 20);"
+             "  g.fillStyle = 'rgb(' + (i * 40) + ', 90, 20)'; g.fillRect(0, 0, 30, 20); }"
+             "function frame() { caches.forEach(redraw);"
+             "  caches.forEach(function (c, i) { t.drawImage(c, i * 50, 0.3, 45, 30); }); }"
+             "function switching() { for (var k = 0; k < 4; ++k) { caches.forEach(redraw); } }"
+             "t.drawImage(caches[0], 0, 0);");
+    const struct {
+        const char* script;
+        std::size_t openGLES2;
+        std::size_t openGLES1;
+    } cases[] = {
+        {"frame()", 0, 6},
+        {"frame(); frame(); frame()", 0, 18},
+        {"switching()", 0, 0},
+        {"switching(); t.drawImage(caches[1], 0, 0, 60, 40)", 0, 2},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.script);
+        testsupport::logGLCalls(true);
+        evaluate(test.script);
+        const std::size_t readBacks = testsupport::loggedGLCallsNamed("glReadPixels").size();
+        testsupport::logGLCalls(false);
+        EXPECT_EQ(GetParam() ? test.openGLES2 : test.openGLES1, readBacks);
+    }
+    EXPECT_EQ("", evaluate("edgeFaults(100, 0.3, 45, 30)"));
 }
 
 INSTANTIATE_TEST_SUITE_P(OnBothGLVersions, ScaledDrawingEdgesTest, ::testing::Values(true, false),
