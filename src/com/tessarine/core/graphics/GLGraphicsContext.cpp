@@ -495,6 +495,14 @@ void GLGraphicsContext::fillTargetPadding() {
 void GLGraphicsContext::applyScissor() {
 }
 
+bool GLGraphicsContext::landsTexelForPixel(const QuadEdges& source, const QuadEdges& destination) const {
+    return projectionRect.size.width <= 0.0f &&
+           DrawingGeometry::mapsTexelForPixel(currentState->matrix, destination.left, destination.top,
+                                              destination.right - destination.left,
+                                              destination.bottom - destination.top, source.right - source.left,
+                                              source.bottom - source.top);
+}
+
 void GLGraphicsContext::drawImage(const SPTextureFrame& frame, float32 x, float32 y, bool scaled) {
     if (!frame || !frame->getTexture()) {
         return;
@@ -533,7 +541,10 @@ void GLGraphicsContext::drawImage(const SPTextureFrame& frame, float32 sx, float
                                source, destination)) {
         return;
     }
-    frame->getTexture()->readyPadding();
+    Texture2D& texture = *frame->getTexture();
+    if (texture.getPaddingKeeper() != nullptr && !landsTexelForPixel(source, destination)) {
+        texture.readyPadding();
+    }
     markDrawn();
     makeCurrent(false);
     const uint8 alpha = GradientQuad::alphaByte(currentState->globalAlpha);

@@ -266,6 +266,11 @@ protected:
     void fillPadding() override;
     /*! Repeats the target's last column and row into the texels past them. */
     void fillTargetPadding();
+    /*!
+     Whether source (in texels) drawn into destination through the current transform lands texel for pixel:
+     filtering then reads every texel at its centre, and nothing past the picture's edge.
+    */
+    bool landsTexelForPixel(const QuadEdges& source, const QuadEdges& destination) const;
 
     GLBatchRenderer& batch;
     StencilClip stencil;

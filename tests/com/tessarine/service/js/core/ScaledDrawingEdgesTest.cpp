@@ -286,6 +286,9 @@ TEST_P(ScaledDrawingEdgesTest, ACanvasIsReadBackOnlyWhereItsPaddingIsSampledAndO
         {"frame(); frame(); frame()", 0, 18},
         {"switching()", 0, 0},
         {"switching(); t.drawImage(caches[1], 0, 0, 60, 40)", 0, 2},
+        // Texel for pixel, filtering reads nothing past the edge: the padding waits for a scaled drawing.
+        {"switching(); t.drawImage(caches[1], 7, 3)", 0, 0},
+        {"t.drawImage(caches[1], 7, 3, 45, 30)", 0, 2},
     };
     for (const auto& test : cases) {
         SCOPED_TRACE(test.script);
