@@ -11,10 +11,12 @@
 #                    an overlay page canvas, both drawn every frame
 #   --window WxH     the window's size (default 1024x625; another size draws the
 #                    page canvases scaled)
+#   --shown          in a window instead of headless (needs a display, e.g. under
+#                    xvfb-run; a window's frames may be paced by its display)
 # Usage: bench/run-canvases.sh [options] [build folder] [extra pevrixjs options, e.g. --gles1]
 set -euo pipefail
 cd "$(dirname "$0")/.."
-mode=caches count=50 size=30x20 drawn="" window=1024x625
+mode=caches count=50 size=30x20 drawn="" window=1024x625 headless=--headless
 while [ $# -gt 0 ]; do
   case "$1" in
     --count) count="$2"; shift ;;
@@ -22,6 +24,7 @@ while [ $# -gt 0 ]; do
     --drawn) drawn="$2"; shift ;;
     --scene) mode=scene ;;
     --window) window="$2"; shift ;;
+    --shown) headless="" ;;
     *) break ;;
   esac
   shift
@@ -46,7 +49,7 @@ printf 'var CANVASES = {mode: "%s", count: %d, width: %d, height: %d, drawnWidth
 run() {
   local start end
   start=$EPOCHREALTIME
-  "$build/bin/pevrixjs" --headless --size "$window" --frames "$1" ${extra[@]+"${extra[@]}"} "$work/package" \
+  "$build/bin/pevrixjs" $headless --size "$window" --frames "$1" ${extra[@]+"${extra[@]}"} "$work/package" \
     > "$work/log" 2>&1 || { cat "$work/log" >&2; exit 1; }
   end=$EPOCHREALTIME
   seconds=$(awk -v a="$start" -v b="$end" 'BEGIN { printf "%.6f", b - a }')
