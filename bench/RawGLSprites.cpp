@@ -42,6 +42,9 @@ RawGLSprites::RawGLSprites(uint32_t maxSprites, uint32_t viewWidth, uint32_t vie
     glDeleteShader(vertexShader);
     glDeleteShader(fragmentShader);
     projectionLocation = glGetUniformLocation(program, "projection");
+    // The sprite's picture fills its texture: sampling stops only at the texture's own edge.
+    glUseProgram(program);
+    glUniform2f(glGetUniformLocation(program, "contentEdge"), 1.0f, 1.0f);
 
     // Orthographic: x from 0 to width, y from 0 to height, as the 2D context's screen.
     projection[0] = 2.0f / static_cast<float>(viewWidth);

@@ -80,7 +80,8 @@ bool isPowerOfTwo(uint32 value) {
 
 Texture2D::Texture2D()
     : pixelFormat(PIXEL_FORMAT_NONE), pixelsWide(0), pixelsHigh(0), name(0), maxS(0), maxT(0),
-      premultipliedAlpha(false), antialiased(true), paintedAreaKnown(false), description(NOT_INITIALIZED) {
+      premultipliedAlpha(false), antialiased(true), paintedAreaKnown(false), paddingKeeper(nullptr),
+      description(NOT_INITIALIZED) {
     liveTextures().push_back(this);
 }
 
@@ -172,6 +173,20 @@ void Texture2D::setPaintedArea(const graphics::PaintedArea& area) {
 
 void Texture2D::forgetPaintedArea() {
     paintedAreaKnown = false;
+}
+
+void Texture2D::setPaddingKeeper(PaddingKeeper* keeper) {
+    paddingKeeper = keeper;
+}
+
+Texture2D::PaddingKeeper* Texture2D::getPaddingKeeper() const {
+    return paddingKeeper;
+}
+
+void Texture2D::readyPadding() {
+    if (paddingKeeper != nullptr) {
+        paddingKeeper->fillPadding();
+    }
 }
 
 void Texture2D::bindToChange() {

@@ -163,6 +163,25 @@ public:
     /*! Every texture alive, in the order they were made (for memory reports). */
     static const std::vector<const Texture2D*>& getLiveTextures();
 
+    /*!
+     @class PaddingKeeper
+     Who copies a render target's last column and row into the texels past
+     them (TexturePadding) from what was drawn into it, where drawing samples
+     those texels (OpenGL ES 1.1). Main thread only, with the GL context
+     current.
+    */
+    class PaddingKeeper {
+    public:
+        virtual ~PaddingKeeper() = default;
+        /*! Fills the padding when something was drawn into the target since it was last filled. */
+        virtual void fillPadding() = 0;
+    };
+    /*! The keeper of this texture's padding; null (the default) for none. Not owned: it clears itself when it goes. */
+    void setPaddingKeeper(PaddingKeeper* keeper);
+    PaddingKeeper* getPaddingKeeper() const;
+    /*! Before the texture is drawn from: its keeper, if it has one, fills what is stale of its padding. */
+    void readyPadding();
+
 private:
     // Binds the texture on the 2D side's unit, taking GL from WebGL first, before the texture is made or changed.
     void bindToChange();
@@ -178,6 +197,7 @@ private:
     bool antialiased;
     bool paintedAreaKnown;
     graphics::PaintedArea paintedArea;
+    PaddingKeeper* paddingKeeper;
     std::string description;
     util::MemoryBudget::Charge charge;
 };

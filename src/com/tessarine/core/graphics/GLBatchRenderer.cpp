@@ -187,16 +187,18 @@ void GLBatchRenderer::addColoredTriangles(const float32* xy, uint32 vertexCount,
 }
 
 GLBatchRenderer::QueuedQuads<BatchVertex> GLBatchRenderer::texturedColorList() const {
+    const Texture2D& texture = *currentFrame->getTexture();
     return {texturedVertices.data(), texturedIndices.data(), static_cast<uint32>(texturedIndices.size()),
-            currentFrame->getTexture()->getName()};
+            texture.getName(), ContentEdge::of(texture)};
 }
 
 void GLBatchRenderer::flushTextured() {
     if (hasTexturedColorList()) {
         drawTexturedList(texturedColorList(), texturedBatchIsWhite);
     } else if (!opaqueVertices.empty() && currentFrame) {
+        const Texture2D& texture = *currentFrame->getTexture();
         drawOpaqueList({opaqueVertices.data(), texturedIndices.data(), static_cast<uint32>(texturedIndices.size()),
-                        currentFrame->getTexture()->getName()});
+                        texture.getName(), ContentEdge::of(texture)});
     }
     clearTexturedLists();
 }

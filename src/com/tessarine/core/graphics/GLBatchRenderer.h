@@ -8,6 +8,7 @@
 #include "com/tessarine/core/TransformationMatrix.h"
 #include "com/tessarine/core/Types.h"
 #include "com/tessarine/core/graphics/BatchVertex.h"
+#include "com/tessarine/core/graphics/ContentEdge.h"
 #include "com/tessarine/core/graphics/GraphicsContext.h"
 #include "com/tessarine/core/graphics/QuadEdges.h"
 #include "com/tessarine/core/graphics/VertexExtent.h"
@@ -142,12 +143,16 @@ public:
     uint32 getTexturedVertexCount() const { return texturedVertexCount; }
 
 protected:
-    /*! A queued textured list as a renderer submits it: its vertices, the shared indices, the texture. */
+    /*!
+     A queued textured list as a renderer submits it: its vertices, the shared indices, the texture, and where
+     sampling the texture stops (the edge of its picture).
+    */
     template <typename Vertex> struct QueuedQuads {
         const Vertex* vertices;
         const uint16* indices;
         uint32 indexCount;
         uint32 texture;
+        ContentEdge edge;
     };
 
     GLBatchRenderer();

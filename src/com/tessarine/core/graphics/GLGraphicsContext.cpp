@@ -394,12 +394,19 @@ void GLGraphicsContext::makeCurrent(bool force) {
 }
 
 void GLGraphicsContext::leaveRenderer() {
+    // The target's texture may outlive the context (a halved picture is drawn once and kept): it is readied to be
+    // drawn from. One that dies with the context is left as it is, as the context may end in a collection made
+    // during a WebGL call, where taking GL back would pull GL from under that call.
+    const bool outlived = renderTarget && renderTarget.use_count() > 1;
+    if (renderTarget && renderTarget->getPaddingKeeper() == this) {
+        if (outlived) {
+            fillPadding();
+        }
+        renderTarget->setPaddingKeeper(nullptr);
+    }
     if (batch.getGraphicsContext() == this) {
         batch.flush();
-        // The target's texture may outlive the context (a halved picture is drawn once and kept): it is readied to
-        // be drawn from. One that dies with the context is left as it is, as the context may end in a collection
-        // made during a WebGL call, where taking GL back to fill its padding would pull GL from under that call.
-        if (renderTarget && renderTarget.use_count() > 1) {
+        if (outlived) {
             finishTarget();
         }
         batch.setGraphicsContext(nullptr);
@@ -427,6 +434,9 @@ SPTextureFrame GLGraphicsContext::activateRenderTarget(uint32 texture, bool with
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     }
+    if (keepsPadding()) {
+        renderTarget->setPaddingKeeper(this);
+    }
     const SPTextureFrame frame = std::make_shared<TextureFrame>(renderTarget);
     frame->setScale(superSampling);
     return frame;
@@ -442,12 +452,27 @@ void GLGraphicsContext::markDrawn() {
 
 void GLGraphicsContext::finishTarget() {
     // A resolve writes the whole texture from the samples, past the content too.
-    const bool resolving = renderTarget && resolveFramebuffer > 0 && dirty;
-    resolveMultisample();
-    if (renderTarget && (paddingStale || resolving)) {
-        paddingStale = false;
-        fillTargetPadding();
+    if (renderTarget && resolveFramebuffer > 0 && dirty) {
+        paddingStale = true;
     }
+    resolveMultisample();
+}
+
+bool GLGraphicsContext::keepsPadding() const {
+    return false;
+}
+
+void GLGraphicsContext::fillPadding() {
+    if (!renderTarget || !paddingStale) {
+        return;
+    }
+    // Drawn from by itself, the target has what it drew last still queued.
+    if (batch.getGraphicsContext() == this) {
+        batch.flush();
+    }
+    finishTarget();
+    paddingStale = false;
+    fillTargetPadding();
 }
 
 void GLGraphicsContext::fillTargetPadding() {
@@ -468,6 +493,14 @@ void GLGraphicsContext::fillTargetPadding() {
 }
 
 void GLGraphicsContext::applyScissor() {
+}
+
+bool GLGraphicsContext::landsTexelForPixel(const QuadEdges& source, const QuadEdges& destination) const {
+    return projectionRect.size.width <= 0.0f &&
+           DrawingGeometry::mapsTexelForPixel(currentState->matrix, destination.left, destination.top,
+                                              destination.right - destination.left,
+                                              destination.bottom - destination.top, source.right - source.left,
+                                              source.bottom - source.top);
 }
 
 void GLGraphicsContext::drawImage(const SPTextureFrame& frame, float32 x, float32 y, bool scaled) {
@@ -507,6 +540,10 @@ void GLGraphicsContext::drawImage(const SPTextureFrame& frame, float32 sx, float
     if (!QuadCrop::cropToImage(image.width, image.height, Rectangle(sx, sy, sw, sh), Rectangle(dx, dy, dw, dh),
                                source, destination)) {
         return;
+    }
+    Texture2D& texture = *frame->getTexture();
+    if (texture.getPaddingKeeper() != nullptr && !landsTexelForPixel(source, destination)) {
+        texture.readyPadding();
     }
     markDrawn();
     makeCurrent(false);

@@ -4,6 +4,7 @@
 #include <functional>
 #include <vector>
 
+#include "com/tessarine/core/Texture2D.h"
 #include "com/tessarine/core/graphics/AbstractGraphicsContext.h"
 #include "com/tessarine/core/graphics/GLBatchRenderer.h"
 #include "com/tessarine/core/graphics/PaintedArea.h"
@@ -30,11 +31,19 @@ class ImageDataRegion;
  drawing it elsewhere and clearing it whole touch only that. The drawing
  functions do not mark it: the renderer tells the context where each draw
  it is given reaches (PaintedTarget), the glClear paths and the pixel writes
- mark what they change. Main thread only.
+ mark what they change.
+
+ Drawn scaled, a render target keeps its edges by how it is sampled
+ (ContentEdge). Where the API cannot clamp its sampling (keepsPadding), the
+ context is its texture's PaddingKeeper: it notes that its target was drawn
+ into, and copies the last column and row past them only when the texture is
+ next drawn from, however often the drawing switches targets in between.
+ Main thread only.
 */
 class GLGraphicsContext : public AbstractGraphicsContext,
                           protected StencilClip::Drawing,
-                          protected GLBatchRenderer::PaintedTarget {
+                          protected GLBatchRenderer::PaintedTarget,
+                          protected Texture2D::PaddingKeeper {
 public:
     void resize(uint32 width, uint32 height, int32 framebuffer) override;
     uint32 getFramebufferName() const override;
@@ -119,10 +128,14 @@ protected:
     virtual void resolveMultisample() = 0;
     /*!
      Makes the render target's texture ready to be drawn from once this context stops drawing into it: resolves
-     its samples, and repeats its last column and row into the texels past them (TexturePadding) when it was
-     drawn into since. Binds framebuffers and the texture: the renderer's bound framebuffer is bound again.
+     its samples.
     */
     void finishTarget();
+    /*!
+     Whether drawing samples the texels past a render target's content, so that they must repeat its last
+     column and row (TexturePadding): the context then keeps its target's padding (fillPadding).
+    */
+    virtual bool keepsPadding() const;
     virtual void applyScissor();
     /*!
      Starts marking the stencil with the shapes drawn next; alphaTested: texels that are (nearly) transparent
@@ -244,8 +257,20 @@ protected:
     void rebuildClip();
     /*! Something was drawn into the target: there is something to resolve, and its padding is stale. */
     void markDrawn();
+    // Texture2D::PaddingKeeper
+    /*!
+     When the target was drawn into since: draws what is queued for it, resolves it, and repeats its last column
+     and row into the texels past them. Binds framebuffers and the texture: the renderer's bound framebuffer is
+     bound again.
+    */
+    void fillPadding() override;
     /*! Repeats the target's last column and row into the texels past them. */
     void fillTargetPadding();
+    /*!
+     Whether source (in texels) drawn into destination through the current transform lands texel for pixel:
+     filtering then reads every texel at its centre, and nothing past the picture's edge.
+    */
+    bool landsTexelForPixel(const QuadEdges& source, const QuadEdges& destination) const;
 
     GLBatchRenderer& batch;
     StencilClip stencil;
@@ -262,7 +287,7 @@ protected:
     bool dirty;
     /*!
      Set by every drawing operation and pixel write: the texels past the target's content no longer repeat its
-     edges; finishTarget mends them before anything draws from the texture.
+     edges; fillPadding mends them before anything draws from the texture (where the context keepsPadding).
     */
     bool paddingStale;
     /*! What fillTargetPadding reads and writes, kept between frames. */

@@ -280,6 +280,7 @@ void GraphicsContextGLES1::drawTiledPattern(float32 x, float32 y, float32 w, flo
     if (w == 0.0f || h == 0.0f || !pattern.frame || !pattern.frame->getTexture()) {
         return;
     }
+    pattern.frame->getTexture()->readyPadding();
     // A rectangle of negative size covers the same pixels as its positive twin.
     if (w < 0.0f) {
         x += w;
@@ -408,6 +409,10 @@ void GraphicsContextGLES1::clear(const Color4<float>& color) {
 
 bool GraphicsContextGLES1::keepsPaintedRect() const {
     return false;
+}
+
+bool GraphicsContextGLES1::keepsPadding() const {
+    return true;
 }
 
 void GraphicsContextGLES1::clearDepthAndStencil() {

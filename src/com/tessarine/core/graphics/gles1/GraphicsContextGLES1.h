@@ -59,6 +59,8 @@ public:
 protected:
     /*! The fixed-function path draws whole canvases: no painted rect is kept. */
     bool keepsPaintedRect() const override;
+    /*! The fixed-function path cannot clamp its sampling to a picture's texels: it samples the padding past them. */
+    bool keepsPadding() const override;
     /*! Also switches texturing back to what the renderer last set. */
     void flushForRestore() override;
     void bindFramebuffer(int32 name) override;

@@ -126,12 +126,17 @@ void BatchRenderer::drawTintedQuad(const BatchVertexOpaque* quad, uint32 texture
     }
     ShaderProgram& program = useProgram(ProgramSources::TINTED_TEXTURE);
     program.setUniform4f(ShaderProgram::UNIFORM_COLOR, alpha, alpha, alpha, alpha);
-    drawUncolored(quad, DrawingGeometry::QUAD_INDICES, 6, texture);
+    drawUncolored(program, quad, DrawingGeometry::QUAD_INDICES, 6, texture, ContentEdge::whole());
 }
 
-void BatchRenderer::drawUncolored(const BatchVertexOpaque* vertices, const uint16* indices, uint32 indexCount,
-                                  uint32 texture) {
+void BatchRenderer::sampleWithin(ShaderProgram& program, uint32 texture, const ContentEdge& edge) {
     bindTexture(texture);
+    program.setUniform2f(ShaderProgram::UNIFORM_CONTENT_EDGE, edge.s, edge.t);
+}
+
+void BatchRenderer::drawUncolored(ShaderProgram& program, const BatchVertexOpaque* vertices, const uint16* indices,
+                                  uint32 indexCount, uint32 texture, const ContentEdge& edge) {
+    sampleWithin(program, texture, edge);
     setColorArrayEnabled(false);
     setTexCoordArrayEnabled(true);
     const char* base = reinterpret_cast<const char*>(vertices);
@@ -163,8 +168,9 @@ void BatchRenderer::setTexCoordArrayEnabled(bool enabled) {
     }
 }
 
-void BatchRenderer::drawTexturedColorList(const QueuedQuads<BatchVertex>& quads, bool withColors) {
-    bindTexture(quads.texture);
+void BatchRenderer::drawTexturedColorList(ShaderProgram& program, const QueuedQuads<BatchVertex>& quads,
+                                          bool withColors) {
+    sampleWithin(program, quads.texture, quads.edge);
     setColorArrayEnabled(withColors);
     setTexCoordArrayEnabled(true);
     const char* base = reinterpret_cast<const char*>(quads.vertices);
@@ -181,26 +187,26 @@ void BatchRenderer::drawTexturedColorList(const QueuedQuads<BatchVertex>& quads,
 void BatchRenderer::drawTexturedList(const QueuedQuads<BatchVertex>& quads, bool allWhite) {
     // Images drawn at full opacity (the common case) multiply by white: the plain texture program draws the
     // same pixels without interpolating a colour for each of them, which a software rasteriser feels.
-    useProgram(allWhite ? ProgramSources::TEXTURE : ProgramSources::COLORED_TEXTURE);
-    drawTexturedColorList(quads, !allWhite);
+    ShaderProgram& program = useProgram(allWhite ? ProgramSources::TEXTURE : ProgramSources::COLORED_TEXTURE);
+    drawTexturedColorList(program, quads, !allWhite);
 }
 
 void BatchRenderer::drawOpaqueList(const QueuedQuads<BatchVertexOpaque>& quads) {
-    drawOpaque(quads.vertices, quads.indices, quads.indexCount, quads.texture);
+    drawOpaque(quads.vertices, quads.indices, quads.indexCount, quads.texture, quads.edge);
 }
 
 void BatchRenderer::drawOpaqueQuad(const BatchVertexOpaque* quad, uint32 texture) {
     reached([&](VertexExtent& extent) { extent.addVertices(quad, 4); }, nullptr);
-    drawOpaque(quad, DrawingGeometry::QUAD_INDICES, 6, texture);
+    drawOpaque(quad, DrawingGeometry::QUAD_INDICES, 6, texture, ContentEdge::whole());
 }
 
 void BatchRenderer::drawOpaque(const BatchVertexOpaque* vertices, const uint16* indices, uint32 indexCount,
-                               uint32 texture) {
+                               uint32 texture, const ContentEdge& edge) {
     // The plain texture program with blending off: an opaque texel replaces the pixel, which is what blending it
     // over the pixel gives, without reading the pixel or multiplying by a tint of white.
-    useProgram(ProgramSources::TEXTURE);
+    ShaderProgram& program = useProgram(ProgramSources::TEXTURE);
     glDisable(GL_BLEND);
-    drawUncolored(vertices, indices, indexCount, texture);
+    drawUncolored(program, vertices, indices, indexCount, texture, edge);
     glEnable(GL_BLEND);
 }
 
@@ -208,7 +214,7 @@ void BatchRenderer::flushTexturedAlphaTested(float32 alphaValue) {
     if (hasTexturedColorList()) {
         ShaderProgram& program = useProgram(ProgramSources::ALPHA_TESTED_COLORED_TEXTURE);
         program.setUniform1f(ShaderProgram::UNIFORM_ALPHA_VALUE, alphaValue);
-        drawTexturedColorList(texturedColorList(), true);
+        drawTexturedColorList(program, texturedColorList(), true);
     }
     clearTexturedLists();
 }
@@ -274,8 +280,8 @@ void BatchRenderer::patternCoordBounds(const TextureFrame& frame, float32& u, fl
     const Texture2D& texture = *frame.getTexture();
     const float32 textureWidth = static_cast<float32>(texture.getPixelsWide());
     const float32 textureHeight = static_cast<float32>(texture.getPixelsHigh());
-    // The texels past the image repeat its edges (TexturePadding): the whole image is one period, and filtering at
-    // its seam takes nothing from beyond it.
+    // The whole image is one period; filtering at its seam takes nothing from beyond it, as the programs clamp
+    // their coordinates to its last texels (ContentEdge).
     const Rectangle& rect = frame.getRect();
     u = (rect.origin.x + rect.size.width) / textureWidth;
     v = (rect.origin.y + rect.size.height) / textureHeight;
@@ -290,7 +296,6 @@ void BatchRenderer::drawPattern(const float32* vertices, const uint16* indices, 
     if (alpha > 0.0f) {
         reached([&](VertexExtent& extent) { extent.addIndexedPairs(vertices, indices, indexCount); }, nullptr);
     }
-    bindTexture(pattern->getTexture()->getName());
     uint32 index = ProgramSources::PATTERN_REPEAT;
     switch (repetition) {
     case Pattern::REPEAT_X:
@@ -306,6 +311,7 @@ void BatchRenderer::drawPattern(const float32* vertices, const uint16* indices, 
         break;
     }
     ShaderProgram& program = useProgram(index);
+    sampleWithin(program, pattern->getTexture()->getName(), ContentEdge::of(*pattern->getTexture()));
     program.setUniformMatrix4fv(ShaderProgram::UNIFORM_MODEL_MATRIX, modelMatrix.m, 1);
     // One period is the picture's own size: a halved picture or a supersampled canvas has more or fewer texels.
     const Rectangle& rect = pattern->getRect();

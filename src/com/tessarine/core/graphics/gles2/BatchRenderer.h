@@ -116,13 +116,17 @@ private:
 
     void setColorArrayEnabled(bool enabled);
     void setTexCoordArrayEnabled(bool enabled);
-    // Draws the textured colour list with the selected program; withColors feeds the vertices' colours to a
+    // Binds texture for program (selected), whose sampling stops at edge.
+    void sampleWithin(ShaderProgram& program, uint32 texture, const ContentEdge& edge);
+    // Draws the textured colour list with program (selected); withColors feeds the vertices' colours to a
     // program that reads them.
-    void drawTexturedColorList(const QueuedQuads<BatchVertex>& quads, bool withColors);
+    void drawTexturedColorList(ShaderProgram& program, const QueuedQuads<BatchVertex>& quads, bool withColors);
     // Draws opaque textured triangles with blending off.
-    void drawOpaque(const BatchVertexOpaque* vertices, const uint16* indices, uint32 indexCount, uint32 texture);
-    // Draws textured triangles without vertex colours with the selected program.
-    void drawUncolored(const BatchVertexOpaque* vertices, const uint16* indices, uint32 indexCount, uint32 texture);
+    void drawOpaque(const BatchVertexOpaque* vertices, const uint16* indices, uint32 indexCount, uint32 texture,
+                    const ContentEdge& edge);
+    // Draws textured triangles without vertex colours with program (selected).
+    void drawUncolored(ShaderProgram& program, const BatchVertexOpaque* vertices, const uint16* indices,
+                       uint32 indexCount, uint32 texture, const ContentEdge& edge);
 
     std::vector<std::unique_ptr<ShaderProgram>> programs;
     bool colorArrayEnabled;

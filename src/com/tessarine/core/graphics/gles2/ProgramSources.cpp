@@ -56,12 +56,15 @@ void main() {
 }
 )";
 
+// Every program that samples a picture clamps its coordinates to contentEdge, the centres of the picture's last
+// column and row (ContentEdge): filtering then takes nothing from past the picture in its larger texture.
 const char* const TEXTURE_FRAGMENT = R"(
 precision lowp float;
 uniform sampler2D texture0;
+uniform mediump vec2 contentEdge;
 varying mediump vec2 v_texCoord;
 void main() {
-    gl_FragColor = texture2D(texture0, v_texCoord);
+    gl_FragColor = texture2D(texture0, min(v_texCoord, contentEdge));
 }
 )";
 
@@ -69,9 +72,10 @@ const char* const TINTED_TEXTURE_FRAGMENT = R"(
 precision lowp float;
 uniform vec4 color;
 uniform sampler2D texture0;
+uniform mediump vec2 contentEdge;
 varying mediump vec2 v_texCoord;
 void main() {
-    gl_FragColor = texture2D(texture0, v_texCoord) * color;
+    gl_FragColor = texture2D(texture0, min(v_texCoord, contentEdge)) * color;
 }
 )";
 
@@ -92,10 +96,11 @@ void main() {
 const char* const COLORED_TEXTURE_FRAGMENT = R"(
 precision lowp float;
 uniform sampler2D texture0;
+uniform mediump vec2 contentEdge;
 varying lowp vec4 v_color;
 varying mediump vec2 v_texCoord;
 void main() {
-    gl_FragColor = v_color * texture2D(texture0, v_texCoord);
+    gl_FragColor = v_color * texture2D(texture0, min(v_texCoord, contentEdge));
 }
 )";
 
@@ -103,10 +108,11 @@ const char* const ALPHA_TESTED_FRAGMENT = R"(
 precision lowp float;
 uniform float alphaValue;
 uniform sampler2D texture0;
+uniform mediump vec2 contentEdge;
 varying lowp vec4 v_color;
 varying mediump vec2 v_texCoord;
 void main() {
-    vec4 texel = texture2D(texture0, v_texCoord);
+    vec4 texel = texture2D(texture0, min(v_texCoord, contentEdge));
     if (texel.a <= alphaValue) {
         discard;
     }
@@ -134,9 +140,10 @@ precision lowp float;
 uniform vec4 color;
 uniform highp vec2 coordBounds;
 uniform sampler2D texture0;
+uniform mediump vec2 contentEdge;
 varying highp vec2 v_texCoord;
 void main() {
-    gl_FragColor = texture2D(texture0, mod(v_texCoord, coordBounds)) * color;
+    gl_FragColor = texture2D(texture0, min(mod(v_texCoord, coordBounds), contentEdge)) * color;
 }
 )";
 
@@ -147,10 +154,12 @@ precision lowp float;
 uniform vec4 color;
 uniform highp vec2 coordBounds;
 uniform sampler2D texture0;
+uniform mediump vec2 contentEdge;
 varying highp vec2 v_texCoord;
 void main() {
     float inside = step(0.0, v_texCoord.y) * (1.0 - step(coordBounds.y, v_texCoord.y));
-    gl_FragColor = texture2D(texture0, vec2(mod(v_texCoord.x, coordBounds.x), v_texCoord.y)) * color * inside;
+    vec2 at = min(vec2(mod(v_texCoord.x, coordBounds.x), v_texCoord.y), contentEdge);
+    gl_FragColor = texture2D(texture0, at) * color * inside;
 }
 )";
 
@@ -159,10 +168,12 @@ precision lowp float;
 uniform vec4 color;
 uniform highp vec2 coordBounds;
 uniform sampler2D texture0;
+uniform mediump vec2 contentEdge;
 varying highp vec2 v_texCoord;
 void main() {
     float inside = step(0.0, v_texCoord.x) * (1.0 - step(coordBounds.x, v_texCoord.x));
-    gl_FragColor = texture2D(texture0, vec2(v_texCoord.x, mod(v_texCoord.y, coordBounds.y))) * color * inside;
+    vec2 at = min(vec2(v_texCoord.x, mod(v_texCoord.y, coordBounds.y)), contentEdge);
+    gl_FragColor = texture2D(texture0, at) * color * inside;
 }
 )";
 
@@ -171,10 +182,11 @@ precision lowp float;
 uniform vec4 color;
 uniform highp vec2 coordBounds;
 uniform sampler2D texture0;
+uniform mediump vec2 contentEdge;
 varying highp vec2 v_texCoord;
 void main() {
     vec2 inside = step(vec2(0.0), v_texCoord) * (vec2(1.0) - step(coordBounds, v_texCoord));
-    gl_FragColor = texture2D(texture0, v_texCoord) * color * (inside.x * inside.y);
+    gl_FragColor = texture2D(texture0, min(v_texCoord, contentEdge)) * color * (inside.x * inside.y);
 }
 )";
 
@@ -184,19 +196,23 @@ const Uniform SOLID_COLOR_UNIFORMS[] = {{"projection", ShaderProgram::UNIFORM_PR
                                         {"color", ShaderProgram::UNIFORM_COLOR}};
 const Uniform VERTEX_COLOR_UNIFORMS[] = {{"projection", ShaderProgram::UNIFORM_PROJECTION}};
 const Uniform TEXTURE_UNIFORMS[] = {{"projection", ShaderProgram::UNIFORM_PROJECTION},
-                                    {"texture0", ShaderProgram::UNIFORM_TEXTURE0}};
+                                    {"texture0", ShaderProgram::UNIFORM_TEXTURE0},
+                                    {"contentEdge", ShaderProgram::UNIFORM_CONTENT_EDGE}};
 const Uniform TINTED_TEXTURE_UNIFORMS[] = {{"projection", ShaderProgram::UNIFORM_PROJECTION},
                                            {"color", ShaderProgram::UNIFORM_COLOR},
-                                           {"texture0", ShaderProgram::UNIFORM_TEXTURE0}};
+                                           {"texture0", ShaderProgram::UNIFORM_TEXTURE0},
+                                           {"contentEdge", ShaderProgram::UNIFORM_CONTENT_EDGE}};
 const Uniform ALPHA_TESTED_UNIFORMS[] = {{"projection", ShaderProgram::UNIFORM_PROJECTION},
                                          {"alphaValue", ShaderProgram::UNIFORM_ALPHA_VALUE},
-                                         {"texture0", ShaderProgram::UNIFORM_TEXTURE0}};
+                                         {"texture0", ShaderProgram::UNIFORM_TEXTURE0},
+                                         {"contentEdge", ShaderProgram::UNIFORM_CONTENT_EDGE}};
 const Uniform PATTERN_UNIFORMS[] = {{"projection", ShaderProgram::UNIFORM_PROJECTION},
                                     {"color", ShaderProgram::UNIFORM_COLOR},
                                     {"pattern", ShaderProgram::UNIFORM_PATTERN},
                                     {"coordBounds", ShaderProgram::UNIFORM_COORD_BOUNDS},
                                     {"modelMatrix", ShaderProgram::UNIFORM_MODEL_MATRIX},
-                                    {"texture0", ShaderProgram::UNIFORM_TEXTURE0}};
+                                    {"texture0", ShaderProgram::UNIFORM_TEXTURE0},
+                                    {"contentEdge", ShaderProgram::UNIFORM_CONTENT_EDGE}};
 
 #define PROGRAM_UNIFORMS(table) table, sizeof(table) / sizeof(table[0])
 

@@ -32,7 +32,9 @@ public:
         UNIFORM_ALPHA_VALUE = 3,
         UNIFORM_PATTERN = 4,
         UNIFORM_COORD_BOUNDS = 5,
-        UNIFORM_MODEL_MATRIX = 6
+        UNIFORM_MODEL_MATRIX = 6,
+        /*! The texture coordinates past which sampling takes no texel (ContentEdge). */
+        UNIFORM_CONTENT_EDGE = 7
     };
 
     ShaderProgram();

@@ -12,6 +12,7 @@
 #include "com/tessarine/core/util/StringUtils.h"
 #include "com/tessarine/service/js/TextureReducerRules.h"
 #include "com/tessarine/service/js/WebKitTexture.h"
+#include "support/GLCallCounter.h"
 #include "support/ImageFixtures.h"
 #include "support/PageTestHost.h"
 
@@ -203,6 +204,101 @@ TEST_P(ScaledDrawingEdgesTest, ACanvasKeepsItsEdgesWhateverAlignmentsWebGLLeft) 
     EXPECT_EQ("", evaluate("drawn(painted(10, 200), 10, 200, 2.5, 0.3)"));
     EXPECT_EQ("", evaluate("drawn(painted(3, 501), 3, 501, 2, 7.61)"));
     EXPECT_EQ("8 8", evaluate("gl.getParameter(gl.PACK_ALIGNMENT) + ' ' + gl.getParameter(gl.UNPACK_ALIGNMENT)"));
+}
+
+// Two edges no copy past a canvas's content can keep, as nothing marks them: the canvas's own drawing reads its edge
+// while it is still being drawn into, and WebGL draws into its target directly. Yellow (or green) shows to the last
+// column and row, as in a browser, whatever the texels past them held (the blue or red drawn there before).
+const char* const UNMARKED_EDGES_HARNESS = R"(
+function pixel(g, x, y) { return Array.prototype.slice.call(g.getImageData(x, y, 1, 1).data).join(','); }
+// The last column and row of a 40 x 40 canvas drawn, scaled twice, beside themselves on the same canvas.
+function ontoItself() {
+    var c = canvas(40, 40), g = c.getContext('2d');
+    g.fillStyle = 'rgb(0, 0, 255)';
+    g.fillRect(0, 0, 40, 40);
+    t.clearRect(0, 0, 100, 100);
+    t.drawImage(c, 0, 0, 100, 100);
+    t.getImageData(0, 0, 1, 1);
+    g.fillStyle = 'rgb(255, 255, 0)';
+    g.fillRect(0, 0, 40, 40);
+    g.drawImage(c, 30, 0, 10, 40, 0, 0, 20, 40);
+    g.drawImage(c, 20, 30, 20, 10, 20, 0, 20, 20);
+    return pixel(g, 19, 5) + ' ' + pixel(g, 25, 19);
+}
+// A WebGL canvas of 30 x 20 of its own target, cleared red whole and then green within the canvas, drawn by 2D at
+// 2.5 times its size: its right edge, its top and bottom rows (one of them next to its texture's unused texels, as
+// WebGL draws bottom up) and the corners of its right edge.
+function webGLDrawnBy2D() {
+    var c = canvas(30, 20);
+    c.setAttribute('screencanvas', 'false');
+    var gl = c.getContext('webgl');
+    if (!gl) {
+        return 'no WebGL';
+    }
+    gl.clearColor(1, 0, 0, 1);
+    gl.clear(gl.COLOR_BUFFER_BIT);
+    gl.enable(gl.SCISSOR_TEST);
+    gl.scissor(0, 0, 30, 20);
+    gl.clearColor(0, 1, 0, 1);
+    gl.clear(gl.COLOR_BUFFER_BIT);
+    gl.disable(gl.SCISSOR_TEST);
+    t.clearRect(0, 0, 100, 100);
+    t.drawImage(c, 0, 0, 75, 50);
+    return [pixel(t, 74, 20), pixel(t, 30, 0), pixel(t, 30, 49), pixel(t, 74, 0), pixel(t, 74, 49)].join(' ');
+}
+)";
+
+TEST_P(ScaledDrawingEdgesTest, ACanvasDrawnScaledOntoItselfKeepsItsEdges) {
+    evaluate(EDGES_HARNESS);
+    evaluate(UNMARKED_EDGES_HARNESS);
+    EXPECT_EQ("255,255,0,255 255,255,0,255", evaluate("ontoItself()"));
+}
+
+TEST_P(ScaledDrawingEdgesTest, AWebGLCanvasOfItsOwnTargetKeepsItsEdgesWhenDrawnScaledBy2D) {
+    evaluate(EDGES_HARNESS);
+    evaluate(UNMARKED_EDGES_HARNESS);
+    const std::string answer = evaluate("webGLDrawnBy2D()");
+    if (answer == "no WebGL") {
+        GTEST_SKIP() << "no WebGL here";
+    }
+    EXPECT_EQ("0,255,0,255 0,255,0,255 0,255,0,255 0,255,0,255 0,255,0,255", answer);
+}
+
+// What keeping the edges costs a game that redraws its canvases every frame and draws them scaled: on OpenGL ES 2.0
+// nothing is read back, as the programs clamp their sampling; on OpenGL ES 1.1 a canvas's padding (a column and a
+// row) is read back once each time it is drawn from after being drawn into, and never merely because the drawing
+// moved from one canvas to another.
+TEST_P(ScaledDrawingEdgesTest, ACanvasIsReadBackOnlyWhereItsPaddingIsSampledAndOnlyOnceItWasDrawnInto) {
+    evaluate(EDGES_HARNESS);
+    evaluate("var caches = [painted(30, 20), painted(30, 20), painted(30, 20)];"
+             "function redraw(c, i) { var g = c.getContext('2d'); g.clearRect(0, 0, 30, 20);"
+             "  g.fillStyle = 'rgb(' + (i * 40) + ', 90, 20)'; g.fillRect(0, 0, 30, 20); }"
+             "function frame() { caches.forEach(redraw);"
+             "  caches.forEach(function (c, i) { t.drawImage(c, i * 50, 0.3, 45, 30); }); }"
+             "function switching() { for (var k = 0; k < 4; ++k) { caches.forEach(redraw); } }"
+             "t.drawImage(caches[0], 0, 0);");
+    const struct {
+        const char* script;
+        std::size_t openGLES2;
+        std::size_t openGLES1;
+    } cases[] = {
+        {"frame()", 0, 6},
+        {"frame(); frame(); frame()", 0, 18},
+        {"switching()", 0, 0},
+        {"switching(); t.drawImage(caches[1], 0, 0, 60, 40)", 0, 2},
+        // Texel for pixel, filtering reads nothing past the edge: the padding waits for a scaled drawing.
+        {"switching(); t.drawImage(caches[1], 7, 3)", 0, 0},
+        {"t.drawImage(caches[1], 7, 3, 45, 30)", 0, 2},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.script);
+        testsupport::logGLCalls(true);
+        evaluate(test.script);
+        const std::size_t readBacks = testsupport::loggedGLCallsNamed("glReadPixels").size();
+        testsupport::logGLCalls(false);
+        EXPECT_EQ(GetParam() ? test.openGLES2 : test.openGLES1, readBacks);
+    }
+    EXPECT_EQ("", evaluate("edgeFaults(100, 0.3, 45, 30)"));
 }
 
 INSTANTIATE_TEST_SUITE_P(OnBothGLVersions, ScaledDrawingEdgesTest, ::testing::Values(true, false),
