@@ -89,12 +89,15 @@ void GLBatchRenderer::addTexturedQuad(const SPTextureFrame& frame, const Transfo
     const float32 vBottom = (rect.origin.y + source.bottom) / textureHeight;
     const float32 left = destination.left, top = destination.top;
     const float32 right = destination.right, bottom = destination.bottom;
-    // Only a quad that runs past the centres of the picture's last texels can sample beyond the picture: the lists
-    // are drawn clamped to them only then, so that other drawing keeps the driver's plainest texture path.
+    // Only a quad that runs past the centres of the picture's last texels can sample beyond the picture, and only
+    // where the texels there are not copies of its edges: the lists are drawn clamped to them only then, so that
+    // other drawing keeps the driver's plainest texture path.
     const Dimension2D content = texture.getContentSizeInPixels();
     const bool reachesEdge =
-        (content.width < textureWidth && rect.origin.x + std::max(source.left, source.right) > content.width - 0.5f) ||
-        (content.height < textureHeight && rect.origin.y + std::max(source.top, source.bottom) > content.height - 0.5f);
+        !texture.hasPaddedEdges() &&
+        ((content.width < textureWidth && rect.origin.x + std::max(source.left, source.right) > content.width - 0.5f) ||
+         (content.height < textureHeight &&
+          rect.origin.y + std::max(source.top, source.bottom) > content.height - 0.5f));
     currentEdge = ContentEdge::of(texture);
 
     if (opaque) {
