@@ -80,7 +80,7 @@ bool isPowerOfTwo(uint32 value) {
 
 Texture2D::Texture2D()
     : pixelFormat(PIXEL_FORMAT_NONE), pixelsWide(0), pixelsHigh(0), name(0), maxS(0), maxT(0),
-      premultipliedAlpha(false), antialiased(true), paintedAreaKnown(false), paddingKeeper(nullptr),
+      premultipliedAlpha(false), antialiased(true), paintedAreaKnown(false), paddedEdges(false), paddingKeeper(nullptr),
       description(NOT_INITIALIZED) {
     liveTextures().push_back(this);
 }
@@ -175,6 +175,10 @@ void Texture2D::forgetPaintedArea() {
     paintedAreaKnown = false;
 }
 
+bool Texture2D::hasPaddedEdges() const {
+    return paddedEdges;
+}
+
 void Texture2D::setPaddingKeeper(PaddingKeeper* keeper) {
     paddingKeeper = keeper;
 }
@@ -219,6 +223,7 @@ bool Texture2D::initWithData(const void* data, PixelFormat pixelFormat, uint32 p
     glTexImage2D(GL_TEXTURE_2D, 0, upload.internalFormat, static_cast<GLsizei>(pixelsWide),
                  static_cast<GLsizei>(pixelsHigh), 0, upload.format, upload.type, data);
     this->contentSize = contentSize;
+    paddedEdges = false;
     paintedAreaKnown = false;
     this->pixelFormat = pixelFormat;
     maxS = pixelsWide == 0 ? 0.0f : contentSize.width / pixelsWide;
@@ -289,6 +294,7 @@ bool Texture2D::initPremultipliedATextureWithImage(const SPImage& image, uint32 
         initWithData(padded.data(), format, pixelsWide, pixelsHigh, content);
     }
     premultipliedAlpha = image->isPremultiplied();
+    paddedEdges = true;
     return true;
 }
 

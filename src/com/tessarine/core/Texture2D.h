@@ -164,6 +164,13 @@ public:
     static const std::vector<const Texture2D*>& getLiveTextures();
 
     /*!
+     Whether the texels just past the picture repeat its last column and row as written when it was uploaded
+     (initPremultipliedATextureWithImage): sampling past its edges then takes its edges, and nothing else writes
+     them. False for a texture made from raw data, such as a render target.
+    */
+    bool hasPaddedEdges() const;
+
+    /*!
      @class PaddingKeeper
      Who copies a render target's last column and row into the texels past
      them (TexturePadding) from what was drawn into it, where drawing samples
@@ -197,6 +204,7 @@ private:
     bool antialiased;
     bool paintedAreaKnown;
     graphics::PaintedArea paintedArea;
+    bool paddedEdges;
     PaddingKeeper* paddingKeeper;
     std::string description;
     util::MemoryBudget::Charge charge;

@@ -2,6 +2,7 @@
 
 #include <GLES2/gl2.h>
 
+#include <algorithm>
 #include <cstddef>
 
 #include "com/tessarine/core/Logger.h"
@@ -31,7 +32,7 @@ void addTessellation(VertexExtent& extent, const path::TessellationData& tessell
 GLBatchRenderer::GLBatchRenderer()
     : boundTexture(-1), boundFramebuffer(-1), stencilEnabled(false), colorWrites(true), texturedVertexCount(0),
       coloredVertexCount(0), currentContext(nullptr), paintedTarget(nullptr), inUserSpace(false),
-      texturedBatchIsWhite(true) {
+      texturedBatchIsWhite(true), currentEdge(ContentEdge::whole()), texturedBatchReachesEdge(false) {
     texturedVertices.reserve(INITIAL_LIST_CAPACITY);
     coloredVertices.reserve(INITIAL_LIST_CAPACITY);
     texturedIndices.reserve(INITIAL_LIST_CAPACITY);
@@ -88,6 +89,16 @@ void GLBatchRenderer::addTexturedQuad(const SPTextureFrame& frame, const Transfo
     const float32 vBottom = (rect.origin.y + source.bottom) / textureHeight;
     const float32 left = destination.left, top = destination.top;
     const float32 right = destination.right, bottom = destination.bottom;
+    // Only a quad that runs past the centres of the picture's last texels can sample beyond the picture, and only
+    // where the texels there are not copies of its edges: the lists are drawn clamped to them only then, so that
+    // other drawing keeps the driver's plainest texture path.
+    const Dimension2D content = texture.getContentSizeInPixels();
+    const bool reachesEdge =
+        !texture.hasPaddedEdges() &&
+        ((content.width < textureWidth && rect.origin.x + std::max(source.left, source.right) > content.width - 0.5f) ||
+         (content.height < textureHeight &&
+          rect.origin.y + std::max(source.top, source.bottom) > content.height - 0.5f));
+    currentEdge = ContentEdge::of(texture);
 
     if (opaque) {
         if (!texturedVertices.empty()) {
@@ -98,6 +109,10 @@ void GLBatchRenderer::addTexturedQuad(const SPTextureFrame& frame, const Transfo
                                      {left, bottom, uLeft, vBottom},
                                      {right, bottom, uRight, vBottom}};
         matrix.mapPointsGeneric(quad, 4);
+        if (opaqueVertices.empty()) {
+            texturedBatchReachesEdge = false;
+        }
+        texturedBatchReachesEdge = texturedBatchReachesEdge || reachesEdge;
         opaqueVertices.insert(opaqueVertices.end(), quad, quad + 4);
         reached([&](VertexExtent& extent) { extent.addVertices(quad, 4); }, nullptr);
     } else {
@@ -107,7 +122,9 @@ void GLBatchRenderer::addTexturedQuad(const SPTextureFrame& frame, const Transfo
         const uint8 r = color[0], g = color[1], b = color[2], a = color[3];
         if (texturedVertices.empty()) {
             texturedBatchIsWhite = true;
+            texturedBatchReachesEdge = false;
         }
+        texturedBatchReachesEdge = texturedBatchReachesEdge || reachesEdge;
         texturedBatchIsWhite = texturedBatchIsWhite && (r & g & b & a) == 255;
         BatchVertex quad[4] = {{left, top, uLeft, vTop, {r, g, b, a}},
                                {right, top, uRight, vTop, {r, g, b, a}},
@@ -187,18 +204,16 @@ void GLBatchRenderer::addColoredTriangles(const float32* xy, uint32 vertexCount,
 }
 
 GLBatchRenderer::QueuedQuads<BatchVertex> GLBatchRenderer::texturedColorList() const {
-    const Texture2D& texture = *currentFrame->getTexture();
     return {texturedVertices.data(), texturedIndices.data(), static_cast<uint32>(texturedIndices.size()),
-            texture.getName(), ContentEdge::of(texture)};
+            currentFrame->getTexture()->getName(), currentEdge, texturedBatchReachesEdge};
 }
 
 void GLBatchRenderer::flushTextured() {
     if (hasTexturedColorList()) {
         drawTexturedList(texturedColorList(), texturedBatchIsWhite);
     } else if (!opaqueVertices.empty() && currentFrame) {
-        const Texture2D& texture = *currentFrame->getTexture();
         drawOpaqueList({opaqueVertices.data(), texturedIndices.data(), static_cast<uint32>(texturedIndices.size()),
-                        texture.getName(), ContentEdge::of(texture)});
+                        currentFrame->getTexture()->getName(), currentEdge, texturedBatchReachesEdge});
     }
     clearTexturedLists();
 }

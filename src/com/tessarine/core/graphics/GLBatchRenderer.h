@@ -145,7 +145,8 @@ public:
 protected:
     /*!
      A queued textured list as a renderer submits it: its vertices, the shared indices, the texture, and where
-     sampling the texture stops (the edge of its picture).
+     sampling the texture stops (the edge of its picture), which matters only when reachesEdge: some quad's
+     coordinates run past the centres of the picture's last texels in a texture larger than the picture.
     */
     template <typename Vertex> struct QueuedQuads {
         const Vertex* vertices;
@@ -153,6 +154,7 @@ protected:
         uint32 indexCount;
         uint32 texture;
         ContentEdge edge;
+        bool reachesEdge;
     };
 
     GLBatchRenderer();
@@ -220,6 +222,9 @@ private:
     TransformationMatrix userSpace;
     /*! Every quad in the textured colour list is white and opaque. */
     bool texturedBatchIsWhite;
+    /*! The edge of the current frame's picture, and whether a queued quad samples up to it (QueuedQuads). */
+    ContentEdge currentEdge;
+    bool texturedBatchReachesEdge;
 };
 
 } // namespace graphics

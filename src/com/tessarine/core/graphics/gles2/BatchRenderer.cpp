@@ -126,17 +126,21 @@ void BatchRenderer::drawTintedQuad(const BatchVertexOpaque* quad, uint32 texture
     }
     ShaderProgram& program = useProgram(ProgramSources::TINTED_TEXTURE);
     program.setUniform4f(ShaderProgram::UNIFORM_COLOR, alpha, alpha, alpha, alpha);
-    drawUncolored(program, quad, DrawingGeometry::QUAD_INDICES, 6, texture, ContentEdge::whole());
-}
-
-void BatchRenderer::sampleWithin(ShaderProgram& program, uint32 texture, const ContentEdge& edge) {
     bindTexture(texture);
-    program.setUniform2f(ShaderProgram::UNIFORM_CONTENT_EDGE, edge.s, edge.t);
+    drawUncolored(quad, DrawingGeometry::QUAD_INDICES, 6);
 }
 
-void BatchRenderer::drawUncolored(ShaderProgram& program, const BatchVertexOpaque* vertices, const uint16* indices,
-                                  uint32 indexCount, uint32 texture, const ContentEdge& edge) {
-    sampleWithin(program, texture, edge);
+ShaderProgram& BatchRenderer::useSampling(uint32 plain, uint32 clamped, uint32 texture, const ContentEdge& edge,
+                                          bool reachesEdge) {
+    ShaderProgram& program = useProgram(reachesEdge ? clamped : plain);
+    bindTexture(texture);
+    if (reachesEdge) {
+        program.setUniform2f(ShaderProgram::UNIFORM_CONTENT_EDGE, edge.s, edge.t);
+    }
+    return program;
+}
+
+void BatchRenderer::drawUncolored(const BatchVertexOpaque* vertices, const uint16* indices, uint32 indexCount) {
     setColorArrayEnabled(false);
     setTexCoordArrayEnabled(true);
     const char* base = reinterpret_cast<const char*>(vertices);
@@ -168,9 +172,7 @@ void BatchRenderer::setTexCoordArrayEnabled(bool enabled) {
     }
 }
 
-void BatchRenderer::drawTexturedColorList(ShaderProgram& program, const QueuedQuads<BatchVertex>& quads,
-                                          bool withColors) {
-    sampleWithin(program, quads.texture, quads.edge);
+void BatchRenderer::drawTexturedColorList(const QueuedQuads<BatchVertex>& quads, bool withColors) {
     setColorArrayEnabled(withColors);
     setTexCoordArrayEnabled(true);
     const char* base = reinterpret_cast<const char*>(quads.vertices);
@@ -187,34 +189,45 @@ void BatchRenderer::drawTexturedColorList(ShaderProgram& program, const QueuedQu
 void BatchRenderer::drawTexturedList(const QueuedQuads<BatchVertex>& quads, bool allWhite) {
     // Images drawn at full opacity (the common case) multiply by white: the plain texture program draws the
     // same pixels without interpolating a colour for each of them, which a software rasteriser feels.
-    ShaderProgram& program = useProgram(allWhite ? ProgramSources::TEXTURE : ProgramSources::COLORED_TEXTURE);
-    drawTexturedColorList(program, quads, !allWhite);
+    if (allWhite) {
+        useSampling(ProgramSources::TEXTURE, ProgramSources::EDGE_CLAMPED_TEXTURE, quads.texture, quads.edge,
+                    quads.reachesEdge);
+    } else {
+        useSampling(ProgramSources::COLORED_TEXTURE, ProgramSources::EDGE_CLAMPED_COLORED_TEXTURE, quads.texture,
+                    quads.edge, quads.reachesEdge);
+    }
+    drawTexturedColorList(quads, !allWhite);
 }
 
 void BatchRenderer::drawOpaqueList(const QueuedQuads<BatchVertexOpaque>& quads) {
-    drawOpaque(quads.vertices, quads.indices, quads.indexCount, quads.texture, quads.edge);
+    useSampling(ProgramSources::TEXTURE, ProgramSources::EDGE_CLAMPED_TEXTURE, quads.texture, quads.edge,
+                quads.reachesEdge);
+    drawOpaque(quads.vertices, quads.indices, quads.indexCount);
 }
 
 void BatchRenderer::drawOpaqueQuad(const BatchVertexOpaque* quad, uint32 texture) {
     reached([&](VertexExtent& extent) { extent.addVertices(quad, 4); }, nullptr);
-    drawOpaque(quad, DrawingGeometry::QUAD_INDICES, 6, texture, ContentEdge::whole());
+    useProgram(ProgramSources::TEXTURE);
+    bindTexture(texture);
+    drawOpaque(quad, DrawingGeometry::QUAD_INDICES, 6);
 }
 
-void BatchRenderer::drawOpaque(const BatchVertexOpaque* vertices, const uint16* indices, uint32 indexCount,
-                               uint32 texture, const ContentEdge& edge) {
+void BatchRenderer::drawOpaque(const BatchVertexOpaque* vertices, const uint16* indices, uint32 indexCount) {
     // The plain texture program with blending off: an opaque texel replaces the pixel, which is what blending it
     // over the pixel gives, without reading the pixel or multiplying by a tint of white.
-    ShaderProgram& program = useProgram(ProgramSources::TEXTURE);
     glDisable(GL_BLEND);
-    drawUncolored(program, vertices, indices, indexCount, texture, edge);
+    drawUncolored(vertices, indices, indexCount);
     glEnable(GL_BLEND);
 }
 
 void BatchRenderer::flushTexturedAlphaTested(float32 alphaValue) {
     if (hasTexturedColorList()) {
-        ShaderProgram& program = useProgram(ProgramSources::ALPHA_TESTED_COLORED_TEXTURE);
+        const QueuedQuads<BatchVertex> quads = texturedColorList();
+        ShaderProgram& program = useSampling(ProgramSources::ALPHA_TESTED_COLORED_TEXTURE,
+                                             ProgramSources::EDGE_CLAMPED_ALPHA_TESTED_COLORED_TEXTURE, quads.texture,
+                                             quads.edge, quads.reachesEdge);
         program.setUniform1f(ShaderProgram::UNIFORM_ALPHA_VALUE, alphaValue);
-        drawTexturedColorList(program, texturedColorList(), true);
+        drawTexturedColorList(quads, true);
     }
     clearTexturedLists();
 }
@@ -311,7 +324,9 @@ void BatchRenderer::drawPattern(const float32* vertices, const uint16* indices, 
         break;
     }
     ShaderProgram& program = useProgram(index);
-    sampleWithin(program, pattern->getTexture()->getName(), ContentEdge::of(*pattern->getTexture()));
+    bindTexture(pattern->getTexture()->getName());
+    const ContentEdge edge = ContentEdge::of(*pattern->getTexture());
+    program.setUniform2f(ShaderProgram::UNIFORM_CONTENT_EDGE, edge.s, edge.t);
     program.setUniformMatrix4fv(ShaderProgram::UNIFORM_MODEL_MATRIX, modelMatrix.m, 1);
     // One period is the picture's own size: a halved picture or a supersampled canvas has more or fewer texels.
     const Rectangle& rect = pattern->getRect();

@@ -116,17 +116,17 @@ private:
 
     void setColorArrayEnabled(bool enabled);
     void setTexCoordArrayEnabled(bool enabled);
-    // Binds texture for program (selected), whose sampling stops at edge.
-    void sampleWithin(ShaderProgram& program, uint32 texture, const ContentEdge& edge);
-    // Draws the textured colour list with program (selected); withColors feeds the vertices' colours to a
-    // program that reads them.
-    void drawTexturedColorList(ShaderProgram& program, const QueuedQuads<BatchVertex>& quads, bool withColors);
-    // Draws opaque textured triangles with blending off.
-    void drawOpaque(const BatchVertexOpaque* vertices, const uint16* indices, uint32 indexCount, uint32 texture,
-                    const ContentEdge& edge);
-    // Draws textured triangles without vertex colours with program (selected).
-    void drawUncolored(ShaderProgram& program, const BatchVertexOpaque* vertices, const uint16* indices,
-                       uint32 indexCount, uint32 texture, const ContentEdge& edge);
+    // Selects the plain program, or the clamped one sampling no further than edge when the quads reach it, and
+    // binds texture.
+    ShaderProgram& useSampling(uint32 plain, uint32 clamped, uint32 texture, const ContentEdge& edge,
+                               bool reachesEdge);
+    // Draws the textured colour list with the selected program and bound texture; withColors feeds the vertices'
+    // colours to a program that reads them.
+    void drawTexturedColorList(const QueuedQuads<BatchVertex>& quads, bool withColors);
+    // Draws opaque textured triangles with blending off, with the selected program and bound texture.
+    void drawOpaque(const BatchVertexOpaque* vertices, const uint16* indices, uint32 indexCount);
+    // Draws textured triangles without vertex colours with the selected program and bound texture.
+    void drawUncolored(const BatchVertexOpaque* vertices, const uint16* indices, uint32 indexCount);
 
     std::vector<std::unique_ptr<ShaderProgram>> programs;
     bool colorArrayEnabled;

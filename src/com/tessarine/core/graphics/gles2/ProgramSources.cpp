@@ -56,9 +56,19 @@ void main() {
 }
 )";
 
-// Every program that samples a picture clamps its coordinates to contentEdge, the centres of the picture's last
-// column and row (ContentEdge): filtering then takes nothing from past the picture in its larger texture.
 const char* const TEXTURE_FRAGMENT = R"(
+precision lowp float;
+uniform sampler2D texture0;
+varying mediump vec2 v_texCoord;
+void main() {
+    gl_FragColor = texture2D(texture0, v_texCoord);
+}
+)";
+
+// The programs that clamp their coordinates to contentEdge, the centres of the picture's last column and row
+// (ContentEdge): filtering then takes nothing from past the picture in its larger texture. They draw only what
+// samples up to there; the plain ones keep the driver's fastest path for everything else.
+const char* const EDGE_CLAMPED_TEXTURE_FRAGMENT = R"(
 precision lowp float;
 uniform sampler2D texture0;
 uniform mediump vec2 contentEdge;
@@ -72,10 +82,9 @@ const char* const TINTED_TEXTURE_FRAGMENT = R"(
 precision lowp float;
 uniform vec4 color;
 uniform sampler2D texture0;
-uniform mediump vec2 contentEdge;
 varying mediump vec2 v_texCoord;
 void main() {
-    gl_FragColor = texture2D(texture0, min(v_texCoord, contentEdge)) * color;
+    gl_FragColor = texture2D(texture0, v_texCoord) * color;
 }
 )";
 
@@ -96,6 +105,16 @@ void main() {
 const char* const COLORED_TEXTURE_FRAGMENT = R"(
 precision lowp float;
 uniform sampler2D texture0;
+varying lowp vec4 v_color;
+varying mediump vec2 v_texCoord;
+void main() {
+    gl_FragColor = v_color * texture2D(texture0, v_texCoord);
+}
+)";
+
+const char* const EDGE_CLAMPED_COLORED_TEXTURE_FRAGMENT = R"(
+precision lowp float;
+uniform sampler2D texture0;
 uniform mediump vec2 contentEdge;
 varying lowp vec4 v_color;
 varying mediump vec2 v_texCoord;
@@ -105,6 +124,21 @@ void main() {
 )";
 
 const char* const ALPHA_TESTED_FRAGMENT = R"(
+precision lowp float;
+uniform float alphaValue;
+uniform sampler2D texture0;
+varying lowp vec4 v_color;
+varying mediump vec2 v_texCoord;
+void main() {
+    vec4 texel = texture2D(texture0, v_texCoord);
+    if (texel.a <= alphaValue) {
+        discard;
+    }
+    gl_FragColor = texel * v_color;
+}
+)";
+
+const char* const EDGE_CLAMPED_ALPHA_TESTED_FRAGMENT = R"(
 precision lowp float;
 uniform float alphaValue;
 uniform sampler2D texture0;
@@ -196,16 +230,20 @@ const Uniform SOLID_COLOR_UNIFORMS[] = {{"projection", ShaderProgram::UNIFORM_PR
                                         {"color", ShaderProgram::UNIFORM_COLOR}};
 const Uniform VERTEX_COLOR_UNIFORMS[] = {{"projection", ShaderProgram::UNIFORM_PROJECTION}};
 const Uniform TEXTURE_UNIFORMS[] = {{"projection", ShaderProgram::UNIFORM_PROJECTION},
-                                    {"texture0", ShaderProgram::UNIFORM_TEXTURE0},
-                                    {"contentEdge", ShaderProgram::UNIFORM_CONTENT_EDGE}};
+                                    {"texture0", ShaderProgram::UNIFORM_TEXTURE0}};
+const Uniform EDGE_CLAMPED_TEXTURE_UNIFORMS[] = {{"projection", ShaderProgram::UNIFORM_PROJECTION},
+                                                 {"texture0", ShaderProgram::UNIFORM_TEXTURE0},
+                                                 {"contentEdge", ShaderProgram::UNIFORM_CONTENT_EDGE}};
 const Uniform TINTED_TEXTURE_UNIFORMS[] = {{"projection", ShaderProgram::UNIFORM_PROJECTION},
                                            {"color", ShaderProgram::UNIFORM_COLOR},
-                                           {"texture0", ShaderProgram::UNIFORM_TEXTURE0},
-                                           {"contentEdge", ShaderProgram::UNIFORM_CONTENT_EDGE}};
+                                           {"texture0", ShaderProgram::UNIFORM_TEXTURE0}};
 const Uniform ALPHA_TESTED_UNIFORMS[] = {{"projection", ShaderProgram::UNIFORM_PROJECTION},
                                          {"alphaValue", ShaderProgram::UNIFORM_ALPHA_VALUE},
-                                         {"texture0", ShaderProgram::UNIFORM_TEXTURE0},
-                                         {"contentEdge", ShaderProgram::UNIFORM_CONTENT_EDGE}};
+                                         {"texture0", ShaderProgram::UNIFORM_TEXTURE0}};
+const Uniform EDGE_CLAMPED_ALPHA_TESTED_UNIFORMS[] = {{"projection", ShaderProgram::UNIFORM_PROJECTION},
+                                                      {"alphaValue", ShaderProgram::UNIFORM_ALPHA_VALUE},
+                                                      {"texture0", ShaderProgram::UNIFORM_TEXTURE0},
+                                                      {"contentEdge", ShaderProgram::UNIFORM_CONTENT_EDGE}};
 const Uniform PATTERN_UNIFORMS[] = {{"projection", ShaderProgram::UNIFORM_PROJECTION},
                                     {"color", ShaderProgram::UNIFORM_COLOR},
                                     {"pattern", ShaderProgram::UNIFORM_PATTERN},
@@ -233,6 +271,12 @@ const ProgramSources::Program PROGRAMS[ProgramSources::PROGRAM_COUNT] = {
     {PATTERN_VERTEX, PATTERN_REPEAT_X_FRAGMENT, POSITION, PROGRAM_UNIFORMS(PATTERN_UNIFORMS)},
     {PATTERN_VERTEX, PATTERN_REPEAT_Y_FRAGMENT, POSITION, PROGRAM_UNIFORMS(PATTERN_UNIFORMS)},
     {PATTERN_VERTEX, PATTERN_NO_REPEAT_FRAGMENT, POSITION, PROGRAM_UNIFORMS(PATTERN_UNIFORMS)},
+    {TEXTURE_VERTEX, EDGE_CLAMPED_TEXTURE_FRAGMENT, POSITION | TEX_COORD,
+     PROGRAM_UNIFORMS(EDGE_CLAMPED_TEXTURE_UNIFORMS)},
+    {COLORED_TEXTURE_VERTEX, EDGE_CLAMPED_COLORED_TEXTURE_FRAGMENT, POSITION | COLOR | TEX_COORD,
+     PROGRAM_UNIFORMS(EDGE_CLAMPED_TEXTURE_UNIFORMS)},
+    {COLORED_TEXTURE_VERTEX, EDGE_CLAMPED_ALPHA_TESTED_FRAGMENT, POSITION | COLOR | TEX_COORD,
+     PROGRAM_UNIFORMS(EDGE_CLAMPED_ALPHA_TESTED_UNIFORMS)},
 };
 
 #undef PROGRAM_UNIFORMS

@@ -13,7 +13,7 @@ namespace gles2 {
 
 /*!
  @class ProgramSources
- The GLSL ES 1.00 texts of the ten programs of the 2D renderer, with the
+ The GLSL ES 1.00 texts of the programs of the 2D renderer, with the
  attributes each binds and the uniforms each registers, in the order the
  renderer builds and keeps them.
 */
@@ -31,6 +31,10 @@ public:
         PATTERN_REPEAT_X,
         PATTERN_REPEAT_Y,
         PATTERN_NO_REPEAT,
+        /*! TEXTURE, COLORED_TEXTURE and ALPHA_TESTED_COLORED_TEXTURE sampling no further than contentEdge. */
+        EDGE_CLAMPED_TEXTURE,
+        EDGE_CLAMPED_COLORED_TEXTURE,
+        EDGE_CLAMPED_ALPHA_TESTED_COLORED_TEXTURE,
         PROGRAM_COUNT
     };
 

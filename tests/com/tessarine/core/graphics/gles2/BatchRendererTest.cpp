@@ -9,6 +9,7 @@
 
 #include "com/tessarine/core/Texture2D.h"
 #include "com/tessarine/core/graphics/GraphicsContext.h"
+#include "com/tessarine/core/graphics/gles2/ProgramSources.h"
 #include "support/GLCallCounter.h"
 #include "support/HeadlessGLApplication.h"
 
@@ -22,6 +23,7 @@ using com::tessarine::core::TextureFrame;
 using com::tessarine::core::TransformationMatrix;
 using com::tessarine::core::graphics::GraphicsContext;
 using com::tessarine::core::graphics::gles2::BatchRenderer;
+using com::tessarine::core::graphics::gles2::ProgramSources;
 using com::tessarine::core::path::TessellationData;
 
 namespace {
@@ -261,14 +263,14 @@ TEST_F(BatchRendererTest, TessellationsKeepAndDeleteTheirOwnBuffers) {
     EXPECT_EQ(2u, testsupport::glCallCounts().drawElements);
 }
 
-TEST_F(BatchRendererTest, TheLastReleaseDeletesTheTenPrograms) {
+TEST_F(BatchRendererTest, TheLastReleaseDeletesEveryProgram) {
     std::vector<GLuint> programs;
     for (GLuint name = 1; name < 200; ++name) {
         if (glIsProgram(name)) {
             programs.push_back(name);
         }
     }
-    EXPECT_EQ(10u, programs.size());
+    EXPECT_EQ(static_cast<std::size_t>(ProgramSources::PROGRAM_COUNT), programs.size());
     renderer->discardBatches();
     BatchRenderer::releaseInstance();
     renderer = nullptr;

@@ -19,6 +19,7 @@
 #include "com/tessarine/core/graphics/GraphicsContextScenes.h"
 #include "com/tessarine/core/graphics/gles2/ExtensionManager.h"
 #include "com/tessarine/core/graphics/gles2/MultisampleCalls.h"
+#include "com/tessarine/core/graphics/gles2/ProgramSources.h"
 #include "support/GLCallCounter.h"
 #include "support/GoldenImages.h"
 #include "support/GraphicsContextFixture.h"
@@ -35,6 +36,7 @@ using com::tessarine::core::graphics::SPImageData;
 using com::tessarine::core::graphics::gles2::ExtensionManager;
 using com::tessarine::core::graphics::gles2::GraphicsContextGLES2;
 using com::tessarine::core::graphics::gles2::MultisampleCalls;
+using com::tessarine::core::graphics::gles2::ProgramSources;
 
 namespace {
 
@@ -323,7 +325,7 @@ TEST_F(GraphicsContextGLES2Test, ImageDataRoundTripsKeepTheirRowsInOrder) {
     }
 }
 
-TEST_F(GraphicsContextGLES2Test, DroppingTheLastContextDeletesTheTenPrograms) {
+TEST_F(GraphicsContextGLES2Test, DroppingTheLastContextDeletesEveryProgram) {
     SPContext context = target(1.0f, 16);
     std::vector<GLuint> programs;
     for (GLuint name = 1; name < 400; ++name) {
@@ -331,7 +333,7 @@ TEST_F(GraphicsContextGLES2Test, DroppingTheLastContextDeletesTheTenPrograms) {
             programs.push_back(name);
         }
     }
-    EXPECT_EQ(10u, programs.size());
+    EXPECT_EQ(static_cast<std::size_t>(ProgramSources::PROGRAM_COUNT), programs.size());
     context.reset();
     for (GLuint name : programs) {
         EXPECT_FALSE(glIsProgram(name)) << name;
