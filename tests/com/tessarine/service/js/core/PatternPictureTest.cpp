@@ -10,21 +10,18 @@
 #include <vector>
 
 #include "com/tessarine/core/Data.h"
-#include "com/tessarine/core/graphics/GraphicsContext.h"
 #include "com/tessarine/core/util/StringUtils.h"
 #include "com/tessarine/service/js/TextureReducerRules.h"
 #include "com/tessarine/service/js/WebKitTexture.h"
 #include "support/ImageFixtures.h"
-#include "support/PageTestHost.h"
+#include "support/ReducerPageTest.h"
 
 namespace {
 
 using com::tessarine::core::Data;
-using com::tessarine::core::graphics::GraphicsContext;
 using com::tessarine::core::util::StringUtils;
 using com::tessarine::service::js::TextureReducerRules;
 using com::tessarine::service::js::WebKitTexture;
-using testsupport::PageTestHost;
 
 // The texture reducer halves pictures whose texture is wider or higher than this.
 const int32 PATTERN_REDUCER_THRESHOLD = 64;
@@ -164,27 +161,9 @@ function faults(s, repetition, matrix) {
 }
 )";
 
-class PatternPictureTest : public ::testing::TestWithParam<bool> {
+class PatternPictureTest : public testsupport::ReducerPageTest {
 protected:
-    PatternPictureTest() : page(GetParam()) {}
-
-    void SetUp() override {
-        if (!page.ready()) {
-            GTEST_SKIP() << "no OpenGL ES renderer of the kind asked for";
-        }
-        threshold = GraphicsContext::getDefaultTextureReducerThreshold();
-        GraphicsContext::setDefaultTextureReducerThreshold(PATTERN_REDUCER_THRESHOLD);
-    }
-
-    void TearDown() override {
-        GraphicsContext::setDefaultTextureReducerThreshold(threshold);
-        WebKitTexture::clearTextureReducerRules();
-    }
-
-    std::string evaluate(const std::string& script) { return page.script().text(page.script().evaluate(script)); }
-
-    int32 threshold = -1;
-    PageTestHost page;
+    PatternPictureTest() : ReducerPageTest(PATTERN_REDUCER_THRESHOLD) {}
 };
 
 TEST_P(PatternPictureTest, APatternOfAPictureOrACanvasRepeatsExactlyItsPictureAtEveryScaleAndTurn) {

@@ -8,22 +8,19 @@
 #include <vector>
 
 #include "com/tessarine/core/Data.h"
-#include "com/tessarine/core/graphics/GraphicsContext.h"
 #include "com/tessarine/core/util/StringUtils.h"
 #include "com/tessarine/service/js/TextureReducerRules.h"
 #include "com/tessarine/service/js/WebKitTexture.h"
 #include "support/GLCallCounter.h"
 #include "support/ImageFixtures.h"
-#include "support/PageTestHost.h"
+#include "support/ReducerPageTest.h"
 
 namespace {
 
 using com::tessarine::core::Data;
-using com::tessarine::core::graphics::GraphicsContext;
 using com::tessarine::core::util::StringUtils;
 using com::tessarine::service::js::TextureReducerRules;
 using com::tessarine::service::js::WebKitTexture;
-using testsupport::PageTestHost;
 
 const struct {
     uint32 width, height;
@@ -118,27 +115,9 @@ std::string flatPngDataUri(uint32 width, uint32 height, const std::vector<uint8>
     return "data:image/png;base64," + StringUtils::base64Encode(data);
 }
 
-class ScaledDrawingEdgesTest : public ::testing::TestWithParam<bool> {
+class ScaledDrawingEdgesTest : public testsupport::ReducerPageTest {
 protected:
-    ScaledDrawingEdgesTest() : page(GetParam()) {}
-
-    void SetUp() override {
-        if (!page.ready()) {
-            GTEST_SKIP() << "no OpenGL ES renderer of the kind asked for";
-        }
-        threshold = GraphicsContext::getDefaultTextureReducerThreshold();
-        GraphicsContext::setDefaultTextureReducerThreshold(REDUCER_THRESHOLD);
-    }
-
-    void TearDown() override {
-        GraphicsContext::setDefaultTextureReducerThreshold(threshold);
-        WebKitTexture::clearTextureReducerRules();
-    }
-
-    std::string evaluate(const std::string& script) { return page.script().text(page.script().evaluate(script)); }
-
-    int32 threshold = -1;
-    PageTestHost page;
+    ScaledDrawingEdgesTest() : ReducerPageTest(REDUCER_THRESHOLD) {}
 };
 
 TEST_P(ScaledDrawingEdgesTest, OpaqueSourcesStayOpaqueAtEveryEdgeWhenDrawnScaledOrAtAFraction) {
