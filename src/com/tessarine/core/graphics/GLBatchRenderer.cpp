@@ -32,7 +32,8 @@ void addTessellation(VertexExtent& extent, const path::TessellationData& tessell
 GLBatchRenderer::GLBatchRenderer()
     : boundTexture(-1), boundFramebuffer(-1), stencilEnabled(false), colorWrites(true), texturedVertexCount(0),
       coloredVertexCount(0), currentContext(nullptr), paintedTarget(nullptr), inUserSpace(false),
-      texturedBatchIsWhite(true), currentEdge(ContentEdge::whole()), texturedBatchReachesEdge(false) {
+      texturedBatchIsWhite(true), currentEdge(ContentEdge::whole()), texturedBatchReachesEdge(false),
+      clampingEveryList(false) {
     texturedVertices.reserve(INITIAL_LIST_CAPACITY);
     coloredVertices.reserve(INITIAL_LIST_CAPACITY);
     texturedIndices.reserve(INITIAL_LIST_CAPACITY);
@@ -94,10 +95,11 @@ void GLBatchRenderer::addTexturedQuad(const SPTextureFrame& frame, const Transfo
     // other drawing keeps the driver's plainest texture path.
     const Dimension2D content = texture.getContentSizeInPixels();
     const bool reachesEdge =
-        !texture.hasPaddedEdges() &&
-        ((content.width < textureWidth && rect.origin.x + std::max(source.left, source.right) > content.width - 0.5f) ||
-         (content.height < textureHeight &&
-          rect.origin.y + std::max(source.top, source.bottom) > content.height - 0.5f));
+        clampingEveryList ||
+        (!texture.hasPaddedEdges() && ((content.width < textureWidth &&
+                                        rect.origin.x + std::max(source.left, source.right) > content.width - 0.5f) ||
+                                       (content.height < textureHeight &&
+                                        rect.origin.y + std::max(source.top, source.bottom) > content.height - 0.5f)));
     currentEdge = ContentEdge::of(texture);
 
     if (opaque) {
@@ -204,8 +206,12 @@ void GLBatchRenderer::addColoredTriangles(const float32* xy, uint32 vertexCount,
 }
 
 GLBatchRenderer::QueuedQuads<BatchVertex> GLBatchRenderer::texturedColorList() const {
-    return {texturedVertices.data(), texturedIndices.data(), static_cast<uint32>(texturedIndices.size()),
-            currentFrame->getTexture()->getName(), currentEdge, texturedBatchReachesEdge};
+    return {texturedVertices.data(),
+            texturedIndices.data(),
+            static_cast<uint32>(texturedIndices.size()),
+            currentFrame->getTexture()->getName(),
+            currentEdge,
+            texturedBatchReachesEdge};
 }
 
 void GLBatchRenderer::flushTextured() {

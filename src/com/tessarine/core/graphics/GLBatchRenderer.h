@@ -142,6 +142,14 @@ public:
     uint32 getQueuedColoredIndexCount() const { return static_cast<uint32>(coloredIndices.size()); }
     uint32 getTexturedVertexCount() const { return texturedVertexCount; }
 
+    /*!
+     Whether every textured list is drawn clamped to its picture's edge
+     (ContentEdge), not only one that samples up to it (false, the default).
+     The choice keeps every picture; a test draws with and without it and
+     compares.
+    */
+    void setClampingEveryList(bool clamping) { clampingEveryList = clamping; }
+
 protected:
     /*!
      A queued textured list as a renderer submits it: its vertices, the shared indices, the texture, and where
@@ -225,6 +233,8 @@ private:
     /*! The edge of the current frame's picture, and whether a queued quad samples up to it (QueuedQuads). */
     ContentEdge currentEdge;
     bool texturedBatchReachesEdge;
+    /*! See setClampingEveryList. */
+    bool clampingEveryList;
 };
 
 } // namespace graphics

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "com/tessarine/core/Data.h"
+#include "com/tessarine/core/graphics/gles2/BatchRenderer.h"
 #include "com/tessarine/core/util/StringUtils.h"
 #include "com/tessarine/service/js/TextureReducerRules.h"
 #include "com/tessarine/service/js/WebKitTexture.h"
@@ -22,9 +23,7 @@ using com::tessarine::core::util::StringUtils;
 using com::tessarine::service::js::TextureReducerRules;
 using com::tessarine::service::js::WebKitTexture;
 
-const struct {
-    uint32 width, height;
-} EDGE_CASE_SIZES[] = {{1, 1}, {3, 3}, {12, 12}, {100, 100}, {257, 257}, {10, 7}};
+const struct { uint32 width, height; } EDGE_CASE_SIZES[] = {{1, 1}, {3, 3}, {12, 12}, {100, 100}, {257, 257}, {10, 7}};
 
 // The texture reducer halves pictures whose texture is wider or higher than this: of the sizes above, 100 and 257.
 const int32 REDUCER_THRESHOLD = 64;
@@ -166,8 +165,8 @@ TEST_P(ScaledDrawingEdgesTest, OpaqueSourcesStayOpaqueAtEveryEdgeWhenDrawnScaled
         }
     }
     // The reducer did halve what it should: the halved cases above drew its targets.
-    const auto halved = std::dynamic_pointer_cast<WebKitTexture>(
-        page.nodeOf(page.script().evaluate("sources['257x257'].halved")));
+    const auto halved =
+        std::dynamic_pointer_cast<WebKitTexture>(page.nodeOf(page.script().evaluate("sources['257x257'].halved")));
     ASSERT_TRUE(halved && halved->getTextureFrame());
     EXPECT_EQ(0.5f, halved->getTextureFrame()->getScale());
 }
@@ -278,6 +277,80 @@ TEST_P(ScaledDrawingEdgesTest, ACanvasIsReadBackOnlyWhereItsPaddingIsSampledAndO
         EXPECT_EQ(GetParam() ? test.openGLES2 : test.openGLES1, readBacks);
     }
     EXPECT_EQ("", evaluate("edgeFaults(100, 0.3, 45, 30)"));
+}
+
+// Every way a texture is drawn from, for each source: texel for pixel, scaled at a fraction, a part inside it, a part
+// reaching its edge, translucent, turned, as a pattern; then text scaled. Answers the target's pixels.
+const char* const EVERY_DRAWING_HARNESS = R"(
+function stripes(w, h) {
+    var e = canvas(w, h), g = e.getContext('2d');
+    for (var x = 0; x < w; ++x) {
+        g.fillStyle = 'rgb(' + (x * 37 % 256) + ',' + (x * 91 % 256) + ',200)';
+        g.fillRect(x, 0, 1, h);
+    }
+    g.fillStyle = 'rgba(255,255,0,0.6)';
+    g.fillRect(0, h - 1, w, 1);
+    return e;
+}
+function everyDrawing(sources) {
+    t.clearRect(0, 0, SIDE, SIDE);
+    var y = 0;
+    sources.forEach(function (s) {
+        var w = s.width, h = s.height;
+        t.drawImage(s, 2, y + 2);
+        t.drawImage(s, 40.3, y + 2.6, w * 2.5, h * 2.5);
+        if (w > 2 && h > 2) t.drawImage(s, 1, 1, w - 2, h - 2, 90, y, (w - 2) * 3, (h - 2) * 3);
+        t.drawImage(s, w / 2, h / 2, w / 2, h / 2, 140.5, y, w * 2, h * 2);
+        t.globalAlpha = 0.5;
+        t.drawImage(s, 200.5, y + 1, w * 3, h * 3);
+        t.globalAlpha = 1;
+        t.save(); t.translate(520, y + 5); t.rotate(0.4); t.drawImage(s, 0, 0, w * 2, h * 2); t.restore();
+        t.save(); t.fillStyle = t.createPattern(s, 'repeat'); t.translate(700, y); t.scale(1.5, 1.5);
+        t.fillRect(0, 0, w * 3, h * 2); t.restore();
+        y += Math.min(Math.max(h * 4, 30), 300);
+    });
+    t.save(); t.scale(1.7, 1.3); t.font = '23px sans-serif';
+    t.fillStyle = 'rgb(10, 200, 90)'; t.fillText('Edges', 5, y / 1.3 + 20);
+    t.strokeStyle = 'rgb(255, 0, 0)'; t.strokeText('Edges', 120, y / 1.3 + 20);
+    t.restore();
+    return t.getImageData(0, 0, SIDE, y + 60).data;
+}
+function comparedWith(first, second) {
+    var painted = 0, differing = 0;
+    for (var i = 0; i < first.length; ++i) {
+        if (i % 4 === 3 && first[i] !== 0) ++painted;
+        if (Math.abs(first[i] - second[i]) > 1) ++differing;
+    }
+    return 'painted ' + (painted > 2000 ? 'enough' : painted) + ', differing ' + differing;
+}
+)";
+
+// Which lists are drawn clamped to their picture's edge is chosen for speed: every drawing from a picture, a halved
+// picture or a canvas gives the same picture with every list clamped.
+TEST_P(ScaledDrawingEdgesTest, EveryDrawingFromATextureGivesThePictureItGivesWithEveryListClamped) {
+    if (!GetParam()) {
+        GTEST_SKIP() << "OpenGL ES 1.1 draws with no program to choose";
+    }
+    evaluate(EDGES_HARNESS);
+    evaluate(EVERY_DRAWING_HARNESS);
+    TextureReducerRules rules;
+    const std::string whole = flatPngDataUri(10, 7, {200, 60, 20, 255});
+    rules.addDenyRule(whole);
+    WebKitTexture::setTextureReducerRules(rules);
+    evaluate("var sources = [picture('" + whole + "'), picture('" + flatPngDataUri(100, 100, {20, 60, 200, 255}) +
+             "'), stripes(10, 7), stripes(13, 5), written(10, 7), resized(7, 3), stripes(1, 9)];");
+    const char* const allLoaded = "sources[0].width > 0 && sources[1].width > 0";
+    for (int frame = 0; frame < 40 && evaluate(allLoaded) != "true"; ++frame) {
+        page.renderer().renderScene();
+        page.script().runMainLoop();
+    }
+    ASSERT_EQ("true", evaluate(allLoaded));
+    auto& batch = *com::tessarine::core::graphics::gles2::BatchRenderer::getInstance();
+    evaluate("var chosen = everyDrawing(sources);");
+    batch.setClampingEveryList(true);
+    evaluate("var clamped = everyDrawing(sources);");
+    batch.setClampingEveryList(false);
+    EXPECT_EQ("painted enough, differing 0", evaluate("comparedWith(chosen, clamped)"));
 }
 
 INSTANTIATE_TEST_SUITE_P(OnBothGLVersions, ScaledDrawingEdgesTest, ::testing::Values(true, false),
