@@ -19,6 +19,10 @@ using testsupport::RunningProgram;
 
 using testsupport::endsWithin;
 const std::chrono::milliseconds startsWithin(60000); // against a hang only
+// A forced end comes at the watchdog's grace (its own tests hold it to that on a fake clock), then the kernel takes
+// the process down: on a loaded machine that took up to 1.3 s more, past the user's wait. Here the bound only tells
+// a forced end from a hang, and the log says when the end was forced.
+const std::chrono::milliseconds forcedEndsWithin(30000);
 
 class QPLXUIApplicationEndTest : public testsupport::ScriptFixturePackage {
 protected:
@@ -35,7 +39,7 @@ TEST_F(QPLXUIApplicationEndTest, AScriptThatNeverReturnsIsEndedByForceSoonAfterT
     RunningProgram program(prepare("setTimeout(function () { console.log('spinning'); while (true) {} }, 0);\n"));
     ASSERT_TRUE(program.waitForOutput("spinning", startsWithin)) << program.getOutput();
     program.signal(SIGTERM);
-    ASSERT_TRUE(program.waitForEnd(endsWithin)) << program.getOutput();
+    ASSERT_TRUE(program.waitForEnd(forcedEndsWithin)) << program.getOutput();
     EXPECT_EQ(SIGTERM, program.endingSignal()) << program.getOutput();
     EXPECT_TRUE(logged(program.getOutput(), "ERROR",
                        "The program ends by force on signal 15 (the main thread did not reach the orderly end within "
@@ -54,7 +58,7 @@ TEST_F(QPLXUIApplicationEndTest, AMainThreadStuckWritingToAFullOutputIsEndedByFo
     // The pipe fills in far less than this.
     std::this_thread::sleep_for(std::chrono::seconds(1));
     program.signal(SIGTERM);
-    ASSERT_TRUE(program.waitForEndUnread(std::chrono::seconds(30)));
+    ASSERT_TRUE(program.waitForEndUnread(forcedEndsWithin));
     EXPECT_EQ(SIGTERM, program.endingSignal());
 }
 
