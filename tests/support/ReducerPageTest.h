@@ -39,6 +39,16 @@ protected:
 
     std::string evaluate(const std::string& script) { return page.script().text(page.script().evaluate(script)); }
 
+    /*! Runs frames, at most 40, until the script condition holds (pictures load on the page's frames); answers
+        whether it holds. */
+    bool framesUntil(const std::string& condition) {
+        for (int frame = 0; frame < 40 && evaluate(condition) != "true"; ++frame) {
+            page.renderer().renderScene();
+            page.script().runMainLoop();
+        }
+        return evaluate(condition) == "true";
+    }
+
     PageTestHost page;
 
 private:

@@ -195,11 +195,7 @@ TEST_P(PatternPictureTest, APatternOfAPictureOrACanvasRepeatsExactlyItsPictureAt
              "sources['supersampled 20x20'] = supersampled(20, 20, 5);"
              "sources['supersampled 16x16'] = supersampled(16, 16, 4);");
     const char* const allLoaded = "Object.keys(sources).every(function (k) { return sources[k].element.width > 0; })";
-    for (int frame = 0; frame < 40 && evaluate(allLoaded) != "true"; ++frame) {
-        page.renderer().renderScene();
-        page.script().runMainLoop();
-    }
-    ASSERT_EQ("true", evaluate(allLoaded));
+    ASSERT_TRUE(framesUntil(allLoaded)) << "the pictures did not load";
 
     const struct {
         const char* name;

@@ -138,11 +138,7 @@ TEST_P(ScaledDrawingEdgesTest, OpaqueSourcesStayOpaqueAtEveryEdgeWhenDrawnScaled
     WebKitTexture::setTextureReducerRules(rules);
     const char* const allLoaded = "Object.keys(sources).every(function (k) { "
                                   "return sources[k].picture.width > 0 && sources[k].halved.width > 0; })";
-    for (int frame = 0; frame < 40 && evaluate(allLoaded) != "true"; ++frame) {
-        page.renderer().renderScene();
-        page.script().runMainLoop();
-    }
-    ASSERT_EQ("true", evaluate(allLoaded));
+    ASSERT_TRUE(framesUntil(allLoaded)) << "the pictures did not load";
 
     const char* const kinds[] = {"picture", "halved", "canvas", "resized", "written", "sampled"};
     const char* const scales[] = {"1", "2.5", "4"};
@@ -340,11 +336,7 @@ TEST_P(ScaledDrawingEdgesTest, EveryDrawingFromATextureGivesThePictureItGivesWit
     evaluate("var sources = [picture('" + whole + "'), picture('" + flatPngDataUri(100, 100, {20, 60, 200, 255}) +
              "'), stripes(10, 7), stripes(13, 5), written(10, 7), resized(7, 3), stripes(1, 9)];");
     const char* const allLoaded = "sources[0].width > 0 && sources[1].width > 0";
-    for (int frame = 0; frame < 40 && evaluate(allLoaded) != "true"; ++frame) {
-        page.renderer().renderScene();
-        page.script().runMainLoop();
-    }
-    ASSERT_EQ("true", evaluate(allLoaded));
+    ASSERT_TRUE(framesUntil(allLoaded)) << "the pictures did not load";
     auto& batch = *com::tessarine::core::graphics::gles2::BatchRenderer::getInstance();
     evaluate("var chosen = everyDrawing(sources);");
     batch.setClampingEveryList(true);
