@@ -1246,8 +1246,12 @@ WEBGL(linkProgram, 1, THROWS, {
     return nullptr;
 })
 
-// GL keeps the program in use when it refuses another (one that failed to link, a name of no program).
+// GL keeps the program in use when it refuses another (one that failed to link, a name of no program). A deleted
+// program is refused the same way: its object names nothing any more, and GL would take it for null and use none.
 WEBGL(useProgram, 1, THROWS, {
+    if (c.deleted(0)) {
+        return c.refuse(GL_INVALID_OPERATION);
+    }
     const GLuint program = c.obj(0);
     glUseProgram(program);
     if (boundName(GL_CURRENT_PROGRAM) == program) {
