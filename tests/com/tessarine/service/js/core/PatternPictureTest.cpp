@@ -218,6 +218,30 @@ TEST_P(PatternPictureTest, APatternOfAPictureOrACanvasRepeatsExactlyItsPictureAt
     }
 }
 
+// A picture drawn as a "repeat" pattern wraps only there: drawn scaled afterwards, each corner keeps its own colour,
+// as before it was a pattern, where a wrap left on its texture would blend in the opposite edge. The picture's sides
+// are powers of two, which OpenGL ES 1.1 tiles as one quad that the texture repeats.
+TEST_P(PatternPictureTest, APictureDrawnAsARepeatPatternKeepsItsEdgesWhenDrawnScaledAfterwards) {
+    evaluate(PATTERN_HARNESS);
+    // Blocks of 2 × 2: red, green above blue, yellow.
+    const std::string uri = blockPngDataUri(4, 4, 2, 0);
+    evaluate("var quarters = new Image(); quarters.src = '" + uri + "';");
+    evaluate(
+        "function corners() {"
+        "  t.setTransform(1, 0, 0, 1, 0, 0); t.clearRect(0, 0, W, H); t.drawImage(quarters, 0, 0, 40, 40);"
+        "  return [[0, 0], [39, 0], [0, 39], [39, 39]].map(function (p) {"
+        "    return Array.prototype.slice.call(t.getImageData(p[0], p[1], 1, 1).data, 0, 3).join(','); }).join(' ');"
+        "}");
+    ASSERT_TRUE(framesUntil("quarters.width > 0")) << "the picture did not load";
+    const std::string expected = "255,0,0 0,255,0 0,0,255 255,255,0";
+    ASSERT_EQ(expected, evaluate("corners()")) << "before it was a pattern";
+    for (const char* fill : {"t.fillRect(0, 0, 64, 64);", "t.scale(2, 2); t.fillRect(-3, -3, 64, 64);"}) {
+        SCOPED_TRACE(fill);
+        evaluate(std::string("t.fillStyle = t.createPattern(quarters, 'repeat');") + fill);
+        EXPECT_EQ(expected, evaluate("corners()"));
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(OnBothGLVersions, PatternPictureTest, ::testing::Values(true, false),
                          [](const ::testing::TestParamInfo<bool>& info) {
                              return std::string(info.param ? "OpenGLES2" : "OpenGLES1");
