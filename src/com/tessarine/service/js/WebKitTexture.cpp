@@ -1,6 +1,7 @@
 #include "com/tessarine/service/js/WebKitTexture.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <exception>
 #include <list>
@@ -292,11 +293,19 @@ Dimension2D WebKitTexture::getIntrinsicSize() const {
     if (!textureFrame || !textureFrame->getTexture()) {
         return Dimension2D(0.0f, 0.0f);
     }
-    // A frame's scale is its texture's pixels per picture pixel: a reduced picture (scale 0.5) keeps the place of
-    // the full-size one on the page.
-    const Dimension2D content = textureFrame->getTexture()->getContentSizeInPixels();
-    const float32 frameScale = textureFrame->getScale() > 0.0f ? textureFrame->getScale() : 1.0f;
-    return Dimension2D(content.width / (s * frameScale), content.height / (s * frameScale));
+    // A reduced picture keeps the place of the full-size one on the page.
+    const Dimension2D picture = pictureSize(*textureFrame);
+    return Dimension2D(picture.width / s, picture.height / s);
+}
+
+Dimension2D WebKitTexture::pictureSize(const TextureFrame& frame) {
+    if (!frame.getTexture()) {
+        return Dimension2D(0.0f, 0.0f);
+    }
+    const Dimension2D content = frame.getTexture()->getContentSizeInPixels();
+    const Dimension2D& shown = frame.getRect().size;
+    const float32 scale = frame.getScale() > 0.0f ? frame.getScale() : 1.0f;
+    return Dimension2D(std::min(shown.width, content.width) / scale, std::min(shown.height, content.height) / scale);
 }
 
 void WebKitTexture::setTextureFrame(const SPTextureFrame& frame) {
@@ -362,32 +371,54 @@ bool WebKitTexture::createTextureFromImage(SPImage& image, bool releaseImage,
 }
 
 void WebKitTexture::reduceTexture() {
-    const Dimension2D half(textureFrame->getTexture()->getContentSizeInPixels().width * 0.5f,
-                           textureFrame->getTexture()->getContentSizeInPixels().height * 0.5f);
+    const Dimension2D picture = pictureSize(*textureFrame);
     // A side of one pixel has no half: the picture stays whole rather than vanish.
-    if (half.width < 1.0f || half.height < 1.0f) {
+    if (picture.width < 2.0f || picture.height < 2.0f) {
         return;
     }
+    // Each texel of the halved picture takes two pixels of a side; an odd side's last pixel takes one of its own,
+    // so that the halved picture ends where the picture ends, with its last column and row.
+    const float32 pairsWide = std::floor(picture.width * 0.5f);
+    const float32 pairsHigh = std::floor(picture.height * 0.5f);
+    const bool oddWidth = pairsWide * 2.0f < picture.width;
+    const bool oddHeight = pairsHigh * 2.0f < picture.height;
+    const uint32 texelsWide = static_cast<uint32>(pairsWide) + (oddWidth ? 1 : 0);
+    const uint32 texelsHigh = static_cast<uint32>(pairsHigh) + (oddHeight ? 1 : 0);
     const GraphicsContext::InitializationOptions options;
     // The halved picture is a target of its own, held beside the full one until that one's last holder lets go:
     // without room for it the picture stays whole.
     com::tessarine::core::util::MemoryBudget::Charge charge;
     const uint64 bytes = com::tessarine::core::graphics::AbstractGraphicsContext::renderTargetBytes(
-        static_cast<uint32>(half.width), static_cast<uint32>(half.height), options, 0, REDUCED_TARGET_MAX_SAMPLES);
+        texelsWide, texelsHigh, options, 0, REDUCED_TARGET_MAX_SAMPLES);
     if (!WebKitContext::getInstance()->getMemoryBudget().take(bytes, charge)) {
         return;
     }
     const SPGraphicsContext target = GraphicsContext::createGraphicsContext();
-    const SPTextureFrame targetFrame =
-        target->initRenderToTexture(static_cast<uint32>(half.width), static_cast<uint32>(half.height), options);
-    target->drawImage(textureFrame, 0.0f, 0.0f, half.width, half.height, true);
+    const SPTextureFrame targetFrame = target->initRenderToTexture(texelsWide, texelsHigh, options);
+    const float32 lastColumn = picture.width - 1.0f;
+    const float32 lastRow = picture.height - 1.0f;
+    target->drawImage(textureFrame, 0.0f, 0.0f, 2.0f * pairsWide, 2.0f * pairsHigh, 0.0f, 0.0f, pairsWide, pairsHigh,
+                      true);
+    if (oddWidth) {
+        target->drawImage(textureFrame, lastColumn, 0.0f, 1.0f, 2.0f * pairsHigh, pairsWide, 0.0f, 1.0f, pairsHigh,
+                          true);
+    }
+    if (oddHeight) {
+        target->drawImage(textureFrame, 0.0f, lastRow, 2.0f * pairsWide, 1.0f, 0.0f, pairsHigh, pairsWide, 1.0f, true);
+    }
+    if (oddWidth && oddHeight) {
+        target->drawImage(textureFrame, lastColumn, lastRow, 1.0f, 1.0f, pairsWide, pairsHigh, 1.0f, 1.0f, true);
+    }
     target->flush();
     target->getTexture()->holdCharge(std::move(charge));
     // The old frame stays with any node that shares it; this node alone takes the halved one. Its texels per
-    // picture pixel are half the target's own: a target made with the default supersampling holds more texels.
-    const SPTextureFrame reduced = std::make_shared<TextureFrame>(target->getTexture());
+    // picture pixel are half the target's own (a target made with the default supersampling holds more texels), and
+    // its rect, in texels, spans the picture's own size: half a texel short of the target's on an odd side.
     const float32 targetScale = targetFrame && targetFrame->getScale() > 0.0f ? targetFrame->getScale() : 1.0f;
-    reduced->setScale(0.5f * targetScale);
+    const float32 scale = 0.5f * targetScale;
+    const SPTextureFrame reduced = std::make_shared<TextureFrame>(
+        target->getTexture(), Rectangle(0.0f, 0.0f, picture.width * scale, picture.height * scale));
+    reduced->setScale(scale);
     setTextureFrame(reduced);
 }
 

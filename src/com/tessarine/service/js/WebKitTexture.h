@@ -79,10 +79,15 @@ public:
     /*! True for a screen canvas drawn by a 2D context: its layout places the screen's drawing. */
     bool laysOutAtOnce() const override;
     /*!
-     A screen canvas's size, else the texture's content size over the frame's scale (a reduced picture keeps its
-     full size); either divided by the viewport scale.
+     A screen canvas's size, else the frame's picture size (pictureSize: a reduced picture keeps its full size);
+     either divided by the viewport scale.
     */
     com::tessarine::core::Dimension2D getIntrinsicSize() const override;
+    /*!
+     The size in picture pixels of what frame shows: the part of its rect that its texture's content fills, over
+     its scale. A halved picture keeps its own size, odd or even; an empty texture shows nothing.
+    */
+    static com::tessarine::core::Dimension2D pictureSize(const com::tessarine::core::TextureFrame& frame);
 
     // The frame and its picture.
 

@@ -325,11 +325,6 @@ void GraphicsContextGLES1::drawTiledPattern(float32 x, float32 y, float32 w, flo
         scratchVertices.clear();
         scratchIndices.clear();
         if (fills) {
-            renderer->bindTexture(texture.getName());
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
             PatternTiling::buildRepeatingQuad(x, y, w, h, frame, scratchVertices, scratchIndices);
         } else {
             PatternTiling::buildCells(x, y, w, h, frame, pattern.repetition, scratchVertices, scratchIndices);
@@ -347,6 +342,9 @@ void GraphicsContextGLES1::drawTiledPattern(float32 x, float32 y, float32 w, flo
     }
     uint8 storage[4];
     const uint8* color = texturedColor(frame.isOpaque(), storage);
+    if (fills) {
+        wrapForRepeatingQuad(texture, true);
+    }
     if (geometry) {
         if (mapThroughTransform) {
             beginUserSpace();
@@ -355,13 +353,27 @@ void GraphicsContextGLES1::drawTiledPattern(float32 x, float32 y, float32 w, flo
         if (mapThroughTransform) {
             endUserSpace();
         }
-        return;
+    } else {
+        if (mapThroughTransform) {
+            currentState->matrix.mapPointsGeneric(scratchVertices.data(), scratchVertices.size());
+        }
+        renderer->drawOpaqueQuads(texture.getName(), scratchVertices.data(), scratchIndices.data(),
+                                  static_cast<uint32>(scratchIndices.size()), color);
     }
-    if (mapThroughTransform) {
-        currentState->matrix.mapPointsGeneric(scratchVertices.data(), scratchVertices.size());
+    if (fills) {
+        wrapForRepeatingQuad(texture, false);
     }
-    renderer->drawOpaqueQuads(texture.getName(), scratchVertices.data(), scratchIndices.data(),
-                              static_cast<uint32>(scratchIndices.size()), color);
+}
+
+void GraphicsContextGLES1::wrapForRepeatingQuad(const Texture2D& texture, bool repeat) {
+    // The quad is drawn at once between the two calls; quads batched before it are drawn later, clamped.
+    renderer->bindTexture(texture.getName());
+    const GLint filter = repeat || texture.isAntialiased() ? GL_LINEAR : GL_NEAREST;
+    const GLint wrap = repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
 }
 
 void GraphicsContextGLES1::drawPatternRect(float32 x, float32 y, float32 w, float32 h, const Pattern& pattern) {

@@ -98,6 +98,13 @@ private:
     /*! Fills (x, y, w, h) with pattern's tiles, mapped through the transform on the way when asked. */
     void drawTiledPattern(float32 x, float32 y, float32 w, float32 h, const Pattern& pattern,
                           bool mapThroughTransform);
+    /*!
+     A pattern that fills its texture is one quad that GL_REPEAT tiles with
+     linear filtering: the wrap is set for its draw (repeat true) and set back
+     after it to what every other drawing of the texture takes, clamped at the
+     edges with the texture's own filter, so that no wrap stays on the texture.
+    */
+    void wrapForRepeatingQuad(const Texture2D& texture, bool repeat);
     /*! The colour tiles and gradients are drawn in: none (opaque white, no blending) or the global alpha's. */
     const uint8* texturedColor(bool opaqueFrame, uint8 (&storage)[4]) const;
 

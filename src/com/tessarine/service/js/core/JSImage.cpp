@@ -513,9 +513,8 @@ void JSImage::loadImageFromSPData(SPData data, const SPWebKitTexture& node, int3
 
 void JSImage::loadImageFromCachedTextureFrame(const SPWebKitTexture& node, const SPTextureFrame& frame) {
     node->setTextureFrame(frame);
-    const com::tessarine::core::Dimension2D content = frame->getTexture()->getContentSizeInPixels();
-    const float32 scale = frame->getScale() != 0.0f ? frame->getScale() : 1.0f;
-    setSize(node, content.width / scale, content.height / scale);
+    const com::tessarine::core::Dimension2D picture = WebKitTexture::pictureSize(*frame);
+    setSize(node, picture.width, picture.height);
     ImageCache::registerNode(node.get());
     QPLX_LOG_DEBUG_MODULE("JS", "\n Image Loaded from cache: %s", node->getDisplaySrc());
     dispatchImageLoad(node);

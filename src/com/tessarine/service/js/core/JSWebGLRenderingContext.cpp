@@ -1246,8 +1246,12 @@ WEBGL(linkProgram, 1, THROWS, {
     return nullptr;
 })
 
-// GL keeps the program in use when it refuses another (one that failed to link, a name of no program).
+// GL keeps the program in use when it refuses another (one that failed to link, a name of no program). A deleted
+// program is refused the same way: its object names nothing any more, and GL would take it for null and use none.
 WEBGL(useProgram, 1, THROWS, {
+    if (c.deleted(0)) {
+        return c.refuse(GL_INVALID_OPERATION);
+    }
     const GLuint program = c.obj(0);
     glUseProgram(program);
     if (boundName(GL_CURRENT_PROGRAM) == program) {
@@ -1683,15 +1687,24 @@ JSValueRef uploadImageData(const Call& call, const com::tessarine::core::graphic
 // The pixels of an image or canvas element argument, ready for GL in format (changed to what they are); error the GL
 // error refusing them (no pixels then). A canvas nothing drew into yet stands for its transparent pixels: a canvas of
 // no pixels is refused as a browser refuses it, one larger than a texture as GL would refuse it, and the pixels of any
-// other are taken from the game's memory budget (work) while they exist, so that the largest canvas (a GiB of pixels,
-// which costs nothing until drawn into) is refused before they are allocated.
+// other are charged to the game's memory budget before they are allocated, so that the largest canvas (a GiB of
+// pixels, which costs nothing until drawn into) is refused first. texImage2D charges them as the texture image they
+// become (textureImage, its target and level), which holds their bytes once they are uploaded: they are charged once;
+// texSubImage2D, whose texture image is charged already, takes them from the budget (work) while they exist.
 struct ElementPixels {
     com::tessarine::core::SPImage image;
     GLenum error = GL_NO_ERROR;
     com::tessarine::core::util::MemoryBudget::Charge work;
+    bool textureImageCharged = false;
 };
 
-void elementPixels(const Call& call, size_t index, GLenum& format, ElementPixels& pixels) {
+struct TextureImage {
+    GLenum target;
+    GLint level;
+};
+
+void elementPixels(const Call& call, size_t index, GLenum& format, ElementPixels& pixels,
+                   const TextureImage* textureImage) {
     const JSValueRef source = call.at(index);
     const SPWebKitTexture node =
         source != nullptr && JSValueIsObjectOfClass(call.ctx, source, JSImage::JSClass()->getClassRef())
@@ -1710,8 +1723,15 @@ void elementPixels(const Call& call, size_t index, GLenum& format, ElementPixels
             pixels.error = GL_INVALID_VALUE;
             return;
         }
-        if (!withCollection([&] { return memoryBudget().take(count * 4, pixels.work); })) {
+        if (textureImage != nullptr) {
+            // Any format but RGB is uploaded as RGBA.
+            pixels.error = chargeTextureImage(textureImage->target, textureImage->level, static_cast<GLint>(width),
+                                              static_cast<GLint>(height), format == GL_RGB ? 3 : 4);
+            pixels.textureImageCharged = true;
+        } else if (!withCollection([&] { return memoryBudget().take(count * 4, pixels.work); })) {
             pixels.error = GL_OUT_OF_MEMORY;
+        }
+        if (pixels.error != GL_NO_ERROR) {
             return;
         }
     }
@@ -1810,12 +1830,17 @@ WEBGL(texImage2D, 0, THROWS, {
         }
         GLenum format = internalformat;
         ElementPixels pixels;
-        elementPixels(c, 5, format, pixels);
+        const TextureImage textureImage{target, level};
+        elementPixels(c, 5, format, pixels, &textureImage);
         if (pixels.error != GL_NO_ERROR) {
             return c.refuse(pixels.error);
         }
         const com::tessarine::core::SPImage& image = pixels.image;
-        if (const GLenum refused = chargeTextureImage(target, level, image->getWidth(), image->getHeight(), format == GL_RGB ? 3 : 4)) {
+        const GLenum refused =
+            pixels.textureImageCharged
+                ? GL_NO_ERROR
+                : chargeTextureImage(target, level, image->getWidth(), image->getHeight(), format == GL_RGB ? 3 : 4);
+        if (refused != GL_NO_ERROR) {
             glPixelStorei(GL_UNPACK_ALIGNMENT, webGLStateDefender.unpackAlignment);
             return c.refuse(refused);
         }
@@ -1855,7 +1880,7 @@ WEBGL(texSubImage2D, 0, THROWS, {
         }
         GLenum format = c.e(4);
         ElementPixels pixels;
-        elementPixels(c, 6, format, pixels);
+        elementPixels(c, 6, format, pixels, nullptr);
         if (pixels.error != GL_NO_ERROR) {
             return c.refuse(pixels.error);
         }

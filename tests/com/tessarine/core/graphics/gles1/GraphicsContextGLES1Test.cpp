@@ -100,7 +100,8 @@ TEST_F(GraphicsContextGLES1Test, ASmallTilingIsDrawnFromMemoryAndNotCached) {
 }
 
 // GL_REPEAT wraps both sides: only "repeat" takes the one quad; a side that does not repeat shows the picture once,
-// in cells, and nothing past it (the 16 × 16 picture over 64 × 64: four cells in a row or a column, or one).
+// in cells, and nothing past it (the 16 × 16 picture over 64 × 64: four cells in a row or a column, or one). The wrap
+// is the quad's alone: afterwards the texture clamps at its edges, as every other drawing of it takes it.
 TEST_F(GraphicsContextGLES1Test, APictureThatFillsItsTextureIsOneRepeatingQuadOnlyWhenBothSidesRepeat) {
     SPContext context = target(1.0f, 64);
     const SPTextureFrame picture = makePicture(16, 16);
@@ -127,7 +128,9 @@ TEST_F(GraphicsContextGLES1Test, APictureThatFillsItsTextureIsOneRepeatingQuadOn
     GLint wrap = 0;
     glBindTexture(GL_TEXTURE_2D, picture->getTexture()->getName());
     glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, &wrap);
-    EXPECT_EQ(GL_REPEAT, wrap);
+    EXPECT_EQ(GL_CLAMP_TO_EDGE, wrap);
+    glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, &wrap);
+    EXPECT_EQ(GL_CLAMP_TO_EDGE, wrap);
 }
 
 TEST_F(GraphicsContextGLES1Test, TheThirtyFirstGeometryEvictsTheFirstEvenIfUsedLast) {

@@ -51,11 +51,11 @@ std::string blockPngDataUri(uint32 width, uint32 height, uint32 block, uint32 sh
 // Each case fills a 320 × 240 canvas through a transform and compares the pixels on a grid with what a browser
 // draws: the picture sampled bilinearly at the pixel's place in pattern space. Left out are the pixels near the
 // rectangle's edges, those whose samples would take texels across a seam that differ from the ones wrapping would
-// take (a browser wraps, the program clamps there), and those within half a texel of the edge of a side that does
-// not repeat. A case answers its first differing pixels.
+// take (a browser wraps, the program clamps there) or lie on a seam, and those within half a texel of the edge of a
+// side that does not repeat. A case answers its first differing pixels.
 const char* const PATTERN_HARNESS = R"(
 var BLOCK_PALETTE = [[255, 0, 0], [0, 255, 0], [0, 0, 255], [255, 255, 0], [255, 0, 255]];
-var W = 320, H = 240, FILL = [-13, -9, 400, 300];
+var W = 320, H = 240, FILL = [-13, -9, 400, 300], SEAM = 0.01;
 function canvas(w, h) { var e = document.createElement('canvas'); e.width = w; e.height = h; return e; }
 var target = canvas(W, H), t = target.getContext('2d');
 function blockColour(s, x, y) { return BLOCK_PALETTE[(Math.floor(x / s.block) + 2 * Math.floor(y / s.block) + s.shift) % 5]; }
@@ -86,9 +86,10 @@ function supersampled(w, h, block) {
     }
     return s;
 }
-// The texel (i, j) of a side's texture, wrapped or clamped along each side.
+// The texel (i, j) of a side's texture, wrapped or clamped along each side. A halved picture's texel takes two pixels
+// of a side, or an odd side's last pixel alone.
 function texel(s, i, j, wrap) {
-    var tw = s.w * s.texels, th = s.h * s.texels;
+    var tw = Math.ceil(s.w * s.texels), th = Math.ceil(s.h * s.texels);
     i = wrap ? ((i % tw) + tw) % tw : Math.min(Math.max(i, 0), tw - 1);
     j = wrap ? ((j % th) + th) % th : Math.min(Math.max(j, 0), th - 1);
     return blockColour(s, (i + 0.5) / s.texels, (j + 0.5) / s.texels);
@@ -120,6 +121,10 @@ function expected(s, repetition, u, v) {
         return [0, 0, 0, 0];
     }
     var pu = u - Math.floor(u / s.w) * s.w, pv = v - Math.floor(v / s.h) * s.h;
+    // A sample on a seam, to within the rounding of the positions, is taken from either cell.
+    if (Math.min(pu, s.w - pu) < SEAM || Math.min(pv, s.h - pv) < SEAM) {
+        return null;
+    }
     var wrapped = bilinear(s, pu, pv, true), clamped = bilinear(s, pu, pv, false);
     return differs(wrapped, clamped, 3) ? null : wrapped.concat([255]);
 }
@@ -174,7 +179,8 @@ TEST_P(PatternPictureTest, APatternOfAPictureOrACanvasRepeatsExactlyItsPictureAt
         bool halved;
     } pictures[] = {{"picture 1x1", 1, 1, 1, false},        {"picture 3x3", 3, 3, 1, false},
                     {"picture 5x1", 5, 1, 1, false},        {"picture 4x4", 4, 4, 1, false},
-                    {"picture 300x20", 300, 20, 10, false}, {"halved 300x20", 300, 20, 10, true}};
+                    {"picture 300x20", 300, 20, 10, false}, {"halved 300x20", 300, 20, 10, true},
+                    {"halved 301x21", 301, 21, 10, true},   {"halved 5x67", 5, 67, 2, true}};
     // Whole pictures are kept from the reducer by a rule naming their sources; the halved one's colours start
     // elsewhere, so that its source differs.
     TextureReducerRules rules;
@@ -204,9 +210,10 @@ TEST_P(PatternPictureTest, APatternOfAPictureOrACanvasRepeatsExactlyItsPictureAt
                       {"at scale 2", "[2, 0, 0, 2, 9, 5]"},
                       {"at scale 3", "[3, 0, 0, 3, 0, 0]"},
                       {"turned", "[1.3787, 0.5823, -0.5823, 1.3787, 60, -20]"}};
-    const std::vector<std::string> names = {
-        "picture 1x1", "picture 3x3", "picture 5x1", "picture 4x4",   "picture 300x20",     "halved 300x20",
-        "canvas 1x1",  "canvas 3x3",  "canvas 5x1",  "canvas 300x20", "supersampled 20x20", "supersampled 16x16"};
+    const std::vector<std::string> names = {"picture 1x1",        "picture 3x3",       "picture 5x1",   "picture 4x4",
+                                            "picture 300x20",     "halved 300x20",     "halved 301x21", "halved 5x67",
+                                            "canvas 1x1",         "canvas 3x3",        "canvas 5x1",    "canvas 300x20",
+                                            "supersampled 20x20", "supersampled 16x16"};
     for (const std::string& name : names) {
         for (const char* repetition : {"repeat", "repeat-x", "repeat-y", "no-repeat"}) {
             for (const auto& transform : transforms) {
@@ -215,6 +222,30 @@ TEST_P(PatternPictureTest, APatternOfAPictureOrACanvasRepeatsExactlyItsPictureAt
                           evaluate("faults(sources['" + name + "'], '" + repetition + "', " + transform.matrix + ")"));
             }
         }
+    }
+}
+
+// A picture drawn as a "repeat" pattern wraps only there: drawn scaled afterwards, each corner keeps its own colour,
+// as before it was a pattern, where a wrap left on its texture would blend in the opposite edge. The picture's sides
+// are powers of two, which OpenGL ES 1.1 tiles as one quad that the texture repeats.
+TEST_P(PatternPictureTest, APictureDrawnAsARepeatPatternKeepsItsEdgesWhenDrawnScaledAfterwards) {
+    evaluate(PATTERN_HARNESS);
+    // Blocks of 2 × 2: red, green above blue, yellow.
+    const std::string uri = blockPngDataUri(4, 4, 2, 0);
+    evaluate("var quarters = new Image(); quarters.src = '" + uri + "';");
+    evaluate(
+        "function corners() {"
+        "  t.setTransform(1, 0, 0, 1, 0, 0); t.clearRect(0, 0, W, H); t.drawImage(quarters, 0, 0, 40, 40);"
+        "  return [[0, 0], [39, 0], [0, 39], [39, 39]].map(function (p) {"
+        "    return Array.prototype.slice.call(t.getImageData(p[0], p[1], 1, 1).data, 0, 3).join(','); }).join(' ');"
+        "}");
+    ASSERT_TRUE(framesUntil("quarters.width > 0")) << "the picture did not load";
+    const std::string expected = "255,0,0 0,255,0 0,0,255 255,255,0";
+    ASSERT_EQ(expected, evaluate("corners()")) << "before it was a pattern";
+    for (const char* fill : {"t.fillRect(0, 0, 64, 64);", "t.scale(2, 2); t.fillRect(-3, -3, 64, 64);"}) {
+        SCOPED_TRACE(fill);
+        evaluate(std::string("t.fillStyle = t.createPattern(quarters, 'repeat');") + fill);
+        EXPECT_EQ(expected, evaluate("corners()"));
     }
 }
 

@@ -167,6 +167,40 @@ TEST_P(ScaledDrawingEdgesTest, OpaqueSourcesStayOpaqueAtEveryEdgeWhenDrawnScaled
     EXPECT_EQ(0.5f, halved->getTextureFrame()->getScale());
 }
 
+// A halved picture keeps its own size, odd or even, as its texture holds a texel for each two pixels of a side and one
+// for an odd side's last pixel: its element's size, a second element's of its source (made from the cached picture)
+// and the size drawImage draws it at with none given, up to its last column and row and no further.
+TEST_P(ScaledDrawingEdgesTest, AHalvedPictureKeepsItsOwnSizeOddOrEven) {
+    evaluate(EDGES_HARNESS);
+    evaluate("function alphaAt(x, y) { return t.getImageData(x, y, 1, 1).data[3]; }"
+             "function drawnWhole(p) {"
+             "  t.clearRect(0, 0, SIDE, SIDE); t.drawImage(p, 3, 3);"
+             "  return [p.width, p.height, edgeFaults(3, 3, p.width, p.height), alphaAt(3 + p.width, 4),"
+             "          alphaAt(4, 3 + p.height)].join('|');"
+             "}");
+    const struct {
+        uint32 width, height, texelsWide, texelsHigh;
+    } sizes[] = {{301, 21, 151, 11}, {5, 67, 3, 34}, {300, 20, 150, 10}, {257, 257, 129, 129}};
+    for (const auto& size : sizes) {
+        const std::string w = std::to_string(size.width), h = std::to_string(size.height);
+        SCOPED_TRACE(w + "x" + h);
+        const std::string uri = flatPngDataUri(size.width, size.height, {20, 60, 200, 255});
+        evaluate("var first = picture('" + uri + "');");
+        ASSERT_TRUE(framesUntil("first.width > 0")) << "the picture did not load";
+        const auto node = std::dynamic_pointer_cast<WebKitTexture>(page.nodeOf(page.script().evaluate("first")));
+        ASSERT_TRUE(node && node->getTextureFrame() && node->getTextureFrame()->getTexture());
+        EXPECT_EQ(0.5f, node->getTextureFrame()->getScale());
+        EXPECT_EQ(static_cast<float32>(size.texelsWide),
+                  node->getTextureFrame()->getTexture()->getContentSizeInPixels().width);
+        EXPECT_EQ(static_cast<float32>(size.texelsHigh),
+                  node->getTextureFrame()->getTexture()->getContentSizeInPixels().height);
+        EXPECT_EQ(w + "|" + h + "||0|0", evaluate("drawnWhole(first)"));
+        evaluate("var second = picture('" + uri + "');");
+        ASSERT_TRUE(framesUntil("second.width > 0")) << "the second picture did not load";
+        EXPECT_EQ(w + "|" + h + "||0|0", evaluate("drawnWhole(second)")) << "the second element";
+    }
+}
+
 // WebGL's pixel store alignments stay WebGL's: a canvas's edges are read and written whatever WebGL left, and a
 // narrow canvas (a column of one texel per row) is refilled within its rows.
 TEST_P(ScaledDrawingEdgesTest, ACanvasKeepsItsEdgesWhateverAlignmentsWebGLLeft) {

@@ -206,9 +206,9 @@ TEST_F(WebGLImageSourceTest, BadSourcesAreReportedAndTheGameGoesOn) {
     EXPECT_EQ("ok", run("gl.clear(gl.COLOR_BUFFER_BIT); return 'ok';"));
 }
 
-// A canvas nothing drew into yet has no source to read: it uploads its transparent pixels, as many as its size. One
-// of no pixels is refused with INVALID_VALUE, one whose pixels the game's memory budget has no room for with
-// OUT_OF_MEMORY; neither throws, nor allocates its pixels.
+// A canvas nothing drew into yet has no source to read: it uploads its transparent pixels, as many as its size, which
+// need room in the game's memory budget once. One of no pixels is refused with INVALID_VALUE, one whose pixels the
+// budget has no room for with OUT_OF_MEMORY; neither throws, nor allocates its pixels.
 TEST_F(WebGLImageSourceTest, ACanvasNothingDrewIntoUploadsItsTransparentPixels) {
     ASSERT_NE(nullptr,
               page.script().evaluate("var opaque = new Uint8Array(64).fill(255);"
@@ -248,6 +248,9 @@ TEST_F(WebGLImageSourceTest, ACanvasNothingDrewIntoUploadsItsTransparentPixels) 
          "255,255,255,255|255,255,255,255|255,255,255,255|1285", 64 * 1024 * 1024},
         {"gl.texImage2D(gl.TEXTURE_2D, 0, gl.RGBA, gl.RGBA, gl.UNSIGNED_BYTE, blank(1024, 1024));",
          "255,255,255,255|255,255,255,255|255,255,255,255|1285", 1024 * 1024},
+        // Room for its pixels once: they are the texture's.
+        {"gl.texImage2D(gl.TEXTURE_2D, 0, gl.RGBA, gl.RGBA, gl.UNSIGNED_BYTE, blank(1024, 1024));",
+         "0,0,0,0|0,0,0,0|0,0,0,0|0", 1024 * 1024 * 4 + 4096},
         {"gl.texSubImage2D(gl.TEXTURE_2D, 0, 0, 0, gl.RGBA, gl.UNSIGNED_BYTE, blank(1024, 1024));",
          "255,255,255,255|255,255,255,255|255,255,255,255|1285", 1024 * 1024},
     };

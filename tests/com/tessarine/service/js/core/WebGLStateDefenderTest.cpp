@@ -309,6 +309,43 @@ quad();
     EXPECT_EQ(GL_FALSE, glIsProgram(last)) << "deleted at a reset";
 }
 
+/*
+ A deleted program names nothing: using it is refused with INVALID_OPERATION, as a browser refuses it, and the program
+ in use stays in use and draws, before and after 2D drawing, whether the deleted one is that program or another.
+ Using null still leaves none in use.
+*/
+TEST_F(WebGLStateDefenderTest, UsingADeletedProgramIsRefusedAndKeepsTheProgramInUse) {
+    ASSERT_NE(nullptr, page.script().evaluate(R"(
+var yellow = 'precision mediump float; void main() { gl_FragColor = vec4(1.0, 1.0, 0.0, 1.0); }';
+var green = 'precision mediump float; void main() { gl_FragColor = vec4(0.0, 1.0, 0.0, 1.0); }';
+function drawn() {
+    gl.clearColor(0, 0, 0, 0); gl.clear(gl.COLOR_BUFFER_BIT);
+    gl.drawArrays(gl.TRIANGLES, 0, 6);
+    return centre();
+}
+quad();
+)"));
+    const struct Row {
+        const char* name;
+        const char* setUp; // leaves p in use and deleted a deleted program
+    } rows[] = {
+        {"the program in use", "var p = makeProgram(yellow); gl.useProgram(p); gl.deleteProgram(p); var deleted = p;"},
+        {"another program", "var p = makeProgram(yellow); var deleted = makeProgram(green); gl.useProgram(deleted);"
+                            "gl.useProgram(p); gl.deleteProgram(deleted);"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        ASSERT_EQ("0", text(std::string(row.setUp) + "gl.getError()"));
+        const GLuint program = webGLStateDefender.getProgram();
+        EXPECT_EQ("1282|0|255,255,0,255",
+                  text("gl.useProgram(deleted); [gl.getError(), gl.getError(), drawn()].join('|')"));
+        EXPECT_EQ(program, webGLStateDefender.getProgram());
+        draw2D();
+        EXPECT_EQ("255,255,0,255|0", text("[drawn(), gl.getError()].join('|')")) << "after 2D drawing";
+        EXPECT_EQ("0,0,0,0", text("gl.useProgram(null); var none = drawn(); gl.getError(); none")) << "none in use";
+    }
+}
+
 // A picture of width × height opaque pixels of one colour, as a data URI.
 std::string pictureURI(uint32 width, uint32 height, uint8 red) {
     std::vector<uint8> bytes = testsupport::imagefixtures::flatPng(width, height, {red, 0, 0, 255});
