@@ -118,6 +118,19 @@ float32 DrawingGeometry::transformedLineWidth(const TransformationMatrix& matrix
     return std::sqrt((x1 - x0) * (x1 - x0) + (y1 - y0) * (y1 - y0));
 }
 
+DrawingGeometry::DeviceStroke DrawingGeometry::deviceStroke(const TransformationMatrix& matrix, float32 lineWidth) {
+    if (path::LinearMap::keepsCircles(matrix)) {
+        const float32 width = transformedLineWidth(matrix, lineWidth);
+        return DeviceStroke{width, path::LinearMap(), width};
+    }
+    const path::LinearMap pen = path::LinearMap::of(matrix);
+    // An offset of half the width in user space moves x by at most its length times the norm of the pen's first
+    // row, and y by that of its second.
+    const float64 acrossX = std::sqrt(static_cast<float64>(pen.a) * pen.a + static_cast<float64>(pen.c) * pen.c);
+    const float64 acrossY = std::sqrt(static_cast<float64>(pen.b) * pen.b + static_cast<float64>(pen.d) * pen.d);
+    return DeviceStroke{lineWidth, pen, static_cast<float32>(lineWidth * std::max(acrossX, acrossY))};
+}
+
 } // namespace graphics
 } // namespace core
 } // namespace tessarine

@@ -3,6 +3,7 @@
 
 #include "com/tessarine/core/TransformationMatrix.h"
 #include "com/tessarine/core/Types.h"
+#include "com/tessarine/core/path/LinearMap.h"
 
 namespace com {
 namespace tessarine {
@@ -62,6 +63,25 @@ public:
 
     /*! How wide a line of lineWidth looks through matrix: the length of its mapped (0, lineWidth) vector. */
     static float32 transformedLineWidth(const TransformationMatrix& matrix, float32 lineWidth);
+
+    /*! How a path whose points are in device space is stroked: see deviceStroke. */
+    struct DeviceStroke {
+        /*! The width given to the stroke tessellator. */
+        float32 width;
+        /*! The pen given to it. */
+        path::LinearMap pen;
+        /*! What the path's bounding box grows by to hold the stroke (half on each side). */
+        float32 reach;
+    };
+
+    /*!
+     The stroke of lineWidth, measured in the user space of matrix, of a path
+     whose points the matrix already mapped. A matrix that keeps circles
+     circles widens every line alike: the transformed line width and the
+     identity pen. Any other widens each line as its direction in user space
+     makes it: lineWidth and the matrix's linear part as the pen.
+    */
+    static DeviceStroke deviceStroke(const TransformationMatrix& matrix, float32 lineWidth);
 };
 
 } // namespace graphics

@@ -106,10 +106,6 @@ bool GLGraphicsContext::isClearingOperation() const {
     return CompositeBlending::isClearing(currentState->globalCompositeOperation);
 }
 
-float32 GLGraphicsContext::transformedLineWidth() const {
-    return DrawingGeometry::transformedLineWidth(currentState->matrix, currentState->lineWidth);
-}
-
 void GLGraphicsContext::restore() {
     makeCurrent(false);
     if (restoreNeedsFlush()) {
@@ -178,7 +174,9 @@ void GLGraphicsContext::strokeRect(float32 x, float32 y, float32 w, float32 h) {
     markDrawn();
     makeCurrent(false);
     batch.flushTextured();
-    const float32 t = transformedLineWidth();
+    // The bars are made in user space, the line width across each, and mapped with the rectangle: the transform
+    // scales them once, unevenly when it scales x and y unevenly.
+    const float32 t = currentState->lineWidth;
     const float32 m = t / 2.0f;
     float32 vertices[24];
     DrawingGeometry::strokeRectVertices(x, y, w, h, t, vertices);
@@ -193,14 +191,17 @@ void GLGraphicsContext::fillOrStroke(bool stroke) {
     batch.flushTextured();
     const StyleType style = stroke ? currentState->strokeStyleType : currentState->fillStyleType;
     const Color4<unsigned char> color = stroke ? getPremultipliedStrokeColor() : getPremultipliedFillColor();
-    const float32 lineWidth = stroke ? transformedLineWidth() : 0.0f;
+    const DrawingGeometry::DeviceStroke widening =
+        stroke ? DrawingGeometry::deviceStroke(currentState->matrix, currentState->lineWidth)
+               : DrawingGeometry::DeviceStroke{0.0f, path::LinearMap(), 0.0f};
     const Color4<unsigned char>* tessellationColor = style == STYLE_TYPE_COLOR ? &color : nullptr;
-    // The path's points are in device space already: the path maps them through the current transform.
+    // The path's points are in device space already: the path maps them through the current transform, and the
+    // stroke is widened there as the transform shapes a line of the user-space width.
     const path::SPTessellationData tessellation =
-        stroke ? path->getStrokeTessellation(lineWidth, currentState->lineCap, currentState->lineJoin,
-                                             tessellationColor)
+        stroke ? path->getStrokeTessellation(widening.width, currentState->lineCap, currentState->lineJoin,
+                                             tessellationColor, widening.pen)
                : path->getFillTessellation(tessellationColor);
-    drawPathTriangles(*tessellation, stroke, style, lineWidth);
+    drawPathTriangles(*tessellation, stroke, style, widening.reach);
 }
 
 void GLGraphicsContext::fill() {
@@ -701,7 +702,9 @@ void GLGraphicsContext::strokePath(const path::SPPath& path) {
     markDrawn();
     makeCurrent(false);
     batch.flush();
-    const float32 lineWidth = transformedLineWidth();
+    // The path is in user space and drawn through the transform, which shapes its stroke as it shapes its points:
+    // it is widened by the user-space width.
+    const float32 lineWidth = currentState->lineWidth;
     drawPathFromBuffers(path->getStrokeTessellation(lineWidth, currentState->lineCap, currentState->lineJoin, nullptr),
                         path, currentState->strokeStyleType, getPremultipliedStrokeColor(),
                         currentState->strokeGradient, currentState->strokePattern, true, lineWidth);

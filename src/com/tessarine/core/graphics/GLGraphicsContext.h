@@ -227,8 +227,6 @@ protected:
     bool isClearingOperation() const;
     /*! Whether drawing in style (with gradient, when that is the style) leaves the target as it is. */
     bool paintsNothing(StyleType style, const Gradient& gradient) const;
-    /*! The line width as the current transform draws it. */
-    float32 transformedLineWidth() const;
 
     // What the render target may hold: its texture's painted area, in the target's pixels, which are device space.
     /*!

@@ -1,6 +1,7 @@
 #include "com/tessarine/core/path/ArcSegment.h"
 
 #include <cmath>
+#include <limits>
 
 #include "com/tessarine/core/MathUtils.h"
 
@@ -24,28 +25,41 @@ const int32 pointsPerQuarterTurn = 8;
 const int32 ArcSegment::MAXIMUM_FLATTENED_POINTS;
 constexpr float32 ArcSegment::DEFAULT_ARC_STEP;
 
-ArcSegment::ArcSegment(float32 cx, float32 cy, float32 radius, float32 startAngle, float32 sweep, bool clockwise) {
-    init(cx, cy, radius, startAngle, sweep, clockwise);
+ArcSegment::ArcSegment(float32 cx, float32 cy, float32 radius, float32 startAngle, float32 sweep, bool clockwise,
+                       const LinearMap& shape) {
+    init(cx, cy, radius, startAngle, sweep, clockwise, shape);
 }
 
 ArcSegment::~ArcSegment() = default;
 
 void ArcSegment::init(float32 cx, float32 cy, float32 newRadius, float32 newStartAngle, float32 newSweep,
-                      bool newClockwise) {
+                      bool newClockwise, const LinearMap& newShape) {
     center = Point3D(cx, cy, 0.0f);
     radius = newRadius;
     startAngle = newStartAngle;
     sweep = newSweep;
     clockwise = newClockwise;
+    shape = newShape;
+    elliptical = newShape != LinearMap();
     updatePath();
 }
 
 void ArcSegment::setup() {
+    if (elliptical) {
+        pointAt(startAngle, start);
+        pointAt(startAngle + sweep, end);
+        length = ellipticalLength();
+        uniteEllipseExtremes();
+        return;
+    }
     const float32 endAngle = startAngle + sweep;
     start = Point3D(center.x + radius * std::cos(startAngle), center.y + radius * std::sin(startAngle), 0.0f);
     end = Point3D(center.x + radius * std::cos(endAngle), center.y + radius * std::sin(endAngle), 0.0f);
     length = radius * std::fabs(sweep);
+    uniteCircleExtremes();
+}
 
+void ArcSegment::uniteCircleExtremes() {
     boundingBox.reset();
     boundingBox.unite(start.x, start.y);
     boundingBox.unite(end.x, end.y);
@@ -65,6 +79,55 @@ void ArcSegment::setup() {
             boundingBox.unite(extreme.x, extreme.y);
         }
     }
+}
+
+void ArcSegment::uniteEllipseExtremes() {
+    boundingBox.reset();
+    boundingBox.unite(start.x, start.y);
+    boundingBox.unite(end.x, end.y);
+    // x = a·cos θ + c·sin θ turns where its derivative -a·sin θ + c·cos θ is 0, at atan2(c, a) and half a turn
+    // further; y likewise at atan2(d, b).
+    const float64 xTurn = std::atan2(static_cast<float64>(shape.c), static_cast<float64>(shape.a));
+    const float64 yTurn = std::atan2(static_cast<float64>(shape.d), static_cast<float64>(shape.b));
+    const float64 angles[] = {xTurn, xTurn + M_PI, yTurn, yTurn + M_PI};
+    Point3D extreme;
+    for (const float64 angle : angles) {
+        if (containsAngle(static_cast<float32>(angle))) {
+            pointAt(static_cast<float32>(angle), extreme);
+            boundingBox.unite(extreme.x, extreme.y);
+        }
+    }
+}
+
+float32 ArcSegment::ellipticalLength() const {
+    const float64 startedQuarterTurns = std::fabs(sweep) / quarterTurn + 1.0;
+    // A sweep that is no number (or no sweep the sweep rule makes) has no length to measure.
+    if (!(startedQuarterTurns < 16.0)) {
+        return std::numeric_limits<float32>::quiet_NaN();
+    }
+    const int32 count = pointsPerQuarterTurn * static_cast<int32>(startedQuarterTurns);
+    float64 total = 0.0;
+    Point3D previous = start;
+    Point3D point;
+    for (int32 i = 1; i <= count; ++i) {
+        pointAt(startAngle + sweep * static_cast<float32>(i) / static_cast<float32>(count), point);
+        total += std::hypot(static_cast<float64>(point.x) - previous.x, static_cast<float64>(point.y) - previous.y);
+        previous = point;
+    }
+    return static_cast<float32>(total);
+}
+
+void ArcSegment::pointAt(float32 angle, Point3D& out) const {
+    if (!elliptical) {
+        out.x = center.x + radius * std::cos(angle);
+        out.y = center.y + radius * std::sin(angle);
+        return;
+    }
+    float32 x = 0.0f;
+    float32 y = 0.0f;
+    shape.map(static_cast<float64>(radius) * std::cos(angle), static_cast<float64>(radius) * std::sin(angle), x, y);
+    out.x = center.x + x;
+    out.y = center.y + y;
 }
 
 bool ArcSegment::containsAngle(float32 angle) const {
@@ -88,6 +151,10 @@ const Point3D& ArcSegment::getStartSegmentPoint() const {
 
 void ArcSegment::getPosition(Point3D& out, float32 t) const {
     const float32 angle = startAngle + wrapParameter(t) * sweep;
+    if (elliptical) {
+        pointAt(angle, out);
+        return;
+    }
     out.x = center.x + radius * std::cos(angle);
     out.y = center.y + radius * std::sin(angle);
 }
@@ -102,9 +169,14 @@ int32 ArcSegment::countFlattenedPoints(float32 arcStep) const {
         return 0;
     }
     // A render quality of 0, negative or NaN would divide by nothing.
+    if (elliptical && !shape.isFinite()) {
+        return 0;
+    }
     const float64 step = arcStep > 0.0f && std::isfinite(arcStep) ? arcStep : DEFAULT_ARC_STEP;
-    const float64 steps = length / step;
-    if (steps >= MAXIMUM_FLATTENED_POINTS) {
+    const float64 flatteningLength =
+        elliptical ? std::fabs(static_cast<float64>(radius) * sweep) * shape.largestStretch() : length;
+    const float64 steps = flatteningLength / step;
+    if (!(steps < MAXIMUM_FLATTENED_POINTS)) {
         return MAXIMUM_FLATTENED_POINTS;
     }
     int32 count = static_cast<int32>(steps);
@@ -140,7 +212,9 @@ SPPathSegment ArcSegment::clone() const {
 }
 
 int32 ArcSegment::getWindingRule() const {
-    return clockwise ? WINDING_CLOCKWISE : WINDING_ANTICLOCKWISE;
+    // An elliptical arc turns in its own space's direction, reversed on the screen by a mirroring shape.
+    const bool clockwiseOnScreen = elliptical && shape.determinant() < 0.0 ? !clockwise : clockwise;
+    return clockwiseOnScreen ? WINDING_CLOCKWISE : WINDING_ANTICLOCKWISE;
 }
 
 void ArcSegment::centerAtAABB(float32 x, float32 y) {

@@ -90,9 +90,11 @@ void Contour::bezierCurveTo(float32 cp1x, float32 cp1y, float32 cp2x, float32 cp
     setCurrentPoint(x, y);
 }
 
-void Contour::addArc(float32 cx, float32 cy, float32 radius, float32 startAngle, float32 sweep, bool clockwise) {
-    ArcSegment* arc = arcs.acquire([&](ArcSegment& pooled) { pooled.init(cx, cy, radius, startAngle, sweep, clockwise); },
-                                   cx, cy, radius, startAngle, sweep, clockwise);
+void Contour::addArc(float32 cx, float32 cy, float32 radius, float32 startAngle, float32 sweep, bool clockwise,
+                     const LinearMap& shape) {
+    ArcSegment* arc =
+        arcs.acquire([&](ArcSegment& pooled) { pooled.init(cx, cy, radius, startAngle, sweep, clockwise, shape); }, cx,
+                     cy, radius, startAngle, sweep, clockwise, shape);
     if (!segments.empty() || currentPointSet) {
         lineTo(arc->getStartSegmentPoint().x, arc->getStartSegmentPoint().y);
     }

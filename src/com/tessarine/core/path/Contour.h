@@ -82,9 +82,11 @@ public:
     /*!
      Adds an arc. When the contour has segments or a current point, a line to
      the arc's start comes first (even when they coincide). The arc's end
-     becomes current.
+     becomes current. A shape other than the identity makes the arc
+     elliptical (see ArcSegment).
     */
-    void addArc(float32 cx, float32 cy, float32 radius, float32 startAngle, float32 sweep, bool clockwise);
+    void addArc(float32 cx, float32 cy, float32 radius, float32 startAngle, float32 sweep, bool clockwise,
+                const LinearMap& shape = LinearMap());
 
     /*! Adds a rectangle by its four corners in drawing order; the first becomes current; kind CONTOUR_RECT. */
     void addRect(float32 x0, float32 y0, float32 x1, float32 y1, float32 x2, float32 y2, float32 x3, float32 y3);

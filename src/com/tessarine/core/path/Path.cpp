@@ -60,7 +60,7 @@ Path::Path(const Path& other)
     : Contour(), contoursInUse(0), currentContour(nullptr), matrix(other.matrix), general(other.general),
       orientation(other.orientation), fillDirty(other.fillDirty), strokeDirty(other.strokeDirty),
       pointListsDirty(other.pointListsDirty), renderQualityChanged(true), renderQuality(DEFAULT_RENDER_QUALITY),
-      fillHandedOut(false), strokeHandedOut(false) {
+      strokePen(other.strokePen), fillHandedOut(false), strokeHandedOut(false) {
     contours.reserve(std::max(initialContours, other.contours.size()));
     contourPool.reserve(std::max(initialContours, other.contours.size()));
     for (const Contour* contour : other.contours) {
@@ -209,8 +209,15 @@ void Path::arc(float32 cx, float32 cy, float32 radius, float32 startAngle, float
     float32 centreY = cy;
     map(centreX, centreY);
     float64 sweep = MathUtils::sweepAngle(startAngle, endAngle, clockwise ? 0 : 1);
+    LinearMap shape;
+    bool clockwiseOnScreen = clockwise;
 
-    if (matrix) {
+    if (matrix && !LinearMap::keepsCircles(*matrix)) {
+        // The arc keeps the angles and direction of its own space and is drawn through the matrix: a circle
+        // scaled unevenly, skewed or both is an ellipse.
+        shape = LinearMap::of(*matrix);
+        clockwiseOnScreen = shape.determinant() < 0.0 ? !clockwise : clockwise;
+    } else if (matrix) {
         float32 startX = static_cast<float32>(cx + static_cast<float64>(radius) * std::cos(startAngle));
         float32 startY = static_cast<float32>(cy + static_cast<float64>(radius) * std::sin(startAngle));
         float32 endX = static_cast<float32>(cx + static_cast<float64>(radius) * std::cos(endAngle));
@@ -223,15 +230,16 @@ void Path::arc(float32 cx, float32 cy, float32 radius, float32 startAngle, float
         if (matrix->determinant() < 0.0f) {
             clockwise = !clockwise;
         }
+        clockwiseOnScreen = clockwise;
         sweep = MathUtils::sweepAngle(startAngle, endAngle, clockwise ? 0 : 1);
     }
 
     // The contour's arc joins what came before with a line when the contour
     // already has segments or a current point: the contour is then no circle.
     const bool joined = !currentContour->getSegments().empty() || currentContour->hasCurrentPoint();
-    currentContour->addArc(centreX, centreY, radius, startAngle, static_cast<float32>(sweep), clockwise);
+    currentContour->addArc(centreX, centreY, radius, startAngle, static_cast<float32>(sweep), clockwise, shape);
     if (!general) {
-        takeOrientation(clockwise ? WINDING_CLOCKWISE : WINDING_ANTICLOCKWISE);
+        takeOrientation(clockwiseOnScreen ? WINDING_CLOCKWISE : WINDING_ANTICLOCKWISE);
         if (joined) {
             general = true;
         } else if (!general && std::fabs(sweep) >= fullCircleSweep) {
@@ -245,6 +253,11 @@ void Path::arc(float32 cx, float32 cy, float32 radius, float32 startAngle, float
 void Path::arcTo(float32 x1, float32 y1, float32 x2, float32 y2, float32 radius) {
     markChanged();
     general = true;
+    TransformationMatrix inverse;
+    if (matrix && !LinearMap::keepsCircles(*matrix) && matrix->invert(inverse)) {
+        arcToThroughMatrix(x1, y1, x2, y2, radius, inverse);
+        return;
+    }
     if (matrix) {
         map(x1, y1);
         map(x2, y2);
@@ -260,8 +273,48 @@ void Path::arcTo(float32 x1, float32 y1, float32 x2, float32 y2, float32 radius)
         currentContour->setCurrentPoint(x1, y1);
         return;
     }
-    const float32 x0 = currentContour->getCurrentPoint().x;
-    const float32 y0 = currentContour->getCurrentPoint().y;
+    CornerArc corner;
+    if (!cornerArc(currentContour->getCurrentPoint().x, currentContour->getCurrentPoint().y, x1, y1, x2, y2, radius,
+                   corner)) {
+        currentContour->lineTo(x1, y1);
+        currentContour->setType(CONTOUR);
+        return;
+    }
+    currentContour->lineTo(corner.tangentX, corner.tangentY);
+    currentContour->addArc(corner.centreX, corner.centreY, radius, corner.startAngle, corner.sweep, corner.clockwise);
+    currentContour->setType(CONTOUR);
+}
+
+void Path::arcToThroughMatrix(float32 x1, float32 y1, float32 x2, float32 y2, float32 radius,
+                              const TransformationMatrix& inverse) {
+    // The corner is rounded in user space, where its circle is a circle, and its points are mapped: a browser's
+    // corner under an uneven scale or a skew is an elliptical arc tangent to both mapped lines.
+    float32 mappedX1 = x1;
+    float32 mappedY1 = y1;
+    map(mappedX1, mappedY1);
+    if (!currentContour->hasCurrentPoint()) {
+        currentContour->setCurrentPoint(mappedX1, mappedY1);
+        return;
+    }
+    float32 x0 = 0.0f;
+    float32 y0 = 0.0f;
+    inverse.mapPoint(currentContour->getCurrentPoint().x, currentContour->getCurrentPoint().y, x0, y0);
+    CornerArc corner;
+    if (!cornerArc(x0, y0, x1, y1, x2, y2, radius, corner)) {
+        currentContour->lineTo(mappedX1, mappedY1);
+        currentContour->setType(CONTOUR);
+        return;
+    }
+    map(corner.tangentX, corner.tangentY);
+    map(corner.centreX, corner.centreY);
+    currentContour->lineTo(corner.tangentX, corner.tangentY);
+    currentContour->addArc(corner.centreX, corner.centreY, radius, corner.startAngle, corner.sweep, corner.clockwise,
+                           LinearMap::of(*matrix));
+    currentContour->setType(CONTOUR);
+}
+
+bool Path::cornerArc(float32 x0, float32 y0, float32 x1, float32 y1, float32 x2, float32 y2, float32 radius,
+                     CornerArc& corner) {
     const bool repeated = (x1 == x0 && y1 == y0) || (x1 == x2 && y1 == y2);
     const float32 ax = x0 - x1;
     const float32 ay = y0 - y1;
@@ -275,9 +328,7 @@ void Path::arcTo(float32 x1, float32 y1, float32 x2, float32 y2, float32 radius)
     // and its two tangent points meet, which the sweep rule takes for a
     // whole turn. NaN (a radius that is no number) also ends here.
     if (repeated || !(radius > 0.0f) || !(1.0f - std::fabs(cosine) >= 1e-6f)) {
-        currentContour->lineTo(x1, y1);
-        currentContour->setType(CONTOUR);
-        return;
+        return false;
     }
 
     const float32 along = radius / std::tan(std::acos(cosine) / 2.0f);
@@ -297,11 +348,14 @@ void Path::arcTo(float32 x1, float32 y1, float32 x2, float32 y2, float32 radius)
     const float32 a1 = angleOf(t1x - centreX, t1y - centreY);
     const float32 a2 = angleOf(t2x - centreX, t2y - centreY);
 
-    currentContour->lineTo(t1x, t1y);
-    const bool clockwise = !((a1 > a2 && a1 - a2 < M_PI) || (a1 < a2 && a2 - a1 > M_PI));
-    const float64 sweep = MathUtils::sweepAngle(a1, a2, clockwise ? 0 : 1);
-    currentContour->addArc(centreX, centreY, radius, a1, static_cast<float32>(sweep), clockwise);
-    currentContour->setType(CONTOUR);
+    corner.tangentX = t1x;
+    corner.tangentY = t1y;
+    corner.centreX = centreX;
+    corner.centreY = centreY;
+    corner.startAngle = a1;
+    corner.clockwise = !((a1 > a2 && a1 - a2 < M_PI) || (a1 < a2 && a2 - a1 > M_PI));
+    corner.sweep = static_cast<float32>(MathUtils::sweepAngle(a1, a2, corner.clockwise ? 0 : 1));
+    return true;
 }
 
 void Path::rect(float32 x, float32 y, float32 w, float32 h) {
@@ -425,17 +479,18 @@ SPTessellationData Path::getFillTessellation(const Color4<unsigned char>* color)
     return fillResult;
 }
 
-SPTessellationData Path::getStrokeTessellation(float32 width, int32 cap, int32 join,
-                                               const Color4<unsigned char>* color) {
+SPTessellationData Path::getStrokeTessellation(float32 width, int32 cap, int32 join, const Color4<unsigned char>* color,
+                                               const LinearMap& pen) {
     if (!strokeDirty && strokeResult && strokeResult->getWidth() == width && strokeResult->getCap() == cap &&
-        strokeResult->getJoin() == join) {
+        strokeResult->getJoin() == join && strokePen == pen) {
         clearChangedOnceHandedOut(*strokeResult, strokeHandedOut);
         strokeResult->setColor(color);
         return strokeResult;
     }
     TessellationData::resetOrCreate(strokeResult);
-    StrokeTessellator::tessellateStroke(*getPointLists(), *strokeResult, width, cap, join, color);
+    StrokeTessellator::tessellateStroke(*getPointLists(), *strokeResult, width, cap, join, color, pen);
     strokeResult->setStrokeParameters(width, cap, join);
+    strokePen = pen;
     strokeDirty = false;
     strokeHandedOut = true;
     return strokeResult;

@@ -9,6 +9,7 @@
 #include "com/tessarine/core/Rectangle.h"
 #include "com/tessarine/core/TransformationMatrix.h"
 #include "com/tessarine/core/path/Contour.h"
+#include "com/tessarine/core/path/LinearMap.h"
 #include "com/tessarine/core/path/PointLists.h"
 #include "com/tessarine/core/path/TessellationData.h"
 
@@ -81,10 +82,12 @@ public:
     /*!
      A circular arc from startAngle to endAngle (radians), clockwise on a
      screen whose y axis points down when clockwise is set. Equal angles draw
-     a full circle. Under a matrix the arc stays circular: its radius and
-     angles are those of its mapped start and end points around the mapped
-     centre, and a mirroring matrix reverses its direction. A full circle
-     alone in its contour closes that contour.
+     a full circle. Under a matrix that keeps circles circles, the arc's
+     radius and angles are those of its mapped start and end points around
+     the mapped centre, and a mirroring matrix reverses its direction. Under
+     any other (an uneven scale, a skew) the arc is flattened in its own
+     space and its points are mapped: an elliptical arc. A full circle alone
+     in its contour closes that contour.
     */
     void arc(float32 cx, float32 cy, float32 radius, float32 startAngle, float32 endAngle, bool clockwise);
 
@@ -92,7 +95,8 @@ public:
      A line towards (x1, y1) rounded into the line towards (x2, y2) with the
      given radius. Without a current point only sets it to (x1, y1);
      degenerate input (a point repeated, collinear points, a radius of 0 or
-     less) draws a straight line to (x1, y1).
+     less) draws a straight line to (x1, y1). Under a matrix that does not
+     keep circles circles the corner is rounded in user space and mapped.
     */
     void arcTo(float32 x1, float32 y1, float32 x2, float32 y2, float32 radius);
 
@@ -123,8 +127,14 @@ public:
     */
     SPTessellationData getFillTessellation(const Color4<unsigned char>* color);
 
-    /*! The stroke of the path, cached while the path, width, cap and join stay the same. */
-    SPTessellationData getStrokeTessellation(float32 width, int32 cap, int32 join, const Color4<unsigned char>* color);
+    /*!
+     The stroke of the path, cached while the path, width, cap, join and pen
+     stay the same. The pen is the linear part of the transform the width is
+     measured in (see StrokeTessellator); the identity for a width in the
+     path's own (device) space.
+    */
+    SPTessellationData getStrokeTessellation(float32 width, int32 cap, int32 join, const Color4<unsigned char>* color,
+                                             const LinearMap& pen = LinearMap());
 
     /*!
      Appends to result the fill in the fill style (through the general
@@ -154,6 +164,26 @@ public:
     void exportToPath() const override;
 
 private:
+    /*! The rounded corner of arcTo: a line to the first tangent point, then the arc. */
+    struct CornerArc {
+        float32 tangentX;
+        float32 tangentY;
+        float32 centreX;
+        float32 centreY;
+        float32 startAngle;
+        float32 sweep;
+        bool clockwise;
+    };
+
+    /*!
+     The corner from (x0, y0) through (x1, y1) towards (x2, y2) rounded with
+     the radius, all in one space; false when it is a straight line to (x1, y1).
+    */
+    static bool cornerArc(float32 x0, float32 y0, float32 x1, float32 y1, float32 x2, float32 y2, float32 radius,
+                          CornerArc& corner);
+    /*! arcTo under a matrix that does not keep circles circles, whose inverse is given. */
+    void arcToThroughMatrix(float32 x1, float32 y1, float32 x2, float32 y2, float32 radius,
+                            const TransformationMatrix& inverse);
     void newContour();
     void markChanged();
     void map(float32& x, float32& y) const;
@@ -184,6 +214,8 @@ private:
     std::string fillStyle;
     std::string strokeStyle;
     std::string lineWidth;
+    // The pen the stroke result was made with.
+    LinearMap strokePen;
     // Whether the results were handed out since they were built or copied.
     bool fillHandedOut;
     bool strokeHandedOut;

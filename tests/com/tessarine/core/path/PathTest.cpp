@@ -11,6 +11,7 @@
 using com::tessarine::core::Point3D;
 using com::tessarine::core::Rectangle;
 using com::tessarine::core::TransformationMatrix;
+using com::tessarine::core::path::ArcSegment;
 using com::tessarine::core::path::Contour;
 using com::tessarine::core::path::Path;
 using com::tessarine::core::path::PathSegment;
@@ -210,13 +211,28 @@ TEST(PathTest, PointsAreMappedThroughTheMatrixAtCallTime) {
     Path path;
     path.setMatrix(matrix);
     path.arc(50, 50, 20, 0, turn, true);
-    const PathSegment* circle = path.getContours()[0]->getSegments()[0];
-    EXPECT_FLOAT_EQ(2 * 20 * turn, circle->getLength());
+    // A scale of x alone stretches the circle into an ellipse 40 wide and 20 high around the mapped centre, whose
+    // perimeter is about 193.8; it is flattened as a circle of radius 40 would be (under 16 steps of 20, so 8 points
+    // a started quarter turn).
+    const PathSegment* ellipse = path.getContours()[0]->getSegments()[0];
+    EXPECT_NEAR(193.8f, ellipse->getLength(), 0.5f);
     std::vector<Point3D> points;
-    circle->getContour(points, 20);
+    ellipse->getContour(points, 20);
+    EXPECT_EQ(40u, points.size());
     for (const Point3D& point : points) {
-        EXPECT_NEAR(40.0f, std::hypot(point.x - 100.0f, point.y - 50.0f), 1e-3);
+        EXPECT_NEAR(1.0f, std::hypot((point.x - 100.0f) / 40.0f, (point.y - 50.0f) / 20.0f), 1e-5);
     }
+    expectBox(path.getBoundingBox(), 60, 30, 80, 40);
+    // Stretched ten times, the arc bends where it is narrow as a circle of radius 200 does, and takes that circle's
+    // 62 steps of 20 where its own length (about 812) would give 40.
+    const auto stretch = std::make_shared<TransformationMatrix>();
+    stretch->scale(10, 1);
+    Path stretched;
+    stretched.setMatrix(stretch);
+    stretched.arc(0, 0, 20, 0, turn, true);
+    points.clear();
+    stretched.getContours()[0]->getSegments()[0]->getContour(points, 20);
+    EXPECT_EQ(62u, points.size());
 
     // A mirroring matrix reverses the direction.
     const auto mirror = std::make_shared<TransformationMatrix>();
@@ -234,6 +250,40 @@ TEST(PathTest, PointsAreMappedThroughTheMatrixAtCallTime) {
     EXPECT_EQ(103.0f, strip[1].x);
     EXPECT_EQ(7.0f, strip[1].z);
     EXPECT_NEAR(60.0f, path.getContours()[0]->getBoundingBox().x, 1e-3);
+}
+
+// An arc through a matrix that stretches it without measure, or through numbers that are none, flattens into at most
+// the bound on an arc's points, or into nothing; its stroke, round caps included, holds a bounded number of vertices.
+TEST(PathTest, ArcsThroughHostileMatricesStayWithinTheBoundOnTheirPoints) {
+    const struct {
+        float a, b, c, d;
+        std::size_t most;
+    } cases[] = {
+        {1e-9f, 0, 0, 1e9f, ArcSegment::MAXIMUM_FLATTENED_POINTS + 1},
+        {1e30f, 0, 0, 1e29f, ArcSegment::MAXIMUM_FLATTENED_POINTS + 1},
+        {1, 0, 1e38f, 1, ArcSegment::MAXIMUM_FLATTENED_POINTS + 1},
+        {NAN, 0, 0, 2, 0},
+        {2, 0, INFINITY, 1, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.a) + " " + std::to_string(c.b) + " " + std::to_string(c.c) + " " +
+                     std::to_string(c.d));
+        const auto matrix = std::make_shared<TransformationMatrix>();
+        matrix->setAffine(c.a, c.b, c.c, c.d, 0, 0);
+        Path path;
+        path.setMatrix(matrix);
+        path.arc(16, 16, 8, 0, turn, true);
+        path.moveTo(0, 0);
+        path.arcTo(16, 0, 16, 16, 8);
+        const auto lists = path.getPointLists();
+        for (const auto& list : *lists) {
+            EXPECT_LE(list->size(), c.most + 2);
+        }
+        const auto stroke =
+            path.getStrokeTessellation(2, TessellationData::CAP_ROUND, TessellationData::JOIN_ROUND, nullptr,
+                                       com::tessarine::core::path::LinearMap(c.a, c.b, c.c, c.d));
+        EXPECT_LE(stroke->getVertexCount(), 4 * 2 * (c.most + 2) + 4 * 22);
+    }
 }
 
 TEST(PathTest, PointListsFollowTheContoursAndTheirChanges) {
