@@ -115,6 +115,11 @@ bool WindowGLSurface::open(const std::string& title, uint32 width, uint32 height
     // framebuffer's.
     sdl.GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
     sdl.GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
+    // A context let go is not flushed (where the driver allows it): present flushes the frame itself before the
+    // presenter reads it, and the system's context is let go around every call into GTK and WebKit
+    // (CurrentGLContextKeeper), once a frame or more, where a flush of the frame half drawn made the software
+    // rasteriser wait for it, up to 3 ms each time.
+    sdl.GL_SetAttribute(SDL_GL_CONTEXT_RELEASE_BEHAVIOR, SDL_GL_CONTEXT_RELEASE_BEHAVIOR_NONE);
     window = sdl.CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, static_cast<int>(width),
                               static_cast<int>(height), SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN);
     if (window == nullptr) {
