@@ -52,7 +52,9 @@ public:
      Loads the GL library for windows opened from now on through gl, once
      video started, and holds it loaded (SDL would unload it with its last
      window). A library loaded through the other interface is unloaded
-     first, so call with no window open. False, with SDL's reason in error,
+     first (only then does the GL library go before the process ends; where
+     SDL cannot go from GLX to EGL otherwise, the video part is started anew
+     too), so call with no window open. False, with SDL's reason in error,
      when it cannot be loaded (GLX on an X server without it); no library is
      held then.
     */
