@@ -25,8 +25,8 @@ packages=(
   libvorbisidec-dev libopenal-dev libavformat-dev libavcodec-dev libswresample-dev libavutil-dev
   # fonts and images
   libfreetype-dev libfontconfig-dev fonts-dejavu-core fonts-dejavu-extra libpng-dev libjpeg-dev libgif-dev
-  # window and input
-  libsdl2-dev libsdl2-2.0-0
+  # window and input; a window's contexts through GLX (Mesa's), whose software path shares frames with the X server
+  libsdl2-dev libsdl2-2.0-0 libgl1 libglx-mesa0
   # web views with a display: real pages in WebKitGTK (its tests run under xvfb, listed with the tests)
   libwebkit2gtk-4.1-dev
   # tests

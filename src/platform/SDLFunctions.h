@@ -45,6 +45,7 @@ class LoadableModule;
     FUNCTION(GL_SetAttribute)                                                                                          \
     FUNCTION(GL_SetSwapInterval)                                                                                       \
     FUNCTION(GL_SwapWindow)                                                                                            \
+    FUNCTION(GL_UnloadLibrary)                                                                                         \
     FUNCTION(getenv)                                                                                                   \
     FUNCTION(InitSubSystem)                                                                                            \
     FUNCTION(IsGameController)                                                                                         \

@@ -1,10 +1,16 @@
 #include "platform/WindowGLSurface.h"
 
+// EGL's header without X11's, as the rest of the program sees none of it.
+#define EGL_NO_X11
+#define MESA_EGL_NO_X11_HEADERS
+
+#include <EGL/egl.h>
 #include <GLES2/gl2.h>
 #include <SDL.h>
 
 #include <algorithm>
 #include <cstddef>
+#include <vector>
 
 #include "platform/GLProcAddress.h"
 #include "platform/GLTextureQuad.h"
@@ -18,6 +24,10 @@ namespace {
 
 SDL_Window* sdlWindow(void* window) {
     return static_cast<SDL_Window*>(window);
+}
+
+const char* windowGLName(SDLLibrary::WindowGL gl) {
+    return gl == SDLLibrary::WindowGL::GLX ? "GLX" : "EGL";
 }
 
 void drawableSize(const SDLFunctions& sdl, void* window, uint32& width, uint32& height) {
@@ -57,19 +67,40 @@ std::unique_ptr<WindowGLSurface> WindowGLSurface::create(const std::string& titl
         return nullptr;
     }
     std::unique_ptr<WindowGLSurface> surface(new WindowGLSurface(sdl));
-    std::string openGLES2Error;
-    if (openGLES1 || !surface->open(title, width, height, 2, openGLES2Error)) {
-        // The window's configuration depends on the API, so 1.1 gets a window of its own.
-        surface->close();
-        if (!surface->open(title, width, height, 1, error)) {
-            if (!openGLES2Error.empty()) {
-                error = openGLES2Error + "; " + error;
-            }
-            surface->close();
-            return nullptr;
+    // The tries in order: OpenGL ES 2.0 through the chosen interface, then through EGL when that was GLX, then 1.1,
+    // which only EGL makes. Each window is opened anew, as its configuration depends on both.
+    struct Try {
+        int majorVersion;
+        SDLLibrary::WindowGL gl;
+    };
+    std::vector<Try> tries;
+    if (!openGLES1) {
+        const SDLLibrary::WindowGL chosen = SDLLibrary::chosenWindowGL(surface->glProblem);
+        tries.push_back({2, chosen});
+        if (chosen == SDLLibrary::WindowGL::GLX) {
+            tries.push_back({2, SDLLibrary::WindowGL::EGL});
         }
     }
-    return surface;
+    tries.push_back({1, SDLLibrary::WindowGL::EGL});
+    std::string failures;
+    for (const Try& attempt : tries) {
+        std::string tryError;
+        if (!SDLLibrary::loadWindowGL(attempt.gl, tryError)) {
+            tryError = std::string(windowGLName(attempt.gl)) + " cannot be loaded: " + tryError;
+        } else if (surface->open(title, width, height, attempt.majorVersion, tryError)) {
+            if (attempt.majorVersion == 2 && !failures.empty()) {
+                surface->glProblem += std::string(surface->glProblem.empty() ? "" : "; ") +
+                                      "The window cannot take GLX (" + failures +
+                                      "): it takes EGL, which without a GPU driver sends every frame through the "
+                                      "X server's socket";
+            }
+            return surface;
+        }
+        surface->close();
+        failures += (failures.empty() ? "" : "; ") + tryError;
+    }
+    error = failures;
+    return nullptr;
 }
 
 bool WindowGLSurface::open(const std::string& title, uint32 width, uint32 height, int majorVersion,
@@ -84,6 +115,11 @@ bool WindowGLSurface::open(const std::string& title, uint32 width, uint32 height
     // framebuffer's.
     sdl.GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
     sdl.GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
+    // A context let go is not flushed (where the driver allows it): present flushes the frame itself before the
+    // presenter reads it, and the system's context is let go around every call into GTK and WebKit
+    // (CurrentGLContextKeeper), once a frame or more, where a flush of the frame half drawn made the software
+    // rasteriser wait for it, up to 3 ms each time.
+    sdl.GL_SetAttribute(SDL_GL_CONTEXT_RELEASE_BEHAVIOR, SDL_GL_CONTEXT_RELEASE_BEHAVIOR_NONE);
     window = sdl.CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, static_cast<int>(width),
                               static_cast<int>(height), SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN);
     if (window == nullptr) {
@@ -115,6 +151,8 @@ bool WindowGLSurface::open(const std::string& title, uint32 width, uint32 height
     }
     setCurrentGLProcAddressLoader(sdl.GL_GetProcAddress);
     openGLES2 = majorVersion == 2;
+    // SDL may have gone to EGL by itself (on Wayland, or told so by its own environment variable).
+    madeThroughEGL = eglGetCurrentContext() != EGL_NO_CONTEXT;
     uint32 drawableWidth = 0;
     uint32 drawableHeight = 0;
     drawableSize(sdl, window, drawableWidth, drawableHeight);
@@ -149,6 +187,14 @@ void WindowGLSurface::close() {
 
 unsigned long WindowGLSurface::getX11Window() const {
     return SDLNativeWindow::x11Window(sdl, sdlWindow(window));
+}
+
+const char* WindowGLSurface::getGLInterfaceName() const {
+    return madeThroughEGL ? "EGL" : "GLX";
+}
+
+const std::string& WindowGLSurface::getGLProblem() const {
+    return glProblem;
 }
 
 WindowGLSurface::~WindowGLSurface() {

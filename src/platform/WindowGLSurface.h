@@ -22,14 +22,19 @@ class SDLFunctions;
  presenter's, which draws the framebuffer's colour texture over the window
  and swaps: the system's context is never touched by it, so its whole GL
  state is as it was (the swap interval is 0, so pacing is the frame
- driver's). Window events reach the program through WindowEvents.
+ driver's). On X11 the swap hands the frame to the X server through GLX's
+ shared memory, or through EGL, which without a GPU driver sends it through
+ the X server's socket (SDLLibrary). Window events reach the program
+ through WindowEvents.
 */
 class WindowGLSurface : public GLSurface {
 public:
     /*!
      Opens a window titled title of width by height pixels with an OpenGL ES
      2.0 context, or 1.1 when 2.0 cannot start or openGLES1 asks for it, and
-     makes it current. Answers nothing, with the reason in error, when no
+     makes it current. On X11 the contexts of 2.0 are made through the GL
+     interface chosen (SDLLibrary), or through EGL when GLX cannot make them;
+     those of 1.1 through EGL. Answers nothing, with the reason in error, when no
      window, context or framebuffer can be had.
     */
     static std::unique_ptr<WindowGLSurface> create(const std::string& title, uint32 width, uint32 height,
@@ -51,6 +56,15 @@ public:
     void setOverlays(const std::vector<Overlay>& overlays) override;
     unsigned long getX11Window() const override;
 
+    /*! "GLX" or "EGL": the interface through which the window's contexts were made, and its frames are shown. */
+    const char* getGLInterfaceName() const;
+    /*!
+     Why the window does not show its frames through the GL interface it was
+     to take (SDLLibrary): an unknown choice, or GLX missing. Empty when it
+     does.
+    */
+    const std::string& getGLProblem() const;
+
 private:
     explicit WindowGLSurface(const SDLFunctions& sdl);
 
@@ -66,6 +80,8 @@ private:
     void* context;   // the system's SDL_GLContext
     void* presenter; // the presenting SDL_GLContext, sharing the system's objects
     bool openGLES2;
+    bool madeThroughEGL = false;
+    std::string glProblem;
     GLFramebuffer framebuffer;
     std::unique_ptr<GLTextureQuad> quad; // lives in the presenter's context
     uint32 presentedWidth;               // the window's drawable size at the last present

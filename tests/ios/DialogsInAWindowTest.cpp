@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <boost/filesystem.hpp>
 #include <chrono>
 #include <cstdlib>
@@ -99,6 +100,17 @@ public:
     }
 
     int screenWidth() const { return DisplayWidth(display, DefaultScreen(display)); }
+
+    /*! The pixel the X server shows at x, y in window, as 0xRRGGBB; all bits set when it cannot be read. */
+    unsigned long pixelOf(Window window, int x, int y) {
+        XImage* const image = XGetImage(display, window, x, y, 1, 1, AllPlanes, ZPixmap);
+        if (image == nullptr) {
+            return ~0UL;
+        }
+        const unsigned long pixel = XGetPixel(image, 0, 0) & 0xFFFFFF;
+        XDestroyImage(image);
+        return pixel;
+    }
 
     /*! Rests the pointer on window, x and y pixels from its top-left corner. */
     void movePointerInto(Window window, int x, int y) {
@@ -340,6 +352,81 @@ TEST_F(DialogsInAWindowTest, TheGameHearsTheAnswerToEachMessageBox) {
         EXPECT_EQ(std::string::npos, output.find("heard 3")) << output;
         EXPECT_EQ(std::string::npos, output.find("ALSA lib")) << output;
         EXPECT_EQ(std::string::npos, output.find("AL lib:")) << output;
+    }
+}
+
+// A message box and a web dialog shown over the game take GL contexts of their own (GTK's, WebKit's) on the game's
+// thread: once both are gone, what the game draws is still what its window shows, whichever GL interface shows it.
+TEST_F(DialogsInAWindowTest, AMessageBoxAndAWebDialogLeaveTheGamesDrawingWholeAfterThem) {
+    // The sample's page, with a game of its own that paints the whole canvas one colour every frame, another once
+    // the page closed.
+    const std::string package = sampleGoingOnWith("over", "");
+    std::ofstream(package + "/game/main.js")
+        << "var app = ext.QPLX_APP;\n"
+           "var court = document.getElementById('court').getContext('2d');\n"
+           "var gone = false, after = 0, dialog = null;\n"
+           "function paint() {\n"
+           "  court.fillStyle = gone ? '#c08040' : '#4080c0';\n"
+           "  court.fillRect(0, 0, 1024, 768);\n"
+           "  if (gone && ++after == 10) { console.log('painted after the dialogs'); }\n"
+           "  requestAnimationFrame(paint);\n"
+           "}\n"
+           "requestAnimationFrame(paint);\n"
+           "app.addEventListener('onmessageboxconfirmed', function () {\n"
+           "  app.makeCallAsync('evalWebDialog', dialog, 'PevrixJS.WebDialog.close()');\n"
+           "});\n"
+           "setTimeout(function () {\n"
+           "  dialog = app.makeCall('createWebDialog');\n"
+           "  app.makeCallAsync('showWebDialog', dialog, 'page.html', function (error) {\n"
+           "    console.log('the page closed' + (error ? ': ' + error.message : ''));\n"
+           "    gone = true;\n"
+           "  });\n"
+           "  app.makeCall('showMessageBox', 'Over', 'Over the game');\n"
+           "}, 100);\n";
+    std::ofstream(package + "/game/page.html")
+        << "<!DOCTYPE html><html><body style='background-color: #ffffff'>A page over the game</body></html>\n";
+    struct Case {
+        const char* environment;
+        const char* interface;
+    };
+    for (const Case& kind : {Case{"", "GLX"}, Case{"PEVRIXJS_WINDOW_GL=egl", "EGL"}}) {
+        SCOPED_TRACE(kind.interface);
+        XUser user;
+        ASSERT_TRUE(user.canType()) << "the X server has no XTest extension";
+        testsupport::RunningProgram program(command(package, kind.environment, "--log-level info"));
+        const Window box = user.waitForWindowTitled("Over");
+        ASSERT_NE(0u, box) << "the box never showed\n" << program.getOutput();
+        ASSERT_TRUE(user.waitForKeyboardIn(box)) << program.getOutput();
+        user.type({XK_Return});
+        ASSERT_TRUE(program.waitForOutput("painted after the dialogs", AWHILE)) << program.getOutput();
+        EXPECT_EQ(std::string::npos, program.getOutput().find("the page closed:")) << program.getOutput();
+        const Window game = user.shownWindowOfSize(1024, 768);
+        ASSERT_NE(0u, game) << program.getOutput();
+        // A grid over the whole window, its last row and column at the edges, the middle where the box and the
+        // page lay among it: all the game's last colour.
+        std::string wrong;
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            wrong.clear();
+            for (int y = 0; y < 768; y = y == 767 ? 768 : std::min(y + 96, 767)) {
+                for (int x = 0; x < 1024; x = x == 1023 ? 1024 : std::min(x + 128, 1023)) {
+                    const unsigned long pixel = user.pixelOf(game, x, y);
+                    if (pixel != 0xC08040) {
+                        wrong += " " + std::to_string(x) + "," + std::to_string(y) + ":" + std::to_string(pixel);
+                    }
+                }
+            }
+            if (wrong.empty()) {
+                break;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        EXPECT_EQ("", wrong) << program.getOutput();
+        EXPECT_NE(std::string::npos,
+                  program.getOutput().find(std::string("The window shows its frames through ") + kind.interface))
+            << program.getOutput();
+        EXPECT_EQ(std::string::npos, program.getOutput().find("QPLX_LOG_ERROR")) << program.getOutput();
+        program.signal(SIGTERM);
+        EXPECT_TRUE(program.waitForEnd(AWHILE)) << program.getOutput();
     }
 }
 

@@ -13,6 +13,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "support/BuildPaths.h"
 #include "support/PngFiles.h"
@@ -204,7 +205,8 @@ TEST_F(MainInAWindowTest, TheSampleDrawsInAWindowWhatItDrawsHeadless) {
 }
 
 // What the window shows on the screen is the picture drawn: the sample stopped still, read back from the X server
-// while the program runs, then the program ends when asked.
+// while the program runs, then the program ends when asked. So it is through GLX, which the window takes where the X
+// server has it, and through EGL when that is chosen.
 TEST_F(MainInAWindowTest, TheScreenShowsWhatTheHeadlessRunDraws) {
     XScreen screen;
     ASSERT_TRUE(screen.isOpen());
@@ -213,24 +215,66 @@ TEST_F(MainInAWindowTest, TheScreenShowsWhatTheHeadlessRunDraws) {
     const PngImage headless = headlessPicture(package, 90);
     ASSERT_EQ(uint32(WIDTH), headless.width);
 
-    testsupport::RunningProgram program(command(package, ""));
-    ASSERT_TRUE(program.waitForOutput("the game stops", std::chrono::seconds(120))) << program.getOutput();
-    // Frames already shown before the line was read may be older: the screen is read until a newer one is there.
-    std::size_t differing = 0;
-    for (int attempt = 0; attempt < 600; ++attempt) {
-        differing = differingPixels(headless, screen.windowOfSize(WIDTH, HEIGHT));
-        if (differing == 0) {
-            break;
+    struct Case {
+        const char* environment;
+        const char* interface;
+    };
+    for (const Case& kind : {Case{"", "GLX"}, Case{"PEVRIXJS_WINDOW_GL=egl", "EGL"}}) {
+        SCOPED_TRACE(kind.interface);
+        testsupport::RunningProgram program(
+            "env " + std::string(kind.environment) + " " +
+            command(package, "--log-level info", std::string("data-") + kind.interface));
+        ASSERT_TRUE(program.waitForOutput("the game stops", std::chrono::seconds(120))) << program.getOutput();
+        // Frames already shown before the line was read may be older: the screen is read until a newer one is there.
+        std::size_t differing = 0;
+        for (int attempt = 0; attempt < 600; ++attempt) {
+            differing = differingPixels(headless, screen.windowOfSize(WIDTH, HEIGHT));
+            if (differing == 0) {
+                break;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        EXPECT_EQ(0u, differing);
+        program.signal(SIGTERM);
+        ASSERT_TRUE(program.waitForEnd(testsupport::endsWithin)) << program.getOutput();
+        EXPECT_EQ(0, program.exitStatus()) << program.getOutput();
+        EXPECT_EQ(1, countLines(program.getOutput(), "QPLX_LOG_INFO",
+                                std::string("The window shows its frames through ") + kind.interface))
+            << program.getOutput();
+        EXPECT_EQ(0, countLines(program.getOutput(), "QPLX_LOG_ERROR")) << program.getOutput();
+        // The sample shows no page: its start waits for no page of WebKit's. (Whether the main thread came back
+        // within the watchdog's seconds of the wall clock tells more of the machine's load than of the start.)
+        EXPECT_EQ(0, countLines(program.getOutput(), "QPLX_LOG_INFO", "Web views show real pages"))
+            << program.getOutput();
     }
-    EXPECT_EQ(0u, differing);
-    program.signal(SIGTERM);
-    ASSERT_TRUE(program.waitForEnd(testsupport::endsWithin)) << program.getOutput();
-    EXPECT_EQ(0, program.exitStatus()) << program.getOutput();
-    // The sample shows no page: its start waits for no page of WebKit's. (Whether the main thread came back within
-    // the watchdog's seconds of the wall clock tells more of the machine's load than of the start.)
-    EXPECT_EQ(0, countLines(program.getOutput(), "QPLX_LOG_INFO", "Web views show real pages")) << program.getOutput();
+}
+
+// A window that cannot take the GL interface it was to says why in an error and shows its frames through the other:
+// an X server without GLX, or a choice that names no interface. The game runs to its end either way.
+TEST_F(MainInAWindowTest, AWindowThatCannotTakeItsGLInterfaceSaysWhyAndTakesAnother) {
+    struct Case {
+        const char* name;
+        std::string before; // what the program's command line starts with
+        const char* error;
+        const char* interface;
+    };
+    const std::vector<Case> cases = {
+        {"an X server of its own without GLX", "xvfb-run -a -s '-screen 0 1024x768x24 -extension GLX' ",
+         "The window cannot take GLX (GLX cannot be loaded: GLX is not supported)", "EGL"},
+        {"a choice of no interface", "env PEVRIXJS_WINDOW_GL=vulkan ",
+         "PEVRIXJS_WINDOW_GL is \"vulkan\", neither \"glx\" nor \"egl\": windows take GLX", "GLX"},
+    };
+    for (const Case& kind : cases) {
+        SCOPED_TRACE(kind.name);
+        const testsupport::ProgramRun run = testsupport::runProgram(
+            "timeout 300 " + kind.before + command(PEVRIXJS_SAMPLE_PACKAGE, "--log-level info --frames 30"));
+        EXPECT_EQ(0, run.status) << run.output;
+        EXPECT_EQ(1, countLines(run.output, "QPLX_LOG_ERROR", kind.error)) << run.output;
+        EXPECT_EQ(1, countLines(run.output, "QPLX_LOG_INFO",
+                                std::string("The window shows its frames through ") + kind.interface))
+            << run.output;
+        EXPECT_EQ(1, countLines(run.output, "QPLX_LOG_INFO", "best score")) << run.output;
+    }
 }
 
 // WebKit's threads, and the window's and the GL driver's, read the environment: how WebKit draws pages is in it

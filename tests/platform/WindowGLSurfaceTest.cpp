@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#define EGL_NO_X11
+#define MESA_EGL_NO_X11_HEADERS
+#include <EGL/egl.h>
+#include <EGL/eglext.h>
 #include <GLES/gl.h>
 #include <GLES2/gl2.h>
 #include <SDL.h>
@@ -8,9 +12,11 @@
 #include <X11/Xutil.h>
 
 #include <cstdlib>
+#include <ostream>
 #include <string>
 #include <vector>
 
+#include "platform/CurrentGLContextKeeper.h"
 #include "platform/MainLoop.h"
 #include "platform/WindowEvents.h"
 #include "platform/WindowGLSurface.h"
@@ -57,18 +63,37 @@ private:
     XImage* image;
 };
 
-// Each case runs with an OpenGL ES 2.0 context and again with 1.1 forced, in a window on the X server that
-// DISPLAY names (CTest runs these under Xvfb when it is installed).
-class WindowGLSurfaceTest : public ::testing::TestWithParam<bool> {
+// The window's OpenGL ES version, the GL interface chosen for it (PEVRIXJS_WINDOW_GL; null: none), and the one it
+// takes.
+struct WindowKind {
+    bool openGLES1;
+    const char* chosen;
+    const char* taken;
+};
+
+void PrintTo(const WindowKind& kind, std::ostream* out) {
+    *out << (kind.openGLES1 ? "OpenGL ES 1.1" : "OpenGL ES 2.0") << " through " << kind.taken;
+}
+
+// Each case runs with an OpenGL ES 2.0 context through GLX, which is taken unless another is chosen, and through EGL,
+// and with 1.1 forced, which only EGL makes, in a window on the X server that DISPLAY names (CTest runs these under
+// Xvfb when it is installed). One process opens them all in turn, each library loaded when the last closed.
+class WindowGLSurfaceTest : public ::testing::TestWithParam<WindowKind> {
 protected:
     void SetUp() override {
         const char* display = std::getenv("DISPLAY");
         if (display == nullptr || *display == '\0') {
             GTEST_SKIP() << "no X server: DISPLAY is not set";
         }
+        if (GetParam().chosen != nullptr) {
+            setenv("PEVRIXJS_WINDOW_GL", GetParam().chosen, 1);
+        }
         std::string error;
-        surface = WindowGLSurface::create("window test", 160, 120, GetParam(), error);
+        surface = WindowGLSurface::create("window test", 160, 120, GetParam().openGLES1, error);
+        unsetenv("PEVRIXJS_WINDOW_GL");
         ASSERT_TRUE(surface) << error;
+        EXPECT_STREQ(GetParam().taken, surface->getGLInterfaceName());
+        EXPECT_EQ("", surface->getGLProblem());
         window = SDL_GL_GetCurrentWindow();
         ASSERT_NE(nullptr, window);
     }
@@ -91,7 +116,7 @@ protected:
 };
 
 TEST_P(WindowGLSurfaceTest, PresentShowsTheDefaultFramebufferInTheWindow) {
-    EXPECT_EQ(!GetParam(), surface->isOpenGLES2());
+    EXPECT_EQ(!GetParam().openGLES1, surface->isOpenGLES2());
     EXPECT_EQ(160u, surface->getBackingWidth());
     EXPECT_EQ(120u, surface->getBackingHeight());
     EXPECT_EQ(1.0f, surface->getContentScaleFactor());
@@ -118,6 +143,38 @@ TEST_P(WindowGLSurfaceTest, PresentShowsTheDefaultFramebufferInTheWindow) {
     EXPECT_EQ((std::vector<uint8>{255, 255, 0, 255}),
               std::vector<uint8>(&pixels[(40 * 160 + 30) * 4], &pixels[(40 * 160 + 31) * 4]));
     EXPECT_EQ(GL_NO_ERROR, glGetError());
+}
+
+// What runs under a keeper (WebKit, GTK) may make EGL contexts of its own current, whichever interface the window's
+// context came from, and leave them so: the window's context is current again after it, and draws and shows.
+TEST_P(WindowGLSurfaceTest, OthersContextsMayBeMadeCurrentUnderAKeeperAndTheWindowsComesBackAfter) {
+    draw(0.0f, 1.0f, 0.0f);
+    const EGLDisplay display = eglGetPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
+    ASSERT_NE(EGL_NO_DISPLAY, display);
+    ASSERT_TRUE(eglInitialize(display, nullptr, nullptr));
+    ASSERT_TRUE(eglBindAPI(EGL_OPENGL_ES_API));
+    const EGLint attributes[] = {EGL_CONTEXT_CLIENT_VERSION, 2, EGL_NONE};
+    const EGLContext others = eglCreateContext(display, EGL_NO_CONFIG_KHR, EGL_NO_CONTEXT, attributes);
+    ASSERT_NE(EGL_NO_CONTEXT, others);
+    {
+        const platform::CurrentGLContextKeeper keeper;
+        EXPECT_TRUE(eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, others)) << std::hex << eglGetError();
+        EXPECT_EQ(others, eglGetCurrentContext());
+        {
+            // Nested, as GLib's dispatch runs a page's calls.
+            const platform::CurrentGLContextKeeper inner;
+            eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+        }
+        EXPECT_EQ(others, eglGetCurrentContext());
+    }
+    EXPECT_NE(others, eglGetCurrentContext());
+    surface->present();
+    const WindowContents contents(window);
+    ASSERT_TRUE(contents.isRead());
+    EXPECT_EQ(0x00FF00u, contents.pixel(5, 5));
+    EXPECT_EQ(0xFFFF00u, contents.pixel(35, 45));
+    EXPECT_EQ(GL_NO_ERROR, glGetError());
+    EXPECT_TRUE(eglDestroyContext(display, others));
 }
 
 TEST_P(WindowGLSurfaceTest, PresentLeavesTheContextsStateAsItFoundIt) {
@@ -353,9 +410,12 @@ TEST_P(WindowGLSurfaceTest, AFingerIsAPointerAtItsPlaceInTheWindow) {
     EXPECT_FLOAT_EQ(120.0f, pointers[2].y);
 }
 
-INSTANTIATE_TEST_SUITE_P(Apis, WindowGLSurfaceTest, ::testing::Values(false, true),
-                         [](const ::testing::TestParamInfo<bool>& info) {
-                             return std::string(info.param ? "OpenGLES1" : "OpenGLES2");
+INSTANTIATE_TEST_SUITE_P(Apis, WindowGLSurfaceTest,
+                         ::testing::Values(WindowKind{false, nullptr, "GLX"}, WindowKind{false, "egl", "EGL"},
+                                           WindowKind{true, nullptr, "EGL"}, WindowKind{false, "glx", "GLX"}),
+                         [](const ::testing::TestParamInfo<WindowKind>& info) {
+                             return std::string(info.param.openGLES1 ? "OpenGLES1" : "OpenGLES2") + "Through" +
+                                    info.param.taken + (info.param.chosen != nullptr ? "Chosen" : "");
                          });
 
 } // namespace

@@ -31,7 +31,15 @@ std::unique_ptr<platform::GLSurface> QPLXGLRenderer::createSurface(const Surface
     if (request.headless) {
         made = platform::HeadlessGLSurface::create(request.width, request.height, !openGLES2, error);
     } else {
-        made = platform::WindowGLSurface::create(request.title, request.width, request.height, !openGLES2, error);
+        std::unique_ptr<platform::WindowGLSurface> window =
+            platform::WindowGLSurface::create(request.title, request.width, request.height, !openGLES2, error);
+        if (window) {
+            if (!window->getGLProblem().empty()) {
+                QPLX_LOG_ERROR("%s", window->getGLProblem());
+            }
+            QPLX_LOG_INFO("The window shows its frames through %s", window->getGLInterfaceName());
+        }
+        made = std::move(window);
     }
     if (!made) {
         QPLX_LOG_WARNING("No OpenGL ES %s surface: %s", openGLES2 ? "2.0" : "1.1", error);
