@@ -50,7 +50,10 @@ namespace js {
    in the same frame, or the first after a frame without a refusal) may be
    the game asking anew after it let go of something, and collects while
    the debt is at most one collection beyond the allowance, which asking
-   once a frame never spends.
+   once every frame never spends. A game that asks twice in a frame, or
+   again after a frame without asking, spends it when that collection
+   gives nothing back, and no refusal collects until the pay-back brings
+   the debt back within it.
 
  Headless, the game's clock is virtual and stands still within a frame: a
  collection costs nothing on it, so every request made after the script ran
@@ -59,7 +62,8 @@ namespace js {
  take as long as those collections in real time, not in the game's). In a
  window the clock is the system's: a level dropped and asked for in the
  frame of a refusal, or after a frame without one, gets its canvases at
- once; so does one asked for at the start of a frame that follows refused
+ once while the collection beyond the allowance is unspent (see below);
+ so does one asked for at the start of a frame that follows refused
  ones while their collections' debt is within the allowance. Each refused
  frame adds about TIME_SHARE - 1 times its collection less the frame's
  length, so at 60 frames a second that holds for the first 36 refused frames
@@ -70,7 +74,10 @@ namespace js {
  allowance, at most about TIME_SHARE times the length of one collection
  (nearly two seconds at 3 million live objects). That first request is just
  like the refusals before it: collecting for it would collect as often for
- a game refused every frame. A picture, whose refusal is final, waits
+ a game refused every frame. A level dropped once the collection beyond the
+ allowance was spent waits alike, in whichever frame it asks: the request
+ that spent it looked just like one made after a level was let go of.
+ A picture, whose refusal is final, waits
  instead (attemptOrWait), but not for longer than LONGEST_WAIT_NANOSECONDS of
  the game's clock: past it, it collects whatever the debt, within the
  frame's fruitless collections, and is refused only when that collection,
