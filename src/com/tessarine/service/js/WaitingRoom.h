@@ -25,8 +25,9 @@ namespace js {
    (CollectionBeforeRefusal::attemptOrWait). GRANTED and REFUSED are
    answered to the caller there; WAIT puts it in the room.
  - What it holds: a request holds only what it could not get again
-   (Request::heldBytes: a data: URL's bytes, a network body); a file of the
-   game's package holds nothing and is read again once granted. What the
+   (Request::heldBytes: a network body); a file of the game's package holds
+   nothing and is read again once granted, a data: URL is decoded again
+   from its image's src. What the
    waiting requests hold together stays within a SHARE-th part of the
    budget's limit: a request whose bytes find that full does not wait, and
    is answered at once as a canvas is (CollectionBeforeRefusal::attempt).

@@ -184,6 +184,9 @@ public:
     /*! Whether the image's load step waits in the timeline's queue: a src given meanwhile keeps that place. */
     bool isLoadQueued() const { return loadQueued; }
     void setLoadQueued(bool queued) { loadQueued = queued; }
+    /*! Whether the image cache hears of the node's end (ImageCache::registerNode): it listens once a node. */
+    bool isHeardOfByImageCache() const { return heardOfByImageCache; }
+    void setHeardOfByImageCache() { heardOfByImageCache = true; }
     const std::string& getDisplaySrc() const;
     /*! True when src holds "data:image/". */
     bool isDataURI() const;
@@ -247,6 +250,7 @@ private:
     uint64 loadNumber;
     uint64 answeredLoad;
     bool loadQueued;
+    bool heardOfByImageCache;
 };
 
 } // namespace js

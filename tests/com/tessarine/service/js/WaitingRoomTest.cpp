@@ -90,10 +90,10 @@ private:
 
 // The switch of levels: the game lets go of its level in the frame its collections are spent, and the next level's
 // pictures arrive. Each waits for the collection made for it; a file, read again once granted, holds nothing while it
-// waits, so however many there are, all wait; only bytes that cannot be read again (a data URL's, a network body) take
-// room, a quarter of the budget, and one that finds it full is answered at once. The next frame's collection, made
-// for the first, answers for all: all are tried before any is told, so the game's script, which an answer runs,
-// comes after every try.
+// waits, nor does a data URL, decoded again from its image's src, so however many there are, all wait; only bytes that
+// cannot be had again (a network body) take room, a quarter of the budget, and one that finds it full is answered at
+// once. The next frame's collection, made for the first, answers for all: all are tried before any is told, so the
+// game's script, which an answer runs, comes after every try.
 TEST(WaitingRoomTest, EveryPictureWaitsForACollectionMadeForItAndOnlyWhatCannotBeReadAgainTakesRoom) {
     LevelSwitch game;
     game.letGo();

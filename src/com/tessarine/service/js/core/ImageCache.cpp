@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <list>
 #include <map>
-#include <unordered_set>
 
 namespace com {
 namespace tessarine {
@@ -18,12 +17,6 @@ std::map<std::string, std::list<WebKitTexture*>>& entries() {
     return cache;
 }
 
-// The nodes that hear of their own end: each hears of it once, however many entries it went through.
-std::unordered_set<const WebKitNode*>& watched() {
-    static std::unordered_set<const WebKitNode*> nodes;
-    return nodes;
-}
-
 } // namespace
 
 void ImageCache::registerNode(WebKitTexture* node) {
@@ -31,11 +24,11 @@ void ImageCache::registerNode(WebKitTexture* node) {
     if (std::find(list.begin(), list.end(), node) == list.end()) {
         list.push_back(node);
     }
-    if (!watched().insert(node).second) {
+    if (node->isHeardOfByImageCache()) {
         return;
     }
+    node->setHeardOfByImageCache();
     node->addDestructorCallback([](WebKitNode* ended) {
-        watched().erase(ended);
         // Listed under its current src alone, if anywhere: the entry of that src may have been dropped (dispose).
         auto* texture = static_cast<WebKitTexture*>(ended);
         forgetNode(texture, texture->getSrc());
