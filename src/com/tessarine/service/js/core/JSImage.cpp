@@ -3,6 +3,7 @@
 #include <boost/bind/bind.hpp>
 
 #include <exception>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -398,6 +399,33 @@ SPData readAgain(const SPWebKitTexture& node) {
     return WebKitContext::getInstance()->loadResource(node->getSrc());
 }
 
+// Fetches node's network src again, whose body its picture let go of while it waited for room, and finishes the load
+// with the charge it was granted, unless wanted says the load was given up meanwhile.
+void fetchAgain(const SPWebKitTexture& node, const std::function<bool()>& wanted, MemoryBudget::Charge&& charge) {
+    const auto granted = std::make_shared<MemoryBudget::Charge>(std::move(charge));
+    WebKitContext::getInstance()->loadResourceAsync(
+        node->getSrc(), [node, wanted, granted](const SPData& data, const com::tessarine::core::SPError& error) {
+            if (!wanted()) {
+                return;
+            }
+            if (error) {
+                QPLX_LOG_ERROR_MODULE("JS", "\n Exception loading Image: %s Exception: %s", node->getDisplaySrc(),
+                                      error->getMessage());
+                dispatchImageError(node);
+                return;
+            }
+            if (!data) {
+                QPLX_LOG_ERROR_MODULE("JS", "\n Exception loading Image: %s Exception: Unkown", node->getDisplaySrc());
+                dispatchImageError(node);
+                return;
+            }
+            reportingFailures(node, [&] {
+                finishPicture(data, node, com::tessarine::core::io::FileSystem::getFileType(data),
+                              std::move(*granted));
+            });
+        });
+}
+
 } // namespace
 
 void JSImage::imageWebCallback(const SPWebKitTexture& node, const std::string& src, const SPData& data,
@@ -435,7 +463,8 @@ void JSImage::loadImageFromSPData(SPData data, const SPWebKitTexture& node, int3
     const uint64 bytes = pictureBytes(width, height, limits.keepsPixels);
     const uint64 load = node->getLoadNumber();
     // While it waits, a picture holds only what cannot be had again: a data URI is decoded from the image's src, a
-    // file of the game's storage read again, once the budget has room for it.
+    // file of the game's storage read again, once the budget has room for it. A network body is held, unless the
+    // waiting room has no space for it: it is then fetched again.
     const bool again = readsAgain(node);
     WaitingRoom::Request request;
     request.bytes = bytes;
@@ -445,9 +474,12 @@ void JSImage::loadImageFromSPData(SPData data, const SPWebKitTexture& node, int3
         return !node->isEnded() && node->getLoadNumber() == load && node->isLoadPending();
     };
     request.wanted = wanted;
-    const SPData held = again ? SPData() : data;
-    request.answered = [node, wanted, held, fileType, width, height, bytes](CollectionBeforeRefusal::Answer answer,
-                                                                           MemoryBudget::Charge&& charge) {
+    const auto held = std::make_shared<SPData>(again ? SPData() : data);
+    if (!again) {
+        request.letGo = [held] { held->reset(); };
+    }
+    request.answered = [node, wanted, again, held, fileType, width, height, bytes](
+                           CollectionBeforeRefusal::Answer answer, MemoryBudget::Charge&& charge) {
         // A src given while the answers were told drops this load.
         if (!wanted()) {
             return;
@@ -457,7 +489,13 @@ void JSImage::loadImageFromSPData(SPData data, const SPWebKitTexture& node, int3
                 refusePicture(node, width, height, bytes);
                 return;
             }
-            finishPicture(held ? held : readAgain(node), node, fileType, std::move(charge));
+            if (*held) {
+                finishPicture(std::move(*held), node, fileType, std::move(charge));
+            } else if (again) {
+                finishPicture(readAgain(node), node, fileType, std::move(charge));
+            } else {
+                fetchAgain(node, wanted, std::move(charge));
+            }
         });
     };
     MemoryBudget::Charge charge;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <png.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <fstream>
@@ -15,12 +16,18 @@
 #include "com/tessarine/service/js/WebKitContext.h"
 #include "com/tessarine/service/js/WebKitTexture.h"
 #include "com/tessarine/service/js/core/ImageCache.h"
+#include "ios/com/tessarine/core/net/IOSXMLHttpRequest.h"
+#include "ios/com/tessarine/core/util/IOSWebUtils.h"
+#include "platform/Clock.h"
 #include "support/GoldenImages.h"
 #include "support/GoldenTranscripts.h"
 #include "support/ImageFixtures.h"
 #include "support/LogAssertions.h"
+#include "support/LoopbackServer.h"
 #include "support/PageTestHost.h"
+#include "support/StackClearing.h"
 #include "support/StorageRoots.h"
+#include "support/VirtualTime.h"
 
 using com::tessarine::core::Data;
 using com::tessarine::core::SPTextureFrame;
@@ -80,6 +87,8 @@ protected:
     double number(const std::string& script) {
         return JSValueToNumber(page.context(), page.script().evaluate(script), nullptr);
     }
+
+    std::string text(const std::string& script) { return page.script().text(page.script().evaluate(script)); }
 
     testsupport::StorageRoots roots;
     testsupport::PageTestHost page;
@@ -365,6 +374,65 @@ TEST_F(JSImageTest, TheLoadStepsOfSrcsGivenAgainTakeNoFrame) {
         frames(1);
     }
     EXPECT_EQ("busy 3 in frame 1,next in frame 2", page.script().text(page.script().evaluate("events.join()")));
+}
+
+// Runs script over a cleared stretch of stack, where no word left by an earlier call keeps a dropped object alive for
+// the collections it makes; answers its value's text.
+__attribute__((noinline)) std::string textOnClearedStack(testsupport::PageTestHost& page, const std::string& script) {
+    testsupport::clearStackBelowCaller();
+    const JSValueRef value = page.script().evaluate(script);
+    return value != nullptr ? page.script().text(value) : "(script failed)";
+}
+
+// A picture from the network whose body finds the waiting room full (a level holds the whole budget, and the frame's
+// collections that give nothing back are spent when it arrives) lets go of its body and waits holding nothing; the
+// game then lets go of its level, and the collection made for the picture finds room: the body is fetched again and the
+// picture loads.
+TEST_F(JSImageTest, APictureFromTheNetworkThatFindsTheWaitingRoomFullWaitsAndIsFetchedAgain) {
+    const testsupport::VirtualTime headless;
+    testsupport::LoopbackServer server;
+    ASSERT_TRUE(server.isRunning());
+    // The page loads over HTTP, as a game does.
+    page.application().webUtils = std::make_shared<ios::com::tessarine::core::util::IOSWebUtils>();
+    page.application().xmlHttpRequest = std::make_shared<ios::com::tessarine::core::net::IOSXMLHttpRequest>();
+    com::tessarine::core::util::MemoryBudget& budget = WebKitContext::getInstance()->getMemoryBudget();
+    const uint64 limit = budget.getLimit();
+    budget.setLimit(budget.getUsed() + (64 << 10));
+    std::ifstream file(std::string(PEVRIXJS_SCRIPT_FIXTURES) + "/large-picture-file.png",
+                       std::ios::binary | std::ios::ate);
+    ASSERT_GT(static_cast<uint64>(file.tellg()), budget.getLimit() / 4) << "more than the waiting room's share";
+    page.script().evaluate("function small(count) { var made = [];"
+                           "  for (var i = 0; i < count; ++i) { var c = document.createElement('canvas');"
+                           "    c.width = 64; c.height = 64; if (c.getContext('2d')) made.push(c); }"
+                           "  return made; }"
+                           "var level = [];"
+                           "for (var more = small(1); more.length; more = small(1)) level.push(more[0]);"
+                           "var events = [], image = new Image();"
+                           "image.onload = function () { events.push('load ' + image.width); };"
+                           "image.onerror = function () { events.push('error'); };"
+                           "image.src = '" + server.url("/fixtures/large-picture-file.png") + "';");
+    // Each frame the game is refused twice, holding its level, until the body arrives and waits.
+    WebKitContext* const context = WebKitContext::getInstance();
+    for (int frame = 0; frame < 500 && context->getWaitingRequestCount() == 0 && text("events.length") == "0";
+         ++frame) {
+        platform::Clock::advance(1000000000 / 60);
+        page.renderer().renderScene();
+        EXPECT_EQ("0", textOnClearedStack(page, "small(2).length")) << "refused";
+        page.script().runMainLoop();
+        usleep(2000);
+    }
+    EXPECT_EQ("", text("events.join()"));
+    ASSERT_EQ(1u, context->getWaitingRequestCount()) << "the picture waits";
+    EXPECT_EQ(0u, context->getWaitingRoomUsed()) << "holding nothing";
+    textOnClearedStack(page, "level = [];");
+    for (int frame = 0; frame < 500 && text("events.length") == "0"; ++frame) {
+        platform::Clock::advance(1000000000 / 60);
+        testsupport::clearStackBelowCaller();
+        frames(1);
+        usleep(2000);
+    }
+    EXPECT_EQ("load 32", text("events.join()"));
+    budget.setLimit(limit);
 }
 
 TEST_F(JSImageTest, BadInputFiresErrorAndLogsWhy) {
