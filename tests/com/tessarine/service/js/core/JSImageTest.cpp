@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -65,7 +66,11 @@ protected:
         page.script().evaluate("var transcript = []; function note(text) { transcript.push(String(text)); }");
     }
 
-    void TearDown() override { WebKitContext::getInstance()->setBaseLocation(FileSystem::APP_STORAGE, ""); }
+    void TearDown() override {
+        WebKitContext::getInstance()->setBaseLocation(FileSystem::APP_STORAGE, "");
+        WebKitContext::getInstance()->getMemoryBudget().setLimit(
+            com::tessarine::core::util::MemoryBudget::defaultLimit());
+    }
 
     void write(const std::string& name, const Bytes& bytes) {
         std::ofstream(roots.packageFolder + "/" + name, std::ios::binary)
@@ -396,7 +401,6 @@ TEST_F(JSImageTest, APictureFromTheNetworkThatFindsTheWaitingRoomFullWaitsAndIsF
     page.application().webUtils = std::make_shared<ios::com::tessarine::core::util::IOSWebUtils>();
     page.application().xmlHttpRequest = std::make_shared<ios::com::tessarine::core::net::IOSXMLHttpRequest>();
     com::tessarine::core::util::MemoryBudget& budget = WebKitContext::getInstance()->getMemoryBudget();
-    const uint64 limit = budget.getLimit();
     budget.setLimit(budget.getUsed() + (64 << 10));
     std::ifstream file(std::string(PEVRIXJS_SCRIPT_FIXTURES) + "/large-picture-file.png",
                        std::ios::binary | std::ios::ate);
@@ -413,26 +417,28 @@ TEST_F(JSImageTest, APictureFromTheNetworkThatFindsTheWaitingRoomFullWaitsAndIsF
                            "image.src = '" + server.url("/fixtures/large-picture-file.png") + "';");
     // Each frame the game is refused twice, holding its level, until the body arrives and waits.
     WebKitContext* const context = WebKitContext::getInstance();
-    for (int frame = 0; frame < 500 && context->getWaitingRequestCount() == 0 && text("events.length") == "0";
-         ++frame) {
+    // The server answers in its own time: the deadlines only keep a run that never ends from hanging.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (std::chrono::steady_clock::now() < deadline && context->getWaitingRequestCount() == 0 &&
+           text("events.length") == "0") {
         platform::Clock::advance(1000000000 / 60);
         page.renderer().renderScene();
         EXPECT_EQ("0", textOnClearedStack(page, "small(2).length")) << "refused";
         page.script().runMainLoop();
-        usleep(2000);
+        usleep(1000);
     }
     EXPECT_EQ("", text("events.join()"));
     ASSERT_EQ(1u, context->getWaitingRequestCount()) << "the picture waits";
     EXPECT_EQ(0u, context->getWaitingRoomUsed()) << "holding nothing";
     textOnClearedStack(page, "level = [];");
-    for (int frame = 0; frame < 500 && text("events.length") == "0"; ++frame) {
+    const auto again = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (std::chrono::steady_clock::now() < again && text("events.length") == "0") {
         platform::Clock::advance(1000000000 / 60);
         testsupport::clearStackBelowCaller();
         frames(1);
-        usleep(2000);
+        usleep(1000);
     }
     EXPECT_EQ("load 32", text("events.join()"));
-    budget.setLimit(limit);
 }
 
 TEST_F(JSImageTest, BadInputFiresErrorAndLogsWhy) {
