@@ -34,6 +34,8 @@ public:
 
     using Application::fontManager;
     using Application::glContext;
+    using Application::webUtils;
+    using Application::xmlHttpRequest;
 };
 
 /*!

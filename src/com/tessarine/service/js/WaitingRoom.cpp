@@ -20,9 +20,16 @@ CollectionBeforeRefusal::Answer WaitingRoom::admit(Request request, MemoryBudget
     const auto take = [this, bytes, &charge] { return budget.take(bytes, charge); };
     // Followed on each request: the budget's limit may change while the game runs.
     const bool roomToWait = held + request.heldBytes <= budget.getLimit() / SHARE;
+    // What finds no room to wait with its bytes may still wait without them, when it can get them again.
+    const bool waitsEmptyHanded = !roomToWait && static_cast<bool>(request.letGo);
     Waiting entry{std::move(request), CollectionBeforeRefusal::Wait()};
-    const CollectionBeforeRefusal::Answer answer = rule.attemptOrWait(take, entry.wait, roomToWait);
+    const CollectionBeforeRefusal::Answer answer =
+        rule.attemptOrWait(take, entry.wait, roomToWait || waitsEmptyHanded);
     if (answer == CollectionBeforeRefusal::Answer::WAIT) {
+        if (waitsEmptyHanded) {
+            entry.request.letGo();
+            entry.request.heldBytes = 0;
+        }
         held += entry.request.heldBytes;
         waiting.push_back(std::move(entry));
     }

@@ -25,11 +25,15 @@ namespace js {
    (CollectionBeforeRefusal::attemptOrWait). GRANTED and REFUSED are
    answered to the caller there; WAIT puts it in the room.
  - What it holds: a request holds only what it could not get again
-   (Request::heldBytes: a data: URL's bytes, a network body); a file of the
-   game's package holds nothing and is read again once granted. What the
+   (Request::heldBytes: a network body); a file of the game's package holds
+   nothing and is read again once granted, a data: URL is decoded again
+   from its image's src. What the
    waiting requests hold together stays within a SHARE-th part of the
-   budget's limit: a request whose bytes find that full does not wait, and
-   is answered at once as a canvas is (CollectionBeforeRefusal::attempt).
+   budget's limit: a request whose bytes find that full lets go of them
+   (Request::letGo) and waits holding nothing, to get them again once it is
+   granted (a network body fetched again); one that cannot let go of them
+   does not wait, and is answered at once as a canvas is
+   (CollectionBeforeRefusal::attempt).
  - The pass (pass, once a frame while requests wait): every waiting request
    is tried again in the order it came, all before any is answered, so that
    no script runs between the tries. The one collection the rule makes for
@@ -60,6 +64,12 @@ public:
         uint64 bytes = 0;
         /*! What it holds while it waits and could not get again; 0 for what is read again once granted. */
         uint64 heldBytes = 0;
+        /*!
+         Lets go of what it holds, when the room has no space for it: it then
+         waits holding nothing, and gets it again itself once granted. Empty:
+         it cannot, and is answered at once instead.
+        */
+        std::function<void()> letGo;
         /*! False once the request is no longer wanted; empty: always wanted. */
         std::function<bool()> wanted;
         /*!

@@ -88,7 +88,8 @@ bool landsTexelForPixel(const GraphicsContext& graphics, const TextureFrame& fra
 WebKitTexture::WebKitTexture(const SPTextureFrame& frame)
     : WebKitNode("img"), textureFrame(frame), width(frame ? frame->getRect().size.width : 0.0f),
       height(frame ? frame->getRect().size.height : 0.0f), screenCanvas(false), webGL(false),
-      textureDeferred(false), framebufferName(0), loadNumber(0) {
+      textureDeferred(false), framebufferName(0), loadNumber(0),
+      answeredLoad(0), loadQueued(false), heardOfByImageCache(false) {
     layoutMode = defaultScaleMode;
     layoutEnabled = true;
     visible = true;
@@ -99,8 +100,6 @@ SPWebKitTexture WebKitTexture::New(const SPTextureFrame& frame) {
     liveNodes().insert(node.get());
     return node;
 }
-
-const size_t WebKitTexture::PICTURES_READ_EARLIER_KEPT;
 
 WebKitTexture::~WebKitTexture() {
     liveNodes().erase(this);
@@ -224,42 +223,7 @@ void WebKitTexture::end() {
     liveNodes().erase(this);
     textureFrame.reset();
     keptImage.reset();
-    forgetPicturesReadEarlier();
     WebKitNode::end();
-}
-
-void WebKitTexture::keepPictureReadEarlier(const SPWebKitTexture& holder) {
-    for (auto kept = picturesReadEarlier.begin(); kept != picturesReadEarlier.end(); ++kept) {
-        if ((*kept)->getSrc() == holder->getSrc()) {
-            const SPWebKitTexture replaced = *kept;
-            picturesReadEarlier.erase(kept);
-            replaced->end();
-            break;
-        }
-    }
-    picturesReadEarlier.push_back(holder);
-    if (picturesReadEarlier.size() > PICTURES_READ_EARLIER_KEPT) {
-        const SPWebKitTexture oldest = picturesReadEarlier.front();
-        picturesReadEarlier.pop_front();
-        oldest->end();
-    }
-}
-
-SPImage WebKitTexture::getPixelsReadEarlier(const std::string& source) const {
-    for (const SPWebKitTexture& holder : picturesReadEarlier) {
-        if (holder->getSrc() == source) {
-            return holder->getImage();
-        }
-    }
-    return SPImage();
-}
-
-void WebKitTexture::forgetPicturesReadEarlier() {
-    std::deque<SPWebKitTexture> kept;
-    kept.swap(picturesReadEarlier);
-    for (const SPWebKitTexture& holder : kept) {
-        holder->end();
-    }
 }
 
 Point2D WebKitTexture::toLocalCoordinates(const Point2D& point) const {

@@ -1,7 +1,6 @@
 #ifndef COM_TESSARINE_SERVICE_JS_WEBKITTEXTURE_H
 #define COM_TESSARINE_SERVICE_JS_WEBKITTEXTURE_H
 
-#include <deque>
 #include <memory>
 #include <string>
 #include <unordered_set>
@@ -147,24 +146,6 @@ public:
     */
     void takeOwnFrame();
 
-    /*! How many pictures read for srcs given before keepPictureReadEarlier keeps. */
-    static const size_t PICTURES_READ_EARLIER_KEPT = 4;
-
-    /*!
-     Keeps holder, a node that holds the picture of a src this node was given
-     before and whose read completed after a later src: as a texture listed
-     in the image cache under that src, or, on a page with WebGL, as its
-     pixels (getPixelsReadEarlier). A later load of that src takes the
-     picture from there. One of the same src replaces the one kept; past
-     PICTURES_READ_EARLIER_KEPT the oldest ends. All end when this node ends
-     or forgetPicturesReadEarlier is called.
-    */
-    void keepPictureReadEarlier(const SPWebKitTexture& holder);
-    /*! The pixels a holder of src kept by keepPictureReadEarlier holds; null when none does. */
-    com::tessarine::core::SPImage getPixelsReadEarlier(const std::string& src) const;
-    /*! Ends the holders keepPictureReadEarlier keeps. */
-    void forgetPicturesReadEarlier();
-
     /*! Gives the frame a new empty texture (nodes sharing the frame lose the picture too) and drops the kept image. */
     void releaseTexture();
 
@@ -201,6 +182,16 @@ public:
     const std::string& getSrc() const;
     /*! Tells one load from the next: work left from an earlier load is dropped when it changed. */
     uint64 getLoadNumber() const { return loadNumber; }
+    /*! True from setSrc until markLoadAnswered: the image still owes its event for its last src. */
+    bool isLoadPending() const { return answeredLoad != loadNumber; }
+    /*! The event of the last src fired (load or error). */
+    void markLoadAnswered() { answeredLoad = loadNumber; }
+    /*! Whether the image's load step waits in the timeline's queue: a src given meanwhile keeps that place. */
+    bool isLoadQueued() const { return loadQueued; }
+    void setLoadQueued(bool queued) { loadQueued = queued; }
+    /*! Whether the image cache hears of the node's end (ImageCache::registerNode): it listens once a node. */
+    bool isHeardOfByImageCache() const { return heardOfByImageCache; }
+    void setHeardOfByImageCache() { heardOfByImageCache = true; }
     const std::string& getDisplaySrc() const;
     /*! True when src holds "data:image/". */
     bool isDataURI() const;
@@ -262,8 +253,9 @@ private:
     bool textureDeferred;
     int32 framebufferName;
     uint64 loadNumber;
-    // The holders of pictures read for srcs given before, oldest first (keepPictureReadEarlier).
-    std::deque<SPWebKitTexture> picturesReadEarlier;
+    uint64 answeredLoad;
+    bool loadQueued;
+    bool heardOfByImageCache;
 };
 
 } // namespace js

@@ -153,10 +153,14 @@ void WebKitVirtualTimeline::tick() {
     timer->update();
     delta = measureDelta();
     runUntilDoneTasks();
+    runAnimationFrame();
+    runDueTimers();
 
-    // One task per tick, so that a burst of native completions is spread over frames.
+    // One task per tick, so that a burst of native completions is spread over frames. It runs after the frame's
+    // script: a picture the script asks for in this frame starts loading in it, and a file's read reaches the image
+    // before the next frame's script gives it another src. A timeline the script paused keeps it waiting.
     boost::function0<void> task;
-    if (takeWantedTask(task)) {
+    if (!paused && takeWantedTask(task)) {
         try {
             if (task) {
                 task();
@@ -165,8 +169,6 @@ void WebKitVirtualTimeline::tick() {
             QPLX_LOG_ERROR_MODULE("JS", "Native Exception running a timeline task: %s", failure.what());
         }
     }
-    runAnimationFrame();
-    runDueTimers();
 }
 
 void WebKitVirtualTimeline::clear() {

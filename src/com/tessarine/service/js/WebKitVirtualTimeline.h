@@ -34,9 +34,10 @@ typedef std::shared_ptr<WebKitVirtualTimeline> SPWebKitVirtualTimeline;
  Each tick advances virtual time by the measured frame time in whole
  milliseconds, clamped to 16..100 (17 on the first tick), so that timers
  behave after a stall and never run between frames. A tick runs, in this
- order: the tasks that wait for something a frame may bring, at most one
- posted task, the pending animation frame, then every timer with at most
- 8 ms left, in the order the timers were added.
+ order: the tasks that wait for something a frame may bring, the pending
+ animation frame, every timer with at most 8 ms left, in the order the
+ timers were added, then at most one posted task: work the frame's script
+ asked for (an image's load) starts in the same frame.
 
  The timers wait in the order they fall due, so that a tick's timer work is
  the timers it runs (and a lookup among the waiting ones): thousands of
@@ -87,7 +88,10 @@ public:
     /*! Drops the pending animation frame. */
     void clearAnimationFrameCallback();
 
-    /*! Queues task to run in a later tick; each tick runs at most one, oldest first. */
+    /*!
+     Queues task to run after the frame's script, in this tick when posted by
+     it, else in a later one; each tick runs at most one, oldest first.
+    */
     void postTask(const boost::function0<void>& task);
 
     /*!
@@ -99,8 +103,8 @@ public:
     void postTask(const boost::function0<void>& task, const std::function<bool()>& wanted);
 
     /*!
-     Calls task in each tick from the next one, before the tick's posted
-     task, until it answers true: work that waits for what a later frame may
+     Calls task in each tick from the next one, before the tick's script and
+     posted task, until it answers true: work that waits for what a later frame may
      bring (a picture waiting for room in the game's memory budget) without
      taking the posted tasks' turn, one a tick. Such tasks run in the order
      they were added.

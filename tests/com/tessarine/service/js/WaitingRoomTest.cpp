@@ -32,11 +32,13 @@ public:
 
     // A request for bytes that holds held while it waits; answers are noted as "load" or "error", with the bytes
     // the budget held when they were told.
-    Answer ask(uint64 bytes, uint64 held, const std::function<bool()>& wanted = nullptr) {
+    Answer ask(uint64 bytes, uint64 held, const std::function<bool()>& wanted = nullptr,
+               const std::function<void()>& letGo = nullptr) {
         WaitingRoom::Request request;
         request.bytes = bytes;
         request.heldBytes = held;
         request.wanted = wanted;
+        request.letGo = letGo;
         request.answered = [this](Answer answer, MemoryBudget::Charge&& charge) {
             told.push_back((answer == Answer::GRANTED ? "load with " : "error with ") +
                            std::to_string(budget.getUsed()) + " used");
@@ -90,10 +92,10 @@ private:
 
 // The switch of levels: the game lets go of its level in the frame its collections are spent, and the next level's
 // pictures arrive. Each waits for the collection made for it; a file, read again once granted, holds nothing while it
-// waits, so however many there are, all wait; only bytes that cannot be read again (a data URL's, a network body) take
-// room, a quarter of the budget, and one that finds it full is answered at once. The next frame's collection, made
-// for the first, answers for all: all are tried before any is told, so the game's script, which an answer runs,
-// comes after every try.
+// waits, nor does a data URL, decoded again from its image's src, so however many there are, all wait; only bytes that
+// cannot be had again (a network body) take room, a quarter of the budget, and one that finds it full lets go of them
+// to fetch them again, or, when it cannot, is answered at once. The next frame's collection, made for the first, answers for all: all are tried before any is told, so the
+// game's script, which an answer runs, comes after every try.
 TEST(WaitingRoomTest, EveryPictureWaitsForACollectionMadeForItAndOnlyWhatCannotBeReadAgainTakesRoom) {
     LevelSwitch game;
     game.letGo();
@@ -103,15 +105,19 @@ TEST(WaitingRoomTest, EveryPictureWaitsForACollectionMadeForItAndOnlyWhatCannotB
     }
     admitted.push_back(game.ask(2, 3));
     admitted.push_back(game.ask(2, 3));
+    // A network body that finds the room full lets go of its bytes, to fetch them again, and waits with the rest.
+    bool letGo = false;
+    admitted.push_back(game.ask(2, 3, nullptr, [&letGo] { letGo = true; }));
     EXPECT_EQ(std::vector<Answer>({Answer::WAIT, Answer::WAIT, Answer::WAIT, Answer::WAIT, Answer::WAIT, Answer::WAIT,
-                                   Answer::REFUSED}),
+                                   Answer::REFUSED, Answer::WAIT}),
               admitted);
-    EXPECT_EQ(6u, game.room.getWaitingCount());
+    EXPECT_TRUE(letGo);
+    EXPECT_EQ(7u, game.room.getWaitingCount());
     EXPECT_EQ(3u, game.room.getHeldBytes());
     EXPECT_EQ(2, game.collections);
 
     game.nextFrame();
-    EXPECT_EQ(std::vector<std::string>(6, "load with 12 used"), game.told);
+    EXPECT_EQ(std::vector<std::string>(7, "load with 14 used"), game.told);
     EXPECT_EQ(3, game.collections) << "one collection for all";
     EXPECT_TRUE(game.room.isEmpty());
     EXPECT_EQ(0u, game.room.getHeldBytes());

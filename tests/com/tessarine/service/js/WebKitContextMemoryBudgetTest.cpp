@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <png.h>
+#include <zlib.h>
 
 #include <cstring>
 #include <fstream>
@@ -12,6 +13,7 @@
 #include "com/tessarine/core/io/FileSystem.h"
 #include "com/tessarine/core/util/StringUtils.h"
 #include "com/tessarine/service/js/WebKitContext.h"
+#include "com/tessarine/service/js/core/ImageCache.h"
 #include "com/tessarine/service/js/engine/GarbageCollection.h"
 #include "platform/Clock.h"
 #include "support/GLCallCounter.h"
@@ -877,6 +879,94 @@ TEST_F(WebKitContextMemoryBudgetTest, EveryPictureOfTheNextLevelLoadsHoweverMuch
     EXPECT_EQ(std::to_string(count) + " 0", text("loaded + ' ' + failed"));
     dropAndCollect(page, "level = null; next = null; image = null;");
     EXPECT_EQ(start, budget().getUsed());
+}
+
+// png with a private chunk of extra bytes after its header, which a decoder skips: a file far larger than its picture.
+Bytes paddedPng(const Bytes& png, size_t extra) {
+    Bytes chunk(12 + extra, 0);
+    chunk[0] = static_cast<uint8>(extra >> 24);
+    chunk[1] = static_cast<uint8>(extra >> 16);
+    chunk[2] = static_cast<uint8>(extra >> 8);
+    chunk[3] = static_cast<uint8>(extra);
+    std::memcpy(&chunk[4], "prVt", 4);
+    const uLong crc = crc32(0L, &chunk[4], static_cast<uInt>(4 + extra));
+    for (int i = 0; i < 4; ++i) {
+        chunk[8 + extra + i] = static_cast<uint8>(crc >> (24 - 8 * i));
+    }
+    Bytes padded(png.begin(), png.begin() + 33); // the signature and the header chunk
+    padded.insert(padded.end(), chunk.begin(), chunk.end());
+    padded.insert(padded.end(), png.begin() + 33, png.end());
+    return padded;
+}
+
+// The switch of levels in the game's frame: it is refused twice (the frame's collections that give nothing back are
+// spent), lets go of its level and gives the next level's pictures, each file more than the waiting room's share. The
+// first picture's load starts in that frame and waits for the next frame's collection, holding nothing: a data: URL's
+// bytes are in its image's src and are decoded again, as a file of the package is read again. Every picture loads.
+TEST_F(WebKitContextMemoryBudgetTest, EveryPictureOfTheNextLevelLoadsWhetherAFileOrADataURL) {
+    const testsupport::VirtualTime headless;
+    page.renderer().setWebGLMode(false);
+    const int count = 3;
+    std::string files;
+    std::string uris;
+    for (int i = 0; i < count; ++i) {
+        const Bytes file = paddedPng(noisePng(128, 128, static_cast<uint32>(i + 1)), TEST_BUDGET / 4);
+        ASSERT_GT(file.size(), TEST_BUDGET / 4) << "more than the waiting room's share";
+        write("level" + std::to_string(i) + ".png", file);
+        files += "'level" + std::to_string(i) + ".png',";
+        uris += "'" + dataURI("png", file) + "',";
+    }
+    const struct {
+        const char* what;
+        const std::string& srcs;
+    } cases[] = {{"files of the package", files}, {"data: URLs", uris}};
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.what);
+        page.script().evaluate(CANVASES + "var level = canvases(4), loaded = 0, failed = 0, refused = -1, next = [];"
+                                          "var srcs = [" + test.srcs + "];"
+                                          "requestAnimationFrame(function () {"
+                                          "  refused = canvases(2).length; level = [];"
+                                          "  for (var i = 0; i < srcs.length; ++i) { var image = new Image();"
+                                          "    image.onload = function () { ++loaded; };"
+                                          "    image.onerror = function () { ++failed; };"
+                                          "    image.src = srcs[i]; next.push(image); } });");
+        ASSERT_EQ(start + TEST_BUDGET, budget().getUsed());
+        headlessFrame();
+        EXPECT_EQ("0 0 0", text("refused + ' ' + loaded + ' ' + failed"));
+        EXPECT_EQ(1u, WebKitContext::getInstance()->getWaitingRequestCount()) << "the first waits";
+        EXPECT_EQ(0u, WebKitContext::getInstance()->getWaitingRoomUsed()) << "holding nothing";
+        for (int i = 0; i < count + 1; ++i) {
+            headlessFrame();
+        }
+        EXPECT_EQ(std::to_string(count) + " 0", text("loaded + ' ' + failed"));
+        dropAndCollect(page, "level = null; next = null; srcs = null;");
+        EXPECT_EQ(start, budget().getUsed());
+    }
+}
+
+// A game gives one image a new data: URL every frame, as one that shows a canvas's toDataURL() each frame does, and
+// some far larger than the budget: the image holds the picture of its last URL, and nothing of the URLs before stays,
+// in the image cache or the game's memory budget, however many it was given.
+TEST_F(WebKitContextMemoryBudgetTest, AnImageGivenADataURLEveryFrameHoldsItsLastPictureOnly) {
+    page.renderer().setWebGLMode(false);
+    const Bytes huge = gifClaiming(4096, 4096);
+    // Each URL is a new text: its format is written with as many blanks after it as the frame's number.
+    const auto payload = [](const Bytes& bytes) { return dataURI("png", bytes).substr(std::string("data:image/png").size()); };
+    page.script().evaluate("var uris = ['png" + payload(testsupport::imagefixtures::flatPng(16, 16, {0, 0, 255, 255})) +
+                           "', 'gif" + payload(huge) + "'], frame = 0, loaded = 0, failed = 0;"
+                           "var image = new Image(); image.onload = function () { ++loaded; };"
+                           "image.onerror = function () { ++failed; };"
+                           "function step() { ++frame; if (frame <= 2000) {"
+                           "  var uri = uris[frame % 50 ? 0 : 1];"
+                           "  image.src = 'data:image/' + uri.substr(0, 3) + ' '.repeat(frame) + uri.substr(3);"
+                           "  requestAnimationFrame(step); } }"
+                           "requestAnimationFrame(step);");
+    const size_t entries = com::tessarine::service::js::core::ImageCache::getEntryCount();
+    frames(2002);
+    EXPECT_EQ("1960 40", text("loaded + ' ' + failed"));
+    EXPECT_LE(com::tessarine::service::js::core::ImageCache::getEntryCount(), entries + 1) << "the last URL's at most";
+    EXPECT_EQ(start + 16 * 16 * 4, budget().getUsed()) << "its last picture";
+    EXPECT_EQ(0u, WebKitContext::getInstance()->getWaitingRoomUsed());
 }
 
 TEST_F(WebKitContextMemoryBudgetTest, AHugeBufferSizeIsOutOfMemoryAtOnceAndTheOldStoreStays) {

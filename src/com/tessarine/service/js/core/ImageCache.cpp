@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <list>
 #include <map>
-#include <memory>
-#include <unordered_set>
 
 namespace com {
 namespace tessarine {
@@ -14,54 +12,44 @@ namespace core {
 
 namespace {
 
-// The nodes of one source, and those whose end it hears of: an image loaded from the cache every frame is listed,
-// and heard of, once.
-struct NodeList {
-    std::list<WebKitTexture*> nodes;
-    std::unordered_set<const WebKitNode*> watched;
-};
-
-std::map<std::string, std::shared_ptr<NodeList>>& entries() {
-    static std::map<std::string, std::shared_ptr<NodeList>> cache;
+std::map<std::string, std::list<WebKitTexture*>>& entries() {
+    static std::map<std::string, std::list<WebKitTexture*>> cache;
     return cache;
 }
 
 } // namespace
 
 void ImageCache::registerNode(WebKitTexture* node) {
-    std::shared_ptr<NodeList>& list = entries()[node->getSrc()];
-    if (!list) {
-        list = std::make_shared<NodeList>();
+    std::list<WebKitTexture*>& list = entries()[node->getSrc()];
+    if (std::find(list.begin(), list.end(), node) == list.end()) {
+        list.push_back(node);
     }
-    if (std::find(list->nodes.begin(), list->nodes.end(), node) == list->nodes.end()) {
-        list->nodes.push_back(node);
-    }
-    if (!list->watched.insert(node).second) {
+    if (node->isHeardOfByImageCache()) {
         return;
     }
-    // The entry may be dropped (dispose) before the node ends: then there is nothing to leave.
-    const std::weak_ptr<NodeList> registeredIn = list;
-    node->addDestructorCallback([registeredIn](WebKitNode* ended) {
-        const std::shared_ptr<NodeList> list = registeredIn.lock();
-        if (!list) {
-            return;
-        }
-        list->nodes.remove_if([ended](const WebKitTexture* listed) { return listed == ended; });
-        list->watched.erase(ended);
+    node->setHeardOfByImageCache();
+    node->addDestructorCallback([](WebKitNode* ended) {
+        // Listed under its current src alone, if anywhere: the entry of that src may have been dropped (dispose).
+        auto* texture = static_cast<WebKitTexture*>(ended);
+        forgetNode(texture, texture->getSrc());
     });
 }
 
 void ImageCache::forgetNode(WebKitTexture* node, const std::string& source) {
     const auto entry = entries().find(source);
-    if (entry != entries().end()) {
-        entry->second->nodes.remove(node);
+    if (entry == entries().end()) {
+        return;
+    }
+    entry->second.remove(node);
+    if (entry->second.empty()) {
+        entries().erase(entry);
     }
 }
 
 com::tessarine::core::SPTextureFrame ImageCache::findFrame(const std::string& source) {
     const auto entry = entries().find(source);
     if (entry != entries().end()) {
-        for (const WebKitTexture* node : entry->second->nodes) {
+        for (const WebKitTexture* node : entry->second) {
             if (node->getTextureFrame()) {
                 return node->getTextureFrame();
             }
@@ -76,8 +64,12 @@ void ImageCache::removeEntry(const std::string& source) {
 
 std::vector<WebKitTexture*> ImageCache::getNodes(const std::string& source) {
     const auto entry = entries().find(source);
-    return entry != entries().end() ? std::vector<WebKitTexture*>(entry->second->nodes.begin(), entry->second->nodes.end())
+    return entry != entries().end() ? std::vector<WebKitTexture*>(entry->second.begin(), entry->second.end())
                                     : std::vector<WebKitTexture*>();
+}
+
+size_t ImageCache::getEntryCount() {
+    return entries().size();
 }
 
 } // namespace core

@@ -3,6 +3,7 @@
 #include <boost/bind/bind.hpp>
 
 #include <exception>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -70,8 +71,10 @@ void setSize(const SPWebKitTexture& node, double width, double height) {
     setNumber(node, "height", height);
 }
 
-// The end of a load, either way: the object may be collected again unless the page holds it.
+// The end of a load, either way: the image owes no event for its src, and its object may be collected again unless the
+// page holds it.
 void finishLoad(const SPWebKitTexture& node, const char* type) {
+    node->markLoadAnswered();
     node->dispatchEvent(type);
     if (node->getParent() == nullptr) {
         node->unprotectJSObject();
@@ -110,12 +113,22 @@ void setSrc(const BindingCall& call) {
     }
     node->setSrc(src);
     node->protectJSObject();
-    const uint64 load = node->getLoadNumber();
-    // A load step that a later src made useless gives its turn to the next task: a hundred srcs of one image must not
-    // hold back the pictures asked for after them by a hundred frames.
-    WebKitContext::getInstance()->getVirtualTimeline()->postTask(
-        boost::bind(&JSImage::ImageSrcCallback, node, load),
-        [node, load] { return !node->isEnded() && node->getLoadNumber() == load; });
+    // An image has one load step in the queue, which reads its src when it runs: a src given again keeps the step's
+    // place, so that an image given a src every frame neither pushes the steps of the others back for ever nor makes
+    // a hundred steps of a hundred srcs.
+    if (node->isLoadQueued()) {
+        return;
+    }
+    node->setLoadQueued(true);
+    WebKitContext::getInstance()->getVirtualTimeline()->postTask(boost::bind(&JSImage::ImageSrcCallback, node), [node] {
+        // A step whose image ended, or already answered its last src (a read of that src reached it first), leaves
+        // the queue without taking the frame's turn.
+        if (!node->isEnded() && node->isLoadPending()) {
+            return true;
+        }
+        node->setLoadQueued(false);
+        return false;
+    });
 }
 
 JSValueRef getOpaque(const BindingCall& call) {
@@ -255,13 +268,13 @@ void keepPixels(const SPWebKitTexture& node, const SPImage& image) {
 
 } // namespace
 
-void JSImage::ImageSrcCallback(const SPWebKitTexture& node, uint64 load) {
-    // A src given since, even the same one, started a load of its own: only the last one answers.
-    if (node->isEnded() || node->getLoadNumber() != load) {
+void JSImage::ImageSrcCallback(const SPWebKitTexture& node) {
+    node->setLoadQueued(false);
+    if (node->isEnded() || !node->isLoadPending()) {
         return;
     }
     QPLX_LOG_DEBUG_MODULE("JS", "\n Loading Image %s", node->getDisplaySrc());
-    reportingFailures(node, [&node, load] {
+    reportingFailures(node, [&node] {
         if (node->isDataURI()) {
             int32 fileType = 0;
             SPData bytes = ImageSource::decodeDataURI(node->getSrc(), fileType);
@@ -273,20 +286,10 @@ void JSImage::ImageSrcCallback(const SPWebKitTexture& node, uint64 load) {
             loadImageFromCachedTextureFrame(node, cached);
             return;
         }
-        // Pixels are not in the cache: those of a read of this src that ended after a later src are kept with the
-        // image. They are shared, as a cached frame is: neither a texture built of them nor an upload to WebGL
-        // changes them.
-        const SPImage pixels = keepsPixels() ? node->getPixelsReadEarlier(node->getSrc()) : SPImage();
-        if (pixels) {
-            keepPixels(node, pixels);
-            QPLX_LOG_DEBUG_MODULE("JS", "\n Image Loaded from a read of it ended earlier: %s", node->getDisplaySrc());
-            dispatchImageLoad(node);
-            return;
-        }
         const std::string src = node->getSrc();
         WebKitContext::getInstance()->loadResourceAsync(
-            src, [node, load, src](const SPData& data, const com::tessarine::core::SPError& error) {
-                imageWebCallback(node, load, src, data, error);
+            src, [node, src](const SPData& data, const com::tessarine::core::SPError& error) {
+                imageWebCallback(node, src, data, error);
             });
     });
 }
@@ -356,7 +359,6 @@ void finishPicture(SPData data, const SPWebKitTexture& node, int32 fileType, Mem
     if (limits.keepsPixels) {
         image->holdCharge(std::move(charge));
         keepPixels(node, image);
-        node->forgetPicturesReadEarlier();
         dispatchImageLoad(node);
         reportNativeAllocation(static_cast<int32>(width * height * 4));
         return;
@@ -367,8 +369,6 @@ void finishPicture(SPData data, const SPWebKitTexture& node, int32 fileType, Mem
         QPLX_LOG_DEBUG_MODULE("JS", "\n Image Loaded succesfully: %s", node->getDisplaySrc());
         setSize(node, width, height);
         ImageCache::registerNode(node.get());
-        // Its own picture loaded: the pictures of srcs it went through are no longer worth their bytes.
-        node->forgetPicturesReadEarlier();
         dispatchImageLoad(node);
         reportNativeAllocation(node->getMemorySize());
     } else {
@@ -377,72 +377,63 @@ void finishPicture(SPData data, const SPWebKitTexture& node, int32 fileType, Mem
     }
 }
 
-// Whether src names a file of the game's storage, which can be read again whenever it is wanted.
-bool readsAgain(const SPWebKitTexture& node, const std::string& src) {
+// Whether the bytes of node's src can be had again when its picture is granted room: a data URI's are in its src, a file
+// of the game's storage is read again; only a network body cannot be.
+bool readsAgain(const SPWebKitTexture& node) {
     if (node->isDataURI()) {
-        return false;
+        return true;
     }
     try {
-        return !WebKitContext::getInstance()->locateResource(src).isNetwork;
+        return !WebKitContext::getInstance()->locateResource(node->getSrc()).isNetwork;
     } catch (const std::exception&) {
         return false;
     }
 }
 
-// A read of src that completed after node was given a later src: its picture is kept by a holder node that node
-// keeps, where a later load of src finds it: in the image cache as a texture, or, on a page with WebGL, as the pixels
-// an image keeps there. It neither waits nor collects, and fires no event: the game moved on.
-void keepForALaterLoad(const SPWebKitTexture& node, const std::string& src, const SPData& data) {
-    const PictureLimits limits = pictureLimits();
-    uint32 width = 0;
-    uint32 height = 0;
-    // The load step finds a cached frame first, then the pixels node keeps: a second copy would not be used.
-    if (ImageCache::findFrame(src) || (limits.keepsPixels && node->getPixelsReadEarlier(src)) ||
-        !com::tessarine::core::Image::readSize(data, width, height) || !withinLimits(limits, width, height)) {
-        return;
+// The bytes of node's src had again (readsAgain): a data URI decoded from its src, a file read again.
+SPData readAgain(const SPWebKitTexture& node) {
+    if (node->isDataURI()) {
+        int32 fileType = 0;
+        return ImageSource::decodeDataURI(node->getSrc(), fileType);
     }
-    MemoryBudget::Charge charge;
-    if (!WebKitContext::getInstance()->getMemoryBudget().take(pictureBytes(width, height, limits.keepsPixels),
-                                                              charge)) {
-        return;
-    }
-    SPImage image = ImageSource::decode(data, com::tessarine::core::io::FileSystem::getFileType(data), limits.pixels);
-    if (!image || static_cast<uint32>(image->getWidth()) != width || static_cast<uint32>(image->getHeight()) != height) {
-        return;
-    }
-    const SPWebKitTexture holder = WebKitTexture::New(std::make_shared<TextureFrame>(std::make_shared<Texture2D>()));
-    holder->setSrc(src);
-    if (limits.keepsPixels) {
-        image->holdCharge(std::move(charge));
-        holder->setImage(image);
-    } else if (holder->createTextureFromImage(image, true, std::move(charge))) {
-        ImageCache::registerNode(holder.get());
-    } else {
-        holder->end();
-        return;
-    }
-    node->keepPictureReadEarlier(holder);
-    QPLX_LOG_DEBUG_MODULE("JS", "\n Image %s read after a later src, kept for it", node->getDisplaySrc());
+    return WebKitContext::getInstance()->loadResource(node->getSrc());
+}
+
+// Fetches node's network src again, whose body its picture let go of while it waited for room, and finishes the load
+// with the charge it was granted, unless wanted says the load was given up meanwhile.
+void fetchAgain(const SPWebKitTexture& node, const std::function<bool()>& wanted, MemoryBudget::Charge&& charge) {
+    const auto granted = std::make_shared<MemoryBudget::Charge>(std::move(charge));
+    WebKitContext::getInstance()->loadResourceAsync(
+        node->getSrc(), [node, wanted, granted](const SPData& data, const com::tessarine::core::SPError& error) {
+            if (!wanted()) {
+                return;
+            }
+            if (error) {
+                QPLX_LOG_ERROR_MODULE("JS", "\n Exception loading Image: %s Exception: %s", node->getDisplaySrc(),
+                                      error->getMessage());
+                dispatchImageError(node);
+                return;
+            }
+            if (!data) {
+                QPLX_LOG_ERROR_MODULE("JS", "\n Exception loading Image: %s Exception: Unkown", node->getDisplaySrc());
+                dispatchImageError(node);
+                return;
+            }
+            reportingFailures(node, [&] {
+                finishPicture(data, node, com::tessarine::core::io::FileSystem::getFileType(data),
+                              std::move(*granted));
+            });
+        });
 }
 
 } // namespace
 
-void JSImage::imageWebCallback(const SPWebKitTexture& node, uint64 load, const std::string& src, const SPData& data,
+void JSImage::imageWebCallback(const SPWebKitTexture& node, const std::string& src, const SPData& data,
                                const com::tessarine::core::SPError& error) {
-    if (node->isEnded()) {
-        return;
-    }
-    if (node->getLoadNumber() != load) {
-        // Its event is dropped, not what it read: the next load of src (the same src given every frame, or two
-        // taking turns) takes the picture from the cache.
-        if (!error && data) {
-            try {
-                keepForALaterLoad(node, src, data);
-            } catch (const std::exception& failure) {
-                QPLX_LOG_DEBUG_MODULE("JS", "\n Image %s read after a later src not kept: %s", node->getDisplaySrc(),
-                                      failure.what());
-            }
-        }
+    // A read answers the image's last src, also when that src was given again after the read began; once it is
+    // answered, a later read of it adds nothing. A read of a src the image has left is dropped undecoded: no image
+    // waits for it, and its picture would leave the cache at once.
+    if (node->isEnded() || !node->isLoadPending() || node->getSrc() != src) {
         return;
     }
     if (error) {
@@ -471,19 +462,26 @@ void JSImage::loadImageFromSPData(SPData data, const SPWebKitTexture& node, int3
     }
     const uint64 bytes = pictureBytes(width, height, limits.keepsPixels);
     const uint64 load = node->getLoadNumber();
-    const std::string src = node->getSrc();
-    // While it waits, a picture holds only what cannot be read again: a file of the game's storage is read again
-    // once the budget has room for it.
-    const bool again = readsAgain(node, src);
+    // While it waits, a picture holds only what cannot be had again: a data URI is decoded from the image's src, a
+    // file of the game's storage read again, once the budget has room for it. A network body is held, unless the
+    // waiting room has no space for it: it is then fetched again.
+    const bool again = readsAgain(node);
     WaitingRoom::Request request;
     request.bytes = bytes;
     request.heldBytes = again ? 0 : data->getLength();
-    request.wanted = [node, load] { return !node->isEnded() && node->getLoadNumber() == load; };
-    const SPData held = again ? SPData() : data;
-    request.answered = [node, load, src, held, fileType, width, height, bytes](CollectionBeforeRefusal::Answer answer,
-                                                                              MemoryBudget::Charge&& charge) {
+    // The load is no longer wanted once the image was given a src since, or answered this one by another read of it.
+    const auto wanted = [node, load] {
+        return !node->isEnded() && node->getLoadNumber() == load && node->isLoadPending();
+    };
+    request.wanted = wanted;
+    const auto held = std::make_shared<SPData>(again ? SPData() : data);
+    if (!again) {
+        request.letGo = [held] { held->reset(); };
+    }
+    request.answered = [node, wanted, again, held, fileType, width, height, bytes](
+                           CollectionBeforeRefusal::Answer answer, MemoryBudget::Charge&& charge) {
         // A src given while the answers were told drops this load.
-        if (node->isEnded() || node->getLoadNumber() != load) {
+        if (!wanted()) {
             return;
         }
         reportingFailures(node, [&] {
@@ -491,8 +489,13 @@ void JSImage::loadImageFromSPData(SPData data, const SPWebKitTexture& node, int3
                 refusePicture(node, width, height, bytes);
                 return;
             }
-            finishPicture(held ? held : WebKitContext::getInstance()->loadResource(src), node, fileType,
-                          std::move(charge));
+            if (*held) {
+                finishPicture(std::move(*held), node, fileType, std::move(charge));
+            } else if (again) {
+                finishPicture(readAgain(node), node, fileType, std::move(charge));
+            } else {
+                fetchAgain(node, wanted, std::move(charge));
+            }
         });
     };
     MemoryBudget::Charge charge;

@@ -20,12 +20,15 @@ namespace core {
  The binding class "Image" of "img" elements, published as "Image" and
  "HTMLImageElement". Each object holds a texture node (WebKitTexture).
 
- Assigning src queues one load on the virtual timeline (one load starts
- per frame tick): a data URI is decoded in place, a source that a live
- image already loaded shares that image's frame (ImageCache), anything
- else is fetched through the script host and decoded. The element then
- fires "load" (and "complete" becomes true) or "error"; the object is kept
- from collection from the assignment until then.
+ Assigning src queues the image's load step on the virtual timeline (one
+ step runs per frame tick, after the frame's script, in the order the
+ images asked; a src given again while the step waits keeps its place):
+ a data URI is decoded in place, a source that a live image shows shares
+ that image's frame (ImageCache), anything else is fetched through the
+ script host and decoded. The element shows the picture of its last src
+ and fires one event for it, "load" (and "complete" becomes true) or
+ "error"; the object is kept from collection from the assignment until
+ then. A read of a src the image has since left is dropped undecoded.
 
  A load that decodes builds into a frame of the node's own: a frame that
  other images share (a cache hit) is replaced first, so their pictures and
@@ -63,12 +66,11 @@ public:
     static SPWebKitTexture getElementNode(JSContextRef ctx, JSValueRef value, bool& canvas);
 
     /*!
-     The load step that runs as a timeline task: reads node's src when it
-     runs. Nothing when node ended, or was given a src again (the same one
-     too) after the one whose load is numbered load (getLoadNumber): only the
-     last src given answers, with one event.
+     The load step that runs as a timeline task: loads node's src as it is
+     when the step runs. Nothing when node ended or already answered its
+     last src (WebKitTexture::isLoadPending).
     */
-    static void ImageSrcCallback(const SPWebKitTexture& node, uint64 load);
+    static void ImageSrcCallback(const SPWebKitTexture& node);
 
     /*!
      Decodes data as the format of fileType and finishes node's load. A
@@ -76,8 +78,9 @@ public:
      allowed waits in the waiting room (WebKitContext::takeMemoryOrWait): it
      is tried again at the start of each frame until it loads or fails, and
      dropped unanswered once node ends or is given another src. Meanwhile it
-     holds its bytes only when they cannot be read again (a data URI, a
-     network body): a file of the game's storage is read again once granted.
+     holds its bytes only when they cannot be had again (a network body): a
+     data URI is decoded from the image's src again, and a file of the
+     game's storage read again, once granted.
     */
     static void loadImageFromSPData(com::tessarine::core::SPData data, const SPWebKitTexture& node, int32 fileType);
 
@@ -86,15 +89,12 @@ public:
                                                 const com::tessarine::core::SPTextureFrame& frame);
 
     /*!
-     The completion of node's fetch of src for its load numbered load:
-     nothing when the node ended. When node was given a src since, no event
-     fires, but a picture read is held by node
-     (WebKitTexture::keepPictureReadEarlier), in the image cache or, on a
-     page with WebGL, as its pixels, where a later load of src finds it: an
-     image given a src every frame, whose reads complete after the next src,
-     still loads.
+     The completion of node's fetch of src: it answers node's last src when
+     that is src, also when src was given again after the fetch began.
+     Nothing when node ended, already answered its last src, or was given
+     another src since: no image waits for what was read.
     */
-    static void imageWebCallback(const SPWebKitTexture& node, uint64 load, const std::string& src,
+    static void imageWebCallback(const SPWebKitTexture& node, const std::string& src,
                                  const com::tessarine::core::SPData& data, const com::tessarine::core::SPError& error);
 
 protected:

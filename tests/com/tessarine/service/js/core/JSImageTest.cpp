@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 #include <png.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -15,12 +17,18 @@
 #include "com/tessarine/service/js/WebKitContext.h"
 #include "com/tessarine/service/js/WebKitTexture.h"
 #include "com/tessarine/service/js/core/ImageCache.h"
+#include "ios/com/tessarine/core/net/IOSXMLHttpRequest.h"
+#include "ios/com/tessarine/core/util/IOSWebUtils.h"
+#include "platform/Clock.h"
 #include "support/GoldenImages.h"
 #include "support/GoldenTranscripts.h"
 #include "support/ImageFixtures.h"
 #include "support/LogAssertions.h"
+#include "support/LoopbackServer.h"
 #include "support/PageTestHost.h"
+#include "support/StackClearing.h"
 #include "support/StorageRoots.h"
+#include "support/VirtualTime.h"
 
 using com::tessarine::core::Data;
 using com::tessarine::core::SPTextureFrame;
@@ -58,7 +66,11 @@ protected:
         page.script().evaluate("var transcript = []; function note(text) { transcript.push(String(text)); }");
     }
 
-    void TearDown() override { WebKitContext::getInstance()->setBaseLocation(FileSystem::APP_STORAGE, ""); }
+    void TearDown() override {
+        WebKitContext::getInstance()->setBaseLocation(FileSystem::APP_STORAGE, "");
+        WebKitContext::getInstance()->getMemoryBudget().setLimit(
+            com::tessarine::core::util::MemoryBudget::defaultLimit());
+    }
 
     void write(const std::string& name, const Bytes& bytes) {
         std::ofstream(roots.packageFolder + "/" + name, std::ios::binary)
@@ -80,6 +92,8 @@ protected:
     double number(const std::string& script) {
         return JSValueToNumber(page.context(), page.script().evaluate(script), nullptr);
     }
+
+    std::string text(const std::string& script) { return page.script().text(page.script().evaluate(script)); }
 
     testsupport::StorageRoots roots;
     testsupport::PageTestHost page;
@@ -181,15 +195,24 @@ TEST_F(JSImageTest, AnImageGivenASrcAgainWhileItLoadsFiresOneEventForTheLastSrc)
     EXPECT_EQ("load 6", page.script().text(page.script().evaluate("events.join()")));
 }
 
-// An image given a src in each animation frame, from before its first load: each file's read ends after the next
-// src is given, so its event is dropped, but not its picture, which a later load of that src takes from the cache, or
-// on a page with WebGL, where pictures stay pixels, from the image itself. The image loads about once a frame and shows
-// its pictures from the third frame on, as a browser's does; what it keeps for later loads is a few pictures, counted
-// against the game's memory budget until the image ends.
+// Images given a src in each animation frame, or every 2nd, from before their first load: through a cycle of files (a
+// walk cycle, a flipbook), the same file, or a new file each time; one image, or four taking turns. A load step runs
+// after the frame's script, so a file's read reaches its image before the next src is given: each image loads about
+// once for each of its turns, shows the picture of its src from its first turns on, as a browser's does, and fires
+// that src's event with its own picture. What the images hold is their pictures, counted against the game's memory
+// budget until they end, and the image cache keeps an entry for no src that no image shows.
 TEST_F(JSImageTest, AnImageGivenASrcEveryFrameLoadsAboutOnceAFrame) {
-    write("even.png", flatPng(2, 2, {0, 0, 255, 255}));
-    write("odd.png", flatPng(3, 3, {0, 255, 0, 255}));
-    // On a page with WebGL each load is uploaded to a texture, whose first texel tells which picture went up.
+    // Each picture's width is in its name, and the blue of its colour is 30 times it.
+    const int count = 120;
+    for (int width = 1; width <= 8; ++width) {
+        write("w" + std::to_string(width) + "-c.png", flatPng(width, 2, {0, 0, static_cast<uint8>(30 * width), 255}));
+    }
+    for (int k = 0; k < count * 4; ++k) {
+        const int width = k % 8 + 1;
+        write("w" + std::to_string(width) + "-d" + std::to_string(k) + ".png",
+              flatPng(width, 2, {0, 0, static_cast<uint8>(30 * width), 255}));
+    }
+    // On a page with WebGL each load is uploaded to a texture, whose first texel's blue tells which picture went up.
     page.script().evaluate("var gl = null, texture = null, framebuffer = null;"
                            "function uploaded(image) {"
                            "  gl.bindTexture(gl.TEXTURE_2D, texture);"
@@ -199,22 +222,34 @@ TEST_F(JSImageTest, AnImageGivenASrcEveryFrameLoadsAboutOnceAFrame) {
                            "  var texel = new Uint8Array(4);"
                            "  gl.readPixels(0, 0, 1, 1, gl.RGBA, gl.UNSIGNED_BYTE, texel);"
                            "  gl.bindFramebuffer(gl.FRAMEBUFFER, null);"
-                           "  return texel.join() === '0,0,255,255' ? 'even.png' : texel.join() === '0,255,0,255' ?"
-                           "    'odd.png' : texel.join(); }");
+                           "  return texel[2]; }");
     const struct {
         const char* what;
-        const char* srcs;
+        int files; // 0: a new file each time
+        int images;
+        int period; // frames between two srcs
         bool webGL;
     } cases[] = {
-        {"two files taking turns", "['even.png', 'odd.png']", false},
-        {"the same file", "['even.png']", false},
-        {"two files taking turns, on a page with WebGL", "['even.png', 'odd.png']", true},
-        {"the same file, on a page with WebGL", "['even.png']", true},
+        {"two files taking turns", 2, 1, 1, false},
+        {"the same file", 1, 1, 1, false},
+        {"a cycle of 4 files", 4, 1, 1, false},
+        {"a cycle of 5 files", 5, 1, 1, false},
+        {"a cycle of 8 files", 8, 1, 1, false},
+        {"distinct files", 0, 1, 1, false},
+        {"a cycle of 5 files every 2nd frame", 5, 1, 2, false},
+        {"a cycle of 8 files every 2nd frame", 8, 1, 2, false},
+        {"distinct files every 2nd frame", 0, 1, 2, false},
+        {"four images over the same 4 files", 4, 4, 1, false},
+        {"four images through distinct files", 0, 4, 1, false},
+        {"two files taking turns, on a page with WebGL", 2, 1, 1, true},
+        {"the same file, on a page with WebGL", 1, 1, 1, true},
+        {"a cycle of 5 files, on a page with WebGL", 5, 1, 1, true},
+        {"distinct files, on a page with WebGL", 0, 1, 1, true},
+        {"four images over the same 4 files, on a page with WebGL", 4, 4, 1, true},
     };
-    const int count = 300;
     const com::tessarine::core::util::MemoryBudget& budget = WebKitContext::getInstance()->getMemoryBudget();
-    // Each picture's bytes: a texture of power-of-two sides, or pixels on a page with WebGL.
-    const uint64 largestPicture = 4 * 4 * 4;
+    // The largest picture's bytes: a texture of power-of-two sides, or pixels on a page with WebGL.
+    const uint64 largestPicture = 8 * 2 * 4;
     for (const auto& test : cases) {
         SCOPED_TRACE(test.what);
         if (test.webGL) {
@@ -223,32 +258,59 @@ TEST_F(JSImageTest, AnImageGivenASrcEveryFrameLoadsAboutOnceAFrame) {
         }
         ASSERT_EQ(test.webGL, page.renderer().isWebGLMode());
         const uint64 before = budget.getUsed();
-        page.script().evaluate(std::string("var srcs = ") + test.srcs + ", frame = 0, loads = 0, firstLoad = 0;"
-                               "var image = new Image(), wrong = 0, wrongUpload = 0;"
-                               "image.onload = function () { ++loads; if (!firstLoad) firstLoad = frame;"
-                               "  if (image.width !== (image.src === 'even.png' ? 2 : 3)) ++wrong;"
-                               "  if (gl && uploaded(image) !== image.src) ++wrongUpload; };"
-                               "function step() { ++frame; if (frame <= " + std::to_string(count) + ") {"
-                               "  image.src = srcs[frame % srcs.length]; requestAnimationFrame(step); } }"
-                               "requestAnimationFrame(step);");
-        frames(count + 2);
-        EXPECT_GE(number("loads"), count - 3) << "about one load a frame";
-        EXPECT_LE(number("firstLoad"), 3) << "the first in the third frame at the latest";
-        EXPECT_EQ(0, number("wrong")) << "each load shows the picture of its src";
-        EXPECT_EQ(0, number("wrongUpload")) << "each load uploads the picture of its src";
-        if (!test.webGL) {
-            const std::vector<WebKitTexture*> listed = ImageCache::getNodes("even.png");
-            EXPECT_EQ(1, std::count(listed.begin(), listed.end(), node("image").get())) << "listed once";
+        const size_t entriesBefore = ImageCache::getEntryCount();
+        page.script().evaluate(
+            "var files = " + std::to_string(test.files) + ", period = " + std::to_string(test.period) +
+            ", frame = 0, given = 0, images = [], stats = [];"
+            "function src(k, n) { return files ? 'w' + ((k + n) % files + 1) + '-c.png' :"
+            "  'w' + ((k * images.length + n) % 8 + 1) + '-d' + (k * images.length + n) + '.png'; }"
+            "for (var n = 0; n < " + std::to_string(test.images) + "; ++n) (function () {"
+            "  var image = new Image(), s = { loads: 0, first: 0, last: 0, gap: 0, wrong: 0, wrongUpload: 0 };"
+            "  image.onload = function () { ++s.loads; if (!s.first) s.first = frame;"
+            "    s.gap = Math.max(s.gap, frame - (s.last || frame)); s.last = frame;"
+            "    var width = Number(/w(\\d+)/.exec(image.src)[1]);"
+            "    if (image.width !== width) ++s.wrong;"
+            "    if (gl && uploaded(image) !== 30 * width) ++s.wrongUpload; };"
+            "  images.push(image); stats.push(s); })();"
+            "function step() { ++frame; if (frame <= " + std::to_string(count) + ") {"
+            "  if (frame % period === 0) { for (var n = 0; n < images.length; ++n) images[n].src = src(given, n);"
+            "    ++given; }"
+            "  requestAnimationFrame(step); } }"
+            "requestAnimationFrame(step);");
+        // The last srcs' steps take the images' turns after the changes stop.
+        frames(count + 1 + test.images);
+        // Loads start one a frame: each image's turn comes every frame it is given a src, or every images-th frame.
+        const int turn = std::max(test.period, test.images);
+        for (int n = 0; n < test.images; ++n) {
+            SCOPED_TRACE("image " + std::to_string(n));
+            const std::string stats = "stats[" + std::to_string(n) + "].";
+            EXPECT_GE(number(stats + "loads"), count / turn - 3) << "about one load a turn";
+            EXPECT_LE(number(stats + "first"), test.images + 2) << "the first in its first turns";
+            EXPECT_LE(number(stats + "gap"), turn) << "a load every turn";
+            EXPECT_EQ(0, number(stats + "wrong")) << "each load shows the picture of its src";
+            EXPECT_EQ(0, number(stats + "wrongUpload")) << "each load uploads the picture of its src";
+            if (!test.webGL) {
+                const SPWebKitTexture image = std::dynamic_pointer_cast<WebKitTexture>(
+                    page.nodeOf(page.script().evaluate("images[" + std::to_string(n) + "]")));
+                const std::vector<WebKitTexture*> listed = ImageCache::getNodes(image->getSrc());
+                EXPECT_EQ(1, std::count(listed.begin(), listed.end(), image.get())) << "listed once";
+            }
         }
+        EXPECT_LE(ImageCache::getEntryCount(), entriesBefore + test.images) << "no entry of a src no image shows";
         if (test.webGL) {
             page.script().evaluate("gl.deleteTexture(texture); gl.deleteFramebuffer(framebuffer);");
         }
-        EXPECT_GT(budget.getUsed(), before) << "what it keeps is counted";
-        EXPECT_LE(budget.getUsed(), before + (1 + WebKitTexture::PICTURES_READ_EARLIER_KEPT) * largestPicture)
-            << "a few pictures at most";
-        node("image")->end();
-        EXPECT_EQ(before, budget.getUsed()) << "nothing kept past the image's end";
-        page.script().evaluate("image = null;");
+        // On a page with WebGL a picture uploaded to WebGL leaves its image, which reads it again when it is drawn.
+        if (!test.webGL) {
+            EXPECT_GT(budget.getUsed(), before) << "what the images show is counted";
+        }
+        EXPECT_LE(budget.getUsed(), before + test.images * largestPicture) << "a picture an image at most";
+        for (int n = 0; n < test.images; ++n) {
+            page.nodeOf(page.script().evaluate("images[" + std::to_string(n) + "]"))->end();
+        }
+        EXPECT_EQ(before, budget.getUsed()) << "nothing kept past the images' end";
+        EXPECT_EQ(entriesBefore, ImageCache::getEntryCount());
+        page.script().evaluate("images = null;");
     }
 }
 
@@ -317,6 +379,66 @@ TEST_F(JSImageTest, TheLoadStepsOfSrcsGivenAgainTakeNoFrame) {
         frames(1);
     }
     EXPECT_EQ("busy 3 in frame 1,next in frame 2", page.script().text(page.script().evaluate("events.join()")));
+}
+
+// Runs script over a cleared stretch of stack, where no word left by an earlier call keeps a dropped object alive for
+// the collections it makes; answers its value's text.
+__attribute__((noinline)) std::string textOnClearedStack(testsupport::PageTestHost& page, const std::string& script) {
+    testsupport::clearStackBelowCaller();
+    const JSValueRef value = page.script().evaluate(script);
+    return value != nullptr ? page.script().text(value) : "(script failed)";
+}
+
+// A picture from the network whose body finds the waiting room full (a level holds the whole budget, and the frame's
+// collections that give nothing back are spent when it arrives) lets go of its body and waits holding nothing; the
+// game then lets go of its level, and the collection made for the picture finds room: the body is fetched again and the
+// picture loads.
+TEST_F(JSImageTest, APictureFromTheNetworkThatFindsTheWaitingRoomFullWaitsAndIsFetchedAgain) {
+    const testsupport::VirtualTime headless;
+    testsupport::LoopbackServer server;
+    ASSERT_TRUE(server.isRunning());
+    // The page loads over HTTP, as a game does.
+    page.application().webUtils = std::make_shared<ios::com::tessarine::core::util::IOSWebUtils>();
+    page.application().xmlHttpRequest = std::make_shared<ios::com::tessarine::core::net::IOSXMLHttpRequest>();
+    com::tessarine::core::util::MemoryBudget& budget = WebKitContext::getInstance()->getMemoryBudget();
+    budget.setLimit(budget.getUsed() + (64 << 10));
+    std::ifstream file(std::string(PEVRIXJS_SCRIPT_FIXTURES) + "/large-picture-file.png",
+                       std::ios::binary | std::ios::ate);
+    ASSERT_GT(static_cast<uint64>(file.tellg()), budget.getLimit() / 4) << "more than the waiting room's share";
+    page.script().evaluate("function small(count) { var made = [];"
+                           "  for (var i = 0; i < count; ++i) { var c = document.createElement('canvas');"
+                           "    c.width = 64; c.height = 64; if (c.getContext('2d')) made.push(c); }"
+                           "  return made; }"
+                           "var level = [];"
+                           "for (var more = small(1); more.length; more = small(1)) level.push(more[0]);"
+                           "var events = [], image = new Image();"
+                           "image.onload = function () { events.push('load ' + image.width); };"
+                           "image.onerror = function () { events.push('error'); };"
+                           "image.src = '" + server.url("/fixtures/large-picture-file.png") + "';");
+    // Each frame the game is refused twice, holding its level, until the body arrives and waits.
+    WebKitContext* const context = WebKitContext::getInstance();
+    // The server answers in its own time: the deadlines only keep a run that never ends from hanging.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (std::chrono::steady_clock::now() < deadline && context->getWaitingRequestCount() == 0 &&
+           text("events.length") == "0") {
+        platform::Clock::advance(1000000000 / 60);
+        page.renderer().renderScene();
+        EXPECT_EQ("0", textOnClearedStack(page, "small(2).length")) << "refused";
+        page.script().runMainLoop();
+        usleep(1000);
+    }
+    EXPECT_EQ("", text("events.join()"));
+    ASSERT_EQ(1u, context->getWaitingRequestCount()) << "the picture waits";
+    EXPECT_EQ(0u, context->getWaitingRoomUsed()) << "holding nothing";
+    textOnClearedStack(page, "level = [];");
+    const auto again = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (std::chrono::steady_clock::now() < again && text("events.length") == "0") {
+        platform::Clock::advance(1000000000 / 60);
+        testsupport::clearStackBelowCaller();
+        frames(1);
+        usleep(1000);
+    }
+    EXPECT_EQ("load 32", text("events.join()"));
 }
 
 TEST_F(JSImageTest, BadInputFiresErrorAndLogsWhy) {
