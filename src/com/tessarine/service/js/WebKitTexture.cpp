@@ -201,20 +201,13 @@ bool WebKitTexture::renderFlippedHere(const std::shared_ptr<GraphicsContext>& gr
     const SPTextureFrame frame = textureFrame;
     const bool opaque = frame->isOpaque();
     frame->setOpaque(true);
+    // The page is drawn top down, as everywhere else: a WebGL canvas's frame, which holds its bottom row first,
+    // turns itself upright.
     const float32 s = viewportScale();
-    const float32 H = static_cast<float32>(graphics->getHeight());
-    if (webGL) {
-        // WebGL drew its target bottom up, as the page is drawn here: it stands upright as it is.
-        graphics->drawImage(frame, rect.origin.x * s, H - (rect.origin.y + rect.size.height) * s, rect.size.width * s,
-                            rect.size.height * s, true);
-    } else {
-        // A picture or a 2D canvas holds its top row first, as on a page drawn top down: it is drawn the same way.
-        const TransformationMatrix kept = graphics->getTransform();
-        graphics->setTransform(WebKitSceneRenderer::topLeftTransform(H));
-        graphics->drawImage(frame, rect.origin.x * s, rect.origin.y * s, rect.size.width * s, rect.size.height * s,
-                            true);
-        graphics->setTransform(kept);
-    }
+    const TransformationMatrix kept = graphics->getTransform();
+    graphics->setTransform(WebKitSceneRenderer::topLeftTransform(static_cast<float32>(graphics->getHeight())));
+    graphics->drawImage(frame, rect.origin.x * s, rect.origin.y * s, rect.size.width * s, rect.size.height * s, true);
+    graphics->setTransform(kept);
     frame->setOpaque(opaque);
     return false;
 }

@@ -133,6 +133,41 @@ TEST(WebGLCanvasTest, EveryCanvasOnAPageWithAWebGLCanvasOfItsOwnTargetStandsUpri
     }
 }
 
+// A WebGL canvas of its own target drawn by 2D stands upright, as in a browser, in every form of drawImage: green in
+// its top half and red in its bottom half, it shows green on top, whole, scaled, or in part (a part reaching past its
+// bottom edge is cut there).
+TEST(WebGLCanvasTest, AWebGLCanvasOfItsOwnTargetDrawnBy2DStandsUpright) {
+    testsupport::PageTestHost page;
+    ASSERT_TRUE(page.ready());
+    page.script().evaluate(
+        "function canvas(side) { var c = document.createElement('canvas'); c.width = c.height = side; return c; }"
+        "var w = canvas(16); w.screencanvas = 'false'; var gl = w.getContext('webgl');"
+        "gl.enable(gl.SCISSOR_TEST);"
+        "gl.scissor(0, 8, 16, 8); gl.clearColor(0, 1, 0, 1); gl.clear(gl.COLOR_BUFFER_BIT);"
+        "gl.scissor(0, 0, 16, 8); gl.clearColor(1, 0, 0, 1); gl.clear(gl.COLOR_BUFFER_BIT);"
+        "gl.disable(gl.SCISSOR_TEST);"
+        "var out = canvas(32).getContext('2d');"
+        "function colour(x, y) { var d = out.getImageData(x, y, 1, 1).data;"
+        "  return d[3] === 0 ? 'none' : d[0] === 0 && d[1] === 255 ? 'green' : d[0] === 255 && d[1] === 0 ? 'red'"
+        "    : Array.prototype.join.call(d); }"
+        "function drawn(args, points) { out.clearRect(0, 0, 32, 32); out.drawImage.apply(out, [w].concat(args));"
+        "  return points.map(function (p) { return colour(p[0], p[1]); }).join(' '); }");
+    const struct {
+        const char* script;
+        const char* expected;
+    } cases[] = {
+        {"drawn([0, 0], [[8, 1], [8, 6], [8, 9], [8, 14]])", "green green red red"},
+        {"drawn([0, 0, 32, 32], [[16, 2], [16, 13], [16, 18], [16, 29]])", "green green red red"},
+        {"drawn([3.5, 2.25, 20, 24], [[12, 4], [12, 23]])", "green red"},
+        {"drawn([0, 0, 16, 8, 0, 0, 32, 32], [[16, 2], [16, 29]])", "green green"},
+        {"drawn([0, 8, 16, 8, 0, 0, 32, 32], [[16, 2], [16, 29]])", "red red"},
+        {"drawn([0, 4, 16, 16, 0, 0, 16, 16], [[8, 1], [8, 6], [8, 10], [8, 14]])", "green red red none"},
+    };
+    for (const auto& test : cases) {
+        EXPECT_EQ(test.expected, text(page, test.script)) << test.script;
+    }
+}
+
 // A WebGL canvas that deletes the framebuffer it has bound draws into its own drawing buffer again, as after
 // bindFramebuffer(null), whether WebGL kept GL or the 2D drawing took it in between; deleting another framebuffer, or
 // the same one again, leaves the binding alone.
