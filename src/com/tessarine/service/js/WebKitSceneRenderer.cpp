@@ -78,8 +78,12 @@ void WebKitSceneRenderer::renderScene() {
     if (root) {
         root->layoutIfNeeded();
     }
-    // A coloured root, a screen canvas or WebGL covers the whole screen: no clear of our own.
-    if (!screenCanvasMode && !webGLMode && !(root && root->getBackgroundColor())) {
+    // A coloured root clears the screen itself, and a screen canvas covers it: no clear of our own. A page drawn for
+    // WebGL in a canvas of its own target draws no colour of its root's, and what it shows blends over what lies
+    // under it: it starts from its root's colour, or black.
+    if (!screenCanvasMode && webGLMode) {
+        clearToRootColour();
+    } else if (!screenCanvasMode && !(root && root->getBackgroundColor())) {
         clearToBlack();
     }
     if (webGLMode && WebGLFrameFlags::drewThisFrame) {
@@ -206,6 +210,17 @@ bool WebKitSceneRenderer::acceptsSize(int32 w, int32 h) {
     }
     QPLX_LOG_ERROR_MODULE("JS", "A screen of %d x %d pixels cannot be drawn: the size stays", w, h);
     return false;
+}
+
+void WebKitSceneRenderer::clearToRootColour() {
+    const std::shared_ptr<com::tessarine::core::Color4<unsigned char>> colour =
+        root ? root->getBackgroundColor() : nullptr;
+    if (!colour) {
+        clearToBlack();
+        return;
+    }
+    graphics->clear(com::tessarine::core::Color4<float>(colour->r / 255.0f, colour->g / 255.0f, colour->b / 255.0f,
+                                                        colour->a / 255.0f));
 }
 
 void WebKitSceneRenderer::clearToBlack() {

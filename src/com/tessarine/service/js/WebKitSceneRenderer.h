@@ -29,7 +29,8 @@ class WebKitVirtualTimeline;
  Two modes, set by the canvas binding: screen-canvas mode (one canvas
  draws straight to the screen; the tree is drawn first and the timeline
  ticks in between, through flushTimeline, or at the end) and WebGL mode (a
- WebGL context owns the screen; only texture nodes draw).
+ WebGL context owns the screen; or, without screen-canvas mode, only texture
+ nodes draw, each with its own opacity, over the root's colour or black).
 
  Made by the script context with the default size 480 × 320; the script
  service initialises it once the application has launched. Main thread
@@ -99,6 +100,8 @@ private:
     static bool acceptsSize(int32 w, int32 h);
     void tickTimeline();
     void clearToBlack();
+    // The root's background colour over the whole screen; black when it has none.
+    void clearToRootColour();
 
     std::shared_ptr<WebKitVirtualTimeline> timeline;
     int32 width;

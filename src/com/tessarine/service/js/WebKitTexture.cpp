@@ -197,18 +197,14 @@ bool WebKitTexture::renderFlippedHere(const std::shared_ptr<GraphicsContext>& gr
     if (!hasGLName(textureFrame)) {
         return false;
     }
-    // Drawn opaque here only: the frame keeps its own flag for every other drawing of it (drawImage, patterns).
-    const SPTextureFrame frame = textureFrame;
-    const bool opaque = frame->isOpaque();
-    frame->setOpaque(true);
     // The page is drawn top down, as everywhere else: a WebGL canvas's frame, which holds its bottom row first,
-    // turns itself upright.
+    // turns itself upright. Each frame keeps its own opacity, so what is translucent shows what the page drew under it.
     const float32 s = viewportScale();
     const TransformationMatrix kept = graphics->getTransform();
     graphics->setTransform(WebKitSceneRenderer::topLeftTransform(static_cast<float32>(graphics->getHeight())));
-    graphics->drawImage(frame, rect.origin.x * s, rect.origin.y * s, rect.size.width * s, rect.size.height * s, true);
+    graphics->drawImage(textureFrame, rect.origin.x * s, rect.origin.y * s, rect.size.width * s, rect.size.height * s,
+                        true);
     graphics->setTransform(kept);
-    frame->setOpaque(opaque);
     return false;
 }
 

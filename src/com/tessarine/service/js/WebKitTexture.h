@@ -64,9 +64,9 @@ public:
     /*! The background, the frame (when its texture has a GL name) into the rect times the viewport scale, then a screen canvas's timeline flush. */
     void render(const std::shared_ptr<com::tessarine::core::graphics::GraphicsContext>& graphics) override;
     /*!
-     Draws the frame upright and opaque into the rect times the viewport
-     scale (WebGL mode), first building a picture's texture from its kept
-     pixels; the frame keeps its own opaque flag. Its children are not drawn.
+     Draws the frame upright into the rect times the viewport scale, with its
+     own opacity (WebGL mode), first building a picture's texture from its
+     kept pixels. Its children are not drawn.
     */
     bool renderFlippedHere(const std::shared_ptr<com::tessarine::core::graphics::GraphicsContext>& graphics) override;
     /*! Leaves the live set, drops the frame and the kept image, then the base end. */

@@ -168,6 +168,55 @@ TEST(WebGLCanvasTest, AWebGLCanvasOfItsOwnTargetDrawnBy2DStandsUpright) {
     }
 }
 
+// On a page drawn for a WebGL canvas of its own target, what is translucent shows what lies under it, as in a
+// browser: a transparent HUD canvas over the green WebGL scene keeps the scene around its yellow square, and a red
+// picture at half alpha blends with the scene, or with the page's colour (black, or the body's) where nothing else is
+// under it, the same in every frame.
+TEST(WebGLCanvasTest, TranslucentPicturesAndCanvasesOnAPageWithWebGLShowWhatLiesUnderThem) {
+    testsupport::PageTestHost page;
+    ASSERT_TRUE(page.ready());
+    std::vector<uint8> png = testsupport::imagefixtures::flatPng(8, 8, {255, 0, 0, 128});
+    const auto data = std::make_shared<Data>(png.data(), static_cast<uint32>(png.size()), true);
+    page.script().evaluate(
+        "function placed(e, left, top) {"
+        "  e.setAttribute('style', 'position:absolute; left:' + left + 'px; top:' + top + 'px');"
+        "  document.body.appendChild(e); return e; }"
+        "function canvas(side) { var c = document.createElement('canvas'); c.width = c.height = side; return c; }"
+        "var w = placed(canvas(64), 0, 0); w.screencanvas = 'false'; var gl = w.getContext('webgl');"
+        "gl.clearColor(0, 1, 0, 1); gl.clear(gl.COLOR_BUFFER_BIT);"
+        "var hud = placed(canvas(64), 0, 0).getContext('2d');"
+        "hud.fillStyle = 'rgb(255,255,0)'; hud.fillRect(16, 16, 8, 8);"
+        "var loaded = 0; function picture(left, top) { var p = document.createElement('img');"
+        "  p.onload = function () { ++loaded; }; p.src = 'data:image/png;base64," +
+        StringUtils::base64Encode(data) +
+        "'; return placed(p, left, top); }"
+        "picture(40, 40); picture(100, 40);");
+    ASSERT_TRUE(page.renderer().isWebGLMode());
+    for (int frame = 0; frame < 10 && text(page, "loaded") != "2"; ++frame) {
+        page.renderer().renderScene();
+        page.script().runMainLoop();
+    }
+    ASSERT_EQ("2", text(page, "loaded"));
+    const auto shown = [&page]() {
+        page.renderer().renderScene();
+        const std::vector<uint8> screen = page.screenPixels();
+        std::string answer;
+        for (const auto& at : {std::make_pair(4, 4), std::make_pair(20, 20), std::make_pair(44, 44),
+                               std::make_pair(104, 44)}) {
+            const uint8* pixel = &screen[(at.second * 320 + at.first) * 4];
+            answer += (answer.empty() ? "" : " ") + std::to_string(pixel[0]) + "," + std::to_string(pixel[1]) + "," +
+                      std::to_string(pixel[2]);
+        }
+        return answer;
+    };
+    const std::string expected = "0,255,0 255,255,0 128,127,0 128,0,0";
+    EXPECT_EQ(expected, shown()) << "the first frame";
+    EXPECT_EQ(expected, shown()) << "the next frame";
+    page.script().evaluate("document.body.style.setProperty('background-color', 'rgb(0,0,255)');");
+    page.renderer().renderScene();
+    EXPECT_EQ("0,255,0 255,255,0 128,127,0 128,0,127", shown()) << "over the body's colour";
+}
+
 // A WebGL canvas that deletes the framebuffer it has bound draws into its own drawing buffer again, as after
 // bindFramebuffer(null), whether WebGL kept GL or the 2D drawing took it in between; deleting another framebuffer, or
 // the same one again, leaves the binding alone.
