@@ -190,10 +190,9 @@ bool WebKitTexture::renderFlippedHere(const std::shared_ptr<GraphicsContext>& gr
     if (!visible || !graphics) {
         return false;
     }
-    // A page with WebGL keeps a picture's pixels until it is first drawn: being shown on the page draws it too.
-    if (keptImage) {
-        buildDeferredTexture();
-    }
+    // A page with WebGL keeps a picture's pixels until it is first drawn, and a picture that went to WebGL is read
+    // again from its src: being shown on the page draws it too.
+    buildDeferredTexture();
     if (!hasGLName(textureFrame)) {
         return false;
     }
@@ -469,6 +468,8 @@ void WebKitTexture::releaseOwnTexture() {
         setTextureFrame(std::make_shared<TextureFrame>(std::make_shared<Texture2D>()));
     }
     keptImage.reset();
+    // A picture with a src can be read again from it when the element is drawn, as a browser still shows it.
+    textureDeferred = textureDeferred || !src.empty();
 }
 
 void WebKitTexture::takeOwnFrame() {

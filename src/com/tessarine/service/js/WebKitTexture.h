@@ -65,8 +65,8 @@ public:
     void render(const std::shared_ptr<com::tessarine::core::graphics::GraphicsContext>& graphics) override;
     /*!
      Draws the frame upright into the rect times the viewport scale, with its
-     own opacity (WebGL mode), first building a picture's texture from its
-     kept pixels. Its children are not drawn.
+     own opacity (WebGL mode), first building a deferred texture
+     (buildDeferredTexture). Its children are not drawn.
     */
     bool renderFlippedHere(const std::shared_ptr<com::tessarine::core::graphics::GraphicsContext>& graphics) override;
     /*! Leaves the live set, drops the frame and the kept image, then the base end. */
@@ -165,7 +165,8 @@ public:
     /*!
      Gives the node a new empty frame and drops the kept image: its picture
      went elsewhere (to WebGL), or a new one comes, while nodes sharing the
-     old frame, and the image cache, keep theirs.
+     old frame, and the image cache, keep theirs. A node with a src has its
+     texture deferred from then on: drawn, it reads its picture again.
     */
     void releaseOwnTexture();
 
