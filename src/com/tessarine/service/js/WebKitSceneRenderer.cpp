@@ -28,7 +28,7 @@ WebKitSceneRenderer::WebKitSceneRenderer(const std::shared_ptr<WebKitVirtualTime
                                          const SPWebKitNode& root)
     : timeline(timeline), width(defaultWidth), height(defaultHeight),
       graphics(GraphicsContext::createGraphicsContext()), initialized(false), root(root), screenCanvasMode(false),
-      webGLMode(false), savedHasBaseTransform(false), ticked(false) {
+      webGLMode(false), savedHasBaseTransform(false), ticked(false), blackUnderPage(false) {
 }
 
 TransformationMatrix WebKitSceneRenderer::topLeftTransform(float32 targetHeight) {
@@ -82,7 +82,7 @@ void WebKitSceneRenderer::renderScene() {
     // WebGL in a canvas of its own target draws no colour of its root's, and what it shows blends over what lies
     // under it: it starts from its root's colour, or black.
     if (!screenCanvasMode && webGLMode) {
-        clearToRootColour();
+        blackUnderPage = clearToRootColour();
     } else if (!screenCanvasMode && !(root && root->getBackgroundColor())) {
         clearToBlack();
     }
@@ -102,6 +102,7 @@ void WebKitSceneRenderer::renderScene() {
         if (root) {
             if (webGLMode) {
                 root->renderFlipped(graphics, walkStack);
+                blackUnderPage = false;
             } else {
                 root->renderRecursively(graphics, walkStack);
             }
@@ -212,15 +213,22 @@ bool WebKitSceneRenderer::acceptsSize(int32 w, int32 h) {
     return false;
 }
 
-void WebKitSceneRenderer::clearToRootColour() {
+bool WebKitSceneRenderer::clearToRootColour() {
     const std::shared_ptr<com::tessarine::core::Color4<unsigned char>> colour =
         root ? root->getBackgroundColor() : nullptr;
     if (!colour) {
         clearToBlack();
-        return;
+        return true;
     }
     graphics->clear(com::tessarine::core::Color4<float>(colour->r / 255.0f, colour->g / 255.0f, colour->b / 255.0f,
                                                         colour->a / 255.0f));
+    return colour->r == 0 && colour->g == 0 && colour->b == 0 && colour->a == 255;
+}
+
+bool WebKitSceneRenderer::takeBlackUnderFirstDrawing() {
+    const bool black = blackUnderPage;
+    blackUnderPage = false;
+    return black;
 }
 
 void WebKitSceneRenderer::clearToBlack() {

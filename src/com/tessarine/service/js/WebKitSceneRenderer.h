@@ -88,6 +88,14 @@ public:
     void setWebGLMode(bool enabled);
     bool isWebGLMode() const;
 
+    /*!
+     True for the first drawing of a page drawn for WebGL in a canvas of its
+     own target, once a frame, when the page starts from opaque black and
+     nothing is drawn on it yet: premultiplied colours drawn over black are
+     themselves, so that drawing may go without blending. False after it.
+    */
+    bool takeBlackUnderFirstDrawing();
+
     com::tessarine::core::graphics::SPGraphicsContext getGraphicsContext() const;
     int32 getWidth() const;
     int32 getHeight() const;
@@ -100,8 +108,8 @@ private:
     static bool acceptsSize(int32 w, int32 h);
     void tickTimeline();
     void clearToBlack();
-    // The root's background colour over the whole screen; black when it has none.
-    void clearToRootColour();
+    // The root's background colour over the whole screen, black when it has none; true when that is opaque black.
+    bool clearToRootColour();
 
     std::shared_ptr<WebKitVirtualTimeline> timeline;
     int32 width;
@@ -115,6 +123,7 @@ private:
     com::tessarine::core::TransformationMatrix savedBaseTransform;
     com::tessarine::core::Rectangle savedProjectionRect;
     bool ticked;
+    bool blackUnderPage; // takeBlackUnderFirstDrawing
     std::vector<SPWebKitNode> walkStack; // kept from frame to frame: the drawing walk then allocates nothing
 };
 

@@ -171,7 +171,7 @@ TEST(WebGLCanvasTest, AWebGLCanvasOfItsOwnTargetDrawnBy2DStandsUpright) {
 // On a page drawn for a WebGL canvas of its own target, what is translucent shows what lies under it, as in a
 // browser: a transparent HUD canvas over the green WebGL scene keeps the scene around its yellow square, and a red
 // picture at half alpha blends with the scene, or with the page's colour (black, or the body's) where nothing else is
-// under it, the same in every frame.
+// under it (drawn first, before the scene), the same in every frame.
 TEST(WebGLCanvasTest, TranslucentPicturesAndCanvasesOnAPageWithWebGLShowWhatLiesUnderThem) {
     testsupport::PageTestHost page;
     ASSERT_TRUE(page.ready());
@@ -182,15 +182,16 @@ TEST(WebGLCanvasTest, TranslucentPicturesAndCanvasesOnAPageWithWebGLShowWhatLies
         "  e.setAttribute('style', 'position:absolute; left:' + left + 'px; top:' + top + 'px');"
         "  document.body.appendChild(e); return e; }"
         "function canvas(side) { var c = document.createElement('canvas'); c.width = c.height = side; return c; }"
-        "var w = placed(canvas(64), 0, 0); w.screencanvas = 'false'; var gl = w.getContext('webgl');"
-        "gl.clearColor(0, 1, 0, 1); gl.clear(gl.COLOR_BUFFER_BIT);"
-        "var hud = placed(canvas(64), 0, 0).getContext('2d');"
-        "hud.fillStyle = 'rgb(255,255,0)'; hud.fillRect(16, 16, 8, 8);"
         "var loaded = 0; function picture(left, top) { var p = document.createElement('img');"
         "  p.onload = function () { ++loaded; }; p.src = 'data:image/png;base64," +
         StringUtils::base64Encode(data) +
         "'; return placed(p, left, top); }"
-        "picture(40, 40); picture(100, 40);");
+        "picture(100, 40);"
+        "var w = placed(canvas(64), 0, 0); w.screencanvas = 'false'; var gl = w.getContext('webgl');"
+        "gl.clearColor(0, 1, 0, 1); gl.clear(gl.COLOR_BUFFER_BIT);"
+        "var hud = placed(canvas(64), 0, 0).getContext('2d');"
+        "hud.fillStyle = 'rgb(255,255,0)'; hud.fillRect(16, 16, 8, 8);"
+        "picture(40, 40);");
     ASSERT_TRUE(page.renderer().isWebGLMode());
     for (int frame = 0; frame < 10 && text(page, "loaded") != "2"; ++frame) {
         page.renderer().renderScene();
