@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <exception>
+#include <limits>
 #include <list>
 #include <utility>
 #include <vector>
@@ -87,7 +88,7 @@ bool landsTexelForPixel(const GraphicsContext& graphics, const TextureFrame& fra
 WebKitTexture::WebKitTexture(const SPTextureFrame& frame)
     : WebKitNode("img"), textureFrame(frame), width(frame ? frame->getRect().size.width : 0.0f),
       height(frame ? frame->getRect().size.height : 0.0f), screenCanvas(false), webGL(false),
-      textureDeferred(false), framebufferName(0), loadNumber(0) {
+      textureDeferred(false), framebufferName(0), loadNumber(0), unbuiltOnPage(std::numeric_limits<uint64>::max()) {
     layoutMode = defaultScaleMode;
     layoutEnabled = true;
     visible = true;
@@ -191,9 +192,15 @@ bool WebKitTexture::renderFlippedHere(const std::shared_ptr<GraphicsContext>& gr
         return false;
     }
     // A page with WebGL keeps a picture's pixels until it is first drawn, and a picture that went to WebGL is read
-    // again from its src: being shown on the page draws it too.
-    buildDeferredTexture();
+    // again from its src: being shown on the page draws it too. One that cannot be built (its src unreadable, no room
+    // in the budget) is tried once, not read and refused again in every frame, until the element loads anew.
+    if (unbuiltOnPage != loadNumber) {
+        buildDeferredTexture();
+    }
     if (!hasGLName(textureFrame)) {
+        if (textureDeferred) {
+            unbuiltOnPage = loadNumber;
+        }
         return false;
     }
     // The page is drawn top down, as everywhere else: a WebGL canvas's frame, which holds its bottom row first,

@@ -257,6 +257,8 @@ private:
     bool textureDeferred;
     int32 framebufferName;
     uint64 loadNumber;
+    // The load whose picture the page could not build (renderFlippedHere): the page does not try it again each frame.
+    uint64 unbuiltOnPage;
     // The holders of pictures read for srcs given before, oldest first (keepPictureReadEarlier).
     std::deque<SPWebKitTexture> picturesReadEarlier;
 };

@@ -305,7 +305,8 @@ TEST_F(JSImageTest, OnAPageWithWebGLAnImageShowsEachPictureItLoads) {
 
 // A picture uploaded to WebGL with texImage2D stays on the page and drawable with 2D, as in a browser: it is read again
 // from its src, whether it was built into a texture (loaded before the page had WebGL) or kept as pixels, shown before
-// the upload or not, from a file or a data URI. One whose file is gone by then is not shown, and the page says why.
+// the upload or not, from a file or a data URI. One whose file is gone by then is not shown, and the page says why,
+// once, not in every frame.
 TEST_F(JSImageTest, OnAPageWithWebGLAPictureUploadedToWebGLStaysShown) {
     write("red.png", flatPng(4, 4, {255, 0, 0, 255}));
     write("gone.png", flatPng(4, 4, {255, 0, 0, 255}));
@@ -351,6 +352,7 @@ TEST_F(JSImageTest, OnAPageWithWebGLAPictureUploadedToWebGLStaysShown) {
     }
     EXPECT_EQ("255,0,0 255,0,0 255,0,0 255,0,0 0,0,0", onThePage);
     EXPECT_TRUE(testsupport::Logged(log, "QPLX_LOG_ERROR", "Error reloading texture from src 'gone.png'"));
+    EXPECT_EQ(1u, testsupport::timesLogged(log, "Error reloading texture from src 'gone.png'")) << "not every frame";
     EXPECT_EQ("255,0,0,255|255,0,0,255|255,0,0,255|255,0,0,255|0,0,0,0",
               page.script().text(page.script().evaluate("[early, kept, shown, inline, gone].map(drawn).join('|')")));
 }
