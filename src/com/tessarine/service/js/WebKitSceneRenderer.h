@@ -123,7 +123,7 @@ private:
     com::tessarine::core::TransformationMatrix savedBaseTransform;
     com::tessarine::core::Rectangle savedProjectionRect;
     bool ticked;
-    bool blackUnderPage; // takeBlackUnderFirstDrawing
+    bool blackUnderPage;                 // takeBlackUnderFirstDrawing
     std::vector<SPWebKitNode> walkStack; // kept from frame to frame: the drawing walk then allocates nothing
 };
 

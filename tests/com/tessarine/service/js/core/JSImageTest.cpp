@@ -326,18 +326,19 @@ TEST_F(JSImageTest, OnAPageWithWebGLAPictureUploadedToWebGLStaysShown) {
         "  return Array.prototype.slice.call(out.getImageData(1, 1, 1, 1).data).join(); }"
         "var early = image('red.png');");
     loadAll(1);
-    page.script().evaluate("show(early, 10); var own = document.createElement('canvas'); own.screencanvas = 'false';"
-                           "var gl = own.getContext('webgl'); gl.bindTexture(gl.TEXTURE_2D, gl.createTexture());"
-                           "function upload(e) { gl.texImage2D(gl.TEXTURE_2D, 0, gl.RGBA, gl.RGBA, gl.UNSIGNED_BYTE, e);"
-                           "  return gl.getError(); }"
-                           "var kept = image('red.png'), shown = image('red.png'), inline = image('" +
-                           dataURI("png", flatPng(4, 4, {255, 0, 0, 255})) + "'), gone = image('gone.png');");
+    page.script().evaluate(
+        "show(early, 10); var own = document.createElement('canvas'); own.screencanvas = 'false';"
+        "var gl = own.getContext('webgl'); gl.bindTexture(gl.TEXTURE_2D, gl.createTexture());"
+        "function upload(e) { gl.texImage2D(gl.TEXTURE_2D, 0, gl.RGBA, gl.RGBA, gl.UNSIGNED_BYTE, e);"
+        "  return gl.getError(); }"
+        "var kept = image('red.png'), shown = image('red.png'), inline = image('" +
+        dataURI("png", flatPng(4, 4, {255, 0, 0, 255})) + "'), gone = image('gone.png');");
     ASSERT_TRUE(page.renderer().isWebGLMode());
     loadAll(5);
     page.script().evaluate("show(shown, 50);");
     frames(2);
-    EXPECT_EQ("0,0,0,0,0", page.script().text(page.script().evaluate(
-                               "[early, kept, shown, inline, gone].map(upload).join()")));
+    EXPECT_EQ("0,0,0,0,0",
+              page.script().text(page.script().evaluate("[early, kept, shown, inline, gone].map(upload).join()")));
     std::remove((roots.packageFolder + "/gone.png").c_str());
     page.script().evaluate("show(kept, 30); show(inline, 70); show(gone, 90);");
     page.script().beginLogCapture();

@@ -135,7 +135,7 @@ TEST(WebGLCanvasTest, EveryCanvasOnAPageWithAWebGLCanvasOfItsOwnTargetStandsUpri
 
 // A WebGL canvas of its own target drawn by 2D stands upright, as in a browser, in every form of drawImage: green in
 // its top half and red in its bottom half, it shows green on top, whole, scaled, or in part (a part reaching past its
-// bottom edge is cut there).
+// bottom edge is cut there), and so again once resized.
 TEST(WebGLCanvasTest, AWebGLCanvasOfItsOwnTargetDrawnBy2DStandsUpright) {
     testsupport::PageTestHost page;
     ASSERT_TRUE(page.ready());
@@ -166,6 +166,12 @@ TEST(WebGLCanvasTest, AWebGLCanvasOfItsOwnTargetDrawnBy2DStandsUpright) {
     for (const auto& test : cases) {
         EXPECT_EQ(test.expected, text(page, test.script)) << test.script;
     }
+    EXPECT_EQ("green red",
+              text(page, "w.height = 24; gl.enable(gl.SCISSOR_TEST);"
+                         "gl.scissor(0, 12, 16, 12); gl.clearColor(0, 1, 0, 1); gl.clear(gl.COLOR_BUFFER_BIT);"
+                         "gl.scissor(0, 0, 16, 12); gl.clearColor(1, 0, 0, 1); gl.clear(gl.COLOR_BUFFER_BIT);"
+                         "gl.disable(gl.SCISSOR_TEST); drawn([0, 0], [[8, 2], [8, 21]])"))
+        << "resized";
 }
 
 // On a page drawn for a WebGL canvas of its own target, what is translucent shows what lies under it, as in a
@@ -202,8 +208,8 @@ TEST(WebGLCanvasTest, TranslucentPicturesAndCanvasesOnAPageWithWebGLShowWhatLies
         page.renderer().renderScene();
         const std::vector<uint8> screen = page.screenPixels();
         std::string answer;
-        for (const auto& at : {std::make_pair(4, 4), std::make_pair(20, 20), std::make_pair(44, 44),
-                               std::make_pair(104, 44)}) {
+        for (const auto& at :
+             {std::make_pair(4, 4), std::make_pair(20, 20), std::make_pair(44, 44), std::make_pair(104, 44)}) {
             const uint8* pixel = &screen[(at.second * 320 + at.first) * 4];
             answer += (answer.empty() ? "" : " ") + std::to_string(pixel[0]) + "," + std::to_string(pixel[1]) + "," +
                       std::to_string(pixel[2]);
