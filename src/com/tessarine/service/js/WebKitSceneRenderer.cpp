@@ -28,7 +28,7 @@ WebKitSceneRenderer::WebKitSceneRenderer(const std::shared_ptr<WebKitVirtualTime
                                          const SPWebKitNode& root)
     : timeline(timeline), width(defaultWidth), height(defaultHeight),
       graphics(GraphicsContext::createGraphicsContext()), initialized(false), root(root), screenCanvasMode(false),
-      webGLMode(false), savedHasBaseTransform(false), ticked(false), blackUnderPage(false) {
+      webGLMode(false), savedHasBaseTransform(false), ticked(false), pageClearOwed(false) {
 }
 
 TransformationMatrix WebKitSceneRenderer::topLeftTransform(float32 targetHeight) {
@@ -79,11 +79,8 @@ void WebKitSceneRenderer::renderScene() {
         root->layoutIfNeeded();
     }
     // A coloured root clears the screen itself, and a screen canvas covers it: no clear of our own. A page drawn for
-    // WebGL in a canvas of its own target draws no colour of its root's, and what it shows blends over what lies
-    // under it: it starts from its root's colour, or black.
-    if (!screenCanvasMode && webGLMode) {
-        blackUnderPage = clearToRootColour();
-    } else if (!screenCanvasMode && !(root && root->getBackgroundColor())) {
+    // WebGL in a canvas of its own target is cleared as it is drawn (readyPageUnder).
+    if (!screenCanvasMode && !webGLMode && !(root && root->getBackgroundColor())) {
         clearToBlack();
     }
     if (webGLMode && WebGLFrameFlags::drewThisFrame) {
@@ -101,8 +98,12 @@ void WebKitSceneRenderer::renderScene() {
         tickTimeline();
         if (root) {
             if (webGLMode) {
+                pageClearOwed = true;
                 root->renderFlipped(graphics, walkStack);
-                blackUnderPage = false;
+                if (pageClearOwed) {
+                    clearToRootColour(); // nothing was drawn
+                    pageClearOwed = false;
+                }
             } else {
                 root->renderRecursively(graphics, walkStack);
             }
@@ -213,22 +214,33 @@ bool WebKitSceneRenderer::acceptsSize(int32 w, int32 h) {
     return false;
 }
 
-bool WebKitSceneRenderer::clearToRootColour() {
+bool WebKitSceneRenderer::readyPageUnder(const Rectangle& pixels) {
+    if (!pageClearOwed) {
+        return false;
+    }
+    pageClearOwed = false;
+    const std::shared_ptr<com::tessarine::core::Color4<unsigned char>> colour =
+        root ? root->getBackgroundColor() : nullptr;
+    const bool black = !colour || (colour->r == 0 && colour->g == 0 && colour->b == 0 && colour->a == 255);
+    const bool coversScreen = pixels.origin.x <= 0.0f && pixels.origin.y <= 0.0f &&
+                              pixels.origin.x + pixels.size.width >= static_cast<float32>(graphics->getWidth()) &&
+                              pixels.origin.y + pixels.size.height >= static_cast<float32>(graphics->getHeight());
+    // Drawn without blending over the whole screen, the first drawing leaves nothing of the clear to see.
+    if (!(black && coversScreen)) {
+        clearToRootColour();
+    }
+    return black;
+}
+
+void WebKitSceneRenderer::clearToRootColour() {
     const std::shared_ptr<com::tessarine::core::Color4<unsigned char>> colour =
         root ? root->getBackgroundColor() : nullptr;
     if (!colour) {
         clearToBlack();
-        return true;
+        return;
     }
     graphics->clear(com::tessarine::core::Color4<float>(colour->r / 255.0f, colour->g / 255.0f, colour->b / 255.0f,
                                                         colour->a / 255.0f));
-    return colour->r == 0 && colour->g == 0 && colour->b == 0 && colour->a == 255;
-}
-
-bool WebKitSceneRenderer::takeBlackUnderFirstDrawing() {
-    const bool black = blackUnderPage;
-    blackUnderPage = false;
-    return black;
 }
 
 void WebKitSceneRenderer::clearToBlack() {

@@ -205,18 +205,19 @@ bool WebKitTexture::renderFlippedHere(const std::shared_ptr<GraphicsContext>& gr
     }
     // The page is drawn top down, as everywhere else: a WebGL canvas's frame, which holds its bottom row first,
     // turns itself upright. Each frame keeps its own opacity, so what is translucent shows what the page drew under it;
-    // over nothing but black that is its own colour, which the first drawing takes without blending (a WebGL canvas
-    // filling the page reads nothing under it).
+    // over nothing but black that is its own colour, drawn without blending (a WebGL canvas filling the page reads
+    // nothing under it, and needs no clear).
+    const float32 s = viewportScale();
+    const Rectangle pixels(rect.origin.x * s, rect.origin.y * s, rect.size.width * s, rect.size.height * s);
     const SPWebKitSceneRenderer renderer = WebKitContext::getInstance()->getSceneRenderer();
     const SPTextureFrame frame = textureFrame;
     const bool opaque = frame->isOpaque();
-    if (renderer && renderer->takeBlackUnderFirstDrawing()) {
+    if (renderer && renderer->readyPageUnder(pixels)) {
         frame->setOpaque(true);
     }
-    const float32 s = viewportScale();
     const TransformationMatrix kept = graphics->getTransform();
     graphics->setTransform(WebKitSceneRenderer::topLeftTransform(static_cast<float32>(graphics->getHeight())));
-    graphics->drawImage(frame, rect.origin.x * s, rect.origin.y * s, rect.size.width * s, rect.size.height * s, true);
+    graphics->drawImage(frame, pixels.origin.x, pixels.origin.y, pixels.size.width, pixels.size.height, true);
     graphics->setTransform(kept);
     frame->setOpaque(opaque);
     return false;

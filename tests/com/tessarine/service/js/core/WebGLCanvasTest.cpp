@@ -224,6 +224,40 @@ TEST(WebGLCanvasTest, TranslucentPicturesAndCanvasesOnAPageWithWebGLShowWhatLies
     EXPECT_EQ("0,255,0 255,255,0 128,127,0 128,0,127", shown()) << "over the body's colour";
 }
 
+// A WebGL canvas filling the page, transparent in its left half, shows the page's colour there, black or the body's,
+// and nothing of what an earlier frame showed there.
+TEST(WebGLCanvasTest, AWebGLCanvasFillingThePageShowsThePageColourWhereItIsTransparent) {
+    testsupport::PageTestHost page;
+    ASSERT_TRUE(page.ready());
+    page.script().evaluate(
+        "function placed(e, left, top, w, h) { e.width = w; e.height = h; e.setAttribute('style', 'position:absolute;"
+        "  left:' + left + 'px; top:' + top + 'px; width:' + w + 'px; height:' + h + 'px');"
+        "  document.body.appendChild(e); return e; }"
+        "var w = placed(document.createElement('canvas'), 0, 0, 320, 480); w.screencanvas = 'false';"
+        "var gl = w.getContext('webgl'); gl.clearColor(0, 0, 0, 0); gl.clear(gl.COLOR_BUFFER_BIT);"
+        "gl.enable(gl.SCISSOR_TEST); gl.scissor(160, 0, 160, 480); gl.clearColor(0, 1, 0, 1);"
+        "gl.clear(gl.COLOR_BUFFER_BIT); gl.disable(gl.SCISSOR_TEST);"
+        "var marker = placed(document.createElement('canvas'), 8, 8, 8, 8), m = marker.getContext('2d');"
+        "m.fillStyle = 'rgb(255,0,0)'; m.fillRect(0, 0, 8, 8);");
+    ASSERT_TRUE(page.renderer().isWebGLMode());
+    const auto shown = [&page]() {
+        page.renderer().renderScene();
+        const std::vector<uint8> screen = page.screenPixels();
+        std::string answer;
+        for (const std::size_t x : {12u, 200u}) {
+            const uint8* pixel = &screen[(12 * 320 + x) * 4];
+            answer += (answer.empty() ? "" : " ") + std::to_string(pixel[0]) + "," + std::to_string(pixel[1]) + "," +
+                      std::to_string(pixel[2]);
+        }
+        return answer;
+    };
+    EXPECT_EQ("255,0,0 0,255,0", shown()) << "with the marker";
+    page.script().evaluate("document.body.removeChild(marker);");
+    EXPECT_EQ("0,0,0 0,255,0", shown()) << "the marker gone";
+    page.script().evaluate("document.body.style.setProperty('background-color', 'rgb(0,0,255)');");
+    EXPECT_EQ("0,0,255 0,255,0", shown()) << "over the body's colour";
+}
+
 // A WebGL canvas that deletes the framebuffer it has bound draws into its own drawing buffer again, as after
 // bindFramebuffer(null), whether WebGL kept GL or the 2D drawing took it in between; deleting another framebuffer, or
 // the same one again, leaves the binding alone.
