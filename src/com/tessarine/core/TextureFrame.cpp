@@ -13,7 +13,7 @@ TextureFrame::TextureFrame(const SPTexture2D& texture)
 }
 
 TextureFrame::TextureFrame(const SPTexture2D& texture, const Rectangle& rect)
-    : texture(texture), rect(rect), scale(1.0f), opaque(false) {
+    : texture(texture), rect(rect), scale(1.0f), opaque(false), bottomUp(false) {
 }
 
 const SPTexture2D& TextureFrame::getTexture() const {
@@ -46,6 +46,14 @@ bool TextureFrame::isOpaque() const {
 
 void TextureFrame::setOpaque(bool opaque) {
     this->opaque = opaque;
+}
+
+bool TextureFrame::isBottomUp() const {
+    return bottomUp;
+}
+
+void TextureFrame::setBottomUp(bool bottomUp) {
+    this->bottomUp = bottomUp;
 }
 
 float32 TextureFrame::getMinU() const {

@@ -19,6 +19,11 @@ typedef std::shared_ptr<TextureFrame> SPTextureFrame;
  A rectangle of a shared texture, in texture pixels from its first row, with
  a scale and an opaque flag (opaque frames are drawn without blending). The
  unit that pictures, canvases and texts are drawn from. Main thread only.
+
+ A picture's top row is the rect's first row, except in a frame marked
+ bottom up (a target WebGL draws into, whose first row is the bottom of its
+ picture): drawing such a frame turns its rows over, so that it stands
+ upright wherever it is drawn.
 */
 class TextureFrame : public Object {
     QPLX_CLASS_OBJECT
@@ -35,6 +40,9 @@ public:
     void setScale(float32 scale);
     bool isOpaque() const;
     void setOpaque(bool opaque);
+    /*! Whether the rect's first row is the bottom of the picture; false until set. */
+    bool isBottomUp() const;
+    void setBottomUp(bool bottomUp);
 
     /*! The rect's edges as texture coordinates. */
     float32 getMinU() const;
@@ -47,6 +55,7 @@ private:
     Rectangle rect;
     float32 scale;
     bool opaque;
+    bool bottomUp;
 };
 
 } // namespace core

@@ -542,6 +542,11 @@ void GLGraphicsContext::drawImage(const SPTextureFrame& frame, float32 sx, float
                                source, destination)) {
         return;
     }
+    if (frame->isBottomUp()) {
+        // The picture's row y is the frame's row height - y: the quad samples it turned over, upright on the target.
+        source.top = image.height - source.top;
+        source.bottom = image.height - source.bottom;
+    }
     Texture2D& texture = *frame->getTexture();
     if (texture.getPaddingKeeper() != nullptr && !landsTexelForPixel(source, destination)) {
         texture.readyPadding();

@@ -28,7 +28,7 @@ WebKitSceneRenderer::WebKitSceneRenderer(const std::shared_ptr<WebKitVirtualTime
                                          const SPWebKitNode& root)
     : timeline(timeline), width(defaultWidth), height(defaultHeight),
       graphics(GraphicsContext::createGraphicsContext()), initialized(false), root(root), screenCanvasMode(false),
-      webGLMode(false), savedHasBaseTransform(false), ticked(false) {
+      webGLMode(false), savedHasBaseTransform(false), ticked(false), pageClearOwed(false) {
 }
 
 TransformationMatrix WebKitSceneRenderer::topLeftTransform(float32 targetHeight) {
@@ -78,7 +78,8 @@ void WebKitSceneRenderer::renderScene() {
     if (root) {
         root->layoutIfNeeded();
     }
-    // A coloured root, a screen canvas or WebGL covers the whole screen: no clear of our own.
+    // A coloured root clears the screen itself, and a screen canvas covers it: no clear of our own. A page drawn for
+    // WebGL in a canvas of its own target is cleared as it is drawn (readyPageUnder).
     if (!screenCanvasMode && !webGLMode && !(root && root->getBackgroundColor())) {
         clearToBlack();
     }
@@ -97,7 +98,12 @@ void WebKitSceneRenderer::renderScene() {
         tickTimeline();
         if (root) {
             if (webGLMode) {
+                pageClearOwed = true;
                 root->renderFlipped(graphics, walkStack);
+                if (pageClearOwed) {
+                    clearToRootColour(); // nothing was drawn
+                    pageClearOwed = false;
+                }
             } else {
                 root->renderRecursively(graphics, walkStack);
             }
@@ -206,6 +212,35 @@ bool WebKitSceneRenderer::acceptsSize(int32 w, int32 h) {
     }
     QPLX_LOG_ERROR_MODULE("JS", "A screen of %d x %d pixels cannot be drawn: the size stays", w, h);
     return false;
+}
+
+bool WebKitSceneRenderer::readyPageUnder(const Rectangle& pixels) {
+    if (!pageClearOwed) {
+        return false;
+    }
+    pageClearOwed = false;
+    const std::shared_ptr<com::tessarine::core::Color4<unsigned char>> colour =
+        root ? root->getBackgroundColor() : nullptr;
+    const bool black = !colour || (colour->r == 0 && colour->g == 0 && colour->b == 0 && colour->a == 255);
+    const bool coversScreen = pixels.origin.x <= 0.0f && pixels.origin.y <= 0.0f &&
+                              pixels.origin.x + pixels.size.width >= static_cast<float32>(graphics->getWidth()) &&
+                              pixels.origin.y + pixels.size.height >= static_cast<float32>(graphics->getHeight());
+    // Drawn without blending over the whole screen, the first drawing leaves nothing of the clear to see.
+    if (!(black && coversScreen)) {
+        clearToRootColour();
+    }
+    return black;
+}
+
+void WebKitSceneRenderer::clearToRootColour() {
+    const std::shared_ptr<com::tessarine::core::Color4<unsigned char>> colour =
+        root ? root->getBackgroundColor() : nullptr;
+    if (!colour) {
+        clearToBlack();
+        return;
+    }
+    graphics->clear(com::tessarine::core::Color4<float>(colour->r / 255.0f, colour->g / 255.0f, colour->b / 255.0f,
+                                                        colour->a / 255.0f));
 }
 
 void WebKitSceneRenderer::clearToBlack() {

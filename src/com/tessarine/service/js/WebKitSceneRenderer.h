@@ -29,7 +29,9 @@ class WebKitVirtualTimeline;
  Two modes, set by the canvas binding: screen-canvas mode (one canvas
  draws straight to the screen; the tree is drawn first and the timeline
  ticks in between, through flushTimeline, or at the end) and WebGL mode (a
- WebGL context owns the screen; only texture nodes draw).
+ WebGL context owns the screen; or, without screen-canvas mode, only texture
+ nodes draw, each with its own opacity, over the root's colour or black:
+ readyPageUnder).
 
  Made by the script context with the default size 480 × 320; the script
  service initialises it once the application has launched. Main thread
@@ -87,6 +89,17 @@ public:
     void setWebGLMode(bool enabled);
     bool isWebGLMode() const;
 
+    /*!
+     Called by each drawing of a page drawn for WebGL in a canvas of its own
+     target before it draws into pixels (screen pixels from the top left):
+     the first one of a frame finds the page's colour under it (the root's,
+     or black), cleared then, unless that drawing covers the whole screen
+     over black. True when nothing but black lies under it: premultiplied
+     colours drawn over black are themselves, so it is drawn without
+     blending (and must be, when it covers the screen). False for the others.
+    */
+    bool readyPageUnder(const com::tessarine::core::Rectangle& pixels);
+
     com::tessarine::core::graphics::SPGraphicsContext getGraphicsContext() const;
     int32 getWidth() const;
     int32 getHeight() const;
@@ -99,6 +112,8 @@ private:
     static bool acceptsSize(int32 w, int32 h);
     void tickTimeline();
     void clearToBlack();
+    // The root's background colour over the whole screen; black when it has none.
+    void clearToRootColour();
 
     std::shared_ptr<WebKitVirtualTimeline> timeline;
     int32 width;
@@ -112,6 +127,7 @@ private:
     com::tessarine::core::TransformationMatrix savedBaseTransform;
     com::tessarine::core::Rectangle savedProjectionRect;
     bool ticked;
+    bool pageClearOwed;                  // readyPageUnder
     std::vector<SPWebKitNode> walkStack; // kept from frame to frame: the drawing walk then allocates nothing
 };
 

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <exception>
+#include <limits>
 #include <list>
 #include <utility>
 #include <vector>
@@ -88,8 +89,8 @@ bool landsTexelForPixel(const GraphicsContext& graphics, const TextureFrame& fra
 WebKitTexture::WebKitTexture(const SPTextureFrame& frame)
     : WebKitNode("img"), textureFrame(frame), width(frame ? frame->getRect().size.width : 0.0f),
       height(frame ? frame->getRect().size.height : 0.0f), screenCanvas(false), webGL(false),
-      textureDeferred(false), framebufferName(0), loadNumber(0),
-      answeredLoad(0), loadQueued(false), heardOfByImageCache(false) {
+      textureDeferred(false), framebufferName(0), loadNumber(0), answeredLoad(0), loadQueued(false),
+      heardOfByImageCache(false), unbuiltOnPage(std::numeric_limits<uint64>::max()) {
     layoutMode = defaultScaleMode;
     layoutEnabled = true;
     visible = true;
@@ -190,31 +191,34 @@ bool WebKitTexture::renderFlippedHere(const std::shared_ptr<GraphicsContext>& gr
     if (!visible || !graphics) {
         return false;
     }
-    // A page with WebGL keeps a picture's pixels until it is first drawn: being shown on the page draws it too.
-    if (keptImage) {
+    // A page with WebGL keeps a picture's pixels until it is first drawn, and a picture that went to WebGL is read
+    // again from its src: being shown on the page draws it too. One that cannot be built (its src unreadable, no room
+    // in the budget) is tried once, not read and refused again in every frame, until the element loads anew.
+    if (unbuiltOnPage != loadNumber) {
         buildDeferredTexture();
     }
     if (!hasGLName(textureFrame)) {
+        if (textureDeferred) {
+            unbuiltOnPage = loadNumber;
+        }
         return false;
     }
-    // Drawn opaque here only: the frame keeps its own flag for every other drawing of it (drawImage, patterns).
+    // The page is drawn top down, as everywhere else: a WebGL canvas's frame, which holds its bottom row first,
+    // turns itself upright. Each frame keeps its own opacity, so what is translucent shows what the page drew under it;
+    // over nothing but black that is its own colour, drawn without blending (a WebGL canvas filling the page reads
+    // nothing under it, and needs no clear).
+    const float32 s = viewportScale();
+    const Rectangle pixels(rect.origin.x * s, rect.origin.y * s, rect.size.width * s, rect.size.height * s);
+    const SPWebKitSceneRenderer renderer = WebKitContext::getInstance()->getSceneRenderer();
     const SPTextureFrame frame = textureFrame;
     const bool opaque = frame->isOpaque();
-    frame->setOpaque(true);
-    const float32 s = viewportScale();
-    const float32 H = static_cast<float32>(graphics->getHeight());
-    if (webGL) {
-        // WebGL drew its target bottom up, as the page is drawn here: it stands upright as it is.
-        graphics->drawImage(frame, rect.origin.x * s, H - (rect.origin.y + rect.size.height) * s, rect.size.width * s,
-                            rect.size.height * s, true);
-    } else {
-        // A picture or a 2D canvas holds its top row first, as on a page drawn top down: it is drawn the same way.
-        const TransformationMatrix kept = graphics->getTransform();
-        graphics->setTransform(WebKitSceneRenderer::topLeftTransform(H));
-        graphics->drawImage(frame, rect.origin.x * s, rect.origin.y * s, rect.size.width * s, rect.size.height * s,
-                            true);
-        graphics->setTransform(kept);
+    if (renderer && renderer->readyPageUnder(pixels)) {
+        frame->setOpaque(true);
     }
+    const TransformationMatrix kept = graphics->getTransform();
+    graphics->setTransform(WebKitSceneRenderer::topLeftTransform(static_cast<float32>(graphics->getHeight())));
+    graphics->drawImage(frame, pixels.origin.x, pixels.origin.y, pixels.size.width, pixels.size.height, true);
+    graphics->setTransform(kept);
     frame->setOpaque(opaque);
     return false;
 }
@@ -475,6 +479,8 @@ void WebKitTexture::releaseOwnTexture() {
         setTextureFrame(std::make_shared<TextureFrame>(std::make_shared<Texture2D>()));
     }
     keptImage.reset();
+    // A picture with a src can be read again from it when the element is drawn, as a browser still shows it.
+    textureDeferred = textureDeferred || !src.empty();
 }
 
 void WebKitTexture::takeOwnFrame() {

@@ -63,10 +63,9 @@ public:
     /*! The background, the frame (when its texture has a GL name) into the rect times the viewport scale, then a screen canvas's timeline flush. */
     void render(const std::shared_ptr<com::tessarine::core::graphics::GraphicsContext>& graphics) override;
     /*!
-     Draws the frame upright and opaque, its place measured from the bottom
-     of the target (WebGL mode), first building a picture's texture from its
-     kept pixels; the frame keeps its own opaque flag. Its children are not
-     drawn.
+     Draws the frame upright into the rect times the viewport scale, with its
+     own opacity (WebGL mode), first building a deferred texture
+     (buildDeferredTexture). Its children are not drawn.
     */
     bool renderFlippedHere(const std::shared_ptr<com::tessarine::core::graphics::GraphicsContext>& graphics) override;
     /*! Leaves the live set, drops the frame and the kept image, then the base end. */
@@ -152,7 +151,8 @@ public:
     /*!
      Gives the node a new empty frame and drops the kept image: its picture
      went elsewhere (to WebGL), or a new one comes, while nodes sharing the
-     old frame, and the image cache, keep theirs.
+     old frame, and the image cache, keep theirs. A node with a src has its
+     texture deferred from then on: drawn, it reads its picture again.
     */
     void releaseOwnTexture();
 
@@ -256,6 +256,8 @@ private:
     uint64 answeredLoad;
     bool loadQueued;
     bool heardOfByImageCache;
+    // The load whose picture the page could not build (renderFlippedHere): the page does not try it again each frame.
+    uint64 unbuiltOnPage;
 };
 
 } // namespace js

@@ -170,8 +170,10 @@ SPGraphicsContext makeOffscreenContext(const SPWebKitTexture& node, const Graphi
     const SPTextureFrame target = graphics->initRenderToTexture(width, height, options);
     target->getTexture()->holdCharge(std::move(charge));
     // A new target is transparent black. A 2D context marks what it paints from here on, so drawing the canvas
-    // may leave out the rest; WebGL draws straight into the framebuffer, which nothing marks.
-    if (!node->isWebGL()) {
+    // may leave out the rest; WebGL draws straight into the framebuffer, which nothing marks, and bottom up.
+    if (node->isWebGL()) {
+        target->setBottomUp(true);
+    } else {
         target->getTexture()->setNothingPainted();
     }
     graphics->setRenderQuality(renderQuality);

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -362,6 +363,61 @@ TEST_F(JSImageTest, OnAPageWithWebGLAnImageShowsEachPictureItLoads) {
         EXPECT_EQ("0,0,255|0,255,0|0,0,255", shown);
         page.script().evaluate("if (image.parentNode) image.parentNode.removeChild(image); image = null;");
     }
+}
+
+// A picture uploaded to WebGL with texImage2D stays on the page and drawable with 2D, as in a browser: it is read again
+// from its src, whether it was built into a texture (loaded before the page had WebGL) or kept as pixels, shown before
+// the upload or not, from a file or a data URI. One whose file is gone by then is not shown, and the page says why,
+// once, not in every frame.
+TEST_F(JSImageTest, OnAPageWithWebGLAPictureUploadedToWebGLStaysShown) {
+    write("red.png", flatPng(4, 4, {255, 0, 0, 255}));
+    write("gone.png", flatPng(4, 4, {255, 0, 0, 255}));
+    const auto loadAll = [this](int count) {
+        for (int frame = 0; frame < 10 && number("loaded") < count; ++frame) {
+            frames(1);
+        }
+        ASSERT_EQ(count, number("loaded"));
+    };
+    page.script().evaluate(
+        "var loaded = 0, out = document.createElement('canvas').getContext('2d');"
+        "function image(src) { var e = document.createElement('img'); e.onload = function () { ++loaded; };"
+        "  e.src = src; return e; }"
+        "function show(e, left) { e.setAttribute('style', 'position:absolute; top:20px; left:' + left + 'px');"
+        "  document.body.appendChild(e); }"
+        "function drawn(e) { out.clearRect(0, 0, 4, 4); out.drawImage(e, 0, 0);"
+        "  return Array.prototype.slice.call(out.getImageData(1, 1, 1, 1).data).join(); }"
+        "var early = image('red.png');");
+    loadAll(1);
+    page.script().evaluate(
+        "show(early, 10); var own = document.createElement('canvas'); own.screencanvas = 'false';"
+        "var gl = own.getContext('webgl'); gl.bindTexture(gl.TEXTURE_2D, gl.createTexture());"
+        "function upload(e) { gl.texImage2D(gl.TEXTURE_2D, 0, gl.RGBA, gl.RGBA, gl.UNSIGNED_BYTE, e);"
+        "  return gl.getError(); }"
+        "var kept = image('red.png'), shown = image('red.png'), inline = image('" +
+        dataURI("png", flatPng(4, 4, {255, 0, 0, 255})) + "'), gone = image('gone.png');");
+    ASSERT_TRUE(page.renderer().isWebGLMode());
+    loadAll(5);
+    page.script().evaluate("show(shown, 50);");
+    frames(2);
+    EXPECT_EQ("0,0,0,0,0",
+              page.script().text(page.script().evaluate("[early, kept, shown, inline, gone].map(upload).join()")));
+    std::remove((roots.packageFolder + "/gone.png").c_str());
+    page.script().evaluate("show(kept, 30); show(inline, 70); show(gone, 90);");
+    page.script().beginLogCapture();
+    frames(2);
+    const std::string log = page.script().endLogCapture();
+    const std::vector<uint8> screen = page.screenPixels();
+    std::string onThePage;
+    for (const int left : {10, 30, 50, 70, 90}) {
+        const uint8* pixel = &screen[(22 * 320 + left + 2) * 4];
+        onThePage += (onThePage.empty() ? "" : " ") + std::to_string(pixel[0]) + "," + std::to_string(pixel[1]) + "," +
+                     std::to_string(pixel[2]);
+    }
+    EXPECT_EQ("255,0,0 255,0,0 255,0,0 255,0,0 0,0,0", onThePage);
+    EXPECT_TRUE(testsupport::Logged(log, "QPLX_LOG_ERROR", "Error reloading texture from src 'gone.png'"));
+    EXPECT_EQ(1u, testsupport::timesLogged(log, "Error reloading texture from src 'gone.png'")) << "not every frame";
+    EXPECT_EQ("255,0,0,255|255,0,0,255|255,0,0,255|255,0,0,255|0,0,0,0",
+              page.script().text(page.script().evaluate("[early, kept, shown, inline, gone].map(drawn).join('|')")));
 }
 
 // The load step of a src given again before it ran gives its turn to the next task: the pictures asked for after an

@@ -133,6 +133,131 @@ TEST(WebGLCanvasTest, EveryCanvasOnAPageWithAWebGLCanvasOfItsOwnTargetStandsUpri
     }
 }
 
+// A WebGL canvas of its own target drawn by 2D stands upright, as in a browser, in every form of drawImage: green in
+// its top half and red in its bottom half, it shows green on top, whole, scaled, or in part (a part reaching past its
+// bottom edge is cut there), and so again once resized.
+TEST(WebGLCanvasTest, AWebGLCanvasOfItsOwnTargetDrawnBy2DStandsUpright) {
+    testsupport::PageTestHost page;
+    ASSERT_TRUE(page.ready());
+    page.script().evaluate(
+        "function canvas(side) { var c = document.createElement('canvas'); c.width = c.height = side; return c; }"
+        "var w = canvas(16); w.screencanvas = 'false'; var gl = w.getContext('webgl');"
+        "gl.enable(gl.SCISSOR_TEST);"
+        "gl.scissor(0, 8, 16, 8); gl.clearColor(0, 1, 0, 1); gl.clear(gl.COLOR_BUFFER_BIT);"
+        "gl.scissor(0, 0, 16, 8); gl.clearColor(1, 0, 0, 1); gl.clear(gl.COLOR_BUFFER_BIT);"
+        "gl.disable(gl.SCISSOR_TEST);"
+        "var out = canvas(32).getContext('2d');"
+        "function colour(x, y) { var d = out.getImageData(x, y, 1, 1).data;"
+        "  return d[3] === 0 ? 'none' : d[0] === 0 && d[1] === 255 ? 'green' : d[0] === 255 && d[1] === 0 ? 'red'"
+        "    : Array.prototype.join.call(d); }"
+        "function drawn(args, points) { out.clearRect(0, 0, 32, 32); out.drawImage.apply(out, [w].concat(args));"
+        "  return points.map(function (p) { return colour(p[0], p[1]); }).join(' '); }");
+    const struct {
+        const char* script;
+        const char* expected;
+    } cases[] = {
+        {"drawn([0, 0], [[8, 1], [8, 6], [8, 9], [8, 14]])", "green green red red"},
+        {"drawn([0, 0, 32, 32], [[16, 2], [16, 13], [16, 18], [16, 29]])", "green green red red"},
+        {"drawn([3.5, 2.25, 20, 24], [[12, 4], [12, 23]])", "green red"},
+        {"drawn([0, 0, 16, 8, 0, 0, 32, 32], [[16, 2], [16, 29]])", "green green"},
+        {"drawn([0, 8, 16, 8, 0, 0, 32, 32], [[16, 2], [16, 29]])", "red red"},
+        {"drawn([0, 4, 16, 16, 0, 0, 16, 16], [[8, 1], [8, 6], [8, 10], [8, 14]])", "green red red none"},
+    };
+    for (const auto& test : cases) {
+        EXPECT_EQ(test.expected, text(page, test.script)) << test.script;
+    }
+    EXPECT_EQ("green red",
+              text(page, "w.height = 24; gl.enable(gl.SCISSOR_TEST);"
+                         "gl.scissor(0, 12, 16, 12); gl.clearColor(0, 1, 0, 1); gl.clear(gl.COLOR_BUFFER_BIT);"
+                         "gl.scissor(0, 0, 16, 12); gl.clearColor(1, 0, 0, 1); gl.clear(gl.COLOR_BUFFER_BIT);"
+                         "gl.disable(gl.SCISSOR_TEST); drawn([0, 0], [[8, 2], [8, 21]])"))
+        << "resized";
+}
+
+// On a page drawn for a WebGL canvas of its own target, what is translucent shows what lies under it, as in a
+// browser: a transparent HUD canvas over the green WebGL scene keeps the scene around its yellow square, and a red
+// picture at half alpha blends with the scene, or with the page's colour (black, or the body's) where nothing else is
+// under it (drawn first, before the scene), the same in every frame.
+TEST(WebGLCanvasTest, TranslucentPicturesAndCanvasesOnAPageWithWebGLShowWhatLiesUnderThem) {
+    testsupport::PageTestHost page;
+    ASSERT_TRUE(page.ready());
+    std::vector<uint8> png = testsupport::imagefixtures::flatPng(8, 8, {255, 0, 0, 128});
+    const auto data = std::make_shared<Data>(png.data(), static_cast<uint32>(png.size()), true);
+    page.script().evaluate(
+        "function placed(e, left, top) {"
+        "  e.setAttribute('style', 'position:absolute; left:' + left + 'px; top:' + top + 'px');"
+        "  document.body.appendChild(e); return e; }"
+        "function canvas(side) { var c = document.createElement('canvas'); c.width = c.height = side; return c; }"
+        "var loaded = 0; function picture(left, top) { var p = document.createElement('img');"
+        "  p.onload = function () { ++loaded; }; p.src = 'data:image/png;base64," +
+        StringUtils::base64Encode(data) +
+        "'; return placed(p, left, top); }"
+        "picture(100, 40);"
+        "var w = placed(canvas(64), 0, 0); w.screencanvas = 'false'; var gl = w.getContext('webgl');"
+        "gl.clearColor(0, 1, 0, 1); gl.clear(gl.COLOR_BUFFER_BIT);"
+        "var hud = placed(canvas(64), 0, 0).getContext('2d');"
+        "hud.fillStyle = 'rgb(255,255,0)'; hud.fillRect(16, 16, 8, 8);"
+        "picture(40, 40);");
+    ASSERT_TRUE(page.renderer().isWebGLMode());
+    for (int frame = 0; frame < 10 && text(page, "loaded") != "2"; ++frame) {
+        page.renderer().renderScene();
+        page.script().runMainLoop();
+    }
+    ASSERT_EQ("2", text(page, "loaded"));
+    const auto shown = [&page]() {
+        page.renderer().renderScene();
+        const std::vector<uint8> screen = page.screenPixels();
+        std::string answer;
+        for (const auto& at :
+             {std::make_pair(4, 4), std::make_pair(20, 20), std::make_pair(44, 44), std::make_pair(104, 44)}) {
+            const uint8* pixel = &screen[(at.second * 320 + at.first) * 4];
+            answer += (answer.empty() ? "" : " ") + std::to_string(pixel[0]) + "," + std::to_string(pixel[1]) + "," +
+                      std::to_string(pixel[2]);
+        }
+        return answer;
+    };
+    const std::string expected = "0,255,0 255,255,0 128,127,0 128,0,0";
+    EXPECT_EQ(expected, shown()) << "the first frame";
+    EXPECT_EQ(expected, shown()) << "the next frame";
+    page.script().evaluate("document.body.style.setProperty('background-color', 'rgb(0,0,255)');");
+    page.renderer().renderScene();
+    EXPECT_EQ("0,255,0 255,255,0 128,127,0 128,0,127", shown()) << "over the body's colour";
+}
+
+// A WebGL canvas filling the page, transparent in its left half, shows the page's colour there, black or the body's,
+// and nothing of what an earlier frame showed there.
+TEST(WebGLCanvasTest, AWebGLCanvasFillingThePageShowsThePageColourWhereItIsTransparent) {
+    testsupport::PageTestHost page;
+    ASSERT_TRUE(page.ready());
+    page.script().evaluate(
+        "function placed(e, left, top, w, h) { e.width = w; e.height = h; e.setAttribute('style', 'position:absolute;"
+        "  left:' + left + 'px; top:' + top + 'px; width:' + w + 'px; height:' + h + 'px');"
+        "  document.body.appendChild(e); return e; }"
+        "var w = placed(document.createElement('canvas'), 0, 0, 320, 480); w.screencanvas = 'false';"
+        "var gl = w.getContext('webgl'); gl.clearColor(0, 0, 0, 0); gl.clear(gl.COLOR_BUFFER_BIT);"
+        "gl.enable(gl.SCISSOR_TEST); gl.scissor(160, 0, 160, 480); gl.clearColor(0, 1, 0, 1);"
+        "gl.clear(gl.COLOR_BUFFER_BIT); gl.disable(gl.SCISSOR_TEST);"
+        "var marker = placed(document.createElement('canvas'), 8, 8, 8, 8), m = marker.getContext('2d');"
+        "m.fillStyle = 'rgb(255,0,0)'; m.fillRect(0, 0, 8, 8);");
+    ASSERT_TRUE(page.renderer().isWebGLMode());
+    const auto shown = [&page]() {
+        page.renderer().renderScene();
+        const std::vector<uint8> screen = page.screenPixels();
+        std::string answer;
+        for (const std::size_t x : {12u, 200u}) {
+            const uint8* pixel = &screen[(12 * 320 + x) * 4];
+            answer += (answer.empty() ? "" : " ") + std::to_string(pixel[0]) + "," + std::to_string(pixel[1]) + "," +
+                      std::to_string(pixel[2]);
+        }
+        return answer;
+    };
+    EXPECT_EQ("255,0,0 0,255,0", shown()) << "with the marker";
+    page.script().evaluate("document.body.removeChild(marker);");
+    EXPECT_EQ("0,0,0 0,255,0", shown()) << "the marker gone";
+    page.script().evaluate("document.body.style.setProperty('background-color', 'rgb(0,0,255)');");
+    EXPECT_EQ("0,0,255 0,255,0", shown()) << "over the body's colour";
+}
+
 // A WebGL canvas that deletes the framebuffer it has bound draws into its own drawing buffer again, as after
 // bindFramebuffer(null), whether WebGL kept GL or the 2D drawing took it in between; deleting another framebuffer, or
 // the same one again, leaves the binding alone.
