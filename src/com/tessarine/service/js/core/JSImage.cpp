@@ -66,9 +66,13 @@ void setNumber(const SPWebKitTexture& node, const char* name, double value) {
     }
 }
 
+// The size of the picture loaded, which the game may change, and its natural size, which a game reads to tell a picture
+// from none (`img.complete && img.naturalWidth > 0`).
 void setSize(const SPWebKitTexture& node, double width, double height) {
     setNumber(node, "width", width);
     setNumber(node, "height", height);
+    setNumber(node, "naturalWidth", width);
+    setNumber(node, "naturalHeight", height);
 }
 
 // The end of a load, either way: the image owes no event for its src, and its object may be collected again unless the
@@ -154,6 +158,11 @@ JSValueRef dispose(const BindingCall& call) {
 
 void initialize(JSContextRef ctx, JSObjectRef object) {
     JSUtilities::setPropertyAsBool(ctx, object, "complete", false, false);
+    // An image has no natural size until a picture loads; a canvas, whose class is made from this one, has none.
+    if (!JSCanvas::isObjectOfClass(ctx, object)) {
+        JSUtilities::setPropertyAsValue(ctx, object, "naturalWidth", JSValueMakeNumber(ctx, 0), false);
+        JSUtilities::setPropertyAsValue(ctx, object, "naturalHeight", JSValueMakeNumber(ctx, 0), false);
+    }
 }
 
 // The Image or canvas element object last found by getElementNode: a drawing loop draws one image many times.

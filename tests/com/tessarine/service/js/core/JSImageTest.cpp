@@ -110,10 +110,11 @@ TEST_F(JSImageTest, ImagesLoadFromFilesAndDataURIs) {
     page.script().evaluate(R"(
         function describe(image) {
             return image.src.substr(0, 14) + ' complete ' + image.complete + ' ' + image.width + 'x' + image.height +
-                   ' opaque ' + image.PevrixJSOpaque;
+                   ' natural ' + image.naturalWidth + 'x' + image.naturalHeight + ' opaque ' + image.PevrixJSOpaque;
         }
         var fresh = new Image();
-        note('new: src "' + fresh.src + '" complete ' + fresh.complete + ' width ' + fresh.width);
+        note('new: src "' + fresh.src + '" complete ' + fresh.complete + ' width ' + fresh.width + ' natural ' +
+             fresh.naturalWidth + 'x' + fresh.naturalHeight + ', a canvas ' + document.createElement('canvas').naturalWidth);
         var images = ['red.png', 'blue.jpg', 'green.gif', 'jpeg-named.png'].map(function (src) {
             var image = new Image();
             image.onload = function () { note('onload ' + describe(image)); };
@@ -123,7 +124,11 @@ TEST_F(JSImageTest, ImagesLoadFromFilesAndDataURIs) {
             return image;
         });
         var inline = new Image();
-        inline.onload = function () { note('inline ' + describe(inline)); };
+        inline.onload = function () {
+            note('inline ' + describe(inline));
+            inline.width = 1;
+            note('inline given a width ' + describe(inline));
+        };
         inline.src = redURI;
         var upper = new Image();
         upper.onload = function () { note('upper-case format ' + describe(upper)); };
