@@ -43,6 +43,19 @@ std::string paintedThrough(PageTestHost& page, const TransformedDrawing& c) {
                                                      " }, function (c) { " + c.draw + " })"));
 }
 
+// Draws each case on a page of either GL version and expects what a browser paints.
+template <size_t N> void expectPaintedOnBothGLVersions(const TransformedDrawing (&cases)[N]) {
+    for (const bool openGLES2 : {true, false}) {
+        PageTestHost page(openGLES2);
+        ASSERT_TRUE(page.ready());
+        page.script().evaluate(TRANSFORMED_HARNESS);
+        for (const TransformedDrawing& c : cases) {
+            SCOPED_TRACE(std::string(openGLES2 ? "GL ES 2: " : "GL ES 1.1: ") + c.transform + " " + c.draw);
+            EXPECT_EQ(c.browser, paintedThrough(page, c));
+        }
+    }
+}
+
 // A circle of radius 8 filled or stroked 2 wide, and lines stroked 2 wide, through transforms that keep circles
 // circles and through ones that do not: a scale that differs in x and y draws an ellipse and widens each line as
 // its direction in user space makes it, a rotation of such a scale turns the ellipse, and a skew slants it.
@@ -97,15 +110,7 @@ TEST(TransformedPathsTest, ArcsAndStrokesTakeTheShapeOfTheTransformOnEitherGLVer
         // corner across x to 8 below it across y, where its stroke is 4 wide.
         {"c.scale(2, 1);", "c.moveTo(0, 4); c.arcTo(20, 4, 20, 24, 8); c.stroke();", "42x9 at 0,3"},
     };
-    for (const bool openGLES2 : {true, false}) {
-        PageTestHost page(openGLES2);
-        ASSERT_TRUE(page.ready());
-        page.script().evaluate(TRANSFORMED_HARNESS);
-        for (const TransformedDrawing& c : cases) {
-            SCOPED_TRACE(std::string(openGLES2 ? "GL ES 2: " : "GL ES 1.1: ") + c.transform + " " + c.draw);
-            EXPECT_EQ(c.browser, paintedThrough(page, c));
-        }
-    }
+    expectPaintedOnBothGLVersions(cases);
 }
 
 // Transforms no game means, each beside a sane one: an arc and a stroke through scales of 1e-9 and 1e9 draw nothing
@@ -125,15 +130,7 @@ TEST(TransformedPathsTest, HostileTransformsDrawNothingTheyCannotMean) {
         {"c.scale(1e5, 1e4);", "c.arc(0, 0, 8, 0, full); c.fill();", "64x64 at 0,0"},
         {"c.scale(2, 1);", "c.lineWidth = 1e5; c.moveTo(4, 8); c.lineTo(28, 8); c.stroke();", "48x64 at 8,0"},
     };
-    for (const bool openGLES2 : {true, false}) {
-        PageTestHost page(openGLES2);
-        ASSERT_TRUE(page.ready());
-        page.script().evaluate(TRANSFORMED_HARNESS);
-        for (const TransformedDrawing& c : cases) {
-            SCOPED_TRACE(std::string(openGLES2 ? "GL ES 2: " : "GL ES 1.1: ") + c.transform + " " + c.draw);
-            EXPECT_EQ(c.browser, paintedThrough(page, c));
-        }
-    }
+    expectPaintedOnBothGLVersions(cases);
 }
 
 } // namespace
