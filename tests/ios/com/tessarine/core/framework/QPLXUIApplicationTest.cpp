@@ -566,7 +566,7 @@ TEST_F(QPLXUIApplicationTest, OpensAWindowWhenThereIsADisplay) {
     }
     installConfiguration();
     const ProgramRun result = run(
-        std::string("DBUS_SESSION_BUS_ADDRESS=disabled: xvfb-run -a -s '-screen 0 640x480x24' ") + PEVRIXJS_TEST_HOST +
+        std::string(PEVRIXJS_WINDOW_RUN_ENVIRONMENT) + " xvfb-run -a -s '-screen 0 640x480x24' " + PEVRIXJS_TEST_HOST +
         " --size 320x240 --frames 20 --screenshot " + quoted(screenshot) + " " + quoted(package));
     ASSERT_EQ(0, result.status) << result.output;
     EXPECT_NE(std::string::npos, at(result, "ticks 10")) << result.output;

@@ -124,8 +124,8 @@ TEST_F(SimulatedDialogsTest, InAWindowTheSimulationFileAnswersTheBoxes) {
         GTEST_SKIP() << "xvfb-run is not installed";
     }
     const ProgramRun result = testsupport::runProgram(
-        "timeout 120 env DBUS_SESSION_BUS_ADDRESS=disabled: TMPDIR=" + shellQuoted(folder.path + "/tmp") +
-        " XDG_DATA_HOME=" + shellQuoted(folder.path + "/data") +
+        "timeout 120 env " + std::string(PEVRIXJS_WINDOW_RUN_ENVIRONMENT) +
+        " TMPDIR=" + shellQuoted(folder.path + "/tmp") + " XDG_DATA_HOME=" + shellQuoted(folder.path + "/data") +
         " DIALOGTEST_SCENARIO=message-boxes xvfb-run -a -s '-screen 0 640x480x24' " + PEVRIXJS_TEST_HOST +
         " --size 320x240 --frames 12 --simulate " + shellQuoted(FIXTURES + "/message-boxes.simulate") + " " +
         shellQuoted(package));
