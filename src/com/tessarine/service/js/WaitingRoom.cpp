@@ -23,8 +23,7 @@ CollectionBeforeRefusal::Answer WaitingRoom::admit(Request request, MemoryBudget
     // What finds no room to wait with its bytes may still wait without them, when it can get them again.
     const bool waitsEmptyHanded = !roomToWait && static_cast<bool>(request.letGo);
     Waiting entry{std::move(request), CollectionBeforeRefusal::Wait()};
-    const CollectionBeforeRefusal::Answer answer =
-        rule.attemptOrWait(take, entry.wait, roomToWait || waitsEmptyHanded);
+    const CollectionBeforeRefusal::Answer answer = rule.attemptOrWait(take, entry.wait, roomToWait || waitsEmptyHanded);
     if (answer == CollectionBeforeRefusal::Answer::WAIT) {
         if (waitsEmptyHanded) {
             entry.request.letGo();

@@ -88,9 +88,9 @@ bool landsTexelForPixel(const GraphicsContext& graphics, const TextureFrame& fra
 
 WebKitTexture::WebKitTexture(const SPTextureFrame& frame)
     : WebKitNode("img"), textureFrame(frame), width(frame ? frame->getRect().size.width : 0.0f),
-      height(frame ? frame->getRect().size.height : 0.0f), screenCanvas(false), webGL(false),
-      textureDeferred(false), framebufferName(0), loadNumber(0), answeredLoad(0), loadQueued(false),
-      heardOfByImageCache(false), unbuiltOnPage(std::numeric_limits<uint64>::max()) {
+      height(frame ? frame->getRect().size.height : 0.0f), screenCanvas(false), webGL(false), textureDeferred(false),
+      framebufferName(0), loadNumber(0), answeredLoad(0), loadQueued(false), heardOfByImageCache(false),
+      unbuiltOnPage(std::numeric_limits<uint64>::max()) {
     layoutMode = defaultScaleMode;
     layoutEnabled = true;
     visible = true;

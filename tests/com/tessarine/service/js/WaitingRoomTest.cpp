@@ -94,8 +94,8 @@ private:
 // pictures arrive. Each waits for the collection made for it; a file, read again once granted, holds nothing while it
 // waits, nor does a data URL, decoded again from its image's src, so however many there are, all wait; only bytes that
 // cannot be had again (a network body) take room, a quarter of the budget, and one that finds it full lets go of them
-// to fetch them again, or, when it cannot, is answered at once. The next frame's collection, made for the first, answers for all: all are tried before any is told, so the
-// game's script, which an answer runs, comes after every try.
+// to fetch them again, or, when it cannot, is answered at once. The next frame's collection, made for the first,
+// answers for all: all are tried before any is told, so the game's script, which an answer runs, comes after every try.
 TEST(WaitingRoomTest, EveryPictureWaitsForACollectionMadeForItAndOnlyWhatCannotBeReadAgainTakesRoom) {
     LevelSwitch game;
     game.letGo();

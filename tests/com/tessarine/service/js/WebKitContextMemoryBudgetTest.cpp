@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "com/tessarine/core/Data.h"
-#include "com/tessarine/core/util/MemoryBudget.h"
 #include "com/tessarine/core/io/FileSystem.h"
+#include "com/tessarine/core/util/MemoryBudget.h"
 #include "com/tessarine/core/util/StringUtils.h"
 #include "com/tessarine/service/js/WebKitContext.h"
 #include "com/tessarine/service/js/core/ImageCache.h"
@@ -922,14 +922,17 @@ TEST_F(WebKitContextMemoryBudgetTest, EveryPictureOfTheNextLevelLoadsWhetherAFil
     } cases[] = {{"files of the package", files}, {"data: URLs", uris}};
     for (const auto& test : cases) {
         SCOPED_TRACE(test.what);
-        page.script().evaluate(CANVASES + "var level = canvases(4), loaded = 0, failed = 0, refused = -1, next = [];"
-                                          "var srcs = [" + test.srcs + "];"
-                                          "requestAnimationFrame(function () {"
-                                          "  refused = canvases(2).length; level = [];"
-                                          "  for (var i = 0; i < srcs.length; ++i) { var image = new Image();"
-                                          "    image.onload = function () { ++loaded; };"
-                                          "    image.onerror = function () { ++failed; };"
-                                          "    image.src = srcs[i]; next.push(image); } });");
+        page.script().evaluate(CANVASES +
+                               "var level = canvases(4), loaded = 0, failed = 0, refused = -1, next = [];"
+                               "var srcs = [" +
+                               test.srcs +
+                               "];"
+                               "requestAnimationFrame(function () {"
+                               "  refused = canvases(2).length; level = [];"
+                               "  for (var i = 0; i < srcs.length; ++i) { var image = new Image();"
+                               "    image.onload = function () { ++loaded; };"
+                               "    image.onerror = function () { ++failed; };"
+                               "    image.src = srcs[i]; next.push(image); } });");
         ASSERT_EQ(start + TEST_BUDGET, budget().getUsed());
         headlessFrame();
         EXPECT_EQ("0 0 0", text("refused + ' ' + loaded + ' ' + failed"));
@@ -951,9 +954,12 @@ TEST_F(WebKitContextMemoryBudgetTest, AnImageGivenADataURLEveryFrameHoldsItsLast
     page.renderer().setWebGLMode(false);
     const Bytes huge = gifClaiming(4096, 4096);
     // Each URL is a new text: its format is written with as many blanks after it as the frame's number.
-    const auto payload = [](const Bytes& bytes) { return dataURI("png", bytes).substr(std::string("data:image/png").size()); };
+    const auto payload = [](const Bytes& bytes) {
+        return dataURI("png", bytes).substr(std::string("data:image/png").size());
+    };
     page.script().evaluate("var uris = ['png" + payload(testsupport::imagefixtures::flatPng(16, 16, {0, 0, 255, 255})) +
-                           "', 'gif" + payload(huge) + "'], frame = 0, loaded = 0, failed = 0;"
+                           "', 'gif" + payload(huge) +
+                           "'], frame = 0, loaded = 0, failed = 0;"
                            "var image = new Image(); image.onload = function () { ++loaded; };"
                            "image.onerror = function () { ++failed; };"
                            "function step() { ++frame; if (frame <= 2000) {"

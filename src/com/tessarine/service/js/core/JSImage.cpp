@@ -386,8 +386,8 @@ void finishPicture(SPData data, const SPWebKitTexture& node, int32 fileType, Mem
     }
 }
 
-// Whether the bytes of node's src can be had again when its picture is granted room: a data URI's are in its src, a file
-// of the game's storage is read again; only a network body cannot be.
+// Whether the bytes of node's src can be had again when its picture is granted room: a data URI's are in its src, a
+// file of the game's storage is read again; only a network body cannot be.
 bool readsAgain(const SPWebKitTexture& node) {
     if (node->isDataURI()) {
         return true;
@@ -429,8 +429,7 @@ void fetchAgain(const SPWebKitTexture& node, const std::function<bool()>& wanted
                 return;
             }
             reportingFailures(node, [&] {
-                finishPicture(data, node, com::tessarine::core::io::FileSystem::getFileType(data),
-                              std::move(*granted));
+                finishPicture(data, node, com::tessarine::core::io::FileSystem::getFileType(data), std::move(*granted));
             });
         });
 }
@@ -487,8 +486,8 @@ void JSImage::loadImageFromSPData(SPData data, const SPWebKitTexture& node, int3
     if (!again) {
         request.letGo = [held] { held->reset(); };
     }
-    request.answered = [node, wanted, again, held, fileType, width, height, bytes](
-                           CollectionBeforeRefusal::Answer answer, MemoryBudget::Charge&& charge) {
+    request.answered = [node, wanted, again, held, fileType, width, height,
+                        bytes](CollectionBeforeRefusal::Answer answer, MemoryBudget::Charge&& charge) {
         // A src given while the answers were told drops this load.
         if (!wanted()) {
             return;

@@ -270,7 +270,9 @@ TEST_F(JSImageTest, AnImageGivenASrcEveryFrameLoadsAboutOnceAFrame) {
             ", frame = 0, given = 0, images = [], stats = [];"
             "function src(k, n) { return files ? 'w' + ((k + n) % files + 1) + '-c.png' :"
             "  'w' + ((k * images.length + n) % 8 + 1) + '-d' + (k * images.length + n) + '.png'; }"
-            "for (var n = 0; n < " + std::to_string(test.images) + "; ++n) (function () {"
+            "for (var n = 0; n < " +
+            std::to_string(test.images) +
+            "; ++n) (function () {"
             "  var image = new Image(), s = { loads: 0, first: 0, last: 0, gap: 0, wrong: 0, wrongUpload: 0 };"
             "  image.onload = function () { ++s.loads; if (!s.first) s.first = frame;"
             "    s.gap = Math.max(s.gap, frame - (s.last || frame)); s.last = frame;"
@@ -278,7 +280,9 @@ TEST_F(JSImageTest, AnImageGivenASrcEveryFrameLoadsAboutOnceAFrame) {
             "    if (image.width !== width) ++s.wrong;"
             "    if (gl && uploaded(image) !== 30 * width) ++s.wrongUpload; };"
             "  images.push(image); stats.push(s); })();"
-            "function step() { ++frame; if (frame <= " + std::to_string(count) + ") {"
+            "function step() { ++frame; if (frame <= " +
+            std::to_string(count) +
+            ") {"
             "  if (frame % period === 0) { for (var n = 0; n < images.length; ++n) images[n].src = src(given, n);"
             "    ++given; }"
             "  requestAnimationFrame(step); } }"
@@ -475,7 +479,8 @@ TEST_F(JSImageTest, APictureFromTheNetworkThatFindsTheWaitingRoomFullWaitsAndIsF
                            "var events = [], image = new Image();"
                            "image.onload = function () { events.push('load ' + image.width); };"
                            "image.onerror = function () { events.push('error'); };"
-                           "image.src = '" + server.url("/fixtures/large-picture-file.png") + "';");
+                           "image.src = '" +
+                           server.url("/fixtures/large-picture-file.png") + "';");
     // Each frame the game is refused twice, holding its level, until the body arrives and waits.
     WebKitContext* const context = WebKitContext::getInstance();
     // The server answers in its own time: the deadlines only keep a run that never ends from hanging.
