@@ -125,7 +125,8 @@ TEST_F(JavaScriptServiceJSCoreAudioTest, SoundsStartedAndForgottenHoldNoElementO
     copyFixture("fire-and-forget");
     copySound("ramp-mono-44100.wav", "ramp.wav");
     configure(withProbe());
-    const ProgramRun result = run(PEVRIXJS_TEST_HOST, 420);
+    // Loads take the system's time, which headless frames do not follow: the game ends the run once done.
+    const ProgramRun result = run(PEVRIXJS_TEST_HOST, UNTIL_THE_GAME_ENDS);
     ASSERT_EQ(0, result.status) << result.output;
     EXPECT_EQ(std::vector<std::string>{"200 sounds ended, 1 failed; protected count as before: true"},
               consoleLines(result.output))
