@@ -3,7 +3,8 @@
 
 /*!
  The files and folders of the build that test and benchmark programs reach:
- fixtures, goldens and the programs they run. Each program defines the ones it
+ fixtures, goldens and the programs they run (and the variables a run of the
+ program in a window takes). Each program defines the ones it
  uses in a small source that the build writes for it (pevrixjs_test_paths in
  cmake/PevrixJSTestPaths.cmake). The paths are not compile definitions, so that
  the sources that use them compile to the same text in every checkout and the
@@ -41,6 +42,7 @@ extern const char* const TEST_GOLDEN_FAILURES;
 extern const char* const TEST_HOST;
 extern const char* const TEST_HTTP_SERVER;
 extern const char* const TEST_PYTHON;
+extern const char* const WINDOW_RUN_ENVIRONMENT;
 
 } // namespace testsupport::buildpaths
 
@@ -69,5 +71,6 @@ extern const char* const TEST_PYTHON;
 #define PEVRIXJS_TEST_HOST (::testsupport::buildpaths::TEST_HOST)
 #define PEVRIXJS_TEST_HTTP_SERVER (::testsupport::buildpaths::TEST_HTTP_SERVER)
 #define PEVRIXJS_TEST_PYTHON (::testsupport::buildpaths::TEST_PYTHON)
+#define PEVRIXJS_WINDOW_RUN_ENVIRONMENT (::testsupport::buildpaths::WINDOW_RUN_ENVIRONMENT)
 
 #endif
