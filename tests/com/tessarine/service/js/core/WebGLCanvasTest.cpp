@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "com/tessarine/core/Color4.h"
@@ -19,6 +21,21 @@ using com::tessarine::service::js::core::JSCanvas;
 using com::tessarine::service::js::core::webGLStateDefender;
 
 namespace {
+
+// Draws the page's next frame and answers the red, green and blue of the screen's pixels at the points (x, y) of a
+// 320-pixel-wide screen, "r,g,b" each, joined by spaces.
+std::string screenColoursAt(testsupport::PageTestHost& page,
+                            std::initializer_list<std::pair<std::size_t, std::size_t>> points) {
+    page.renderer().renderScene();
+    const std::vector<uint8> screen = page.screenPixels();
+    std::string answer;
+    for (const auto& at : points) {
+        const uint8* pixel = &screen[(at.second * 320 + at.first) * 4];
+        answer += (answer.empty() ? "" : " ") + std::to_string(pixel[0]) + "," + std::to_string(pixel[1]) + "," +
+                  std::to_string(pixel[2]);
+    }
+    return answer;
+}
 
 std::string text(testsupport::PageTestHost& page, const std::string& script) {
     const JSValueRef value = page.script().evaluate(script);
@@ -204,18 +221,7 @@ TEST(WebGLCanvasTest, TranslucentPicturesAndCanvasesOnAPageWithWebGLShowWhatLies
         page.script().runMainLoop();
     }
     ASSERT_EQ("2", text(page, "loaded"));
-    const auto shown = [&page]() {
-        page.renderer().renderScene();
-        const std::vector<uint8> screen = page.screenPixels();
-        std::string answer;
-        for (const auto& at :
-             {std::make_pair(4, 4), std::make_pair(20, 20), std::make_pair(44, 44), std::make_pair(104, 44)}) {
-            const uint8* pixel = &screen[(at.second * 320 + at.first) * 4];
-            answer += (answer.empty() ? "" : " ") + std::to_string(pixel[0]) + "," + std::to_string(pixel[1]) + "," +
-                      std::to_string(pixel[2]);
-        }
-        return answer;
-    };
+    const auto shown = [&page]() { return screenColoursAt(page, {{4, 4}, {20, 20}, {44, 44}, {104, 44}}); };
     const std::string expected = "0,255,0 255,255,0 128,127,0 128,0,0";
     EXPECT_EQ(expected, shown()) << "the first frame";
     EXPECT_EQ(expected, shown()) << "the next frame";
@@ -240,17 +246,7 @@ TEST(WebGLCanvasTest, AWebGLCanvasFillingThePageShowsThePageColourWhereItIsTrans
         "var marker = placed(document.createElement('canvas'), 8, 8, 8, 8), m = marker.getContext('2d');"
         "m.fillStyle = 'rgb(255,0,0)'; m.fillRect(0, 0, 8, 8);");
     ASSERT_TRUE(page.renderer().isWebGLMode());
-    const auto shown = [&page]() {
-        page.renderer().renderScene();
-        const std::vector<uint8> screen = page.screenPixels();
-        std::string answer;
-        for (const std::size_t x : {12u, 200u}) {
-            const uint8* pixel = &screen[(12 * 320 + x) * 4];
-            answer += (answer.empty() ? "" : " ") + std::to_string(pixel[0]) + "," + std::to_string(pixel[1]) + "," +
-                      std::to_string(pixel[2]);
-        }
-        return answer;
-    };
+    const auto shown = [&page]() { return screenColoursAt(page, {{12, 12}, {200, 12}}); };
     EXPECT_EQ("255,0,0 0,255,0", shown()) << "with the marker";
     page.script().evaluate("document.body.removeChild(marker);");
     EXPECT_EQ("0,0,0 0,255,0", shown()) << "the marker gone";
